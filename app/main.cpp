@@ -1,0 +1,68 @@
+// windcharge: the game's executable.
+//   windcharge play [--data-dir DIR]   play the embedded levels
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace {
+
+// Until the window exists, `play` runs the headless engine on a small demo scene.
+class Spinner : public engine::Behaviour {
+public:
+    void Start() override { std::printf("  %s starts at t=%.2f\n", GetGameObject().Name().c_str(), GetWorld().GetTime().TimeNow()); }
+    void Update() override { GetTransform().Rotate({0, 90.0f * GetWorld().GetTime().DeltaTime(), 0}); }
+};
+
+class Ticker : public engine::Behaviour {
+public:
+    void Start() override { StartRoutine(Tick()); }
+
+private:
+    engine::Routine Tick() {
+        for (int i = 1; i <= 3; ++i) {
+            co_await engine::Wait(1.0f);
+            auto* spinner = GetWorld().FindObjectOfType<Spinner>();
+            std::printf("  second %d: the windmill faces %.0f degrees\n", i,
+                        spinner ? spinner->GetTransform().EulerAngles().y : 0.0f);
+        }
+        GetWorld().Quit();
+    }
+};
+
+int PlayDemo() {
+    engine::World world;
+    world.RegisterScene(0, "Demo", [](engine::World& w) {
+        w.CreateGameObject("Windmill").AddComponent<Spinner>();
+        w.CreateGameObject("Clock").AddComponent<Ticker>();
+    });
+    world.LoadSceneNow(0);
+    std::printf("Windcharge demo: headless engine, scene '%s'\n", world.ActiveSceneName().c_str());
+    int frames = engine::HeadlessRunner::Run(world, 60 * 10, 1.0 / 60);
+    std::printf("ran %d frames, %.2f s of game time\n", frames, world.GetTime().TimeNow());
+    return 0;
+}
+
+void Usage() { std::fprintf(stderr, "usage: windcharge play\n"); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Usage();
+        return 2;
+    }
+    std::string command = argv[1];
+    try {
+        if (command == "play") return PlayDemo();
+        std::fprintf(stderr, "windcharge: unknown command '%s'\n", command.c_str());
+        Usage();
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "windcharge: %s\n", e.what());
+        return 1;
+    }
+}

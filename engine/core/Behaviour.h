@@ -1,0 +1,60 @@
+// Behaviour: a component with an enabled flag and lifecycle hooks.
+//
+// Hooks, as the world delivers them (see engine/README.md for the frame order):
+//   Awake            once, when created (or when its object first becomes active)
+//   OnEnable         each time it becomes enabled and active in the hierarchy
+//   Start            once, at the start of the first frame in which it is enabled
+//   Update           every frame while enabled
+//   LateUpdate       every frame while enabled, after routines and tweens
+//   OnDisable        each time it stops being enabled or active (and before destruction)
+//   OnDestroy        once, when destroyed (only if Awake ran)
+//   OnApplicationPause(paused), OnApplicationQuit
+//   OnTriggerEnter(other), OnTriggerExit(other): trigger contacts of the object's colliders
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, awake and its object active in the hierarchy: it receives per-frame hooks.
+    bool IsActiveAndEnabled() const { return _live; }
+
+    // Starts a resumable routine owned by this behaviour. It runs at once up to its
+    // first wait. It ends when this behaviour is destroyed or its object deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+private:
+    friend class World;
+    friend class RoutineScheduler;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _live = false;
+    bool _started = false;
+    bool _startQueued = false;
+    std::int32_t _updateIndex = -1;
+    std::vector<RoutineHandle> _routines;
+};
+
+}  // namespace engine

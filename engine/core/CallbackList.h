@@ -1,0 +1,36 @@
+// CallbackList: an ordered list of parameterless callbacks. An authored entry names a
+// target object and a method registered for its type; a code entry is a function.
+// Invoking calls each in order; an entry whose target was destroyed is skipped.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class CallbackList {
+public:
+    struct Entry {
+        Ref<Object> target;
+        std::string method;
+        std::function<void()> function;
+    };
+
+    void Add(Object& target, std::string method);
+    void Add(std::function<void()> function);
+    void Clear() { _entries.clear(); }
+    bool Empty() const { return _entries.empty(); }
+    std::size_t Size() const { return _entries.size(); }
+    const std::vector<Entry>& Entries() const { return _entries; }
+
+    // Throws std::runtime_error naming the type and method when a live target has no
+    // such method (content validation reports this before a game ever runs).
+    void Invoke() const;
+
+private:
+    std::vector<Entry> _entries;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// Component: a piece of behaviour or data attached to one scene object.
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+
+    // Lookups on the component's own scene object.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+protected:
+    // Called once, right after the component is attached, before any lifecycle hook.
+    virtual void OnAttached() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* _gameObject = nullptr;
+};
+
+}  // namespace engine

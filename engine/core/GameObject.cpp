@@ -1,0 +1,35 @@
+#include "engine/core/GameObject.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("GameObject '" + _name + "': layer " + std::to_string(layer) + " is not in 0-31");
+    _layer = layer;
+}
+
+void GameObject::SetActive(bool active) { GetWorld().SetActiveInternal(*this, active); }
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+void Behaviour::SetEnabled(bool enabled) { GetWorld().SetBehaviourEnabled(*this, enabled); }
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!GetGameObject().ActiveInHierarchy()) {
+        Log::Warning("StartRoutine: '" + GetGameObject().Name() + "' is inactive; the routine was not started");
+        return {};
+    }
+    return GetWorld().Routines().Start(*this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle) { GetWorld().Routines().Stop(handle); }
+
+void Behaviour::StopAllRoutines() { GetWorld().Routines().StopAll(*this); }
+
+}  // namespace engine

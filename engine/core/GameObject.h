@@ -1,0 +1,103 @@
+// GameObject: a scene object. It has a name, a tag, a layer (0-31), an active flag
+// (its own, and in the hierarchy: active only when every ancestor is too), a
+// Transform, and the components attached to it.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class GameObject final : public Object {
+public:
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    int Layer() const { return _layer; }
+    void SetLayer(int layer);
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() const { return *_transform; }
+    // Build index of the scene it lives in; -1 once it survives scene loads.
+    int SceneIndex() const { return _scene; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    // Attaches a component made elsewhere (the content loader's factories).
+    Component& AddComponent(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object first, then each ancestor in turn.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = _transform; t; t = t->Parent())
+            if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (auto* c = GetComponent<T>()) return c;
+        for (Transform* child : _transform->Children())
+            if (auto* c = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return c;
+        return nullptr;
+    }
+
+    std::size_t ComponentCount() const { return _components.size(); }
+    Component& ComponentAt(std::size_t index) const { return *_components.at(index); }
+
+private:
+    friend class World;
+    friend class Transform;
+    std::string _name;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    int _scene = 0;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

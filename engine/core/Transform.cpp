@@ -1,0 +1,213 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+float WrapDegrees(float degrees) {
+    float r = std::fmod(degrees, 360.0f);
+    if (r < 0) r += 360.0f;
+    if (r >= 360.0f) r -= 360.0f;
+    // Snap what float noise leaves a hair under a whole turn back to 0.
+    if (360.0f - r < 1e-4f) r = 0;
+    return r;
+}
+
+glm::quat QuatFromEuler(const glm::vec3& d) {
+    glm::vec3 r = glm::radians(d);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 EulerFromQuat(const glm::quat& q) {
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // R = Ry * Rx * Rz; glm is column-major: m[col][row].
+    float r12 = m[2][1];
+    float x, y, z;
+    if (r12 < 0.99999f && r12 > -0.99999f) {
+        x = std::asin(-r12);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: fold the roll into the yaw.
+        x = r12 <= -0.99999f ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+void Transform::MarkDirty() {
+    ++_version;
+    if (_dirty) {
+        // Already dirty: descendants were marked then, but their versions must still move.
+        for (Transform* c : _children) c->MarkDirty();
+        return;
+    }
+    _dirty = true;
+    for (Transform* c : _children) c->MarkDirty();
+}
+
+std::uint64_t Transform::Version() const { return _version; }
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    _localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    _localScale = s;
+    MarkDirty();
+}
+glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+
+const glm::mat4& Transform::LocalToWorld() const {
+    if (_dirty) {
+        glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(glm::mat4(1), _localScale);
+        _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+        _dirty = false;
+    }
+    return _localToWorld;
+}
+
+glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+
+glm::quat Transform::Rotation() const {
+    glm::quat q = _localRotation;
+    for (Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
+    return q;
+}
+
+glm::vec3 Transform::LossyScale() const {
+    glm::vec3 s = _localScale;
+    for (Transform* p = _parent; p; p = p->_parent) s *= p->_localScale;
+    return s;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+    SetLocalPosition(_parent ? glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(p, 1)) : p);
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
+}
+
+glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(p, 1));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::Translate(const glm::vec3& delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
+    glm::quat q = QuatFromEuler(eulerDegrees);
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * q);
+    else
+        SetRotation(q * Rotation());
+}
+
+void Transform::RotateAround(const glm::vec3& axis, float degrees, Space space) {
+    glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * q);
+    else
+        SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    glm::vec3 forward = worldPoint - Position();
+    if (glm::dot(forward, forward) < 1e-12f) return;
+    forward = glm::normalize(forward);
+    glm::vec3 up = worldUp;
+    glm::vec3 right = glm::cross(up, forward);
+    if (glm::dot(right, right) < 1e-12f) {
+        // Up is parallel to the view direction: any perpendicular up gives a stable turn.
+        up = std::abs(forward.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+        right = glm::cross(up, forward);
+    }
+    right = glm::normalize(right);
+    up = glm::cross(forward, right);
+    glm::mat3 basis(right, up, forward);
+    SetRotation(glm::quat_cast(basis));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this)))
+        throw std::invalid_argument("Transform.SetParent: '" + GetGameObject().Name() + "' cannot become a child of its own descendant");
+    glm::vec3 worldPos{};
+    glm::quat worldRot{};
+    glm::vec3 worldScale{};
+    if (worldPositionStays) {
+        worldPos = Position();
+        worldRot = Rotation();
+        worldScale = LossyScale();
+    }
+    GetWorld().ReparentInternal(*this, parent);
+    if (worldPositionStays) {
+        glm::vec3 parentScale = _parent ? _parent->LossyScale() : glm::vec3(1);
+        _localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                                parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+        MarkDirty();
+        SetRotation(worldRot);
+        SetPosition(worldPos);
+    } else {
+        MarkDirty();
+    }
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* p = this; p; p = p->_parent)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* c : current->_children)
+            if (c->GetGameObject().Name() == head) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Transform: position, rotation and scale of a scene object, relative to its parent.
+// Conventions: +Y up, +Z forward, +X right; Euler angles in degrees, applied
+// Z first, then X, then Y, and read back each in [0, 360).
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    // Local placement.
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& q);
+    void SetLocalScale(const glm::vec3& s);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    // World placement.
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& q);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+
+    void Translate(const glm::vec3& delta, Space space = Space::Self);
+    void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void RotateAround(const glm::vec3& axis, float degrees, Space space = Space::Self);
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+
+    // Hierarchy.
+    Transform* Parent() const { return _parent; }
+    // Keeps the world placement when worldPositionStays is true, the local one otherwise.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t ChildCount() const { return _children.size(); }
+    Transform& Child(std::size_t index) const { return *_children.at(index); }
+    const std::vector<Transform*>& Children() const { return _children; }
+    bool IsChildOf(const Transform& ancestor) const;
+    // Path of names below this transform, e.g. "Body/Wheel"; null when absent.
+    Transform* Find(std::string_view path) const;
+    Transform& Root();
+
+    // Bumps on every change of this transform or an ancestor; lets caches stay cheap.
+    std::uint64_t Version() const;
+
+private:
+    friend class World;
+    void MarkDirty();
+
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0};
+    glm::quat _localRotation{1, 0, 0, 0};
+    glm::vec3 _localScale{1};
+    mutable glm::mat4 _localToWorld{1};
+    mutable bool _dirty = true;
+    std::uint64_t _version = 1;
+};
+
+// Helpers for Euler angles in the engine's convention.
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& q);
+// Brings an angle into [0, 360).
+float WrapDegrees(float degrees);
+
+}  // namespace engine

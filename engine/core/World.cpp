@@ -1,0 +1,471 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/io/Preferences.h"
+
+namespace engine {
+namespace {
+thread_local World* tCurrent = nullptr;
+}
+
+Object* ResolveObject(ObjectId id) { return tCurrent ? tCurrent->Resolve(id) : nullptr; }
+
+World* World::Current() { return tCurrent; }
+
+World::World(WorldOptions options)
+    : _options(std::move(options)), _wallClock(_options.wallClock ? _options.wallClock : &_systemClock),
+      _previous(tCurrent), _random(_options.seed) {
+    _time.SetWallClock(_wallClock);
+    tCurrent = this;
+}
+
+World::~World() {
+    World* outer = tCurrent;
+    tCurrent = this;
+    DestroyAll();
+    // Services go in reverse order of creation; objects are gone by now.
+    while (!_services.empty()) _services.pop_back();
+    _prefs.reset();
+    tCurrent = outer == this ? _previous : outer;
+}
+
+// --- objects ---------------------------------------------------------------
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+    auto* object = new GameObject();
+    object->_name = std::move(name);
+    object->_world = this;
+    object->_id = _objects.Add(object);
+    object->_scene = _activeScene;
+    _roots.push_back(object);
+    auto transform = std::make_unique<Transform>();
+    object->_transform = transform.get();
+    AttachComponent(*object, std::move(transform));
+    if (parent) object->_transform->SetParent(parent, false);
+    return *object;
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    GetWorld().AttachComponent(*this, std::move(component));
+    return ref;
+}
+
+void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->_world = this;
+    c->_gameObject = &owner;
+    c->_id = _objects.Add(c);
+    owner._components.push_back(std::move(component));
+    c->OnAttached();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (_batchDepth > 0)
+            _pendingWake.emplace_back(b);
+        else if (owner.ActiveInHierarchy())
+            Wake(*b);
+    }
+}
+
+void World::Wake(Behaviour& b) {
+    Ref<Behaviour> self(b);
+    if (!b._awoken) {
+        b._awoken = true;
+        b.Awake();
+        if (!self) return;
+    }
+    Refresh(b);
+}
+
+void World::Refresh(Behaviour& b) {
+    bool shouldLive = b._enabled && b._awoken && b.GetGameObject().ActiveInHierarchy();
+    if (shouldLive && !b._live) {
+        b._live = true;
+        b._updateIndex = static_cast<std::int32_t>(_updateList.size());
+        _updateList.push_back(&b);
+        if (!b._started && !b._startQueued) {
+            b._startQueued = true;
+            _startQueue.emplace_back(b);
+        }
+        b.OnEnable();
+    } else if (!shouldLive && b._live) {
+        b._live = false;
+        if (b._updateIndex >= 0) {
+            _updateList[static_cast<std::size_t>(b._updateIndex)] = nullptr;
+            ++_updateHoles;
+            b._updateIndex = -1;
+        }
+        b.OnDisable();
+    }
+}
+
+void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
+    if (b._enabled == enabled) return;
+    b._enabled = enabled;
+    if (b._awoken) Refresh(b);
+}
+
+void World::SetActiveInternal(GameObject& object, bool active) {
+    if (object._activeSelf == active) return;
+    object._activeSelf = active;
+    UpdateHierarchyActive(object);
+}
+
+void World::UpdateHierarchyActive(GameObject& object) {
+    Transform* parent = object._transform->Parent();
+    bool now = object._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+    if (now == object._activeInHierarchy) return;
+    object._activeInHierarchy = now;
+    Ref<GameObject> self(object);
+    // Index loop: hooks may add components to this object.
+    for (std::size_t i = 0; i < object._components.size() && self; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object._components[i].get());
+        if (!b) continue;
+        if (now) {
+            if (_batchDepth > 0 && !b->_awoken) continue;  // woken when the batch closes
+            Wake(*b);
+        } else {
+            Refresh(*b);
+            _routines.StopAll(*b);
+        }
+    }
+    if (!self) return;
+    auto children = object._transform->Children();
+    for (Transform* child : children) UpdateHierarchyActive(child->GetGameObject());
+}
+
+void World::ReparentInternal(Transform& child, Transform* parent) {
+    GameObject& object = child.GetGameObject();
+    if (Transform* old = child._parent)
+        std::erase(old->_children, &child);
+    else
+        std::erase(_roots, &object);
+    child._parent = parent;
+    if (parent) {
+        parent->_children.push_back(&child);
+        SetSceneRecursive(object, parent->GetGameObject()._scene);
+    } else {
+        _roots.push_back(&object);
+    }
+    UpdateHierarchyActive(object);
+}
+
+void World::SetSceneRecursive(GameObject& object, int scene) {
+    object._scene = scene;
+    for (Transform* c : object._transform->Children()) SetSceneRecursive(c->GetGameObject(), scene);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.GetTransform().Root().GetGameObject();
+    SetSceneRecursive(root, -1);
+}
+
+void World::ForEachGameObject(const std::function<void(GameObject&)>& visit) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& g) {
+        visit(g);
+        for (Transform* c : g.GetTransform().Children()) walk(c->GetGameObject());
+    };
+    auto roots = _roots;
+    for (GameObject* r : roots) walk(*r);
+}
+
+GameObject* World::FindGameObject(std::string_view name) const {
+    GameObject* found = nullptr;
+    ForEachGameObject([&](GameObject& g) {
+        if (!found && g.Name() == name) found = &g;
+    });
+    return found;
+}
+
+World::CreationBatch::CreationBatch(World& world) : _world(world) { ++_world._batchDepth; }
+
+World::CreationBatch::~CreationBatch() {
+    if (--_world._batchDepth > 0) return;
+    auto pending = std::move(_world._pendingWake);
+    _world._pendingWake.clear();
+    for (auto& ref : pending)
+        if (Behaviour* b = ref.Get(); b && b->GetGameObject().ActiveInHierarchy()) _world.Wake(*b);
+}
+
+// --- destruction -----------------------------------------------------------
+
+void World::Destroy(Object& object) {
+    if (dynamic_cast<Transform*>(&object))
+        throw std::invalid_argument("World.Destroy: a Transform cannot be destroyed on its own; destroy its GameObject");
+    if (object._destroyRequested) return;
+    object._destroyRequested = true;
+    _destroyQueue.push_back(object.Id());
+}
+
+void World::DestroyImmediate(Object& object) {
+    if (auto* g = dynamic_cast<GameObject*>(&object)) {
+        DestroyGameObjectNow(*g);
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c))
+            throw std::invalid_argument("World.DestroyImmediate: a Transform cannot be destroyed on its own");
+        DestroyComponentNow(*c);
+    }
+}
+
+void World::DestroyGameObjectNow(GameObject& object) {
+    std::vector<GameObject*> subtree;
+    std::function<void(GameObject&)> collect = [&](GameObject& g) {
+        subtree.push_back(&g);
+        for (Transform* c : g.GetTransform().Children()) collect(c->GetGameObject());
+    };
+    collect(object);
+    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+
+    auto behaviours = [](GameObject& g) {
+        std::vector<Behaviour*> out;
+        for (auto& c : g._components)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+        return out;
+    };
+    // Every behaviour is disabled before any is destroyed.
+    for (auto& g : refs)
+        if (g)
+            for (Behaviour* b : behaviours(*g))
+                if (b->_live) {
+                    b->_live = false;
+                    if (b->_updateIndex >= 0) {
+                        _updateList[static_cast<std::size_t>(b->_updateIndex)] = nullptr;
+                        ++_updateHoles;
+                        b->_updateIndex = -1;
+                    }
+                    b->OnDisable();
+                }
+    for (auto& g : refs)
+        if (g)
+            for (Behaviour* b : behaviours(*g)) {
+                _routines.StopAll(*b);
+                if (b->_awoken) {
+                    b->_awoken = false;
+                    b->OnDestroy();
+                }
+            }
+    if (!refs.front()) return;  // a hook destroyed it already
+    // Hooks may have added or reparented objects; gather the subtree again.
+    subtree.clear();
+    collect(object);
+    if (Transform* parent = object._transform->_parent)
+        std::erase(parent->_children, object._transform);
+    else
+        std::erase(_roots, &object);
+    for (GameObject* g : subtree) {
+        for (auto& c : g->_components) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) _routines.StopAll(*b);
+            _objects.Remove(c->_id);
+        }
+        _objects.Remove(g->_id);
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+}
+
+void World::DestroyComponentNow(Component& component) {
+    Ref<Component> self(component);
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->_live) {
+            b->_enabled = false;
+            Refresh(*b);
+        }
+        _routines.StopAll(*b);
+        if (b->_awoken && self) {
+            b->_awoken = false;
+            b->OnDestroy();
+        }
+    }
+    if (!self) return;
+    GameObject& owner = component.GetGameObject();
+    _objects.Remove(component._id);
+    std::erase_if(owner._components, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void World::ProcessDestroyQueue() {
+    // Hooks may queue more destruction; keep going until the queue is empty.
+    while (!_destroyQueue.empty()) {
+        auto queue = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        for (ObjectId id : queue)
+            if (Object* o = _objects.Resolve(id)) DestroyImmediate(*o);
+    }
+}
+
+void World::DestroyAll() {
+    while (!_roots.empty()) DestroyGameObjectNow(*_roots.front());
+}
+
+// --- frames ----------------------------------------------------------------
+
+void World::Tick(double dt) {
+    _manualRealtime += dt;
+    RunFrame(dt, _manualRealtime);
+}
+
+void World::FrameAt(double realtimeSeconds) {
+    double dt = realtimeSeconds - _time.RealtimeAsDouble();
+    RunFrame(dt, realtimeSeconds);
+}
+
+void World::RunFrame(double unscaledDt, double realtime) {
+    World* outer = tCurrent;
+    tCurrent = this;
+    struct Restore {
+        World* outer;
+        ~Restore() { tCurrent = outer; }
+    } restore{outer};
+
+    _time.Advance(unscaledDt, realtime);
+    RunStarts();
+    RunPosts();
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::Physics);
+    RunUpdates(false);
+    _routines.RunDue();
+    RunPhase(FramePhase::Tweens);
+    RunUpdates(true);
+    RunPhase(FramePhase::Render);
+    ProcessDestroyQueue();
+    ProcessSceneLoad();
+    CompactUpdateList();
+}
+
+void World::RunStarts() {
+    _startWork.clear();
+    std::swap(_startWork, _startQueue);
+    for (auto& ref : _startWork) {
+        Behaviour* b = ref.Get();
+        if (!b) continue;
+        b->_startQueued = false;
+        if (b->_live && !b->_started) {
+            b->_started = true;
+            b->Start();
+        }
+    }
+}
+
+void World::RunPosts() {
+    if (_posts.empty()) return;
+    auto posts = std::move(_posts);
+    _posts.clear();
+    for (auto& task : posts) task();
+}
+
+void World::Post(std::function<void()> task) { _posts.push_back(std::move(task)); }
+
+int World::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
+    int token = _nextPhaseToken++;
+    _phaseHandlers.push_back({token, phase, std::move(handler)});
+    return token;
+}
+
+void World::RemovePhaseHandler(int token) {
+    std::erase_if(_phaseHandlers, [token](const PhaseHandler& h) { return h.token == token; });
+}
+
+void World::RunPhase(FramePhase phase) {
+    for (std::size_t i = 0; i < _phaseHandlers.size(); ++i)
+        if (_phaseHandlers[i].phase == phase) _phaseHandlers[i].fn();
+}
+
+void World::RunUpdates(bool late) {
+    // Behaviours enabled during the pass wait for the next frame (and their Start).
+    const std::size_t count = _updateList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = _updateList[i];
+        if (!b || !b->_started) continue;
+        if (late)
+            b->LateUpdate();
+        else
+            b->Update();
+    }
+}
+
+void World::CompactUpdateList() {
+    if (_updateHoles == 0) return;
+    std::size_t out = 0;
+    for (Behaviour* b : _updateList) {
+        if (!b) continue;
+        b->_updateIndex = static_cast<std::int32_t>(out);
+        _updateList[out++] = b;
+    }
+    _updateList.resize(out);
+    _updateHoles = 0;
+}
+
+// --- application -----------------------------------------------------------
+
+void World::SetApplicationPaused(bool paused) {
+    _paused = paused;
+    auto list = _updateList;
+    std::vector<Ref<Behaviour>> refs;
+    refs.reserve(list.size());
+    for (Behaviour* b : list)
+        if (b) refs.emplace_back(b);
+    for (auto& r : refs)
+        if (Behaviour* b = r.Get(); b && b->_live) b->OnApplicationPause(paused);
+}
+
+void World::Quit() {
+    if (_quitRequested) return;
+    _quitRequested = true;
+    std::vector<Ref<Behaviour>> refs;
+    for (Behaviour* b : _updateList)
+        if (b) refs.emplace_back(b);
+    for (auto& r : refs)
+        if (Behaviour* b = r.Get(); b && b->_live) b->OnApplicationQuit();
+}
+
+// --- scenes ----------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    _scenes[buildIndex] = {std::move(name), std::move(builder)};
+}
+
+void World::LoadScene(int buildIndex) {
+    if (!_scenes.contains(buildIndex))
+        throw std::out_of_range("LoadScene: no scene at build index " + std::to_string(buildIndex));
+    _pendingScene = buildIndex;
+}
+
+void World::ProcessSceneLoad() {
+    if (_pendingScene < 0) return;
+    int index = _pendingScene;
+    _pendingScene = -1;
+    LoadSceneNow(index);
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    auto it = _scenes.find(buildIndex);
+    if (it == _scenes.end())
+        throw std::out_of_range("LoadScene: no scene at build index " + std::to_string(buildIndex));
+    World* outer = tCurrent;
+    tCurrent = this;
+    struct Restore {
+        World* outer;
+        ~Restore() { tCurrent = outer; }
+    } restore{outer};
+
+    std::vector<Ref<GameObject>> doomed;
+    for (GameObject* root : _roots)
+        if (root->_scene != -1) doomed.emplace_back(root);
+    for (auto& r : doomed)
+        if (GameObject* g = r.Get()) DestroyGameObjectNow(*g);
+    _activeScene = buildIndex;
+    CreationBatch batch(*this);
+    it->second.builder(*this);
+}
+
+std::string World::ActiveSceneName() const {
+    auto it = _scenes.find(_activeScene);
+    return it == _scenes.end() ? std::string{} : it->second.name;
+}
+
+Preferences& World::Prefs() {
+    if (!_prefs) _prefs = std::make_unique<Preferences>(_options.dataFolder);
+    return *_prefs;
+}
+
+}  // namespace engine

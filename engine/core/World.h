@@ -1,0 +1,231 @@
+// World: one running game. It owns the scene objects and components, the clocks,
+// the shared random generator, the routines, the scenes and the services that
+// later layers add (physics, tweens, ...), and it runs the frame:
+//
+//   1 time advances              6 Update
+//   2 Start of new behaviours    7 routines whose wait is over
+//   3 main-thread posts          8 Tweens phase
+//   4 Input phase (fingers)      9 LateUpdate
+//   5 Physics phase (triggers)  10 Render phase
+//                               11 end-of-frame destruction, then a pending scene load
+//
+// A world is current on its thread while it exists; weak references resolve
+// against the current world. One world per thread at a time.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTable.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Preferences;
+class DataFolder;
+
+enum class FramePhase { Input, Physics, Tweens, Render };
+
+struct WorldOptions {
+    std::uint64_t seed = 1;
+    // Where preferences and saves live; empty keeps preferences in memory only.
+    std::filesystem::path dataFolder;
+    // Borrowed; null uses the system clock.
+    const WallClock* wallClock = nullptr;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+
+    // --- objects -----------------------------------------------------------
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Takes effect at the end of the frame (step 11).
+    void Destroy(Object& object);
+    // Takes effect now; for teardown and tools.
+    void DestroyImmediate(Object& object);
+    void DontDestroyOnLoad(GameObject& object);
+    Object* Resolve(ObjectId id) const { return _objects.Resolve(id); }
+    std::size_t LiveObjectCount() const { return _objects.LiveCount(); }
+    const std::vector<GameObject*>& RootObjects() const { return _roots; }
+    // Depth first over every scene object, roots in creation order.
+    void ForEachGameObject(const std::function<void(GameObject&)>& visit) const;
+    GameObject* FindGameObject(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+
+    // While a batch is open, new behaviours wait for their Awake and OnEnable until
+    // the batch closes, so a loader can set every field of a hierarchy first.
+    class CreationBatch {
+    public:
+        explicit CreationBatch(World& world);
+        ~CreationBatch();
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+
+    private:
+        World& _world;
+    };
+
+    // --- frames ------------------------------------------------------------
+    // One frame with a manual clock: every clock moves by `dt` real seconds.
+    void Tick(double dt);
+    // One frame with the given real-time reading (live play).
+    void FrameAt(double realtimeSeconds);
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    Random& GetRandom() { return _random; }
+    RoutineScheduler& Routines() { return _routines; }
+    // Runs `task` on the main thread at the next frame (after step 2).
+    void Post(std::function<void()> task);
+    int AddPhaseHandler(FramePhase phase, std::function<void()> handler);
+    void RemovePhaseHandler(int token);
+
+    // --- application -------------------------------------------------------
+    void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return _paused; }
+    // Delivers OnApplicationQuit; the owner then destroys the world.
+    void Quit();
+    bool QuitRequested() const { return _quitRequested; }
+
+    // --- scenes ------------------------------------------------------------
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    // Single mode, at the end of the current frame: every object that does not
+    // survive loads is destroyed, then the scene is built.
+    void LoadScene(int buildIndex);
+    void LoadSceneNow(int buildIndex);
+    int ActiveSceneIndex() const { return _activeScene; }
+    std::string ActiveSceneName() const;
+
+    // --- services ----------------------------------------------------------
+    // A service is made on first use with `T(World&)` and lives as long as the world.
+    template <class T>
+    T& Get();
+    template <class T>
+    T* TryGet() const;
+
+    Preferences& Prefs();
+    const std::filesystem::path& DataFolderPath() const { return _options.dataFolder; }
+    const WallClock& GetWallClock() const { return *_wallClock; }
+
+    // --- used by GameObject, Transform and Behaviour -----------------------
+    void AttachComponent(GameObject& owner, std::unique_ptr<Component> component);
+    void SetActiveInternal(GameObject& object, bool active);
+    void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+    void ReparentInternal(Transform& child, Transform* parent);
+
+private:
+    void RunFrame(double unscaledDt, double realtime);
+    void RunStarts();
+    void RunPosts();
+    void RunPhase(FramePhase phase);
+    void RunUpdates(bool late);
+    void ProcessDestroyQueue();
+    void ProcessSceneLoad();
+    void CompactUpdateList();
+
+    void Wake(Behaviour& b);
+    void Refresh(Behaviour& b);
+    void UpdateHierarchyActive(GameObject& object);
+    void DestroyGameObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void DestroyAll();
+    void SetSceneRecursive(GameObject& object, int scene);
+
+    WorldOptions _options;
+    SystemWallClock _systemClock;
+    const WallClock* _wallClock;
+    World* _previous;
+    ObjectTable _objects;
+    std::vector<GameObject*> _roots;
+    Time _time;
+    Random _random;
+    RoutineScheduler _routines{_time};
+
+    std::vector<Behaviour*> _updateList;
+    std::size_t _updateHoles = 0;
+    std::vector<Ref<Behaviour>> _startQueue;
+    std::vector<Ref<Behaviour>> _startWork;
+    std::vector<ObjectId> _destroyQueue;
+    std::vector<std::function<void()>> _posts;
+    struct PhaseHandler {
+        int token;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<PhaseHandler> _phaseHandlers;
+    int _nextPhaseToken = 1;
+
+    int _batchDepth = 0;
+    std::vector<Ref<Behaviour>> _pendingWake;
+
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::map<int, SceneEntry> _scenes;
+    int _activeScene = 0;
+    int _pendingScene = -1;
+    bool _paused = false;
+    bool _quitRequested = false;
+    double _manualRealtime = 0;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<void, void (*)(void*)>>> _services;
+    std::unique_ptr<Preferences> _prefs;
+};
+
+template <class T>
+T& World::Get() {
+    if (T* existing = TryGet<T>()) return *existing;
+    T* made = new T(*this);
+    _services.emplace_back(std::type_index(typeid(T)),
+                           std::unique_ptr<void, void (*)(void*)>(made, [](void* p) { delete static_cast<T*>(p); }));
+    return *made;
+}
+
+template <class T>
+T* World::TryGet() const {
+    for (auto& [type, ptr] : _services)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
+    return nullptr;
+}
+
+template <class T>
+T* World::FindObjectOfType() const {
+    T* found = nullptr;
+    ForEachGameObject([&](GameObject& g) {
+        if (!found && g.ActiveInHierarchy()) found = g.GetComponent<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    ForEachGameObject([&](GameObject& g) {
+        for (T* c : g.GetComponents<T>()) out.push_back(c);
+    });
+    return out;
+}
+
+}  // namespace engine

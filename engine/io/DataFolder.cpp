@@ -1,0 +1,39 @@
+#include "engine/io/DataFolder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace engine {
+
+std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& override) {
+    if (override && !override->empty()) return *override;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "windcharge";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) throw std::runtime_error("data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
+    return std::filesystem::path(home) / ".local" / "share" / "windcharge";
+}
+
+void DataFolder::Ensure(const std::filesystem::path& folder) {
+    std::filesystem::path current;
+    for (const auto& part : folder) {
+        current /= part;
+        if (current.empty() || std::filesystem::exists(current)) continue;
+        if (::mkdir(current.c_str(), 0700) != 0 && errno != EEXIST)
+            throw std::runtime_error("data folder '" + current.string() + "': " + std::strerror(errno));
+    }
+    if (!std::filesystem::is_directory(folder))
+        throw std::runtime_error("data folder '" + folder.string() + "' is not a folder");
+}
+
+std::string DataFolder::PathOf(const std::filesystem::path& folder, const std::string& fileName) {
+    std::string path = folder.string();
+    if (!path.empty() && path.back() != Separator) path += Separator;
+    return path + fileName;
+}
+
+}  // namespace engine

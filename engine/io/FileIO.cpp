@@ -1,0 +1,110 @@
+#include "engine/io/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+thread_local std::function<void(WriteStep, const std::string&)> tFaultHook;
+
+void Step(WriteStep step, const std::string& path) {
+    if (tFaultHook) tFaultHook(step, path);
+}
+
+std::string Reason() { return std::strerror(errno); }
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+void FileIO::SetFaultHook(std::function<void(WriteStep, const std::string&)> hook) { tFaultHook = std::move(hook); }
+
+bool FileIO::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FileIO::ReadText(const std::string& path) {
+    Fd f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0) throw IoError(path, Reason());
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw IoError(path, Reason());
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+void FileIO::WriteTextAtomic(const std::string& path, const std::string& text, bool flush) {
+    std::filesystem::path target(path);
+    std::string temp = path + ".tmp";
+    Step(WriteStep::Open, path);
+    {
+        Fd f;
+        f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (f.fd < 0) throw IoError(path, Reason());
+        try {
+            Step(WriteStep::Write, path);
+            const char* p = text.data();
+            std::size_t left = text.size();
+            while (left > 0) {
+                ssize_t n = ::write(f.fd, p, left);
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    throw IoError(path, Reason());
+                }
+                p += n;
+                left -= static_cast<std::size_t>(n);
+            }
+            Step(WriteStep::Flush, path);
+            if (flush && ::fsync(f.fd) != 0) throw IoError(path, Reason());
+        } catch (...) {
+            ::unlink(temp.c_str());
+            throw;
+        }
+    }
+    try {
+        Step(WriteStep::Rename, path);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        std::string reason = Reason();
+        ::unlink(temp.c_str());
+        throw IoError(path, reason);
+    }
+    if (flush) {
+        // The rename itself must reach the disk too.
+        std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+        Fd dir;
+        dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir.fd >= 0) ::fsync(dir.fd);
+    }
+}
+
+bool FileIO::MoveAside(const std::string& path, const std::string& newPath) {
+    if (!Exists(path)) return false;
+    if (::rename(path.c_str(), newPath.c_str()) != 0) throw IoError(path, Reason());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/io/Preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileIO.h"
+
+namespace engine {
+
+Preferences::Preferences(std::filesystem::path folder) : _folder(std::move(folder)) {
+    if (!_folder.empty()) Load();
+}
+
+int Preferences::GetInt(const std::string& key, int defaultValue) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? defaultValue : it->second;
+}
+
+void Preferences::SetInt(const std::string& key, int value) {
+    auto it = _values.find(key);
+    if (it != _values.end() && it->second == value) return;
+    _values[key] = value;
+    Save();
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    if (_values.erase(key)) Save();
+}
+
+void Preferences::Load() {
+    std::string path = DataFolder::PathOf(_folder, FileName);
+    if (!FileIO::Exists(path)) return;
+    std::string text = FileIO::ReadText(path);
+    try {
+        auto json = nlohmann::json::parse(text);
+        if (!json.is_object()) throw std::runtime_error("not an object");
+        for (auto& [key, value] : json.items())
+            if (value.is_number_integer()) _values[key] = value.get<int>();
+    } catch (const std::exception& e) {
+        // A damaged preferences file must not stop the game; keep it for inspection.
+        std::string aside = path + ".corrupt-" + SystemWallClock().UtcNow().ToIso8601(true);
+        FileIO::MoveAside(path, aside);
+        Log::Warning(path + " could not be read (" + e.what() + "); moved to " + aside + " and starting with defaults");
+        _values.clear();
+    }
+}
+
+void Preferences::Save() const {
+    if (_folder.empty()) return;
+    DataFolder::Ensure(_folder);
+    nlohmann::json json = nlohmann::json::object();
+    for (auto& [key, value] : _values) json[key] = value;
+    FileIO::WriteTextAtomic(DataFolder::PathOf(_folder, FileName), json.dump());
+}
+
+}  // namespace engine
