@@ -1,0 +1,34 @@
+// ReportWriter: turns the bot's runs into DIR/report.html (self-contained: a summary
+// table and SVG charts) and CSV files of the same numbers: samples.csv, purchases.csv,
+// milestones.csv, stalls.csv.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "app/simulate/SimulationResult.h"
+
+namespace simulate {
+
+struct LevelSummary {
+    int levelNo = 0;
+    int runs = 0;
+    int finished = 0;
+    double medianDone = 0, minDone = 0, maxDone = 0;  // over finished runs
+    double medianFirstFull = 0;
+    double medianTarget = 0;
+    double medianPurchases = 0;
+    double stallSeconds = 0;  // summed over runs
+    std::string flags;        // what a designer should look at
+};
+
+class ReportWriter {
+public:
+    // A stall this long or longer is flagged on its level.
+    static constexpr double FlagStallSeconds = 60;
+
+    static LevelSummary Summarise(const SimulationResult& result, int levelNo);
+    static void Write(const SimulationResult& result, const std::filesystem::path& folder);
+    static std::string Html(const SimulationResult& result);
+};
+
+}  // namespace simulate

@@ -1,0 +1,85 @@
+#include "app/simulate/ReportWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/TempFolder.h"
+
+using namespace simulate;
+
+namespace {
+
+SimulationResult TwoLevels() {
+    SimulationResult r;
+    r.title = "Fixture <balance>";
+    r.seed = 9;
+    for (int run = 0; run < 3; ++run) {
+        LevelRun a;
+        a.levelNo = 1;
+        a.run = run;
+        a.strategy = "cheapest";
+        for (int t = 0; t <= 10; ++t) a.samples.push_back({t * 10.0, 10LL * t * (run + 1), t / 10.0, {t, t / 3}});
+        a.purchases = {{5, "windmill", 10}, {30, "income", 30}, {100, "level", 500}};
+        a.firstFullStation = 40 + run;
+        a.targetReached = 90 + run;
+        a.levelDone = 100 + 10 * run;
+        r.runs.push_back(a);
+    }
+    LevelRun stuck;
+    stuck.levelNo = 2;
+    stuck.run = 0;
+    stuck.samples = {{0, 5, 0, {1}}, {500, 5, 0.5, {1}}};
+    stuck.stalls = {{20, 480}};
+    r.runs.push_back(stuck);
+    return r;
+}
+
+std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(ReportWriter, SummaryMatchesTheRunsAndFlagsStuckLevels) {
+    auto result = TwoLevels();
+    LevelSummary one = ReportWriter::Summarise(result, 1);
+    EXPECT_EQ(one.runs, 3);
+    EXPECT_EQ(one.finished, 3);
+    EXPECT_DOUBLE_EQ(one.medianDone, 110);
+    EXPECT_DOUBLE_EQ(one.minDone, 100);
+    EXPECT_DOUBLE_EQ(one.maxDone, 120);
+    EXPECT_DOUBLE_EQ(one.medianFirstFull, 41);
+    EXPECT_TRUE(one.flags.empty());
+    LevelSummary two = ReportWriter::Summarise(result, 2);
+    EXPECT_EQ(two.finished, 0);
+    EXPECT_EQ(two.flags, "1 of 1 runs did not finish; stall of 480.0 s");
+}
+
+TEST(ReportWriter, WritesASelfContainedReportWhoseNumbersMatchItsCsv) {
+    testing_support::TempFolder folder;
+    auto result = TwoLevels();
+    ReportWriter::Write(result, folder.Path() / "out");
+    std::string html = Read(folder.Path() / "out" / "report.html");
+    std::string milestones = Read(folder.Path() / "out" / "milestones.csv");
+    std::string samples = Read(folder.Path() / "out" / "samples.csv");
+
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("src="), std::string::npos);  // nothing to fetch: it opens offline
+    EXPECT_EQ(html.find("href="), std::string::npos);
+    EXPECT_NE(html.find("Fixture &lt;balance&gt;"), std::string::npos);
+    // The level-1 row: 3 runs, 3 finished, median 110.0, min 100.0, max 120.0, first full 41.0.
+    EXPECT_NE(html.find("<tr><td>1</td><td>3</td><td>3</td><td>110.0</td><td>100.0</td><td>120.0</td><td>41.0</td>"),
+              std::string::npos);
+    EXPECT_NE(milestones.find("1,0,cheapest,40.0,90.0,100.0,0\n"), std::string::npos);
+    EXPECT_NE(milestones.find("1,2,cheapest,42.0,92.0,120.0,0\n"), std::string::npos);
+    EXPECT_NE(milestones.find("2,0,,,,,0\n"), std::string::npos);
+    EXPECT_EQ(samples.substr(0, samples.find('\n')), "level,run,time,currency,station_fill,windmills_l1,windmills_l2");
+    EXPECT_NE(samples.find("1,1,50.0,100,0.5000,5,1\n"), std::string::npos);
+    EXPECT_EQ(Read(folder.Path() / "out" / "stalls.csv"), "level,run,start,duration\n2,0,20.0,480.0\n");
+}
