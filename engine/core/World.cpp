@@ -325,6 +325,7 @@ void World::RunFrame(double unscaledDt, double realtime) {
     RunUpdates(false);
     _routines.RunDue();
     RunPhase(FramePhase::Tweens);
+    RunPhase(FramePhase::Animation);
     RunUpdates(true);
     RunPhase(FramePhase::Render);
     ProcessDestroyQueue();

@@ -4,7 +4,7 @@
 //
 //   1 time advances              6 Update
 //   2 Start of new behaviours    7 routines whose wait is over
-//   3 main-thread posts          8 Tweens phase
+//   3 main-thread posts          8 Tweens phase, then the Animation phase
 //   4 Input phase (fingers)      9 LateUpdate
 //   5 Physics phase (triggers)  10 Render phase
 //                               11 end-of-frame destruction, then a pending scene load
@@ -35,7 +35,7 @@ namespace engine {
 class Preferences;
 class DataFolder;
 
-enum class FramePhase { Input, Physics, Tweens, Render };
+enum class FramePhase { Input, Physics, Tweens, Animation, Render };
 
 struct WorldOptions {
     std::uint64_t seed = 1;

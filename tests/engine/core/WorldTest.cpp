@@ -62,13 +62,14 @@ TEST(WorldLifecycle, OneFrameRunsItsPhasesInOrder) {
     world.AddPhaseHandler(FramePhase::Input, [&] { j.push_back("Input"); });
     world.AddPhaseHandler(FramePhase::Physics, [&] { j.push_back("Physics"); });
     world.AddPhaseHandler(FramePhase::Tweens, [&] { j.push_back("Tweens"); });
+    world.AddPhaseHandler(FramePhase::Animation, [&] { j.push_back("Animation"); });
     world.AddPhaseHandler(FramePhase::Render, [&] { j.push_back("Render"); });
     world.CreateGameObject("P").AddComponent<PhaseProbe>(&j);
     world.Post([&] { j.push_back("Post"); });
     world.Tick(0.016);
     world.Tick(0.016);
-    EXPECT_EQ(j, (Journal{"Start", "Post", "Input", "Physics", "Update", "Tweens", "LateUpdate", "Render",  //
-                          "Input", "Physics", "Update", "Routine", "Tweens", "LateUpdate", "Render"}));
+    EXPECT_EQ(j, (Journal{"Start", "Post", "Input", "Physics", "Update", "Tweens", "Animation", "LateUpdate", "Render",  //
+                          "Input", "Physics", "Update", "Routine", "Tweens", "Animation", "LateUpdate", "Render"}));
 }
 
 TEST(WorldLifecycle, BehaviourAddedToAnInactiveObjectWakesWhenActivated) {
