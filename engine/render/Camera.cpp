@@ -1,0 +1,89 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+// The enabled cameras of a world, so the main camera is found without a scene walk.
+struct CameraList {
+    explicit CameraList(World&) {}
+    std::vector<Camera*> cameras;
+};
+
+glm::mat4 RigidPlacement(const Transform& t) {
+    return glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation());
+}
+
+}  // namespace
+
+float Camera::Aspect() const {
+    return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    // The engine looks along +Z; OpenGL eye space looks along -Z.
+    return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(RigidPlacement(GetTransform()));
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    float aspect = Aspect();
+    if (orthographic)
+        return glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
+                          nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+glm::vec2 Camera::ScreenToNdc(glm::vec2 screenPoint) const {
+    return {2 * screenPoint.x / static_cast<float>(pixelWidth) - 1, 2 * screenPoint.y / static_cast<float>(pixelHeight) - 1};
+}
+
+glm::vec3 Camera::ScreenToLocal(glm::vec2 screenPoint, float distance) const {
+    glm::vec2 ndc = ScreenToNdc(screenPoint);
+    float halfHeight = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) / 2) * distance;
+    return {ndc.x * halfHeight * Aspect(), ndc.y * halfHeight, distance};
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
+    const Transform& t = GetTransform();
+    glm::vec3 onNear = ScreenToLocal(screenPoint, nearClipPlane);
+    glm::vec3 direction = orthographic ? glm::vec3(0, 0, 1) : glm::normalize(onNear);
+    return {t.Position() + t.Rotation() * onNear, t.Rotation() * direction};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
+    const Transform& t = GetTransform();
+    glm::vec3 local = glm::inverse(t.Rotation()) * (worldPoint - t.Position());
+    float halfHeight = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) / 2) * local.z;
+    glm::vec2 ndc{local.x / (halfHeight * Aspect()), local.y / halfHeight};
+    return {(ndc.x + 1) / 2 * static_cast<float>(pixelWidth), (ndc.y + 1) / 2 * static_cast<float>(pixelHeight),
+            local.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * ScreenToLocal({screenPoint.x, screenPoint.y}, screenPoint.z);
+}
+
+Camera* Camera::Main(World& world) {
+    for (Camera* c : AllCameras(world))
+        if (c->GetGameObject().CompareTag(MainCameraTag)) return c;
+    return nullptr;
+}
+
+const std::vector<Camera*>& Camera::AllCameras(World& world) { return world.Get<CameraList>().cameras; }
+
+void Camera::OnEnable() { GetWorld().Get<CameraList>().cameras.push_back(this); }
+
+void Camera::OnDisable() { std::erase(GetWorld().Get<CameraList>().cameras, this); }
+
+void Camera::Describe() { TypeBuilder<Camera>("Camera").Base<Behaviour>().Component(); }
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/render/Material.h"
+
+#include "engine/core/NameHash.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+int Material::PropertyToID(std::string_view propertyName) { return HashName(propertyName); }
+
+void Material::Describe() { TypeBuilder<Material>("Material"); }
+
+}  // namespace engine

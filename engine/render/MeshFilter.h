@@ -1,0 +1,16 @@
+// MeshFilter: the mesh that the object's MeshRenderer draws.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshFilter final : public Component {
+public:
+    MeshRef mesh;
+
+    static void Describe() { TypeBuilder<MeshFilter>("MeshFilter").Base<Component>().Component(); }
+};
+
+}  // namespace engine

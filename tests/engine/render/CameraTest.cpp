@@ -1,0 +1,106 @@
+#include "engine/render/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class CameraRig : public ::testing::Test {
+protected:
+    Camera& Make(glm::vec3 position, glm::vec3 euler, int width, int height, float fov = 60) {
+        auto& object = world.CreateGameObject("Camera");
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetEulerAngles(euler);
+        auto& camera = object.AddComponent<Camera>();
+        camera.pixelWidth = width;
+        camera.pixelHeight = height;
+        camera.fieldOfView = fov;
+        return camera;
+    }
+    World world;
+};
+
+}  // namespace
+
+TEST_F(CameraRig, TheScreenCentreRayRunsAlongTheCameraForwardFromTheNearPlane) {
+    Camera& camera = Make({1, 2, 3}, {30, 45, 0}, 1080, 1920);
+    Ray ray = camera.ScreenPointToRay({540, 960});
+    glm::vec3 forward = camera.GetTransform().Forward();
+    ExpectNear(ray.direction, forward);
+    ExpectNear(ray.origin, glm::vec3(1, 2, 3) + forward * camera.nearClipPlane);
+}
+
+TEST_F(CameraRig, CornerRaysOfAKnownFieldOfViewWithYUpFromTheBottom) {
+    // 90 degrees vertically: the top edge is one unit up per unit ahead; aspect widens x.
+    struct Case {
+        int width, height;
+        glm::vec2 point;
+        glm::vec3 direction;  // in the camera's own axes
+    };
+    const Case cases[] = {
+        {100, 100, {100, 100}, {1, 1, 1}},    // top right
+        {100, 100, {0, 0}, {-1, -1, 1}},      // bottom left
+        {200, 100, {200, 0}, {2, -1, 1}},     // bottom right of a wide view
+        {100, 200, {0, 200}, {-0.5f, 1, 1}},  // top left of a tall view
+    };
+    for (const Case& c : cases) {
+        Camera& camera = Make({0, 0, 0}, {0, 90, 0}, c.width, c.height, 90);
+        Ray ray = camera.ScreenPointToRay(c.point);
+        ExpectNear(ray.direction, camera.GetTransform().TransformDirection(glm::normalize(c.direction)));
+    }
+}
+
+TEST_F(CameraRig, WorldToScreenPointInvertsTheRayAndAgreesWithTheMatrices) {
+    Camera& camera = Make({0, 10, -10}, {40, 10, 0}, 800, 600, 50);
+    for (glm::vec2 pixel : {glm::vec2(400, 300), glm::vec2(10, 590), glm::vec2(799, 1), glm::vec2(250, 120)}) {
+        Ray ray = camera.ScreenPointToRay(pixel);
+        glm::vec3 world = ray.origin + ray.direction * 20.0f;
+        glm::vec3 screen = camera.WorldToScreenPoint(world);
+        EXPECT_NEAR(screen.x, pixel.x, 1e-2f);
+        EXPECT_NEAR(screen.y, pixel.y, 1e-2f);
+        ExpectNear(camera.ScreenToWorldPoint(screen), world, 1e-3f);
+
+        glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1);
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        EXPECT_NEAR((ndc.x + 1) / 2 * 800, pixel.x, 1e-2f);
+        EXPECT_NEAR((ndc.y + 1) / 2 * 600, pixel.y, 1e-2f);
+        EXPECT_GT(clip.w, 0) << "in front of the camera";
+    }
+}
+
+TEST_F(CameraRig, AnOrthographicRayIsParallelToForwardAndOffsetAcrossTheView) {
+    Camera& camera = Make({0, 0, 0}, {0, 0, 0}, 200, 100);
+    camera.orthographic = true;
+    camera.orthographicSize = 5;
+    Ray ray = camera.ScreenPointToRay({200, 100});
+    ExpectNear(ray.direction, {0, 0, 1});
+    ExpectNear(ray.origin, {10, 5, camera.nearClipPlane});
+    glm::vec3 screen = camera.WorldToScreenPoint({-10, -5, 7});
+    ExpectNear(screen, {0, 0, 7});
+}
+
+TEST(MainCamera, IsTheFirstEnabledCameraTaggedMainCamera) {
+    World world;
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    auto& untagged = world.CreateGameObject("Overlay").AddComponent<Camera>();
+    auto& first = world.CreateGameObject("Main").AddComponent<Camera>();
+    first.GetGameObject().SetTag("MainCamera");
+    auto& second = world.CreateGameObject("Spare").AddComponent<Camera>();
+    second.GetGameObject().SetTag("MainCamera");
+
+    EXPECT_EQ(Camera::Main(world), &first);
+    first.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(world), &second);
+    second.GetGameObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    EXPECT_EQ(Camera::AllCameras(world), std::vector<Camera*>{&untagged});
+}
