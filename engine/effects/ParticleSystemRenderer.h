@@ -1,0 +1,23 @@
+// ParticleSystemRenderer: draws its object's particle effect with its materials, as
+// camera-facing quads or as a mesh per particle; its property blocks work as any
+// renderer's (a car's charge ring keeps its fill in the renderer-wide block).
+#pragma once
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+enum class ParticleRenderMode { Billboard, Mesh };
+
+class ParticleSystemRenderer final : public Renderer {
+public:
+    ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+    MeshRef mesh;  // the mesh of each particle in Mesh mode
+
+    static void Describe() {
+        TypeBuilder<ParticleSystemRenderer>("ParticleSystemRenderer").Base<Renderer>().Component();
+    }
+};
+
+}  // namespace engine
