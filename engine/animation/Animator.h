@@ -1,0 +1,135 @@
+// Animator: plays an AnimatorController on its object. Parameters and states are
+// addressed by ids computed once from their names (StringToHash).
+//
+// When it runs: every frame in the world's Animation phase (after Update, routines and
+// tweens, before LateUpdate), each enabled animator, in the order they were enabled,
+// takes at most one transition, advances its state's clip by the frame's scaled duration
+// (unscaled with unscaledTime), writes the sampled values and calls the clip's events
+// that playback passed. A clip that has played to its end writes nothing more, so its
+// last values stay until something else changes them; looping and parameter-posed clips
+// write every frame.
+//
+// Asking for a parameter or state the controller does not have is an error
+// (std::invalid_argument naming the object, the controller and the name). An animator
+// without a controller plays nothing and keeps any parameter it is given, so code can
+// run before content gives it one.
+#pragma once
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimatableProperties.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Animator final : public Behaviour {
+public:
+    AnimatorControllerRef controller;
+    float speed = 1;
+    bool unscaledTime = false;
+
+    static int StringToHash(std::string_view name);
+
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    bool IsTriggerSet(int id) const;
+    void SetBool(int id, bool value);
+    bool GetBool(int id) const;
+    void SetFloat(int id, float value);
+    // Moves the float towards `value` smoothly (a critically damped spring): it gets
+    // there in roughly `dampTime` seconds, never overshoots, and more slowly for a larger
+    // damping time. A damping time of 0 or less sets it at once.
+    void SetFloat(int id, float value, float dampTime, float deltaTime);
+    float GetFloat(int id) const;
+    // By name, for callers that look a parameter up once per call.
+    void SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
+        SetFloat(StringToHash(name), value, dampTime, deltaTime);
+    }
+
+    // Switches to the state on the default layer now (no transition). Without a time it
+    // leaves a state that is already playing where it is; with one it starts the clip at
+    // that fraction of its duration.
+    void Play(int stateId, std::optional<float> normalizedTime = std::nullopt);
+    bool HasState(int stateId) const;
+    // 0 before the first state is entered.
+    int CurrentStateId() const;
+    bool IsInState(int stateId) const { return CurrentStateId() == stateId; }
+    // Seconds played in the current state (not wrapped for looping clips).
+    float CurrentStateTime() const { return _time; }
+
+    // One step of the state machine and its clip; the Animation phase calls it.
+    void Advance(float deltaTime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Describe();
+
+private:
+    struct Parameter {
+        int id;
+        AnimatorParameterType type;
+        float value;  // a bool or a set trigger is 1
+        float velocity;
+    };
+    struct Condition {
+        int parameterId;
+        const AnimatorCondition* authored;
+    };
+    struct Transition {
+        std::optional<std::size_t> from;  // none: any state
+        std::size_t to;
+        std::vector<Condition> conditions;
+        bool afterClip;
+    };
+    struct State {
+        int id;
+        const AnimatorState* authored;
+        int timeParameterId;
+    };
+    // The controller turned into ids, built on first use after `controller` changes.
+    struct Runtime {
+        const AnimatorController* controller = nullptr;
+        std::vector<Parameter> parameters;
+        std::vector<State> states;
+        std::vector<Transition> transitions;
+        std::optional<std::size_t> current;
+    };
+    struct Binding {
+        Ref<Object> target;
+        const AnimationCurve* curve;
+        const AnimatableProperties::Binding* property;  // component curves
+        int propertyId;                                  // material curves
+    };
+
+    Runtime& Bound();
+    const Runtime& Bound() const { return const_cast<Animator*>(this)->Bound(); }
+    Parameter& Require(int id, AnimatorParameterType type);
+    const Parameter& Require(int id, AnimatorParameterType type) const {
+        return const_cast<Animator*>(this)->Require(id, type);
+    }
+    std::optional<std::size_t> FindState(int id) const;
+    std::string Where() const;
+    bool Holds(const Condition& condition);
+    bool TakeTransition();
+    bool ClipEnded() const;
+    void Enter(std::size_t state, float time);
+    void BindCurves();
+    void Sample(float clipTime);
+    void Apply(const Binding& binding, float clipTime);
+    void FireEvents(float from, float to);
+    void Call(const AnimationEvent& event, const AnimationClip& clip);
+
+    Runtime _runtime;
+    int _playedWithoutController = 0;
+    int _entries = 0;  // counts state entries, so an event can tell that it changed the state
+    float _time = 0;
+    bool _fresh = false;     // just entered: events at the start time fire too
+    bool _finished = false;  // a non-looping clip has written its last values
+    std::vector<Binding> _bindings;
+};
+
+}  // namespace engine
