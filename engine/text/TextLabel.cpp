@@ -1,0 +1,16 @@
+#include "engine/text/TextLabel.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+glm::vec2 TextLabel::AlignmentPivot(TextAlignment alignment) {
+    int index = static_cast<int>(alignment);
+    float x = static_cast<float>(index % 3) / 2;
+    float y = 1 - static_cast<float>(index / 3) / 2;
+    return {x, y};
+}
+
+void TextLabel::Describe() { TypeBuilder<TextLabel>("TextLabel").Base<Component>().Component(); }
+
+}  // namespace engine
