@@ -1,0 +1,35 @@
+// Canvas: the root of a UI: its rectangle is the whole screen, in canvas units. With
+// ScaleWithScreenSize, one canvas unit is as many pixels as fit the reference resolution
+// to the screen: by width (match 0), by height (match 1), or in between on a logarithmic
+// scale, so a layout made for one phone keeps its proportions on another. Canvases draw
+// (and take pointers) in increasing sorting order, later ones on top.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas final : public Behaviour {
+public:
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    glm::vec2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;
+    float scaleFactor = 1;  // ConstantPixelSize
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit.
+    float ScaleFactor(glm::vec2 screenSize) const;
+    // The whole canvas: (0, 0) to the screen size in canvas units.
+    UiFrame Frame(glm::vec2 screenSize) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Describe();
+};
+
+}  // namespace engine

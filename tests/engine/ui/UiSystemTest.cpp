@@ -1,0 +1,230 @@
+#include "engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace engine;
+
+namespace {
+
+// A HUD made for 1000 x 2000 shown on a 500 x 1000 screen (half a pixel per unit): a
+// panel stretched over the top half, and in its top right corner a 200 x 100 button
+// 50 units in from both edges, with a label inside it.
+class Hud : public ::testing::Test {
+protected:
+    Hud() {
+        ui.SetScreenSize({500, 1000});
+        auto& root = world.CreateGameObject("Canvas");
+        auto& canvas = root.AddComponent<Canvas>();
+        canvas.referenceResolution = {1000, 2000};
+
+        auto& top = Element("TopBar", root, {0, 0.5f}, {1, 1}, {0, 0});
+        topBar = &top.AddComponent<Panel>();
+        topBar->raycastTarget = false;  // a backdrop, not a control
+
+        auto& b = Element("BuyButton", top, {1, 1}, {1, 1}, {200, 100});
+        auto& rect = *b.GetComponent<RectTransform>();
+        rect.pivot = {1, 1};
+        rect.anchoredPosition = {-50, -50};
+        b.AddComponent<Image>();
+        button = &b.AddComponent<Button>();
+        auto& label = Element("Cost", b, {0, 0}, {1, 1}, {0, 0});
+        label.AddComponent<TextLabel>().text = "1.5K";
+    }
+
+    GameObject& Element(std::string name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size) {
+        auto& g = world.CreateGameObject(std::move(name), &parent.GetTransform());
+        auto& r = g.AddComponent<RectTransform>();
+        r.anchorMin = anchorMin;
+        r.anchorMax = anchorMax;
+        r.sizeDelta = size;
+        return g;
+    }
+
+    World world;
+    UiSystem& ui = world.Get<UiSystem>();
+    Panel* topBar = nullptr;
+    Button* button = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Hud, TheButtonsRectangleFollowsItsAnchorsThroughTheParentAndTheCanvasScale) {
+    // In canvas units (750, 1850) to (950, 1950); on screen half of that.
+    EXPECT_EQ(button->GetComponent<RectTransform>()->ScreenRect(ui.ScreenSize()), (Rect{{375, 925}, {475, 975}}));
+    EXPECT_EQ(topBar->GetComponent<RectTransform>()->ScreenRect(ui.ScreenSize()), (Rect{{0, 500}, {500, 1000}}));
+}
+
+TEST_F(Hud, AHitTestFindsTheButtonOverItAndNothingBesideIt) {
+    struct Case {
+        glm::vec2 point;
+        bool overUi;
+    };
+    const Case cases[] = {
+        {{400, 950}, true},   // over the button (and its label, which takes no pointer)
+        {{375, 925}, true},   // its corner
+        {{480, 950}, false},  // beside it, over the backdrop only
+        {{400, 920}, false},  // below it
+        {{250, 300}, false},  // the open game view
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        EXPECT_EQ(ui.IsPointerOverUI(c.point), c.overUi);
+        EXPECT_EQ(ui.ButtonAt(c.point), c.overUi ? button : nullptr);
+    }
+}
+
+TEST_F(Hud, AnIconInsideTheButtonPassesThePressOnAndAPanelOnTopBlocksIt) {
+    auto& icon = Element("Icon", button->GetGameObject(), {0, 0}, {0.5f, 1}, {0, 0});
+    icon.AddComponent<Image>().sprite = "windmill";
+    EXPECT_EQ(ui.ButtonAt({380, 950}), button);
+
+    auto& root = *world.FindGameObject("Canvas");
+    auto& overlay = Element("Tutorial", root, {0, 0}, {1, 1}, {0, 0});
+    overlay.AddComponent<Panel>();
+    EXPECT_TRUE(ui.IsPointerOverUI({400, 950}));
+    EXPECT_EQ(ui.ButtonAt({400, 950}), nullptr);
+
+    overlay.SetActive(false);
+    EXPECT_EQ(ui.ButtonAt({400, 950}), button);
+    button->GetGameObject().SetActive(false);
+    EXPECT_FALSE(ui.IsPointerOverUI({400, 950}));
+}
+
+TEST_F(Hud, AScaledButtonShrinksItsHitAreaAboutItsPivot) {
+    button->GetTransform().SetLocalScale({0.5f, 0.5f, 1});  // pivot at the top right corner
+    EXPECT_EQ(button->GetComponent<RectTransform>()->ScreenRect(ui.ScreenSize()), (Rect{{425, 950}, {475, 975}}));
+    EXPECT_EQ(ui.ButtonAt({400, 960}), nullptr);
+    EXPECT_EQ(ui.ButtonAt({450, 960}), button);
+}
+
+TEST_F(Hud, ACanvasOnTopTakesThePointerFirst) {
+    auto& popupRoot = world.CreateGameObject("Popup");
+    popupRoot.AddComponent<Canvas>().sortingOrder = 1;
+    auto& cover = Element("Cover", popupRoot, {0, 0}, {1, 1}, {0, 0});
+    Image& image = cover.AddComponent<Image>();
+    EXPECT_EQ(ui.ControlAt({400, 950}), &image);
+    popupRoot.GetComponent<Canvas>()->sortingOrder = -1;
+    EXPECT_EQ(ui.ButtonAt({400, 950}), button);
+}
+
+TEST_F(Hud, TheDrawListRunsBackToFrontWithTheButtonsLook) {
+    button->interactable = false;
+    std::vector<UiDrawItem> items = ui.DrawList();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].graphic, topBar);
+    EXPECT_EQ(items[1].graphic, button->GetComponent<Graphic>());
+    EXPECT_EQ(items[1].color, button->disabledColor) << "the disabled look";
+    ASSERT_NE(items[2].label, nullptr);
+    EXPECT_EQ(items[2].label->text, "1.5K");
+    EXPECT_EQ(items[2].screenRect, (Rect{{375, 925}, {475, 975}}));
+    EXPECT_FLOAT_EQ(items[2].scale, 0.5f);
+}
+
+TEST(CanvasScale, FitsTheReferenceResolutionByWidthHeightOrBetween) {
+    World world;
+    auto& canvas = world.CreateGameObject("Canvas").AddComponent<Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    struct Case {
+        glm::vec2 screen;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {{540, 960}, 0.5f, 0.5f},    // the same shape, half the size
+        {{1080, 960}, 0, 1},         // by width
+        {{1080, 960}, 1, 0.5f},      // by height
+        {{1080, 960}, 0.5f, 0.70710677f},  // halfway on the logarithmic scale
+    };
+    for (const Case& c : cases) {
+        canvas.matchWidthOrHeight = c.match;
+        EXPECT_FLOAT_EQ(canvas.ScaleFactor(c.screen), c.scale);
+    }
+    canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+    canvas.scaleFactor = 2;
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor({100, 100}), 2);
+}
+
+TEST(UiLayout, AnElementOutsideACanvasIsNamed) {
+    World world;
+    auto& stray = world.CreateGameObject("Stray").AddComponent<RectTransform>();
+    try {
+        (void)stray.ScreenRect({100, 100});
+        FAIL() << "expected a failure";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "UI element 'Stray' is not under a Canvas");
+    }
+}
+
+// --- pressing buttons -----------------------------------------------------------------
+
+namespace {
+
+class Pressing : public Hud {
+protected:
+    Pressing() {
+        button->onPress.Add([this] { journal.push_back("press"); });
+        button->onRelease.Add([this] { journal.push_back("release"); });
+        button->onClick.Add([this] { journal.push_back("click"); });
+    }
+    std::vector<std::string> journal;
+    const glm::vec2 over{400, 950}, beside{480, 950};
+};
+
+}  // namespace
+
+TEST_F(Pressing, AClickNeedsAnInteractableButtonAndTheUpOverIt) {
+    ui.PointerDown(0, over);
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_EQ(button->CurrentTint(), button->pressedColor);
+    ui.PointerUp(0, over);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "release", "click"}));
+    EXPECT_FALSE(button->IsPressed());
+
+    journal.clear();
+    ui.PointerDown(0, over);
+    ui.PointerUp(0, beside);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "release"})) << "slid off: no click";
+
+    journal.clear();
+    button->interactable = false;
+    ui.PointerDown(0, over);
+    ui.PointerUp(0, over);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "release"})) << "disabled: press and release only";
+
+    journal.clear();
+    ui.PointerDown(0, beside);
+    ui.PointerUp(0, over);
+    EXPECT_TRUE(journal.empty()) << "an up over the button after a down elsewhere is nothing";
+}
+
+TEST_F(Pressing, EachFingerPressesOnItsOwn) {
+    ui.PointerDown(1, over);
+    ui.PointerDown(2, over);
+    ui.PointerUp(1, beside);
+    EXPECT_TRUE(button->IsPressed()) << "the second finger still holds it";
+    ui.PointerUp(2, over);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "press", "release", "release", "click"}));
+    EXPECT_FALSE(button->IsPressed());
+}
+
+TEST_F(Pressing, AButtonHiddenByItsReleaseGivesNoClick) {
+    button->onRelease.Add([this] { button->GetGameObject().SetActive(false); });
+    ui.PointerDown(0, over);
+    ui.PointerUp(0, over);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "release"}));
+
+    journal.clear();
+    button->GetGameObject().SetActive(true);
+    ui.PointerDown(0, over);
+    world.DestroyImmediate(button->GetGameObject());
+    ui.PointerUp(0, over);
+    EXPECT_EQ(journal, (std::vector<std::string>{"press"})) << "a destroyed button is forgotten";
+}
