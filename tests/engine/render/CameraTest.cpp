@@ -14,7 +14,7 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class CameraRig : public ::testing::Test {
+class ScreenRays : public ::testing::Test {
 protected:
     Camera& Make(glm::vec3 position, glm::vec3 euler, int width, int height, float fov = 60) {
         auto& object = world.CreateGameObject("Camera");
@@ -31,7 +31,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CameraRig, TheScreenCentreRayRunsAlongTheCameraForwardFromTheNearPlane) {
+TEST_F(ScreenRays, TheScreenCentreRayRunsAlongTheCameraForwardFromTheNearPlane) {
     Camera& camera = Make({1, 2, 3}, {30, 45, 0}, 1080, 1920);
     Ray ray = camera.ScreenPointToRay({540, 960});
     glm::vec3 forward = camera.GetTransform().Forward();
@@ -39,7 +39,7 @@ TEST_F(CameraRig, TheScreenCentreRayRunsAlongTheCameraForwardFromTheNearPlane) {
     ExpectNear(ray.origin, glm::vec3(1, 2, 3) + forward * camera.nearClipPlane);
 }
 
-TEST_F(CameraRig, CornerRaysOfAKnownFieldOfViewWithYUpFromTheBottom) {
+TEST_F(ScreenRays, CornerRaysOfAKnownFieldOfViewWithYUpFromTheBottom) {
     // 90 degrees vertically: the top edge is one unit up per unit ahead; aspect widens x.
     struct Case {
         int width, height;
@@ -59,7 +59,7 @@ TEST_F(CameraRig, CornerRaysOfAKnownFieldOfViewWithYUpFromTheBottom) {
     }
 }
 
-TEST_F(CameraRig, WorldToScreenPointInvertsTheRayAndAgreesWithTheMatrices) {
+TEST_F(ScreenRays, WorldToScreenPointInvertsTheRayAndAgreesWithTheMatrices) {
     Camera& camera = Make({0, 10, -10}, {40, 10, 0}, 800, 600, 50);
     for (glm::vec2 pixel : {glm::vec2(400, 300), glm::vec2(10, 590), glm::vec2(799, 1), glm::vec2(250, 120)}) {
         Ray ray = camera.ScreenPointToRay(pixel);
@@ -77,7 +77,7 @@ TEST_F(CameraRig, WorldToScreenPointInvertsTheRayAndAgreesWithTheMatrices) {
     }
 }
 
-TEST_F(CameraRig, AnOrthographicRayIsParallelToForwardAndOffsetAcrossTheView) {
+TEST_F(ScreenRays, AnOrthographicRayIsParallelToForwardAndOffsetAcrossTheView) {
     Camera& camera = Make({0, 0, 0}, {0, 0, 0}, 200, 100);
     camera.orthographic = true;
     camera.orthographicSize = 5;
