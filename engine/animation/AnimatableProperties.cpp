@@ -7,7 +7,8 @@ AnimatableProperties& AnimatableProperties::Global() {
     return properties;
 }
 
-const AnimatableProperties::Binding* AnimatableProperties::Find(std::string_view type, std::string_view property) const {
+const AnimatableProperties::Binding* AnimatableProperties::Find(std::string_view type,
+                                                                std::string_view property) const {
     auto it = _bindings.find(std::pair<std::string, std::string>(type, property));
     return it == _bindings.end() ? nullptr : &it->second;
 }

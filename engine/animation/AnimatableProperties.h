@@ -41,9 +41,9 @@ public:
     // Any setter taking (T&, const glm::vec4&).
     template <class T, class F>
     void Custom(const std::string& type, const std::string& property, F setter) {
-        _bindings[{type, property}] = Binding{
-            [](GameObject& g) -> Object* { return g.GetComponent<T>(); },
-            [setter](Object& o, const glm::vec4& v) { setter(static_cast<T&>(o), v); }};
+        _bindings[{type, property}] =
+            Binding{[](GameObject& g) -> Object* { return g.GetComponent<T>(); },
+                    [setter](Object& o, const glm::vec4& v) { setter(static_cast<T&>(o), v); }};
     }
 
     // Null when nothing is registered under that name.

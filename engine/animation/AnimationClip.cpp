@@ -38,7 +38,8 @@ void AnimationClip::Validate() const {
             if (k > 0 && keys[k].time < keys[k - 1].time)
                 fail("curve " + std::to_string(i) + " has keys out of time order");
         }
-        if (curves[i].property == AnimatedProperty::ComponentValue && (curves[i].component.empty() || curves[i].name.empty()))
+        if (curves[i].property == AnimatedProperty::ComponentValue &&
+            (curves[i].component.empty() || curves[i].name.empty()))
             fail("curve " + std::to_string(i) + " names no component property");
     }
     for (std::size_t i = 0; i < events.size(); ++i) {

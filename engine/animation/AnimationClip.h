@@ -13,7 +13,15 @@
 
 namespace engine {
 
-enum class AnimatedProperty { LocalPosition, LocalEulerAngles, LocalScale, Active, ComponentValue, MaterialFloat, MaterialColor };
+enum class AnimatedProperty {
+    LocalPosition,
+    LocalEulerAngles,
+    LocalScale,
+    Active,
+    ComponentValue,
+    MaterialFloat,
+    MaterialColor
+};
 
 struct Keyframe {
     float time = 0;
@@ -25,7 +33,7 @@ struct AnimationCurve {
     AnimatedProperty property = AnimatedProperty::LocalScale;
     std::string component{};  // ComponentValue: the registered type name, e.g. "Car"
     std::string name{};       // ComponentValue: the property ("CarSpeed"); Material*: the shader property
-    int materialIndex = 0;  // Material*: the renderer's material slot
+    int materialIndex = 0;    // Material*: the renderer's material slot
     std::vector<Keyframe> keys{};
 
     glm::vec4 Evaluate(float time) const;

@@ -50,7 +50,7 @@ Animator::Runtime& Animator::Bound() {
     if (const AnimatorController* c = r.controller) {
         c->Validate();
         for (const AnimatorParameter& p : c->parameters) {
-            float value = p.type == AnimatorParameterType::Float ? p.defaultFloat
+            float value = p.type == AnimatorParameterType::Float  ? p.defaultFloat
                           : p.type == AnimatorParameterType::Bool ? (p.defaultBool ? 1.0f : 0.0f)
                                                                   : 0.0f;
             r.parameters.push_back({HashName(p.name), p.type, value, 0});
@@ -65,7 +65,8 @@ Animator::Runtime& Animator::Bound() {
             for (const AnimatorTransition& t : c->transitions) {
                 if (t.from.empty() != anyState) continue;
                 Transition rt{anyState ? std::nullopt : std::optional(index(t.from)), index(t.to), {}, t.afterClip};
-                for (const AnimatorCondition& cond : t.conditions) rt.conditions.push_back({HashName(cond.parameter), &cond});
+                for (const AnimatorCondition& cond : t.conditions)
+                    rt.conditions.push_back({HashName(cond.parameter), &cond});
                 r.transitions.push_back(std::move(rt));
             }
     }
@@ -91,7 +92,8 @@ Animator::Parameter& Animator::Require(int id, AnimatorParameterType type) {
                                         ToString(type));
         return p;
     }
-    if (r.controller) throw std::invalid_argument(Where() + ": no " + std::string(ToString(type)) + " '" + NameOfHash(id) + "'");
+    if (r.controller)
+        throw std::invalid_argument(Where() + ": no " + std::string(ToString(type)) + " '" + NameOfHash(id) + "'");
     // No controller yet: keep whatever the game sets.
     r.parameters.push_back({id, type, 0, 0});
     return r.parameters.back();
@@ -156,7 +158,8 @@ void Animator::Enter(std::size_t state, float time) {
     _fresh = true;
     _finished = false;
     ++_entries;
-    BindCurves();
+    _bindings.clear();
+    _needsBinding = true;  // at the first sample, once the object's children surely exist
 }
 
 bool Animator::Holds(const Condition& c) {
@@ -214,12 +217,13 @@ void Animator::BindCurves() {
             case AnimatedProperty::ComponentValue: {
                 b.property = AnimatableProperties::Global().Find(curve.component, curve.name);
                 if (!b.property)
-                    throw std::runtime_error(Where() + ": clip '" + state.clip->name + "' keys " + curve.component + "." +
-                                             curve.name + ", which is not a registered animatable property");
+                    throw std::runtime_error(Where() + ": clip '" + state.clip->name + "' keys " + curve.component +
+                                             "." + curve.name + ", which is not a registered animatable property");
                 Object* component = b.property->find(object);
                 if (!component)
-                    throw std::runtime_error(Where() + ": clip '" + state.clip->name + "' keys " + curve.component + "." +
-                                             curve.name + ", but '" + object.Name() + "' has no " + curve.component);
+                    throw std::runtime_error(Where() + ": clip '" + state.clip->name + "' keys " + curve.component +
+                                             "." + curve.name + ", but '" + object.Name() + "' has no " +
+                                             curve.component);
                 b.target = Ref<Object>(component);
                 break;
             }
@@ -244,7 +248,9 @@ void Animator::Apply(const Binding& b, float clipTime) {
     glm::vec4 v = b.curve->Evaluate(clipTime);
     switch (b.curve->property) {
         case AnimatedProperty::LocalPosition: static_cast<Transform*>(target)->SetLocalPosition(glm::vec3(v)); return;
-        case AnimatedProperty::LocalEulerAngles: static_cast<Transform*>(target)->SetLocalEulerAngles(glm::vec3(v)); return;
+        case AnimatedProperty::LocalEulerAngles:
+            static_cast<Transform*>(target)->SetLocalEulerAngles(glm::vec3(v));
+            return;
         case AnimatedProperty::LocalScale: static_cast<Transform*>(target)->SetLocalScale(glm::vec3(v)); return;
         case AnimatedProperty::Active: static_cast<GameObject*>(target)->SetActive(v.x > 0.5f); return;
         case AnimatedProperty::ComponentValue: b.property->set(*target, v); return;
@@ -264,6 +270,10 @@ void Animator::Apply(const Binding& b, float clipTime) {
 }
 
 void Animator::Sample(float clipTime) {
+    if (_needsBinding) {
+        BindCurves();
+        _needsBinding = false;
+    }
     for (const Binding& b : _bindings) Apply(b, clipTime);
 }
 

@@ -9,6 +9,9 @@
 // last values stay until something else changes them; looping and parameter-posed clips
 // write every frame.
 //
+// Curve targets are looked up by path when a state's clip is first sampled; a missing one
+// is an error naming the clip and the path.
+//
 // Asking for a parameter or state the controller does not have is an error
 // (std::invalid_argument naming the object, the controller and the name). An animator
 // without a controller plays nothing and keeps any parameter it is given, so code can
@@ -102,7 +105,7 @@ private:
         Ref<Object> target;
         const AnimationCurve* curve;
         const AnimatableProperties::Binding* property;  // component curves
-        int propertyId;                                  // material curves
+        int propertyId;                                 // material curves
     };
 
     Runtime& Bound();
@@ -129,6 +132,7 @@ private:
     float _time = 0;
     bool _fresh = false;     // just entered: events at the start time fire too
     bool _finished = false;  // a non-looping clip has written its last values
+    bool _needsBinding = false;
     std::vector<Binding> _bindings;
 };
 

@@ -43,7 +43,8 @@ const std::vector<VirtualCamera*>& VirtualCamera::Enabled(World& world) {
 VirtualCamera* VirtualCamera::Live(World& world) {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* c : Enabled(world))
-        if (!best || c->priority > best->priority || (c->priority == best->priority && c->_activation > best->_activation))
+        if (!best || c->priority > best->priority ||
+            (c->priority == best->priority && c->_activation > best->_activation))
             best = c;
     return best;
 }

@@ -42,7 +42,8 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::vec2 Camera::ScreenToNdc(glm::vec2 screenPoint) const {
-    return {2 * screenPoint.x / static_cast<float>(pixelWidth) - 1, 2 * screenPoint.y / static_cast<float>(pixelHeight) - 1};
+    return {2 * screenPoint.x / static_cast<float>(pixelWidth) - 1,
+            2 * screenPoint.y / static_cast<float>(pixelHeight) - 1};
 }
 
 glm::vec3 Camera::ScreenToLocal(glm::vec2 screenPoint, float distance) const {

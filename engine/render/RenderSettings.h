@@ -29,7 +29,7 @@ public:
     Color ambientEquatorColor{0.114f, 0.125f, 0.133f, 1};
     Color ambientGroundColor{0.047f, 0.043f, 0.035f, 1};
     Color ambientLight{0.212f, 0.227f, 0.259f, 1};  // the flat ambient colour
-    float ambientIntensity = 1;                      // skybox mode
+    float ambientIntensity = 1;                     // skybox mode
 
     // Environment reflection.
     DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Skybox;

@@ -19,9 +19,9 @@ namespace engine {
 
 // Where a rectangle's own coordinates land on the screen: pixel = origin + point * scale.
 struct UiFrame {
-    Rect rect;                 // in the element's own coordinates
-    glm::vec2 origin{0};       // the screen pixel of its coordinate origin
-    glm::vec2 scale{1};        // screen pixels per unit
+    Rect rect;            // in the element's own coordinates
+    glm::vec2 origin{0};  // the screen pixel of its coordinate origin
+    glm::vec2 scale{1};   // screen pixels per unit
     Rect ScreenRect() const;
 };
 

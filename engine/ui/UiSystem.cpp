@@ -12,7 +12,8 @@
 namespace engine {
 namespace {
 
-void WalkObject(GameObject& object, const UiFrame& parent, const std::function<void(GameObject&, const UiFrame&)>& visit) {
+void WalkObject(GameObject& object, const UiFrame& parent,
+                const std::function<void(GameObject&, const UiFrame&)>& visit) {
     if (!object.ActiveInHierarchy()) return;
     const RectTransform* rect = object.GetComponent<RectTransform>();
     UiFrame frame = rect ? rect->LayoutIn(parent) : parent;

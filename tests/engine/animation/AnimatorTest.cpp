@@ -227,7 +227,10 @@ TEST_F(Animated, BoolsAndTriggersDriveARegisteredComponentProperty) {
         auto clip = std::make_shared<AnimationClip>();
         clip->name = std::move(name);
         clip->loop = loop;
-        clip->curves.push_back({.property = AnimatedProperty::ComponentValue, .component = "Car", .name = "CarSpeed", .keys = std::move(keys)});
+        clip->curves.push_back({.property = AnimatedProperty::ComponentValue,
+                                .component = "Car",
+                                .name = "CarSpeed",
+                                .keys = std::move(keys)});
         return clip;
     };
     auto controller = std::make_shared<AnimatorController>();
@@ -262,7 +265,7 @@ TEST_F(Animated, BoolsAndTriggersDriveARegisteredComponentProperty) {
     EXPECT_TRUE(animator.IsTriggerSet(Animator::StringToHash("ParkStart")));
 
     animator.SetBool(going, true);
-    world.Tick(0.1);  // Stopped -> Driving
+    world.Tick(0.1);   // Stopped -> Driving
     world.Tick(0.25);  // Driving -> Parking on the waiting trigger, 0.25 s in
     EXPECT_NEAR(car.CarSpeed, 3, 1e-4f);
     animator.SetTrigger(Animator::StringToHash("ParkStop"));
@@ -273,7 +276,8 @@ TEST_F(Animated, BoolsAndTriggersDriveARegisteredComponentProperty) {
 TEST_F(Animated, APosedStateFollowsItsFloatParameter) {
     auto looks = std::make_shared<AnimationClip>();
     looks->name = "Atmosphere";
-    looks->curves.push_back({.property = AnimatedProperty::LocalPosition, .keys = {{0, {0, 0, 0, 0}}, {4, {8, 0, 0, 0}}}});
+    looks->curves.push_back(
+        {.property = AnimatedProperty::LocalPosition, .keys = {{0, {0, 0, 0, 0}}, {4, {8, 0, 0, 0}}}});
     auto controller = std::make_shared<AnimatorController>();
     controller->AddFloat("AtmosphereBlend");
     controller->states.push_back({.name = "Blend", .clip = looks, .timeParameter = "AtmosphereBlend"});
@@ -298,7 +302,10 @@ struct GainProbe : public Behaviour {
 
 void DescribeProbe() {
     DescribeAnimationTypes();
-    TypeBuilder<GainProbe>("GainProbe").Base<Behaviour>().Component().Method("ShowGainIndicator", &GainProbe::ShowGainIndicator);
+    TypeBuilder<GainProbe>("GainProbe")
+        .Base<Behaviour>()
+        .Component()
+        .Method("ShowGainIndicator", &GainProbe::ShowGainIndicator);
 }
 
 }  // namespace
@@ -397,8 +404,10 @@ TEST(AnimatorControllerValidation, NamesTheFault) {
         const char* message;
     };
     const Case cases[] = {
-        {[](AnimatorController& c) { c.AddTrigger("Merge"); }, "animator controller 'WindmillAnimator': two parameters named 'Merge'"},
-        {[](AnimatorController& c) { c.AddState("Idle"); }, "animator controller 'WindmillAnimator': two states named 'Idle'"},
+        {[](AnimatorController& c) { c.AddTrigger("Merge"); },
+         "animator controller 'WindmillAnimator': two parameters named 'Merge'"},
+        {[](AnimatorController& c) { c.AddState("Idle"); },
+         "animator controller 'WindmillAnimator': two states named 'Idle'"},
         {[](AnimatorController& c) { c.OnTrigger("Merge", "Spin"); },
          "animator controller 'WindmillAnimator': transition from any state to 'Spin': no state 'Spin'"},
         {[](AnimatorController& c) { c.OnTrigger("Add", "Pop"); },
@@ -407,20 +416,25 @@ TEST(AnimatorControllerValidation, NamesTheFault) {
          "animator controller 'WindmillAnimator': transition from any state to 'Pop' has no condition and would fire "
          "every frame"},
         {[](AnimatorController& c) {
-             c.AddTransition({.from = "Idle", .to = "Pop", .conditions = {{.parameter = "Merge", .mode = ConditionMode::IfNot}}});
+             c.AddTransition(
+                 {.from = "Idle", .to = "Pop", .conditions = {{.parameter = "Merge", .mode = ConditionMode::IfNot}}});
          },
          "animator controller 'WindmillAnimator': transition from 'Idle' to 'Pop': the condition does not fit the "
          "trigger 'Merge'"},
         {[](AnimatorController& c) { c.AddTransition({.from = "Idle", .to = "Pop", .afterClip = true}); },
          "animator controller 'WindmillAnimator': transition from 'Idle' to 'Pop': afterClip from a state without a "
          "clip"},
-        {[](AnimatorController& c) { c.defaultState = "Spin"; }, "animator controller 'WindmillAnimator': no default state 'Spin'"},
-        {[](AnimatorController& c) { std::swap(c.states[1], c.states[0]); c.states[0].clip = [] {
-             auto clip = ScalePop();
-             std::swap(clip->curves[0].keys[0], clip->curves[0].keys[2]);
-             clip->curves[0].keys[0].time = 0.4f;
-             return clip;
-         }(); },
+        {[](AnimatorController& c) { c.defaultState = "Spin"; },
+         "animator controller 'WindmillAnimator': no default state 'Spin'"},
+        {[](AnimatorController& c) {
+             std::swap(c.states[1], c.states[0]);
+             c.states[0].clip = [] {
+                 auto clip = ScalePop();
+                 std::swap(clip->curves[0].keys[0], clip->curves[0].keys[2]);
+                 clip->curves[0].keys[0].time = 0.4f;
+                 return clip;
+             }();
+         },
          "animation clip 'Pop': curve 0 has keys out of time order"},
     };
     PopOnMerge()->Validate();

@@ -22,8 +22,8 @@ void ExpectOutwardFacing(const MeshGeometry& g, glm::vec3 centre) {
 }  // namespace
 
 TEST(MeshGeometry, EveryPrimitiveFillsTheUnitCubeAndFacesOutward) {
-    for (PrimitiveType type : {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Cone,
-                               PrimitiveType::Sphere, PrimitiveType::Plane}) {
+    for (PrimitiveType type : {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Cone, PrimitiveType::Sphere,
+                               PrimitiveType::Plane}) {
         SCOPED_TRACE(ToString(type));
         MeshGeometry g = MeshGeometry::Build(*Mesh::Primitive(type), 16);
         ASSERT_FALSE(g.indices.empty());

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/effects/ParticleSystemRenderer.h"
+#include "engine/render/MeshRenderer.h"
 
 using namespace engine;
 

@@ -39,7 +39,8 @@ protected:
         label.AddComponent<TextLabel>().text = "1.5K";
     }
 
-    GameObject& Element(std::string name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size) {
+    GameObject& Element(std::string name, GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                        glm::vec2 size) {
         auto& g = world.CreateGameObject(std::move(name), &parent.GetTransform());
         auto& r = g.AddComponent<RectTransform>();
         r.anchorMin = anchorMin;
@@ -138,9 +139,9 @@ TEST(CanvasScale, FitsTheReferenceResolutionByWidthHeightOrBetween) {
         float scale;
     };
     const Case cases[] = {
-        {{540, 960}, 0.5f, 0.5f},    // the same shape, half the size
-        {{1080, 960}, 0, 1},         // by width
-        {{1080, 960}, 1, 0.5f},      // by height
+        {{540, 960}, 0.5f, 0.5f},          // the same shape, half the size
+        {{1080, 960}, 0, 1},               // by width
+        {{1080, 960}, 1, 0.5f},            // by height
         {{1080, 960}, 0.5f, 0.70710677f},  // halfway on the logarithmic scale
     };
     for (const Case& c : cases) {
