@@ -5,7 +5,7 @@
 //
 // Depends on: engine/core/EventChannel.h, engine/core/Behaviour.h.
 #pragma once
-#include <functional>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -36,21 +36,40 @@ public:
             throw std::logic_error(TypeName(typeid(_owner)) + " adds a listener of " + TypeName(typeid(R)) +
                                    " that is already on the channel");
         channel.AddListener(receiver, handler);
-        _removers.push_back([&channel, &receiver, handler] { channel.RemoveListener(receiver, handler); });
+        Registration r{&Remove<R, Args...>, &channel, &receiver, {}};
+        static_assert(sizeof handler <= sizeof r.handler, "handler pointer too large");
+        std::memcpy(r.handler, &handler, sizeof handler);
+        _registrations.push_back(r);
     }
 
     // Removes every registration, the latest first.
     void RemoveAll() {
-        while (!_removers.empty()) {
-            auto remove = std::move(_removers.back());
-            _removers.pop_back();
-            remove();
+        while (!_registrations.empty()) {
+            const Registration r = _registrations.back();
+            _registrations.pop_back();
+            r.remove(r);
         }
     }
 
-    std::size_t Count() const { return _removers.size(); }
+    std::size_t Count() const { return _registrations.size(); }
 
 private:
+    // What one Add did, kept without allocating: the channel, receiver and handler with
+    // their types erased, and the function that knows them again.
+    struct Registration {
+        void (*remove)(const Registration&);
+        void* channel;
+        void* receiver;
+        alignas(void*) unsigned char handler[2 * sizeof(void*)];
+    };
+
+    template <class R, class... Args>
+    static void Remove(const Registration& r) {
+        void (R::*handler)(Args...);
+        std::memcpy(&handler, r.handler, sizeof handler);
+        static_cast<engine::EventChannel<Args...>*>(r.channel)->RemoveListener(*static_cast<R*>(r.receiver), handler);
+    }
+
     engine::Behaviour& _owner;
-    std::vector<std::function<void()>> _removers;
+    std::vector<Registration> _registrations;
 };
