@@ -68,12 +68,12 @@ public:
 
     void Raise(Args... args) {
         struct Depth {
-            EventChannel& channel;
-            explicit Depth(EventChannel& c) : channel(c) { ++channel._raising; }
+            EventChannel* channel;
+            explicit Depth(EventChannel* c) : channel(c) { ++channel->_raising; }
             ~Depth() {
-                if (--channel._raising == 0 && channel._holes) channel.Compact();
+                if (--channel->_raising == 0 && channel->_holes) channel->Compact();
             }
-        } depth(*this);
+        } depth(this);
         // Listeners added during the raise sit past `count` and wait for the next one.
         const std::size_t count = _listeners.size();
         for (std::size_t i = 0; i < count; ++i) {
