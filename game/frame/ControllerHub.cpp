@@ -23,13 +23,13 @@ void ControllerHub::PopulateDictionary() {
         BaseController* controller = _controllersPriorityList[i].Get();
         if (!controller)
             throw EmptyEntryError("ControllerHub: entry " + std::to_string(i) + " of _controllersPriorityList is empty");
-        _controllers.Add(typeid(*controller), controller);
+        controllers.Add(typeid(*controller), controller);
     }
     EventManager::ControllersPopulatedEvent.Raise();
 }
 
 void ControllerHub::InitControllers() {
-    for (const auto& [type, controller] : _controllers) {
+    for (const auto& [type, controller] : controllers) {
         if (!controller) throw KeyNotFoundError("ControllerHub: the controller registered as " + TypeName(type) + " was destroyed");
         controller->Init();
     }

@@ -42,7 +42,7 @@ private:
     void InitControllers();
 
     std::vector<engine::Ref<BaseController>> _controllersPriorityList;
-    TypeDictionary<engine::Ref<BaseController>> _controllers{"ControllerHub"};
+    TypeDictionary<engine::Ref<BaseController>> controllers{"ControllerHub"};
 };
 
 template <class T>
@@ -50,7 +50,7 @@ T& ControllerHub::Get() {
     static_assert(std::is_base_of_v<BaseController, T>, "ControllerHub holds controllers only");
     ControllerHub* hub = Instance();
     if (!hub) throw NoInstanceError("ControllerHub has no instance yet: Get<" + TypeName(typeid(T)) + ">() came too early");
-    BaseController* controller = hub->_controllers.At(typeid(T)).Get();
+    BaseController* controller = hub->controllers.At(typeid(T)).Get();
     if (!controller) throw KeyNotFoundError("ControllerHub: the controller registered as " + TypeName(typeid(T)) + " was destroyed");
     return static_cast<T&>(*controller);
 }

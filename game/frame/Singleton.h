@@ -32,6 +32,7 @@ protected:
         GetWorld().DontDestroyOnLoad(GetGameObject());
     }
 
+    // Subclasses that override OnDestroy call this one.
     void OnDestroy() override {
         if (static_cast<engine::Behaviour*>(_instance.Get()) == this) _instance.Reset();
     }

@@ -15,7 +15,7 @@
 namespace {
 
 engine::Routine RunAfter(float delay, Extension::Task task) {
-    co_await engine::Wait(delay);
+    co_await engine::Wait{delay};
     task();
 }
 

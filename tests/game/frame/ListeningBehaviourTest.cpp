@@ -124,7 +124,8 @@ TEST_F(Listening, PayloadChannelsHandTheRecordToEachListener) {
 TEST_F(Listening, ChannelsWithoutListenersRaiseNothing) {
     EventManager::ControllersInitializedEvent.Raise();
     EventManager::LevelResetEvent.Raise();
-    EventManager::ShakeCameraEvent.Raise(ShakeCameraData{.Intensity = 2, .Time = 0.5f});
+    const ShakeCameraData shake{.Intensity = 2, .Time = 0.5f};
+    EventManager::ShakeCameraEvent.Raise(shake);
     EXPECT_TRUE(heard.empty());
 }
 
