@@ -45,6 +45,13 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
+protected:
+    // For bases whose work must bracket every enabled span, whatever their subclasses
+    // override in OnEnable and OnDisable (the game's event listeners): the first runs
+    // right before each OnEnable, the second right before each OnDisable.
+    virtual void BeforeOnEnable() {}
+    virtual void BeforeOnDisable() {}
+
 private:
     friend class World;
     friend class RoutineScheduler;

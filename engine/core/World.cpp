@@ -89,6 +89,7 @@ void World::Refresh(Behaviour& b) {
             b._startQueued = true;
             _startQueue.emplace_back(b);
         }
+        b.BeforeOnEnable();
         b.OnEnable();
     } else if (!shouldLive && b._live) {
         b._live = false;
@@ -97,6 +98,7 @@ void World::Refresh(Behaviour& b) {
             ++_updateHoles;
             b._updateIndex = -1;
         }
+        b.BeforeOnDisable();
         b.OnDisable();
     }
 }
@@ -235,6 +237,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
                         ++_updateHoles;
                         b->_updateIndex = -1;
                     }
+                    b->BeforeOnDisable();
                     b->OnDisable();
                 }
     for (auto& g : refs)

@@ -1,9 +1,12 @@
 // BaseController: a long-lived component that owns one service of the game. The
 // controller hub registers it under its concrete type and calls Init once at start-up.
+// Controllers listen to channels through ListeningBehaviour.
 #pragma once
-#include "engine/core/Behaviour.h"
+#include "game/frame/ListeningBehaviour.h"
 
-class BaseController : public engine::Behaviour {
+class BaseController : public ListeningBehaviour {
 public:
+    static void Describe();
+
     virtual void Init() {}
 };

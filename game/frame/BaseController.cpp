@@ -1,0 +1,5 @@
+#include "game/frame/BaseController.h"
+
+#include "engine/core/TypeRegistry.h"
+
+void BaseController::Describe() { engine::TypeBuilder<BaseController>("BaseController").Base<ListeningBehaviour>(); }

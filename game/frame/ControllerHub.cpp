@@ -1,0 +1,37 @@
+#include "game/frame/ControllerHub.h"
+
+#include <string>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "game/frame/EventManager.h"
+#include "game/frame/UIManager.h"
+
+void ControllerHub::Describe() { engine::TypeBuilder<ControllerHub>("ControllerHub").Base<engine::Behaviour>().Component(); }
+
+void ControllerHub::Start() {
+    if (!IsInstance()) return;  // a duplicate on its way out; the first hub keeps the registry
+    GetWorld().GetTime().SetTargetFrameRate(_targetFrameRate);
+    // Screens first, whatever the scene order: restoring windmills during Init can reach the HUD.
+    if (UIManager* screens = UIManager::Instance()) screens->PopulateDictionary();
+    PopulateDictionary();
+    InitControllers();
+}
+
+void ControllerHub::PopulateDictionary() {
+    for (std::size_t i = 0; i < _controllersPriorityList.size(); ++i) {
+        BaseController* controller = _controllersPriorityList[i].Get();
+        if (!controller)
+            throw EmptyEntryError("ControllerHub: entry " + std::to_string(i) + " of _controllersPriorityList is empty");
+        controllers.Add(typeid(*controller), controller);
+    }
+    EventManager::ControllersPopulatedEvent.Raise();
+}
+
+void ControllerHub::InitControllers() {
+    for (const auto& [type, controller] : controllers) {
+        if (!controller) throw KeyNotFoundError("ControllerHub: the controller registered as " + TypeName(type) + " was destroyed");
+        controller->Init();
+    }
+    EventManager::ControllersInitializedEvent.Raise();
+}

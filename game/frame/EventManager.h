@@ -1,0 +1,66 @@
+// EventManager: the game's seventeen announcement channels. Components never call
+// each other to announce something; they raise a channel, and whoever cares listens.
+// Listeners are added while a component is enabled (see ListeningBehaviour), and a
+// raise calls them synchronously in the order they were added.
+//
+// The channels are per thread (thread_local), not per process: each world runs on
+// one thread, and parallel simulations on other threads must never hear each other.
+// They exist from the thread's start to its end, all created together, in the order
+// declared below, and are never cleared or replaced.
+//
+// Depends on: engine/core/EventChannel.h and the payload records.
+#pragma once
+#include "engine/core/EventChannel.h"
+#include "game/frame/DownInputData.h"
+#include "game/frame/DragInputData.h"
+#include "game/frame/ShakeCameraData.h"
+#include "game/frame/UpInputData.h"
+
+class Entity;
+
+class ControllersPopulatedEvent : public engine::EventChannel<> {};
+class ControllersInitializedEvent : public engine::EventChannel<> {};
+class UIsPopulatedEvent : public engine::EventChannel<> {};
+class LevelLoadedEvent : public engine::EventChannel<> {};
+class LevelStartEvent : public engine::EventChannel<> {};
+class LevelSuccessEvent : public engine::EventChannel<> {};
+class LevelFailEvent : public engine::EventChannel<> {};
+class LevelResetEvent : public engine::EventChannel<> {};
+class DownInputEvent : public engine::EventChannel<const DownInputData&> {};
+class DragInputEvent : public engine::EventChannel<const DragInputData&> {};
+class UpInputEvent : public engine::EventChannel<const UpInputData&> {};
+class EntityHoldInputEvent : public engine::EventChannel<Entity&> {};
+class ShakeCameraEvent : public engine::EventChannel<const ShakeCameraData&> {};
+class CurrencyChangedEvent : public engine::EventChannel<> {};
+class WindmillCostChangedEvent : public engine::EventChannel<> {};
+class IncomeCostChangedEvent : public engine::EventChannel<> {};
+class FullChargerLostChargeEvent : public engine::EventChannel<> {};
+
+class EventManager {
+public:
+    EventManager() = delete;
+
+    // The registry of controllers is complete (raised by ControllerHub).
+    static thread_local ::ControllersPopulatedEvent ControllersPopulatedEvent;
+    // Every controller has been initialised (raised by ControllerHub).
+    static thread_local ::ControllersInitializedEvent ControllersInitializedEvent;
+    // The registry of screens is complete (raised by UIManager).
+    static thread_local ::UIsPopulatedEvent UIsPopulatedEvent;
+    static thread_local ::LevelLoadedEvent LevelLoadedEvent;
+    static thread_local ::LevelStartEvent LevelStartEvent;
+    static thread_local ::LevelSuccessEvent LevelSuccessEvent;
+    static thread_local ::LevelFailEvent LevelFailEvent;
+    // Raised after the level's objects are destroyed.
+    static thread_local ::LevelResetEvent LevelResetEvent;
+    static thread_local ::DownInputEvent DownInputEvent;
+    // Raised on every update of a finger.
+    static thread_local ::DragInputEvent DragInputEvent;
+    static thread_local ::UpInputEvent UpInputEvent;
+    // A finger held still has selected an entity that was not already held.
+    static thread_local ::EntityHoldInputEvent EntityHoldInputEvent;
+    static thread_local ::ShakeCameraEvent ShakeCameraEvent;
+    static thread_local ::CurrencyChangedEvent CurrencyChangedEvent;
+    static thread_local ::WindmillCostChangedEvent WindmillCostChangedEvent;
+    static thread_local ::IncomeCostChangedEvent IncomeCostChangedEvent;
+    static thread_local ::FullChargerLostChargeEvent FullChargerLostChargeEvent;
+};

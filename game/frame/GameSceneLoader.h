@@ -1,0 +1,19 @@
+// GameSceneLoader: the boot scene's one job. It starts the publisher SDK and, when the
+// SDK reports ready, loads the game scene (build index 1) in place of the boot scene.
+//
+// Depends on: engine/sdk/PublisherSdk.h, engine/core/World.h.
+#pragma once
+#include "engine/core/Behaviour.h"
+
+class GameSceneLoader : public engine::Behaviour {
+public:
+    static void Describe();
+
+    static constexpr int GameSceneBuildIndex = 1;
+
+    // The SDK's ready notification.
+    void OnHalcyonLanternReady();
+
+protected:
+    void Awake() override;
+};

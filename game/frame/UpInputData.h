@@ -1,0 +1,7 @@
+// UpInputData: what UpInputEvent tells about a finger that went up.
+#pragma once
+
+struct UpInputData {
+    // The finger is over a screen control.
+    bool IsOverGUI = false;
+};

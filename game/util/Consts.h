@@ -1,0 +1,24 @@
+// Consts: the fixed texts the game shares: save file names, preference keys, tags and
+// the names the analytics hooks report.
+#pragma once
+
+struct Consts {
+    struct FileNames {
+        static constexpr const char* LEVELDATA = "level.dat";
+        static constexpr const char* PROGRESSIONDATA = "progression.dat";
+    };
+    struct PrefKeys {
+        static constexpr const char* HAPTIC = "Haptic";
+    };
+    struct Tags {
+        static constexpr const char* WINDMILL_POINT = "WindmillPoint";
+    };
+    struct AnalyticsEventNames {
+        static constexpr const char* LEVEL_START = "Start";
+        static constexpr const char* LEVEL_SUCCESS = "Success";
+        static constexpr const char* LEVEL_FAIL = "Fail";
+    };
+    struct AnalyticsDataName {
+        static constexpr const char* LEVEL = "Level";
+    };
+};
