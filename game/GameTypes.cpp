@@ -1,7 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/CoreTypes.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/BaseUI.h"
 #include "game/frame/ControllerHub.h"
@@ -10,8 +9,7 @@
 #include "game/frame/UIManager.h"
 
 void RegisterGameTypes() {
-    // The engine's base behaviour, unless the engine has registered it already.
-    if (!engine::TypeRegistry::Global().Find(typeid(engine::Behaviour))) engine::TypeBuilder<engine::Behaviour>("Behaviour");
+    engine::DescribeCoreTypes();
 
     // frame/
     ListeningBehaviour::Describe();

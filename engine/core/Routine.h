@@ -66,6 +66,7 @@ private:
 
 // co_await Wait(seconds): resume once the scaled game clock has advanced by `seconds`.
 struct Wait {
+    explicit Wait(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle) const;

@@ -339,13 +339,18 @@ void World::RunFrame(double unscaledDt, double realtime) {
 void World::RunStarts() {
     _startWork.clear();
     std::swap(_startWork, _startQueue);
-    for (auto& ref : _startWork) {
-        Behaviour* b = ref.Get();
+    for (std::size_t i = 0; i < _startWork.size(); ++i) {
+        Behaviour* b = _startWork[i].Get();
         if (!b) continue;
         b->_startQueued = false;
-        if (b->_live && !b->_started) {
-            b->_started = true;
+        if (!b->_live || b->_started) continue;
+        b->_started = true;
+        try {
             b->Start();
+        } catch (...) {
+            // The behaviours after the failing one still get their Start next frame.
+            _startQueue.insert(_startQueue.end(), _startWork.begin() + static_cast<std::ptrdiff_t>(i) + 1, _startWork.end());
+            throw;
         }
     }
 }

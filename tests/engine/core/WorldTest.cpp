@@ -124,3 +124,21 @@ TEST(WorldApplication, PauseAndQuitReachLiveBehaviours) {
     EXPECT_TRUE(world.QuitRequested());
     EXPECT_EQ(j, (Journal{"G.Pause(true)", "G.Pause(false)", "G.Quit"}));
 }
+
+namespace {
+class FailingStart : public Behaviour {
+public:
+    void Start() override { throw std::runtime_error("boom"); }
+};
+}  // namespace
+
+TEST(WorldLifecycle, AStartThatThrowsDoesNotCostTheOthersTheirStart) {
+    Journal j;
+    World world;
+    world.CreateGameObject("Bad").AddComponent<FailingStart>();
+    world.CreateGameObject("Good").AddComponent<Probe>(&j).recordFrames = false;
+    j.clear();
+    EXPECT_THROW(world.Tick(0.016), std::runtime_error);
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"Good.Start"}));
+}
