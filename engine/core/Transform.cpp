@@ -8,6 +8,14 @@
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+// Per thread, like the current world: one world's transforms are only touched on its thread.
+thread_local std::uint64_t tPlacementStamp = 1;
+thread_local std::uint64_t tHierarchyStamp = 1;
+}  // namespace
+
+std::uint64_t Transform::PlacementStamp() { return tPlacementStamp; }
+std::uint64_t Transform::HierarchyStamp() { return tHierarchyStamp; }
 
 float WrapDegrees(float degrees) {
     float r = std::fmod(degrees, 360.0f);
@@ -46,6 +54,7 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 
 void Transform::MarkDirty() {
     ++_version;
+    ++tPlacementStamp;
     if (_dirty) {
         // Already dirty: descendants were marked then, but their versions must still move.
         for (Transform* c : _children) c->MarkDirty();
@@ -167,6 +176,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = LossyScale();
     }
     GetWorld().ReparentInternal(*this, parent);
+    ++tHierarchyStamp;
     if (worldPositionStays) {
         glm::vec3 parentScale = _parent ? _parent->LossyScale() : glm::vec3(1);
         _localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
