@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -83,8 +82,10 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1), _localScale);
+        // Translate * rotate * scale, written out: the rotation's columns scaled, then the offset.
+        glm::mat3 rotation = glm::mat3_cast(_localRotation);
+        glm::mat4 local(glm::vec4(rotation[0] * _localScale.x, 0), glm::vec4(rotation[1] * _localScale.y, 0),
+                        glm::vec4(rotation[2] * _localScale.z, 0), glm::vec4(_localPosition, 1));
         _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
         _dirty = false;
     }
