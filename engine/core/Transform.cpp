@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
