@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -334,6 +335,24 @@ TEST_F(Triggers, SteppingFromInsideAHookIsRefused) {
     auto& car = Piece("Car", kInside, false);
     car.GetComponent<Recorder>()->onEnter = [&](Collider&) { world.Get<Physics>().Step(); };
     EXPECT_THROW(Tick(), std::logic_error);
+}
+
+// Destroying at once from inside a hook leaves nothing to name in the pending end.
+TEST(TriggerHooks, ACollidersObjectDestroyedAtOnceInsideAHookLosesItsPendingEndWithAWarning) {
+    Journal j;
+    World world;
+    LogCapture log;
+    auto& zone = world.CreateGameObject("Zone");
+    zone.AddComponent<BoxCollider>().isTrigger = true;
+    zone.AddComponent<Recorder>(&j, "Zone");
+    auto& car = world.CreateGameObject("Car");
+    car.GetTransform().SetPosition({0.5f, 0, 0});
+    car.AddComponent<BoxCollider>();
+    car.AddComponent<Recorder>(&j, "Car").onEnter = [&](Collider&) { world.DestroyImmediate(car); };
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(world.Get<Physics>().ContactCount(), 0u);
 }
 
 }  // namespace
