@@ -26,6 +26,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, awake and its object active in the hierarchy: it receives per-frame hooks.
     bool IsActiveAndEnabled() const { return _live; }
+    // Awake has run and OnDestroy has not: the behaviour may receive hooks such as
+    // trigger contacts, even while disabled.
+    bool IsAwake() const { return _awoken; }
 
     // Starts a resumable routine owned by this behaviour. It runs at once up to its
     // first wait. It ends when this behaviour is destroyed or its object deactivated.

@@ -2,12 +2,18 @@
 
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+// Per thread, like the current world: one world's transforms are only touched on its thread.
+thread_local std::uint64_t tPlacementStamp = 1;
+thread_local std::uint64_t tHierarchyStamp = 1;
+}  // namespace
+
+std::uint64_t Transform::PlacementStamp() { return tPlacementStamp; }
+std::uint64_t Transform::HierarchyStamp() { return tHierarchyStamp; }
 
 float WrapDegrees(float degrees) {
     float r = std::fmod(degrees, 360.0f);
@@ -46,6 +52,7 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 
 void Transform::MarkDirty() {
     ++_version;
+    ++tPlacementStamp;
     if (_dirty) {
         // Already dirty: descendants were marked then, but their versions must still move.
         for (Transform* c : _children) c->MarkDirty();
@@ -74,8 +81,10 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                          glm::scale(glm::mat4(1), _localScale);
+        // Translate * rotate * scale, written out: the rotation's columns scaled, then the offset.
+        glm::mat3 rotation = glm::mat3_cast(_localRotation);
+        glm::mat4 local(glm::vec4(rotation[0] * _localScale.x, 0), glm::vec4(rotation[1] * _localScale.y, 0),
+                        glm::vec4(rotation[2] * _localScale.z, 0), glm::vec4(_localPosition, 1));
         _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
         _dirty = false;
     }
@@ -167,6 +176,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = LossyScale();
     }
     GetWorld().ReparentInternal(*this, parent);
+    ++tHierarchyStamp;
     if (worldPositionStays) {
         glm::vec3 parentScale = _parent ? _parent->LossyScale() : glm::vec3(1);
         _localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,

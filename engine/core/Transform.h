@@ -65,6 +65,10 @@ public:
 
     // Bumps on every change of this transform or an ancestor; lets caches stay cheap.
     std::uint64_t Version() const;
+    // Bump on any change of any transform on this thread (placement, or parent only),
+    // so a cache over many transforms (physics) can tell in one compare that none moved.
+    static std::uint64_t PlacementStamp();
+    static std::uint64_t HierarchyStamp();
 
 private:
     friend class World;

@@ -93,3 +93,18 @@ TEST(TransformFind, FindsByPathOfNames) {
     EXPECT_EQ(root.Find("Body/Door"), nullptr);
     EXPECT_EQ(&wheel.Root(), &root);
 }
+
+TEST(TransformStamps, PlacementAndHierarchyStampsMoveOnlyOnTheirChanges) {
+    World world;
+    auto& a = world.CreateGameObject("A").GetTransform();
+    auto& b = world.CreateGameObject("B").GetTransform();
+    auto placement = Transform::PlacementStamp();
+    auto hierarchy = Transform::HierarchyStamp();
+    (void)a.Position();  // reading changes nothing
+    EXPECT_EQ(Transform::PlacementStamp(), placement);
+    a.SetLocalPosition({1, 0, 0});
+    EXPECT_NE(Transform::PlacementStamp(), placement);
+    EXPECT_EQ(Transform::HierarchyStamp(), hierarchy);
+    b.SetParent(&a);
+    EXPECT_NE(Transform::HierarchyStamp(), hierarchy);
+}

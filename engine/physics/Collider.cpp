@@ -1,0 +1,27 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    // Normally OnDisable has ended every contact; this covers a collider switched on
+    // again by a hook during its own destruction.
+    if (_proxy >= 0)
+        if (auto* physics = GetWorld().TryGet<Physics>()) physics->Forget(*this);
+}
+
+void Collider::OnAttached() { _creationIndex = GetWorld().Get<Physics>().NextCreationIndex(); }
+
+void Collider::OnEnable() { GetWorld().Get<Physics>().Register(*this); }
+
+void Collider::OnDisable() { GetWorld().Get<Physics>().Unregister(*this); }
+
+Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+
+void Collider::Describe() { TypeBuilder<Collider>("Collider").Base<Behaviour>(); }
+
+}  // namespace engine

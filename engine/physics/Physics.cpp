@@ -1,0 +1,292 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Intersect.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+Physics::Physics(World& world) : _world(world) {
+    _phaseToken = _world.AddPhaseHandler(FramePhase::Physics, [this] { Step(); });
+}
+
+Physics::~Physics() { _world.RemovePhaseHandler(_phaseToken); }
+
+// --- colliders --------------------------------------------------------------
+
+void Physics::Register(Collider& collider) {
+    if (collider._proxy >= 0) return;
+    collider._proxy = static_cast<int>(_proxies.size());
+    Proxy proxy;
+    proxy.collider = &collider;
+    _proxies.push_back(proxy);
+    _bounds.emplace_back();
+    _treeDirty = true;
+}
+
+void Physics::Unregister(Collider& collider) {
+    if (collider._proxy < 0) return;
+    RemoveProxy(collider);
+    EndContactsOf(collider, true);
+    if (!_delivering) DeliverReports();
+}
+
+void Physics::Forget(Collider& collider) {
+    if (collider._proxy < 0) return;
+    RemoveProxy(collider);
+    EndContactsOf(collider, false);
+}
+
+void Physics::RemoveProxy(Collider& collider) {
+    auto index = static_cast<std::size_t>(collider._proxy);
+    collider._proxy = -1;
+    if (index + 1 != _proxies.size()) {
+        _proxies[index] = _proxies.back();
+        _bounds[index] = _bounds.back();
+        _proxies[index].collider->_proxy = static_cast<int>(index);
+    }
+    _proxies.pop_back();
+    _bounds.pop_back();
+    _treeDirty = true;
+}
+
+void Physics::EndContactsOf(const Collider& collider, bool report) {
+    std::uint64_t key = collider._creationIndex;
+    auto ends = std::stable_partition(_contacts.begin(), _contacts.end(),
+                                      [key](const Pair& p) { return p.low != key && p.high != key; });
+    if (report)
+        for (auto it = ends; it != _contacts.end(); ++it) _reports.push_back({*it, false});
+    _contacts.erase(ends, _contacts.end());
+}
+
+// --- shapes ------------------------------------------------------------------
+
+void Physics::Sync() { RefreshShapes(true); }
+
+// Ray casts skip the walk over colliders when no transform anywhere has changed;
+// steps always walk, to pick up changed authored fields too.
+void Physics::RefreshShapes(bool readFields) {
+    if (Transform::HierarchyStamp() != _hierarchyStamp) {
+        _hierarchyStamp = Transform::HierarchyStamp();
+        ++_bodyGeneration;
+    }
+    bool moved = Transform::PlacementStamp() != _placementStamp;
+    if (!readFields && !moved && !_treeDirty) return;
+    bool changed = false;
+    for (std::size_t i = 0; i < _proxies.size(); ++i) {
+        Proxy& proxy = _proxies[i];
+        if (readFields) {
+            proxy.isTrigger = proxy.collider->isTrigger;
+            proxy.layer = proxy.collider->GetGameObject().Layer();
+        }
+        if (RefreshShape(proxy)) {
+            _bounds[i] = proxy.collider->Shape() == ColliderShape::Box ? proxy.box.Bounds() : proxy.sphere.Bounds();
+            changed = true;
+        }
+    }
+    _placementStamp = Transform::PlacementStamp();
+    if (_treeDirty)
+        _tree.Build(_bounds);
+    else if (changed)
+        _tree.Update(_bounds);
+    _treeDirty = false;
+}
+
+bool Physics::RefreshShape(Proxy& proxy) {
+    Collider& collider = *proxy.collider;
+    const Transform& transform = collider.GetTransform();
+    bool isBox = collider.Shape() == ColliderShape::Box;
+    glm::vec3 extent = isBox ? static_cast<BoxCollider&>(collider).size
+                             : glm::vec3(static_cast<SphereCollider&>(collider).radius, 0, 0);
+    std::uint64_t version = transform.Version();
+    if (version == proxy.version && collider.center == proxy.center && extent == proxy.extent) return false;
+    proxy.version = version;
+    proxy.center = collider.center;
+    proxy.extent = extent;
+    const glm::mat4& m = transform.LocalToWorld();
+    if (isBox)
+        proxy.box = Obb::FromLocal(m, collider.center, extent);
+    else
+        proxy.sphere = Sphere::FromLocal(m, collider.center, extent.x);
+    return true;
+}
+
+GameObject& Physics::Owner(Proxy& proxy) {
+    if (proxy.bodyGeneration != _bodyGeneration) {
+        proxy.body = proxy.collider->AttachedRigidbody();
+        proxy.bodyGeneration = _bodyGeneration;
+    }
+    return proxy.body ? proxy.body->GetGameObject() : proxy.collider->GetGameObject();
+}
+
+bool Physics::ShapesOverlap(const Proxy& a, const Proxy& b) const {
+    bool aBox = a.collider->Shape() == ColliderShape::Box;
+    bool bBox = b.collider->Shape() == ColliderShape::Box;
+    if (aBox && bBox) return Overlaps(a.box, b.box);
+    if (aBox) return Overlaps(b.sphere, a.box);
+    if (bBox) return Overlaps(a.sphere, b.box);
+    return Overlaps(a.sphere, b.sphere);
+}
+
+// --- ray casts ---------------------------------------------------------------
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    float length = glm::length(ray.direction);
+    if (!(length > 0) || !std::isfinite(length))
+        throw std::invalid_argument("Physics.Raycast: the ray's direction has no length");
+    if (!(maxDistance >= 0)) return std::nullopt;
+    Ray unit{ray.origin, ray.direction / length};
+    RefreshShapes(false);
+
+    Proxy* best = nullptr;
+    RayShapeHit bestHit;
+    _tree.CastRay(unit.origin, unit.direction, maxDistance, [&](int item, float& limit) {
+        Proxy& proxy = _proxies[static_cast<std::size_t>(item)];
+        Collider& collider = *proxy.collider;
+        if (triggers == QueryTriggers::Ignore && collider.isTrigger) return;
+        if (!mask.Contains(collider.GetGameObject().Layer())) return;
+        auto hit = collider.Shape() == ColliderShape::Box ? RayCast(unit, proxy.box) : RayCast(unit, proxy.sphere);
+        if (!hit || hit->distance > limit) return;
+        if (best && hit->distance == limit && collider._creationIndex > best->collider->_creationIndex) return;
+        best = &proxy;
+        bestHit = *hit;
+        limit = hit->distance;
+    });
+    if (!best) return std::nullopt;
+    RaycastHit hit;
+    hit.distance = bestHit.distance;
+    hit.point = unit.origin + unit.direction * bestHit.distance;
+    hit.normal = bestHit.normal;
+    hit.collider = best->collider;
+    Owner(*best);
+    hit.rigidbody = best->body;
+    return hit;
+}
+
+// --- contacts ----------------------------------------------------------------
+
+Physics::Pair Physics::MakePair(const Collider& a, const Collider& b) const {
+    if (a._creationIndex < b._creationIndex) return {a._creationIndex, b._creationIndex, a.Id(), b.Id()};
+    return {b._creationIndex, a._creationIndex, b.Id(), a.Id()};
+}
+
+void Physics::Step() {
+    if (_delivering) throw std::logic_error("Physics.Step: called from inside a trigger contact hook");
+    RefreshShapes(true);
+    FindOverlaps();
+    QueueChanges();
+    DeliverReports();
+}
+
+// Only triggers look for partners: every reported pair holds at least one.
+void Physics::FindOverlaps() {
+    _overlaps.clear();
+    for (std::size_t i = 0; i < _proxies.size(); ++i) {
+        Proxy& a = _proxies[i];
+        if (!a.isTrigger) continue;
+        LayerMask partners = _layers.CollisionMask(a.layer);
+        _tree.Query(_bounds[i], [&](int item) {
+            auto j = static_cast<std::size_t>(item);
+            if (j == i) return;
+            Proxy& b = _proxies[j];
+            if (b.isTrigger && j < i) return;  // two triggers find each other; keep one
+            if (!partners.Contains(b.layer)) return;
+            if (!ShapesOverlap(a, b)) return;
+            if (&Owner(a) == &Owner(b)) return;
+            _overlaps.push_back(MakePair(*a.collider, *b.collider));
+        });
+    }
+    std::sort(_overlaps.begin(), _overlaps.end());
+}
+
+// Ends leave the contact list now; begins join it when they are delivered, so a
+// begin whose collider went away in the meantime is never reported.
+void Physics::QueueChanges() {
+    _begins.clear();
+    std::size_t kept = 0;
+    std::size_t c = 0;
+    std::size_t o = 0;
+    while (c < _contacts.size() || o < _overlaps.size()) {
+        if (o == _overlaps.size() || (c < _contacts.size() && _contacts[c] < _overlaps[o])) {
+            _reports.push_back({_contacts[c++], false});
+        } else if (c == _contacts.size() || _overlaps[o] < _contacts[c]) {
+            _begins.push_back(_overlaps[o++]);
+        } else {
+            _contacts[kept++] = _contacts[c++];
+            ++o;
+        }
+    }
+    _contacts.resize(kept);
+    for (const Pair& p : _begins) _reports.push_back({p, true});
+}
+
+void Physics::DeliverReports() {
+    _delivering = true;
+    struct Reset {
+        Physics& physics;
+        ~Reset() {
+            physics._delivering = false;
+            physics._reports.clear();
+        }
+    } reset{*this};
+    // Hooks may append (ends of colliders they switch off); those go out in turn.
+    for (std::size_t i = 0; i < _reports.size(); ++i) {
+        Report report = _reports[i];
+        Deliver(report);
+    }
+}
+
+void Physics::Deliver(const Report& report) {
+    auto* low = static_cast<Collider*>(_world.Resolve(report.pair.lowId));
+    auto* high = static_cast<Collider*>(_world.Resolve(report.pair.highId));
+    if (report.begin) {
+        if (!low || !high || low->_proxy < 0 || high->_proxy < 0) return;
+        _contacts.insert(std::upper_bound(_contacts.begin(), _contacts.end(), report.pair), report.pair);
+    } else if (!low || !high) {
+        Log::Warning("Physics: a trigger exit was dropped because a collider was destroyed at once inside a trigger hook");
+        return;
+    }
+    ObjectId highId = report.pair.highId;
+    Notify(*low, *high, report.begin);
+    high = static_cast<Collider*>(_world.Resolve(highId));
+    low = static_cast<Collider*>(_world.Resolve(report.pair.lowId));
+    if (!high || !low) {
+        Log::Warning("Physics: a trigger report was cut short because a collider was destroyed at once inside a trigger hook");
+        return;
+    }
+    Notify(*high, *low, report.begin);
+}
+
+void Physics::Notify(Collider& self, Collider& other, bool begin) {
+    _receivers.clear();
+    auto gather = [this](const GameObject& object) {
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(&object.ComponentAt(i))) _receivers.push_back(b->Id());
+    };
+    GameObject& own = self.GetGameObject();
+    gather(own);
+    if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetGameObject() != &own) gather(body->GetGameObject());
+
+    ObjectId otherId = other.Id();
+    auto receivers = std::move(_receivers);
+    for (ObjectId id : receivers) {
+        if (!_world.Resolve(otherId)) break;
+        auto* b = static_cast<Behaviour*>(_world.Resolve(id));
+        if (!b || !b->IsAwake()) continue;
+        if (begin)
+            b->OnTriggerEnter(other);
+        else
+            b->OnTriggerExit(other);
+    }
+    receivers.clear();
+    _receivers = std::move(receivers);
+}
+
+}  // namespace engine

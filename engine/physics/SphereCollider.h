@@ -1,0 +1,17 @@
+// SphereCollider: a ball of `radius` around `center`, in the object's own space. A
+// scaled object scales the radius by its largest axis scale, so it stays a ball.
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider final : public Collider {
+public:
+    SphereCollider() : Collider(ColliderShape::Sphere) {}
+
+    float radius = 0.5f;  // authored
+
+    static void Describe();
+};
+
+}  // namespace engine

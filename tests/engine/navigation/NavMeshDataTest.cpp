@@ -1,0 +1,64 @@
+#include "engine/navigation/NavMeshData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+// A floor 10 x 10 whose top lies at y = 0, and a ledge of area 3 beside it at y = 2.
+std::shared_ptr<NavMeshData> Board() {
+    auto data = std::make_shared<NavMeshData>();
+    data->name = "Board";
+    data->sourceBounds = {{0, 0, 0}, {5, 1, 5}};
+    data->walkableAreas.push_back({{0, -0.5f, 0}, {10, 1, 10}, 0});
+    data->walkableAreas.push_back({{8, 1.5f, 0}, {4, 1, 2}, 3});
+    return data;
+}
+
+struct Sample {
+    const char* what;
+    glm::vec3 point;
+    float maxDistance;
+    std::uint32_t mask;
+    bool hit;
+    glm::vec3 position;
+};
+
+TEST(NavMeshSampling, FindsTheNearestWalkablePointWithinTheDistance) {
+    const Sample cases[] = {
+        {"inside: straight down onto the floor", {2, 0.5f, -3}, 1, NavMeshData::kAllAreas, true, {2, 0, -3}},
+        {"outside, within the distance: the nearest edge", {7, 0, 1}, 2.5f, 1u << 0, true, {5, 0, 1}},
+        {"outside, exactly at the distance", {7, 0, 1}, 2, 1u << 0, true, {5, 0, 1}},
+        {"outside, beyond the distance", {7, 0, 1}, 1.9f, 1u << 0, false, {0, 0, 0}},
+        {"the ledge is nearer when its area is allowed", {8, 2.5f, 0}, 5, NavMeshData::kAllAreas, true, {8, 2, 0}},
+        {"the ledge's area masked out", {8, 2.5f, 0}, 5, ~(1u << 3), true, {5, 0, 0}},
+        {"no area allowed", {0, 0, 0}, 5, 0, false, {0, 0, 0}},
+        {"a negative distance finds nothing", {0, 0, 0}, -1, NavMeshData::kAllAreas, false, {0, 0, 0}},
+    };
+    auto board = Board();
+    for (const Sample& c : cases) {
+        NavMeshHit hit = board->SamplePosition(c.point, c.maxDistance, c.mask);
+        EXPECT_EQ(hit.hit, c.hit) << c.what;
+        EXPECT_EQ(hit.position, c.position) << c.what;
+        if (hit.hit) {
+            EXPECT_FLOAT_EQ(hit.distance, glm::distance(c.point, c.position)) << c.what;
+        }
+    }
+}
+
+TEST(NavMeshSampling, DataWithABadAreaIsRefusedByName) {
+    auto data = Board();
+    EXPECT_NO_THROW(data->Validate());
+    data->walkableAreas[1].area = 32;
+    try {
+        data->Validate();
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "NavMeshData 'Board', walkable area 1: area 32 is not in 0-31");
+    }
+}
+
+}  // namespace

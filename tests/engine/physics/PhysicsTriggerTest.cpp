@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "support/Probe.h"
+
+using namespace engine;
+using testing_support::Journal;
+
+namespace {
+
+// Writes "Label.Enter(OtherObject)" and "Label.Exit(OtherObject)".
+class Recorder : public Behaviour {
+public:
+    Recorder(Journal* journal, std::string label) : _journal(journal), _label(std::move(label)) {}
+    void OnTriggerEnter(Collider& other) override {
+        _journal->push_back(_label + ".Enter(" + other.GetGameObject().Name() + ")");
+        otherWasTrigger = other.IsTrigger();
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerExit(Collider& other) override { _journal->push_back(_label + ".Exit(" + other.GetGameObject().Name() + ")"); }
+
+    std::function<void(Collider&)> onEnter;
+    bool otherWasTrigger = false;
+
+private:
+    Journal* _journal;
+    std::string _label;
+};
+
+class Triggers : public ::testing::Test {
+protected:
+    // An object with a unit box and a recorder named after it.
+    BoxCollider& Piece(const char* name, glm::vec3 position, bool trigger, Transform* parent = nullptr) {
+        auto& object = world.CreateGameObject(name, parent);
+        object.GetTransform().SetPosition(position);
+        auto& box = object.AddComponent<BoxCollider>();
+        box.isTrigger = trigger;
+        object.AddComponent<Recorder>(&journal, name);
+        return box;
+    }
+    // The journal entries since the last call.
+    Journal Take() {
+        Journal out = std::move(journal);
+        journal.clear();
+        return out;
+    }
+    void Tick() { world.Tick(1.0 / 60); }
+
+    Journal journal;  // before the world: teardown reports the last ends into it
+    World world;
+};
+
+const glm::vec3 kFar{50, 0, 0};
+const glm::vec3 kInside{0.5f, 0, 0};
+
+TEST_F(Triggers, MovingInAndOutBeginsAndEndsOnceEachOnBothSides) {
+    Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", kFar, false);
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+
+    car.GetTransform().SetPosition(kInside);
+    EXPECT_EQ(Take(), Journal{});  // seen at the next step
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+    car.GetTransform().SetPosition({0.9f, 0.2f, 0});  // still overlapping
+    Tick();
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+
+    car.GetTransform().SetPosition(kFar);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Exit(Car)", "Car.Exit(Zone)"}));
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+    EXPECT_EQ(world.Get<Physics>().ContactCount(), 0u);
+}
+
+struct Ending {
+    const char* name;
+    std::function<void(World&, Collider& car, Transform& holder)> act;
+    bool atEndOfFrame;  // the world's deferred destruction
+    std::function<void(World&, Collider& car, Transform& holder)> undo;
+};
+
+class TriggerEndings : public Triggers, public ::testing::WithParamInterface<Ending> {};
+
+// Every way of leaving ends the contact exactly once, on both sides; coming back begins it again.
+TEST_P(TriggerEndings, EndTheContactOnceOnBothSides) {
+    const Ending& ending = GetParam();
+    Piece("Zone", {0, 0, 0}, true);
+    auto& holder = world.CreateGameObject("Holder").GetTransform();
+    auto& car = Piece("Car", kInside, false, &holder);
+    Tick();
+    ASSERT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+
+    ending.act(world, car, holder);
+    if (ending.atEndOfFrame) {
+        EXPECT_EQ(Take(), Journal{});
+        Tick();
+    }
+    EXPECT_EQ(Take(), (Journal{"Zone.Exit(Car)", "Car.Exit(Zone)"}));
+    Tick();
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+
+    if (!ending.undo) return;
+    ending.undo(world, car, holder);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerEndings,
+    ::testing::Values(
+        Ending{"DisablingTheCollider", [](World&, Collider& car, Transform&) { car.SetEnabled(false); }, false,
+               [](World&, Collider& car, Transform&) { car.SetEnabled(true); }},
+        Ending{"DeactivatingItsObject", [](World&, Collider& car, Transform&) { car.GetGameObject().SetActive(false); },
+               false, [](World&, Collider& car, Transform&) { car.GetGameObject().SetActive(true); }},
+        Ending{"DeactivatingAnAncestor", [](World&, Collider&, Transform& holder) { holder.GetGameObject().SetActive(false); },
+               false, [](World&, Collider&, Transform& holder) { holder.GetGameObject().SetActive(true); }},
+        Ending{"ReparentingUnderAnInactiveObject",
+               [](World& w, Collider& car, Transform&) {
+                   auto& shelf = w.CreateGameObject("Shelf");
+                   shelf.SetActive(false);
+                   car.GetTransform().SetParent(&shelf.GetTransform());
+               },
+               false, nullptr},
+        Ending{"DestroyingItsObject", [](World& w, Collider& car, Transform&) { w.Destroy(car.GetGameObject()); }, true,
+               nullptr},
+        Ending{"DestroyingAnAncestor", [](World& w, Collider&, Transform& holder) { w.Destroy(holder.GetGameObject()); },
+               true, nullptr},
+        Ending{"DestroyingTheColliderAtOnce", [](World& w, Collider& car, Transform&) { w.DestroyImmediate(car); }, false,
+               nullptr},
+        Ending{"ReparentingItAway",
+               [](World& w, Collider& car, Transform&) {
+                   auto& depot = w.CreateGameObject("Depot").GetTransform();
+                   depot.SetPosition(kFar);
+                   car.GetTransform().SetParent(&depot, false);
+               },
+               true,
+               [](World&, Collider& car, Transform& holder) { car.GetTransform().SetParent(&holder, false); }},
+        Ending{"MovingItsParentAway", [](World&, Collider&, Transform& holder) { holder.SetPosition(kFar); }, true,
+               [](World&, Collider&, Transform& holder) { holder.SetPosition({0, 0, 0}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Triggers, DisablingTheTriggerSideEndsItsContactsToo) {
+    auto& zone = Piece("Zone", {0, 0, 0}, true);
+    Piece("A", kInside, false);
+    Piece("B", -kInside, false);
+    Tick();
+    Take();
+    zone.SetEnabled(false);
+    EXPECT_EQ(Take(), (Journal{"Zone.Exit(A)", "A.Exit(Zone)", "Zone.Exit(B)", "B.Exit(Zone)"}));
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+}
+
+TEST_F(Triggers, LayersThatDoNotCollideHaveNoContacts) {
+    auto& layers = world.Get<Physics>().Layers();
+    auto& zone = Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", kInside, false);
+    zone.GetGameObject().SetLayer(8);
+    car.GetGameObject().SetLayer(9);
+    layers.SetCollide(8, 9, false);
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+
+    layers.SetCollide(9, 8, true);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+    layers.SetCollide(8, 9, false);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Exit(Car)", "Car.Exit(Zone)"}));
+    // Moving to a layer that collides brings the contact back.
+    car.GetGameObject().SetLayer(0);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+}
+
+TEST_F(Triggers, TwoSolidCollidersNeverMakeAContact) {
+    Piece("A", {0, 0, 0}, false);
+    Piece("B", kInside, false);
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+}
+
+TEST_F(Triggers, TwoTriggersEachHearOnce) {
+    Piece("A", {0, 0, 0}, true);
+    Piece("B", kInside, true);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"A.Enter(B)", "B.Enter(A)"}));
+}
+
+TEST_F(Triggers, EachSideCanTellWhichOneIsTheTrigger) {
+    auto& zone = Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", kInside, false);
+    Tick();
+    EXPECT_TRUE(car.GetComponent<Recorder>()->otherWasTrigger);
+    EXPECT_FALSE(zone.GetComponent<Recorder>()->otherWasTrigger);
+}
+
+// A car's shell under its body meets a station's parking zone under the station's body.
+TEST_F(Triggers, TheBodysObjectHearsTheContactsOfItsCollidersBelow) {
+    auto& station = world.CreateGameObject("Station");
+    station.AddComponent<Rigidbody>();
+    station.AddComponent<Recorder>(&journal, "Station");
+    auto& zone = Piece("Zone", {0, 0, 0}, true, &station.GetTransform());
+    auto& car = world.CreateGameObject("Car");
+    auto& carBody = car.AddComponent<Rigidbody>();
+    car.AddComponent<Recorder>(&journal, "Car");
+    car.GetTransform().SetPosition(kFar);
+    auto& shell = world.CreateGameObject("Shell", &car.GetTransform());
+    auto& shellBox = shell.AddComponent<BoxCollider>();
+
+    EXPECT_EQ(shellBox.AttachedRigidbody(), &carBody);
+    EXPECT_EQ(zone.AttachedRigidbody(), station.GetComponent<Rigidbody>());
+    car.GetTransform().SetPosition(kInside);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Shell)", "Station.Enter(Shell)", "Car.Enter(Zone)"}));
+}
+
+TEST_F(Triggers, CollidersOfOneBodyNeverTouchEachOther) {
+    auto& piece = world.CreateGameObject("Piece");
+    piece.AddComponent<Rigidbody>();
+    piece.AddComponent<BoxCollider>();
+    Piece("ContactArea", kInside, true, &piece.GetTransform());
+    // Nor do two colliders of one object without a body.
+    auto& post = world.CreateGameObject("Post");
+    post.GetTransform().SetPosition({0, 20, 0});
+    post.AddComponent<BoxCollider>();
+    post.AddComponent<BoxCollider>().isTrigger = true;
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+
+    Piece("Other", {0.8f, 0, 0}, false);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"ContactArea.Enter(Other)", "Other.Enter(ContactArea)"}));
+}
+
+TEST_F(Triggers, EndsComeBeforeBeginsAndPairsFollowCreationOrder) {
+    Piece("Zone", {0, 0, 0}, true);
+    auto& a = Piece("A", kFar, false);
+    auto& b = Piece("B", kFar, false);
+    auto& c = Piece("C", kInside, false);
+    Tick();
+    Take();
+    // In one step: B and A arrive (B moved first), C leaves.
+    b.GetTransform().SetPosition(kInside);
+    a.GetTransform().SetPosition(kInside);
+    c.GetTransform().SetPosition(kFar);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Exit(C)", "C.Exit(Zone)", "Zone.Enter(A)", "A.Enter(Zone)", "Zone.Enter(B)",
+                               "B.Enter(Zone)"}));
+}
+
+// The parking case: a car that switches its own collider and the zone's off on entering.
+TEST(TriggerHooks, AHookThatSwitchesCollidersOffGetsTheEndsAfterEverySideHeardTheBegin) {
+    for (bool carFirst : {false, true}) {
+        SCOPED_TRACE(carFirst);
+        World local;
+        Journal j;
+        auto make = [&](const char* name, glm::vec3 p, bool trigger) -> BoxCollider& {
+            auto& o = local.CreateGameObject(name);
+            o.GetTransform().SetPosition(p);
+            auto& box = o.AddComponent<BoxCollider>();
+            box.isTrigger = trigger;
+            o.AddComponent<Recorder>(&j, name);
+            return box;
+        };
+        BoxCollider* car = nullptr;
+        if (carFirst) car = &make("Car", kFar, false);
+        make("Zone", {0, 0, 0}, true);
+        if (!carFirst) car = &make("Car", kFar, false);
+        car->GetComponent<Recorder>()->onEnter = [&](Collider& other) {
+            car->SetEnabled(false);
+            other.SetEnabled(false);
+        };
+        local.Tick(0.016);
+        car->GetTransform().SetPosition(kInside);
+        local.Tick(0.016);
+        Journal expected = carFirst ? Journal{"Car.Enter(Zone)", "Zone.Enter(Car)", "Car.Exit(Zone)", "Zone.Exit(Car)"}
+                                    : Journal{"Zone.Enter(Car)", "Car.Enter(Zone)", "Zone.Exit(Car)", "Car.Exit(Zone)"};
+        EXPECT_EQ(j, expected);
+        EXPECT_EQ(local.Get<Physics>().ContactCount(), 0u);
+    }
+}
+
+TEST_F(Triggers, ABeginWhoseColliderWasSwitchedOffByAnEarlierHookIsNeverReported) {
+    Piece("Zone", {0, 0, 0}, true);
+    auto& a = Piece("A", kFar, false);
+    auto& b = Piece("B", kFar, false);
+    a.GetComponent<Recorder>()->onEnter = [&](Collider&) { b.SetEnabled(false); };
+    a.GetTransform().SetPosition(kInside);
+    b.GetTransform().SetPosition(kInside);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(A)", "A.Enter(Zone)"}));
+}
+
+TEST_F(Triggers, DisabledBehavioursStillHearSoTheirCountsStayRight) {
+    Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", kFar, false);
+    car.GetComponent<Recorder>()->SetEnabled(false);
+    car.GetTransform().SetPosition(kInside);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+}
+
+TEST_F(Triggers, SpheresMeetBoxesAndSpheres) {
+    auto& ball = world.CreateGameObject("Ball");
+    ball.AddComponent<SphereCollider>().isTrigger = true;
+    ball.AddComponent<Recorder>(&journal, "Ball");
+    auto& marble = world.CreateGameObject("Marble");
+    marble.GetTransform().SetPosition({0.99f, 0, 0});
+    marble.AddComponent<SphereCollider>();
+    auto& corner = world.CreateGameObject("Corner");
+    corner.GetTransform().SetPosition({0.8f, 0.8f, 0});  // its corner is 0.42 from the ball's centre
+    corner.AddComponent<BoxCollider>();
+    auto& beyond = world.CreateGameObject("Beyond");
+    beyond.GetTransform().SetPosition({0, 0, 1.01f});  // spheres 1.01 apart, radii 0.5 each
+    beyond.AddComponent<SphereCollider>();
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Ball.Enter(Marble)", "Ball.Enter(Corner)"}));
+}
+
+TEST_F(Triggers, SteppingFromInsideAHookIsRefused) {
+    Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", kInside, false);
+    car.GetComponent<Recorder>()->onEnter = [&](Collider&) { world.Get<Physics>().Step(); };
+    EXPECT_THROW(Tick(), std::logic_error);
+}
+
+// Destroying at once from inside a hook leaves nothing to name in the pending end.
+TEST(TriggerHooks, ACollidersObjectDestroyedAtOnceInsideAHookLosesItsPendingEndWithAWarning) {
+    Journal j;
+    World world;
+    LogCapture log;
+    auto& zone = world.CreateGameObject("Zone");
+    zone.AddComponent<BoxCollider>().isTrigger = true;
+    zone.AddComponent<Recorder>(&j, "Zone");
+    auto& car = world.CreateGameObject("Car");
+    car.GetTransform().SetPosition({0.5f, 0, 0});
+    car.AddComponent<BoxCollider>();
+    car.AddComponent<Recorder>(&j, "Car").onEnter = [&](Collider&) { world.DestroyImmediate(car); };
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(world.Get<Physics>().ContactCount(), 0u);
+}
+
+}  // namespace
