@@ -73,7 +73,7 @@ TEST(SaveJsonText, ALevelWithRepeatsListsThemInOrder) {
 // --- numbers survive the round trip ------------------------------------------
 
 TEST(SaveJsonNumbers, FloatsReadBackToTheSameBits) {
-    // 7.038531e-26 reads through a double that lies exactly halfway between two floats.
+    // Read through a double, 7.038531e-26 would land exactly halfway between two floats and round wrongly.
     const float special[] = {0.1f,
                              7.03853069e-26f,
                              -7.03853069e-26f,
@@ -91,6 +91,12 @@ TEST(SaveJsonNumbers, FloatsReadBackToTheSameBits) {
         if (!std::isfinite(f)) continue;
         ASSERT_EQ(Bits(ChargeRoundTrip(f)), Bits(f)) << f;
     }
+}
+
+TEST(SaveJsonNumbers, AFloatTooSmallForItsWidthReadsAsZeroOfItsSign) {
+    const auto data = SaveJson::Read<ProgressionSaveData>(R"({"Chargers":[{"ChargedAmount":1e-50},{"ChargedAmount":-1e-50}]})");
+    EXPECT_EQ(Bits(data.Chargers.at(0).ChargedAmount), Bits(0.0f));
+    EXPECT_EQ(Bits(data.Chargers.at(1).ChargedAmount), Bits(-0.0f));
 }
 
 TEST(SaveJsonNumbers, DoublesAndIntegerLimitsReadBackUnchanged) {
@@ -134,9 +140,17 @@ TEST(SaveJsonReading, AMissingPropertyKeepsTheRecordsDefault) {
 
 TEST(SaveJsonReading, ExtraPropertiesAreIgnoredAtEveryDepth) {
     const auto data = SaveJson::Read<ProgressionSaveData>(
-        R"({"Version":3,"Currency":9,"Windmills":[{"Id":2,"Colour":"red","Level":4,"Extra":{"x":[1]}}],"Notes":null})");
+        R"({"Version":3,"Id":5,"Currency":9,"Windmills":[{"Id":2,"Colour":"red","Level":4,"Extra":{"x":[1,{"Level":9}],"Currency":7}}],)"
+        R"("Notes":[[{}],null,"Currency"]})");
     EXPECT_EQ(data.Currency, 9);
     EXPECT_EQ(data.Windmills, (std::vector<WindmillSaveData>{{2, 4, 0.0}}));
+}
+
+TEST(SaveJsonReading, ARepeatedPropertyKeepsItsLastValue) {
+    const auto data = SaveJson::Read<ProgressionSaveData>(
+        R"({"Currency":1,"Windmills":[{"Id":1},{"Id":2}],"Currency":2,"Windmills":[{"Id":3}]})");
+    EXPECT_EQ(data.Currency, 2);
+    EXPECT_EQ(data.Windmills, (std::vector<WindmillSaveData>{{3, 1, 0.0}}));
 }
 
 TEST(SaveJsonReading, WholeNumbersAreAcceptedForFloatFields) {
