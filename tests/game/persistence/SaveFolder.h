@@ -55,6 +55,7 @@ inline std::vector<DamagedFile> DamagedProgressionFiles() {
         {"WindmillNotARecord", R"({"Windmills":[7]})", "/Windmills/0: expected an object, found 7"},
         {"WindmillLevelText", R"({"Windmills":[{"Id":0},{"Level":"2"}]})", "/Windmills/1/Level: expected a 32-bit integer"},
         {"ChargerFlagNumber", R"({"Chargers":[{"IsUnlocked":1}]})", "/Chargers/0/IsUnlocked: expected true or false, found 1"},
+        {"TimeBeyondDouble", R"({"Windmills":[{"LastGenerationTime":1e400}]})", "number overflow"},
         {"ChargeBeyondFloat", R"({"Chargers":[{"ChargedAmount":1e39}]})", "/Chargers/0/ChargedAmount: 1e39 is out of 32-bit float range"},
     };
 }
