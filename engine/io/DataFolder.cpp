@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/io/FileIO.h"
+
 namespace engine {
 
 std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& override) {
@@ -24,10 +26,10 @@ void DataFolder::Ensure(const std::filesystem::path& folder) {
         current /= part;
         if (current.empty() || std::filesystem::exists(current)) continue;
         if (::mkdir(current.c_str(), 0700) != 0 && errno != EEXIST)
-            throw std::runtime_error("data folder '" + current.string() + "': " + std::strerror(errno));
+            throw IoError(current.string(), std::strerror(errno));
     }
     if (!std::filesystem::is_directory(folder))
-        throw std::runtime_error("data folder '" + folder.string() + "' is not a folder");
+        throw IoError(folder.string(), "not a folder");
 }
 
 std::string DataFolder::PathOf(const std::filesystem::path& folder, const std::string& fileName) {

@@ -13,6 +13,7 @@ public:
     // The folder to use: the override when given, else the per-user default.
     static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& override);
     // Creates the folder (and parents) if missing, with 0700 on the ones it makes.
+    // Failures are IoErrors naming the folder that could not be made.
     static void Ensure(const std::filesystem::path& folder);
     // The platform's directory separator.
     static constexpr char Separator = std::filesystem::path::preferred_separator;
