@@ -126,4 +126,6 @@ void Renderer::EndUi() {
     glEnable(GL_DEPTH_TEST);
 }
 
+void Renderer::Finish() { glFinish(); }
+
 }  // namespace platform

@@ -50,6 +50,9 @@ public:
     void EndUi();
     UiRenderer& Ui() { return *_ui; }
 
+    // Waits until everything queued is drawn (for timing; reading pixels waits by itself).
+    static void Finish();
+
     const GpuMesh& Mesh(PrimitiveShape shape) const { return *_primitives[static_cast<std::size_t>(shape)]; }
     glm::ivec2 ViewportSize() const { return _viewport; }
 
