@@ -46,10 +46,12 @@ std::string GlString(GLenum name) {
 }  // namespace
 
 Window::Window(const WindowOptions& options) : _api(options.api), _headless(options.headless) {
-    if (_headless)
+    if (_headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    else
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // an earlier headless window's choice is not ours
         RequireDisplay();
+    }
     // Ctrl+C and SIGTERM go through our own flag (QuitSignal), not SDL's quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A touch is reported once, as a touch; the mouse events SDL makes up from it are noise.
