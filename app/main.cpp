@@ -1,8 +1,16 @@
 // windcharge: the game's executable.
 //   windcharge play [--data-dir DIR]   play the embedded levels
+//   windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]
+//                                      the front end's demo scene in a window
+//   windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--gles]
+//                                      the demo scene rendered off-screen to a PNG
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "FrontEndCommands.h"
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
@@ -46,7 +54,12 @@ int PlayDemo() {
     return 0;
 }
 
-void Usage() { std::fprintf(stderr, "usage: windcharge play\n"); }
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: windcharge play\n"
+                 "       windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]\n"
+                 "       windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--gles]\n");
+}
 
 }  // namespace
 
@@ -56,8 +69,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
     try {
-        if (command == "play") return PlayDemo();
+        if (command == "play") {
+            if (std::find(args.begin(), args.end(), "--demo") != args.end()) return PlayFrontEndDemo(args);
+            return PlayDemo();
+        }
+        if (command == "run") return RunHeadless(args);
         std::fprintf(stderr, "windcharge: unknown command '%s'\n", command.c_str());
         Usage();
         return 2;

@@ -1,0 +1,40 @@
+#include "CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <stdexcept>
+
+namespace CommandLine {
+namespace {
+
+bool ParseInt(std::string_view text, int& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+glm::ivec2 ParseSize(const std::string& option, const std::string& text) {
+    auto x = text.find('x');
+    glm::ivec2 size{0};
+    if (x == std::string::npos || !ParseInt(std::string_view(text).substr(0, x), size.x) ||
+        !ParseInt(std::string_view(text).substr(x + 1), size.y) || size.x < 1 || size.y < 1 || size.x > 16384 ||
+        size.y > 16384)
+        throw std::invalid_argument(fmt::format("{} '{}': expected WIDTHxHEIGHT, such as 1280x720", option, text));
+    return size;
+}
+
+int ParsePositive(const std::string& option, const std::string& text) {
+    int value = 0;
+    if (!ParseInt(text, value) || value < 1)
+        throw std::invalid_argument(fmt::format("{} '{}': expected a whole number of at least 1", option, text));
+    return value;
+}
+
+const std::string& Value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw std::invalid_argument(fmt::format("{} needs a value", args[i]));
+    return args[++i];
+}
+
+}  // namespace CommandLine

@@ -1,0 +1,81 @@
+#include "platform/gl/Framebuffer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/PlatformError.h"
+#include "platform/gl/Gl.h"
+
+namespace platform {
+
+Framebuffer::Framebuffer(glm::ivec2 size) : _size(size) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (size.x <= 0 || size.y <= 0 || size.x > maxSize || size.y > maxSize)
+        throw PlatformError(fmt::format("off-screen buffer of {}x{}: each side must be 1 to {}", size.x, size.y, maxSize));
+
+    glGenTextures(1, &_colour);
+    glBindTexture(GL_TEXTURE_2D, _colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glGenRenderbuffers(1, &_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &_framebuffer);
+        glDeleteRenderbuffers(1, &_depth);
+        glDeleteTextures(1, &_colour);
+        throw PlatformError(fmt::format("off-screen buffer of {}x{} is incomplete (status 0x{:x})", size.x, size.y,
+                                        static_cast<unsigned>(status)));
+    }
+}
+
+Framebuffer::~Framebuffer() {
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteRenderbuffers(1, &_depth);
+    glDeleteTextures(1, &_colour);
+}
+
+void Framebuffer::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, _size.x, _size.y);
+}
+
+void Framebuffer::BindDefault(glm::ivec2 drawableSize) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+}
+
+Image Framebuffer::Read() const {
+    Bind();
+    return ReadPixels(_size);
+}
+
+Image ReadPixels(glm::ivec2 size) {
+    Image image(size.x, size.y);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // Flip rows: GL's origin is the bottom left.
+    std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    for (int top = 0, bottom = size.y - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    return image;
+}
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <set>
+
+#include "platform/gl/Framebuffer.h"
+#include "platform/image/PngWriter.h"
+#include "platform/text/TextMeshBuilder.h"
+#include "support/HeadlessGl.h"
+#include "support/TempFolder.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr glm::ivec2 Size{96, 96};
+
+class RendererTest : public testing_support::HeadlessGlTest {};
+
+// Where a world point lands in an image (rows from the top).
+glm::ivec2 PixelOf(const CameraView& camera, glm::vec3 world, glm::ivec2 size) {
+    glm::vec4 clip = camera.projection * camera.view * glm::vec4(world, 1);
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    glm::vec2 up = (ndc * 0.5f + 0.5f) * glm::vec2(size);
+    return {static_cast<int>(up.x), size.y - 1 - static_cast<int>(up.y)};
+}
+
+// Light that leaves a surface its own colour: no sun, flat white ambient.
+Lighting PlainLight() {
+    Lighting lighting;
+    lighting.sunIntensity = 0;
+    lighting.ambientMode = AmbientMode::Flat;
+    lighting.ambientColour = glm::vec3(1);
+    return lighting;
+}
+
+glm::vec3 Rgb(glm::u8vec4 pixel) { return glm::vec3(pixel) / 255.0f; }
+
+void ExpectColourNear(glm::u8vec4 pixel, glm::vec3 expected, float tolerance = 3.0f / 255) {
+    glm::vec3 got = Rgb(pixel);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[c], tolerance) << "channel " << c;
+}
+
+bool Magenta(glm::u8vec4 p) { return p.x > 150 && p.y < 90 && p.z > 150; }
+
+int CountPixels(const Image& image, bool (*test)(glm::u8vec4)) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) count += test(image.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+struct FogCase {
+    const char* name;
+    Fog fog;
+    float visibility;  // at distance 5
+};
+
+const FogCase FogCases[] = {
+    {"off", {FogMode::Off, {0, 0, 1}, 0, 10, 0.1f}, 1.0f},
+    {"linear", {FogMode::Linear, {0, 0, 1}, 0, 10, 0.1f}, 0.5f},
+    {"exponential", {FogMode::Exponential, {0, 0, 1}, 0, 10, 0.1f}, std::exp(-0.5f)},
+    {"exponential_squared", {FogMode::ExponentialSquared, {0, 0, 1}, 0, 10, 0.1f}, std::exp(-0.25f)},
+};
+
+struct AmbientCase {
+    const char* name;
+    Lighting lighting;
+    SkyGradient sky;
+    glm::vec3 topFace;  // the colour of a white box's top face
+};
+
+std::vector<AmbientCase> AmbientCases() {
+    std::vector<AmbientCase> cases;
+    Lighting flat = PlainLight();
+    flat.ambientColour = {0.2f, 0.4f, 0.6f};
+    cases.push_back({"flat", flat, {}, {0.2f, 0.4f, 0.6f}});
+
+    Lighting trilight = PlainLight();
+    trilight.ambientMode = AmbientMode::Trilight;
+    trilight.skyColour = {0.7f, 0.2f, 0.1f};
+    trilight.equatorColour = {0.1f, 0.9f, 0.1f};
+    trilight.groundColour = {0.1f, 0.1f, 0.9f};
+    cases.push_back({"trilight_sky_above", trilight, {}, {0.7f, 0.2f, 0.1f}});
+
+    Lighting skybox = PlainLight();
+    skybox.ambientMode = AmbientMode::Skybox;
+    skybox.ambientIntensity = 0.8f;
+    cases.push_back({"skybox_top_times_intensity", skybox, {{0.5f, 0.5f, 1.0f}, {1, 0, 0}, {0, 1, 0}}, {0.4f, 0.4f, 0.8f}});
+
+    Lighting sun = PlainLight();
+    sun.ambientColour = glm::vec3(0);
+    sun.sunDirection = {0, -1, 0};
+    sun.sunColour = {1, 0.5f, 0.25f};
+    sun.sunIntensity = 0.8f;
+    cases.push_back({"sun_straight_down", sun, {}, {0.8f, 0.4f, 0.2f}});
+    return cases;
+}
+
+}  // namespace
+
+TEST_P(RendererTest, AScreenshotIsARealOpaquePictureWithReadableText) {
+    Renderer renderer(GetParam());
+    FontCache fonts;
+    TextMeshBuilder text(fonts);
+    Framebuffer target({320, 180});
+    glm::vec2 panelMin{20, 20}, panelSize{200, 60};
+    TextMesh label = text.Build("Windcharge 42", panelMin + glm::vec2(12, 46), {24, FontWeight::Bold, {0.1f, 0.1f, 0.2f, 1}});
+    auto draw = [&](bool withText) {
+        target.Bind();
+        renderer.BeginFrame(target.Size());
+        auto camera = CameraView::LookAt({0, 4, 8}, {0, 0, 0}, 50, 320.0f / 180);
+        renderer.SetScene(camera, Lighting{}, Fog{FogMode::Linear, {0.8f, 0.85f, 0.9f}, 5, 30}, SkyGradient{});
+        renderer.DrawSky();
+        renderer.Draw(PrimitiveShape::Plane, glm::scale(glm::mat4(1), {40, 1, 40}), Surface{{0.4f, 0.65f, 0.3f, 1}});
+        renderer.Draw(PrimitiveShape::Box, glm::translate(glm::mat4(1), {0, 0.5f, 0}), Surface{{0.9f, 0.3f, 0.2f, 1}});
+        UiRenderer& ui = renderer.BeginUi();
+        ui.DrawRect(panelMin, panelSize, {1, 1, 0.9f, 0.8f});  // translucent: must not let the image show through
+        if (withText) ui.DrawText(label);
+        renderer.EndUi();
+        return target.Read();
+    };
+    Image background = draw(false);
+    Image shot = draw(true);
+
+    testing_support::TempFolder folder;
+    std::string path = folder.File("shot.png");
+    WritePng(path, shot);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* loaded = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(loaded, nullptr) << stbi_failure_reason();
+    std::vector<std::uint8_t> pixels(loaded, loaded + width * height * 4);
+    stbi_image_free(loaded);
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 180);
+    EXPECT_EQ(pixels, shot.rgba) << "the PNG holds exactly what was read back";
+
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            glm::u8vec4 p = shot.At(x, y);
+            ASSERT_EQ(p.w, 255) << "see-through pixel at " << x << "," << y;
+            colours.insert(p.x << 16 | p.y << 8 | p.z);
+        }
+    EXPECT_GT(colours.size(), 50u) << "a scene, not a flat fill";
+
+    // The text changes pixels inside its block and nowhere else. Rows from the top here.
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float upY = static_cast<float>(height - 1 - y) + 0.5f, fx = static_cast<float>(x) + 0.5f;
+            bool inside = fx >= label.min.x && fx <= label.max.x && upY >= label.min.y && upY <= label.max.y;
+            bool changed = glm::any(glm::greaterThan(glm::abs(glm::ivec4(shot.At(x, y)) - glm::ivec4(background.At(x, y))),
+                                                     glm::ivec4(24)));
+            (inside ? changedInside : changedOutside) += changed ? 1 : 0;
+        }
+    glm::vec2 block = label.max - label.min;
+    EXPECT_GT(changedInside, static_cast<int>(block.x * block.y * 0.08f)) << "the text shows";
+    EXPECT_EQ(changedOutside, 0);
+}
+
+TEST_P(RendererTest, FogMixesTowardsItsColourByMode) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    auto camera = CameraView::LookAt({0, 0, 0}, {0, 0, -1}, 40, 1);
+    // A red wall facing the camera, its front face 5 away.
+    glm::mat4 wall = glm::scale(glm::translate(glm::mat4(1), {0, 0, -5.5f}), {20, 20, 1});
+    for (const FogCase& c : FogCases) {
+        SCOPED_TRACE(c.name);
+        target.Bind();
+        renderer.BeginFrame(Size);
+        renderer.SetScene(camera, PlainLight(), c.fog, SkyGradient{});
+        renderer.Draw(PrimitiveShape::Box, wall, Surface{{1, 0, 0, 1}});
+        Image image = target.Read();
+        ExpectColourNear(image.At(Size.x / 2, Size.y / 2), {c.visibility, 0, 1 - c.visibility});
+    }
+}
+
+TEST_P(RendererTest, AmbientModesAndTheSunLightATopFace) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    auto camera = CameraView::LookAt({0, 6, 4}, {0, 0.5f, 0}, 40, 1);
+    glm::mat4 slab = glm::scale(glm::mat4(1), {12, 1, 12});
+    for (const AmbientCase& c : AmbientCases()) {
+        SCOPED_TRACE(c.name);
+        target.Bind();
+        renderer.BeginFrame(Size);
+        renderer.SetScene(camera, c.lighting, Fog{}, c.sky);
+        renderer.Draw(PrimitiveShape::Box, slab, Surface{});
+        ExpectColourNear(target.Read().At(Size.x / 2, Size.y / 2), c.topFace);
+    }
+}
+
+TEST_P(RendererTest, TheStationBodyGlowsUpToItsFillHeight) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    auto camera = CameraView::LookAt({0, 0, 5}, {0, 0, 0}, 50, 1);
+    glm::mat4 body = glm::scale(glm::mat4(1), {1.5f, 3, 1.5f});
+    auto shoot = [&](float fillHeight) {
+        target.Bind();
+        renderer.BeginFrame(Size, {0.2f, 0.2f, 0.2f});
+        renderer.SetScene(camera, Lighting{}, Fog{}, SkyGradient{});
+        Surface surface{{0.8f, 0.8f, 0.8f, 1}};
+        surface.fillHeight = fillHeight;
+        surface.fillColour = {1, 0, 1, 1};
+        renderer.Draw(PrimitiveShape::Cylinder, body, surface);
+        return target.Read();
+    };
+    Image empty = shoot(-0.5f), half = shoot(0), full = shoot(0.5f);
+    EXPECT_EQ(CountPixels(empty, Magenta), 0);
+    int halfGlow = CountPixels(half, Magenta), fullGlow = CountPixels(full, Magenta);
+    EXPECT_GT(fullGlow, 1000);
+    EXPECT_NEAR(halfGlow, fullGlow / 2, fullGlow / 8);
+    // The glow fills from the bottom: a quarter of the way up glows at half, three quarters does not.
+    EXPECT_TRUE(Magenta(half.At(PixelOf(camera, {0, -0.75f, 0.75f}, Size).x, PixelOf(camera, {0, -0.75f, 0.75f}, Size).y)));
+    glm::ivec2 high = PixelOf(camera, {0, 0.75f, 0.75f}, Size);
+    EXPECT_FALSE(Magenta(half.At(high.x, high.y)));
+    EXPECT_TRUE(Magenta(full.At(high.x, high.y)));
+}
+
+TEST_P(RendererTest, TheChargeRingFillsItsTurnFromPlusZTowardsPlusX) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    auto camera = CameraView::LookAt({0, 6, 3}, {0, 0, 0}, 50, 1);
+    glm::mat4 model = glm::scale(glm::mat4(1), {4, 1, 4});
+    target.Bind();
+    renderer.BeginFrame(Size);
+    renderer.SetScene(camera, Lighting{}, Fog{}, SkyGradient{});
+    renderer.DrawRing(model, RingFill{0.25f, {0, 1, 0, 1}, {1, 0, 0, 1}});
+    Image image = target.Read();
+    auto colourAt = [&](float degrees) {
+        float radians = glm::radians(degrees), r = 1.4f;
+        glm::ivec2 p = PixelOf(camera, {std::sin(radians) * r, 0, std::cos(radians) * r}, Size);
+        return Rgb(image.At(p.x, p.y));
+    };
+    for (float filled : {20.0f, 45.0f, 70.0f}) EXPECT_GT(colourAt(filled).y, 0.9f) << filled << " degrees";
+    for (float empty : {110.0f, 180.0f, 270.0f, 340.0f}) EXPECT_GT(colourAt(empty).x, 0.9f) << empty << " degrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, RendererTest, WC_BOTH_GRAPHICS_APIS);
