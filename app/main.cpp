@@ -1,9 +1,17 @@
 // windcharge: the game's executable.
-//   windcharge play [--data-dir DIR]   play the embedded levels
+//   windcharge play [--content DIR]    play the embedded content (or a content folder)
+//   windcharge validate [DIR]          check a content folder (or the embedded content)
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/ContentSelection.h"
+#include "app/ValidateCommand.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/Scene.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -33,12 +41,28 @@ private:
     }
 };
 
-int PlayDemo() {
+int PlayDemo(const std::vector<std::string>& args) {
+    std::optional<std::string> contentFolder;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--content" && i + 1 < args.size()) {
+            contentFolder = args[++i];
+        } else {
+            std::fprintf(stderr, "usage: windcharge play [--content DIR]\n");
+            return 2;
+        }
+    }
+    auto source = app::OpenContent(contentFolder);
+    engine::AssetDatabase content(*source);
+    std::printf("%s: %zu asset%s\n", source->Describe().c_str(), content.Count(), content.Count() == 1 ? "" : "s");
+
     engine::World world;
-    world.RegisterScene(0, "Demo", [](engine::World& w) {
-        w.CreateGameObject("Windmill").AddComponent<Spinner>();
-        w.CreateGameObject("Clock").AddComponent<Ticker>();
-    });
+    content.RegisterScenes(world);
+    // Until the game's scenes are authored, an empty scene list plays the demo scene.
+    if (content.Get<engine::SceneList>(engine::AssetDatabase::kSceneList)->Scenes.empty())
+        world.RegisterScene(0, "Demo", [](engine::World& w) {
+            w.CreateGameObject("Windmill").AddComponent<Spinner>();
+            w.CreateGameObject("Clock").AddComponent<Ticker>();
+        });
     world.LoadSceneNow(0);
     std::printf("Windcharge demo: headless engine, scene '%s'\n", world.ActiveSceneName().c_str());
     int frames = engine::HeadlessRunner::Run(world, 60 * 10, 1.0 / 60);
@@ -46,7 +70,7 @@ int PlayDemo() {
     return 0;
 }
 
-void Usage() { std::fprintf(stderr, "usage: windcharge play\n"); }
+void Usage() { std::fprintf(stderr, "usage: windcharge play [--content DIR] | validate [DIR]\n"); }
 
 }  // namespace
 
@@ -57,7 +81,9 @@ int main(int argc, char** argv) {
     }
     std::string command = argv[1];
     try {
-        if (command == "play") return PlayDemo();
+        std::vector<std::string> rest(argv + 2, argv + argc);
+        if (command == "play") return PlayDemo(rest);
+        if (command == "validate") return app::RunValidate(rest, std::cout, std::cerr);
         std::fprintf(stderr, "windcharge: unknown command '%s'\n", command.c_str());
         Usage();
         return 2;

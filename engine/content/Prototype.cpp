@@ -1,0 +1,53 @@
+#include "engine/content/Prototype.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject* Prototype::Instantiate(World& world, Transform* parent) const {
+    std::vector<ObjectId> ids(nodeCount);
+    std::vector<GameObject*> made(objects.size());
+    std::vector<void*> selves;
+    selves.reserve(nodeCount);
+    GameObject* first = nullptr;
+    {
+        World::CreationBatch batch(world);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const ObjectPart& part = objects[i];
+            Transform* under = part.parent < 0 ? parent : &made[static_cast<std::size_t>(part.parent)]->GetTransform();
+            GameObject& object = world.CreateGameObject(part.name, under);
+            made[i] = &object;
+            if (!first) first = &object;
+            object.SetTag(part.tag);
+            object.SetLayer(part.layer);
+            Transform& transform = object.GetTransform();
+            transform.SetLocalPosition(part.position);
+            transform.SetLocalRotation(part.rotation);
+            transform.SetLocalScale(part.scale);
+            if (!part.active) object.SetActive(false);
+            ids[part.node] = object.Id();
+            ids[part.node + 1] = transform.Id();
+            for (const ComponentPart& c : part.components) {
+                Component& component = c.type->addComponent(object);
+                ids[c.node] = component.Id();
+                auto* self = static_cast<char*>(c.type->fromObject(component));
+                auto* from = static_cast<const char*>(c.sampleSelf);
+                for (const FieldCopy& f : c.copies) f.field->Copy(self + f.offset, from + f.offset);
+                if (!c.enabled) static_cast<Behaviour&>(component).SetEnabled(false);
+                selves.push_back(self);
+            }
+        }
+        // Every object exists now: point references at the copy.
+        std::size_t k = 0;
+        for (const ObjectPart& part : objects)
+            for (const ComponentPart& c : part.components) {
+                auto* self = static_cast<char*>(selves[k++]);
+                for (const FieldCopy& f : c.remaps) f.field->Remap(self + f.offset, ids.data());
+            }
+    }
+    return first;
+}
+
+}  // namespace engine
