@@ -169,8 +169,14 @@ class TestPiece : public TestEntity {
 public:
     engine::Ref<engine::Transform> body;
     engine::AssetRef<TestTuning> tuning;
+    int shown = 0;
+    void Show() { ++shown; }
     static void Describe(engine::TypeBuilder<TestPiece>& type) {
-        type.Base<TestEntity>().Component().Field("_body", &TestPiece::body).Field("_tuning", &TestPiece::tuning);
+        type.Base<TestEntity>()
+            .Component()
+            .Field("_body", &TestPiece::body)
+            .Field("_tuning", &TestPiece::tuning)
+            .Method("Show", &TestPiece::Show);
     }
 };
 
