@@ -7,18 +7,16 @@
 namespace engine {
 
 GameObject* Prototype::Instantiate(World& world, Transform* parent) const {
+    // The one scratch table: node -> id of what was made for it.
     std::vector<ObjectId> ids(nodeCount);
-    std::vector<GameObject*> made(objects.size());
-    std::vector<void*> selves;
-    selves.reserve(nodeCount);
     GameObject* first = nullptr;
     {
         World::CreationBatch batch(world);
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            const ObjectPart& part = objects[i];
-            Transform* under = part.parent < 0 ? parent : &made[static_cast<std::size_t>(part.parent)]->GetTransform();
+        for (const ObjectPart& part : objects) {
+            Transform* under = part.parent < 0 ? parent
+                                               : &static_cast<GameObject*>(world.Resolve(ids[objects[static_cast<std::size_t>(part.parent)].node]))
+                                                      ->GetTransform();
             GameObject& object = world.CreateGameObject(part.name, under);
-            made[i] = &object;
             if (!first) first = &object;
             object.SetTag(part.tag);
             object.SetLayer(part.layer);
@@ -36,14 +34,13 @@ GameObject* Prototype::Instantiate(World& world, Transform* parent) const {
                 auto* from = static_cast<const char*>(c.sampleSelf);
                 for (const FieldCopy& f : c.copies) f.field->Copy(self + f.offset, from + f.offset);
                 if (!c.enabled) static_cast<Behaviour&>(component).SetEnabled(false);
-                selves.push_back(self);
             }
         }
         // Every object exists now: point references at the copy.
-        std::size_t k = 0;
         for (const ObjectPart& part : objects)
             for (const ComponentPart& c : part.components) {
-                auto* self = static_cast<char*>(selves[k++]);
+                if (c.remaps.empty()) continue;
+                auto* self = static_cast<char*>(c.type->fromObject(*world.Resolve(ids[c.node])));
                 for (const FieldCopy& f : c.remaps) f.field->Remap(self + f.offset, ids.data());
             }
     }
