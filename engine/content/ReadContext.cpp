@@ -402,7 +402,7 @@ void ReadContext::ReadCallbackList(const Json& value, CallbackList& list) {
 std::shared_ptr<const Asset> ReadContext::ReadAssetRef(const Json& value, AssetFilter accepts, std::type_index wanted) {
     if (value.is_null()) return nullptr;
     if (!value.is_string()) {
-        Error(fmt::format("expected the path of a {} asset such as \"settings/Name.json\", or null, found {}", Name(wanted),
+        Error(fmt::format("expected the path of a {} asset such as \"folder/Name.json\", or null, found {}", Name(wanted),
                           KindOf(value)));
         return nullptr;
     }
