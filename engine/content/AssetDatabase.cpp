@@ -1,6 +1,7 @@
 #include "engine/content/AssetDatabase.h"
 
 #include <filesystem>
+#include <mutex>
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Scene.h"
@@ -9,10 +10,14 @@
 namespace engine {
 
 void RegisterContentTypes() {
-    TypeBuilder<Asset>("Asset");
-    TypeBuilder<Template>("Template").Base<Asset>().Info().isAsset = true;
-    TypeBuilder<Scene>("Scene").Base<Asset>().Info().isAsset = true;
-    TypeBuilder<SceneList>("SceneList");
+    // Once: databases may be made on several threads (parallel simulations).
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TypeBuilder<Asset>("Asset");
+        TypeBuilder<Template>("Template").Base<Asset>().Info().isAsset = true;
+        TypeBuilder<Scene>("Scene").Base<Asset>().Info().isAsset = true;
+        TypeBuilder<SceneList>("SceneList");
+    });
 }
 
 AssetDatabase::AssetDatabase(const ContentSource& source) {

@@ -128,8 +128,6 @@ void ReadContext::ErrorAt(std::string pointer, std::string message) {
 
 // --- values --------------------------------------------------------------------
 
-bool ReadContext::IsNull(const Json& value) const { return value.is_null(); }
-
 bool ReadContext::ReadBool(const Json& value, bool& out) {
     if (!value.is_boolean()) {
         Error("expected true or false, found " + KindOf(value));

@@ -116,7 +116,6 @@ public:
     int Failures() const { return _failures; }
 
     // --- values (each reports what is wrong and returns false) --------------
-    bool IsNull(const Json& value) const;
     bool ReadBool(const Json& value, bool& out);
     bool ReadInteger(const Json& value, std::int64_t min, std::int64_t max, std::int64_t& out);
     // `single`: the field is a 32-bit float, so the value must fit one.

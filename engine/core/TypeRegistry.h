@@ -195,7 +195,8 @@ public:
     TypeBuilder& Component();
     TypeBuilder& Asset();
     TypeBuilder& Record() {
-        static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
+        // An abstract base record only lends its fields to the records deriving from it.
+        static_assert(std::is_abstract_v<T> || (std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>),
                       "a record must be default-constructible and copyable");
         _info->isRecord = true;
         return *this;

@@ -60,6 +60,7 @@ public:
     std::vector<Range> Windows;
     engine::AssetRef<TestMaterial> Material;
     std::vector<engine::AssetRef<TestMaterial>> Materials;
+    engine::Ref<engine::GameObject> Owner;  // not allowed in an asset: there is no scene to name
     int Level = 0;
 
     static void Describe(engine::TypeBuilder<TestTuning>& type) {
@@ -83,6 +84,7 @@ public:
             .Field("Windows", &TestTuning::Windows)
             .Field("Material", &TestTuning::Material)
             .Field("Materials", &TestTuning::Materials)
+            .Field("Owner", &TestTuning::Owner)
             .Field("Level", &TestTuning::Level)
             .Required()
             .Validate([](const TestTuning& t, engine::ValidationContext& v) {
@@ -180,6 +182,25 @@ public:
     }
 };
 
+// An abstract base record and a record deriving from it (like tween entries).
+struct TestDoer {
+    virtual ~TestDoer() = default;
+    virtual int Kind() const = 0;
+    std::string Name = "NewTween";
+    engine::CallbackList OnStart;
+    static void Describe(engine::TypeBuilder<TestDoer>& type) {
+        type.Record().Field("Name", &TestDoer::Name).Field("OnStart", &TestDoer::OnStart);
+    }
+};
+
+struct TestTweenDoer : TestDoer {
+    int Kind() const override { return 1; }
+    engine::Ref<engine::Component> Target;
+    static void Describe(engine::TypeBuilder<TestTweenDoer>& type) {
+        type.Base<TestDoer>().Record().Field("Target", &TestTweenDoer::Target);
+    }
+};
+
 // The root of a level template.
 class TestFacade : public engine::Behaviour {
 public:
@@ -187,6 +208,7 @@ public:
     engine::Ref<engine::GameObject> MergeTutorial;
     engine::TemplateRef<TestPiece> PieceTemplate;
     engine::Ref<engine::Object> Anything;
+    std::vector<TestTweenDoer> Tweens;
     static void Describe(engine::TypeBuilder<TestFacade>& type) {
         type.Base<engine::Behaviour>()
             .Component()
@@ -194,6 +216,7 @@ public:
             .Field("MergeTutorial", &TestFacade::MergeTutorial)
             .Field("PieceTemplate", &TestFacade::PieceTemplate)
             .Field("Anything", &TestFacade::Anything)
+            .Field("Tweens", &TestFacade::Tweens)
             .Validate([](const TestFacade& f, engine::ValidationContext& v) {
                 for (std::size_t i = 0; i < f.Chargers.size(); ++i)
                     if (const TestCharger* c = v.Resolve(f.Chargers[i]); c && c->Id() != static_cast<int>(i))
@@ -229,6 +252,8 @@ inline void RegisterFixtureTypes() {
     engine::TypeBuilder<TestSlot>("TestSlot");
     engine::TypeBuilder<TestPiece>("TestPiece");  // before its base: the order does not matter
     engine::TypeBuilder<TestEntity>("TestEntity");
+    engine::TypeBuilder<TestDoer>("TestDoer");
+    engine::TypeBuilder<TestTweenDoer>("TestTweenDoer");
     engine::TypeBuilder<TestFacade>("TestFacade");
     engine::TypeBuilder<TestPieceSettings>("TestPieceSettings");
 }

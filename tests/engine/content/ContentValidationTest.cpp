@@ -79,6 +79,7 @@ const std::vector<ErrorCase> kCases = {
     {"ClimbsOutLater", {{"A.json", Tuning(R"("Material": "a/../../Red.json")")}}, {"A.json", "/Material", "leaves the content folder"}},
     {"AbsolutePath", {{"A.json", Tuning(R"("Material": "/etc/passwd")")}}, {"A.json", "/Material", "absolute path '/etc/passwd' refused"}},
     {"Backslash", {{"A.json", Tuning(R"("Material": "..\\Red.json")")}}, {"A.json", "/Material", "holds a backslash"}},
+    {"ObjectReferenceInAnAsset", {{"A.json", Tuning(R"("Owner": "Level/A")")}}, {"A.json", "/Owner", "only templates and scenes can refer to scene objects"}},
     {"NumberForAsset", {{"A.json", Tuning(R"("Material": 3)")}}, {"A.json", "/Material", "expected the path of a TestMaterial asset"}},
     {"Cycle", {{"Loop.json", R"({"$type": "Template", "root": {"name": "L", "components": [
                   {"$type": "TestPiece"}, {"$type": "TestFacade", "PieceTemplate": "Loop.json"}]}})"}},
@@ -116,6 +117,8 @@ const std::vector<ErrorCase> kCases = {
      {"L.json", "/root/children/0/components/0/_onFull/0/method", "TestCharger has no method 'Explode'"}},
     {"CallbackOnTheObject", {{"L.json", Level("", R"("_onFull": [{"target": "Level/B", "method": "Unlock"}])")}},
      {"L.json", "/root/children/0/components/0/_onFull/0/method", "GameObject has no method 'Unlock'"}},
+    {"RecordBaseField", {{"L.json", Level(R"("Tweens": [{"Nmae": "x"}])")}},
+     {"L.json", "/root/components/0/Tweens/0/Nmae", "unknown field 'Nmae' of TestTweenDoer (did you mean 'Name'?)"}},
     {"CallbackWithoutMethod", {{"L.json", Level("", R"("_onFull": [{"target": "Level/B"}])")}},
      {"L.json", "/root/children/0/components/0/_onFull/0/method", "missing required key 'method'"}},
     // --- the types' own rules -------------------------------------------

@@ -23,7 +23,9 @@ constexpr const char* kLevel = R"({
       "Chargers": ["Level/Chargers/A", "Level/Chargers/B"],
       "MergeTutorial": "Level/Tutorial",
       "PieceTemplate": "Piece.json",
-      "Anything": "Level/Chargers/B:TestLabel"
+      "Anything": "Level/Chargers/B:TestLabel",
+      "Tweens": [{"Name": "Rise", "Target": "Level/Tutorial:Transform",
+                  "OnStart": [{"target": "Level/Chargers/A:TestCharger", "method": "Unlock"}]}, {}]
     }],
     "children": [
       {"name": "Chargers", "children": [
@@ -118,6 +120,16 @@ TEST_F(TemplateTest, ReferencesInsideACopyPointIntoThatCopy) {
         EXPECT_EQ(a.Label().Get(), Child(*copy, "Chargers/A").GetComponent<TestLabel>());
         EXPECT_FALSE(b.Zone());
     }
+    // Records deriving from an abstract record: fields of both, references remapped.
+    auto& tweens = first.GetComponent<TestFacade>()->Tweens;
+    ASSERT_EQ(tweens.size(), 2u);
+    EXPECT_EQ(tweens[0].Name, "Rise");
+    EXPECT_EQ(tweens[1].Name, "NewTween");
+    EXPECT_EQ(tweens[0].Target.Get(), &Child(first, "Tutorial").GetTransform());
+    tweens[0].OnStart.Invoke();
+    EXPECT_EQ(ChargerOf(first, "A").unlocks, 1);
+    EXPECT_EQ(ChargerOf(second, "A").unlocks, 0);
+
     // The callback list calls the method on its own copy's charger only.
     ChargerOf(first, "A").OnFull().Invoke();
     EXPECT_EQ(ChargerOf(first, "B").unlocks, 1);
