@@ -64,7 +64,7 @@ int PlayDemo(const std::vector<std::string>& args) {
             w.CreateGameObject("Clock").AddComponent<Ticker>();
         });
     world.LoadSceneNow(0);
-    std::printf("Windcharge demo: headless engine, scene '%s'\n", world.ActiveSceneName().c_str());
+    std::printf("Windcharge: headless engine, scene '%s'\n", world.ActiveSceneName().c_str());
     int frames = engine::HeadlessRunner::Run(world, 60 * 10, 1.0 / 60);
     std::printf("ran %d frames, %.2f s of game time\n", frames, world.GetTime().TimeNow());
     return 0;

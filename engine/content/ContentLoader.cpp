@@ -177,11 +177,14 @@ void ContentLoader::Load(const std::string& path, Entry& entry) {
         _issues.push_back({path, "", std::string("cannot read: ") + e.what()});
         readable = false;
     }
+    // Parsing reports straight to the list (a key given twice still leaves a document);
+    // the files loaded while building this one add their own problems after it.
     const std::size_t issuesBefore = _issues.size();
     std::unique_ptr<Json> document = readable ? ParseContentJson(text, path, _issues) : nullptr;
+    const bool parsedCleanly = document && _issues.size() == issuesBefore;
     if (document) asset = Build(*document, context);
     if (asset) asset->_path = path;
-    const bool clean = readable && _issues.size() == issuesBefore && context.Failures() == 0;
+    const bool clean = parsedCleanly && context.Failures() == 0;
     entry.state = asset && clean ? State::Loaded : State::Failed;
     entry.asset = std::move(asset);
     _loading.pop_back();
