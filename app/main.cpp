@@ -1,17 +1,23 @@
 // windcharge: the game's executable.
-//   windcharge play [--data-dir DIR]   play the embedded levels
+//   windcharge play [--content DIR]    play the embedded content (or a content folder)
 //   windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]
 //                                      the front end's demo scene in a window
 //   windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--gles]
 //                                      the demo scene rendered off-screen to a PNG
+//   windcharge validate [DIR]          check a content folder (or the embedded content)
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FrontEndCommands.h"
-
+#include "app/ContentSelection.h"
+#include "app/ValidateCommand.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/Scene.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -41,14 +47,30 @@ private:
     }
 };
 
-int PlayDemo() {
+int PlayDemo(const std::vector<std::string>& args) {
+    std::optional<std::string> contentFolder;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--content" && i + 1 < args.size()) {
+            contentFolder = args[++i];
+        } else {
+            std::fprintf(stderr, "usage: windcharge play [--content DIR]\n");
+            return 2;
+        }
+    }
+    auto source = app::OpenContent(contentFolder);
+    engine::AssetDatabase content(*source);
+    std::printf("%s: %zu asset%s\n", source->Describe().c_str(), content.Count(), content.Count() == 1 ? "" : "s");
+
     engine::World world;
-    world.RegisterScene(0, "Demo", [](engine::World& w) {
-        w.CreateGameObject("Windmill").AddComponent<Spinner>();
-        w.CreateGameObject("Clock").AddComponent<Ticker>();
-    });
+    content.RegisterScenes(world);
+    // Until the game's scenes are authored, an empty scene list plays the demo scene.
+    if (content.Get<engine::SceneList>(engine::AssetDatabase::kSceneList)->Scenes.empty())
+        world.RegisterScene(0, "Demo", [](engine::World& w) {
+            w.CreateGameObject("Windmill").AddComponent<Spinner>();
+            w.CreateGameObject("Clock").AddComponent<Ticker>();
+        });
     world.LoadSceneNow(0);
-    std::printf("Windcharge demo: headless engine, scene '%s'\n", world.ActiveSceneName().c_str());
+    std::printf("Windcharge: headless engine, scene '%s'\n", world.ActiveSceneName().c_str());
     int frames = engine::HeadlessRunner::Run(world, 60 * 10, 1.0 / 60);
     std::printf("ran %d frames, %.2f s of game time\n", frames, world.GetTime().TimeNow());
     return 0;
@@ -56,9 +78,10 @@ int PlayDemo() {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: windcharge play\n"
+                 "usage: windcharge play [--content DIR]\n"
                  "       windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]\n"
-                 "       windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--gles]\n");
+                 "       windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--gles]\n"
+                 "       windcharge validate [DIR]\n");
 }
 
 }  // namespace
@@ -69,13 +92,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string command = argv[1];
-    std::vector<std::string> args(argv + 2, argv + argc);
     try {
+        std::vector<std::string> rest(argv + 2, argv + argc);
         if (command == "play") {
-            if (std::find(args.begin(), args.end(), "--demo") != args.end()) return PlayFrontEndDemo(args);
-            return PlayDemo();
+            if (std::find(rest.begin(), rest.end(), "--demo") != rest.end()) return PlayFrontEndDemo(rest);
+            return PlayDemo(rest);
         }
-        if (command == "run") return RunHeadless(args);
+        if (command == "run") return RunHeadless(rest);
+        if (command == "validate") return app::RunValidate(rest, std::cout, std::cerr);
         std::fprintf(stderr, "windcharge: unknown command '%s'\n", command.c_str());
         Usage();
         return 2;

@@ -22,6 +22,7 @@ class Collider;
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(BehaviourKind{}) {}
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     // Enabled, awake and its object active in the hierarchy: it receives per-frame hooks.

@@ -8,6 +8,8 @@ namespace engine {
 
 void CallbackList::Add(Object& target, std::string method) { _entries.push_back({Ref<Object>(target), std::move(method), {}}); }
 
+void CallbackList::Add(Ref<Object> target, std::string method) { _entries.push_back({target, std::move(method), {}}); }
+
 void CallbackList::Add(std::function<void()> function) { _entries.push_back({{}, {}, std::move(function)}); }
 
 void CallbackList::Invoke() const {

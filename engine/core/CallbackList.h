@@ -19,11 +19,15 @@ public:
     };
 
     void Add(Object& target, std::string method);
+    // An entry whose target may be none for now (the content loader sets it later).
+    void Add(Ref<Object> target, std::string method);
     void Add(std::function<void()> function);
     void Clear() { _entries.clear(); }
     bool Empty() const { return _entries.empty(); }
     std::size_t Size() const { return _entries.size(); }
     const std::vector<Entry>& Entries() const { return _entries; }
+    // Copies of templates point their entries' targets at the copy.
+    std::vector<Entry>& Entries() { return _entries; }
 
     // Throws std::runtime_error naming the type and method when a live target has no
     // such method (content validation reports this before a game ever runs).

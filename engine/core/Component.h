@@ -23,6 +23,11 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
 
 protected:
+    Component() = default;
+    // Behaviour's: the world tells behaviours apart without a dynamic_cast on hot paths.
+    struct BehaviourKind {};
+    explicit Component(BehaviourKind) : _isBehaviour(true) {}
+
     // Called once, right after the component is attached, before any lifecycle hook.
     virtual void OnAttached() {}
 
@@ -30,6 +35,7 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* _gameObject = nullptr;
+    bool _isBehaviour = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ Object* ResolveObject(ObjectId id) { return tCurrent ? tCurrent->Resolve(id) : n
 
 World* World::Current() { return tCurrent; }
 
+Behaviour* World::AsBehaviour(Component* c) { return c->_isBehaviour ? static_cast<Behaviour*>(c) : nullptr; }
+
 World::World(WorldOptions options)
     : _options(std::move(options)), _wallClock(_options.wallClock ? _options.wallClock : &_systemClock),
       _previous(tCurrent), _random(_options.seed) {
@@ -36,6 +38,7 @@ World::~World() {
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     auto* object = new GameObject();
+    object->_components.reserve(4);  // most objects have a few components: one allocation
     object->_name = std::move(name);
     object->_world = this;
     object->_id = _objects.Add(object);
@@ -61,7 +64,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
     c->_id = _objects.Add(c);
     owner._components.push_back(std::move(component));
     c->OnAttached();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = AsBehaviour(c)) {
         if (_batchDepth > 0)
             _pendingWake.emplace_back(b);
         else if (owner.ActiveInHierarchy())
@@ -123,7 +126,7 @@ void World::UpdateHierarchyActive(GameObject& object) {
     Ref<GameObject> self(object);
     // Index loop: hooks may add components to this object.
     for (std::size_t i = 0; i < object._components.size() && self; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object._components[i].get());
+        auto* b = AsBehaviour(object._components[i].get());
         if (!b) continue;
         if (now) {
             if (_batchDepth > 0 && !b->_awoken) continue;  // woken when the batch closes
@@ -185,10 +188,13 @@ World::CreationBatch::CreationBatch(World& world) : _world(world) { ++_world._ba
 
 World::CreationBatch::~CreationBatch() {
     if (--_world._batchDepth > 0) return;
-    auto pending = std::move(_world._pendingWake);
-    _world._pendingWake.clear();
+    std::vector<Ref<Behaviour>> pending;
+    pending.swap(_world._pendingWake);
     for (auto& ref : pending)
         if (Behaviour* b = ref.Get(); b && b->GetGameObject().ActiveInHierarchy()) _world.Wake(*b);
+    // Keep the buffer for the next batch (copies of templates come one after another).
+    pending.clear();
+    if (_world._pendingWake.empty()) _world._pendingWake.swap(pending);
 }
 
 // --- destruction -----------------------------------------------------------
@@ -223,7 +229,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
     auto behaviours = [](GameObject& g) {
         std::vector<Behaviour*> out;
         for (auto& c : g._components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+            if (auto* b = AsBehaviour(c.get())) out.push_back(b);
         return out;
     };
     // Every behaviour is disabled before any is destroyed.
@@ -259,7 +265,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
         std::erase(_roots, &object);
     for (GameObject* g : subtree) {
         for (auto& c : g->_components) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) _routines.StopAll(*b);
+            if (auto* b = AsBehaviour(c.get())) _routines.StopAll(*b);
             _objects.Remove(c->_id);
         }
         _objects.Remove(g->_id);
@@ -269,7 +275,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
 
 void World::DestroyComponentNow(Component& component) {
     Ref<Component> self(component);
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = AsBehaviour(&component)) {
         if (b->_live) {
             b->_enabled = false;
             Refresh(*b);

@@ -135,6 +135,8 @@ public:
     void ReparentInternal(Transform& child, Transform* parent);
 
 private:
+    // The behaviour a component is, or null; cheaper than a dynamic_cast on hot paths.
+    static Behaviour* AsBehaviour(Component* c);
     void RunFrame(double unscaledDt, double realtime);
     void RunStarts();
     void RunPosts();

@@ -1,0 +1,40 @@
+#include "app/ValidateCommand.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "app/ContentSelection.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/io/FileIO.h"
+
+namespace app {
+
+int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("-"))) {
+        err << "usage: windcharge validate [DIR]\n";
+        return 2;
+    }
+    std::optional<std::filesystem::path> folder;
+    if (!args.empty()) folder = args[0];
+    std::unique_ptr<engine::ContentSource> source;
+    try {
+        source = OpenContent(folder);
+    } catch (const engine::IoError& e) {
+        err << "windcharge validate: " << e.what() << "\n";
+        return 2;
+    }
+    std::vector<engine::ContentIssue> issues = engine::AssetDatabase::Check(*source);
+    for (engine::ContentIssue issue : issues) {
+        // Named from where the command runs, so editors can open the file.
+        if (folder) issue.file = (*folder / issue.file).generic_string();
+        out << issue.ToString() << "\n";
+    }
+    if (issues.empty()) {
+        out << source->Describe() << ": no errors\n";
+        return 0;
+    }
+    out << source->Describe() << ": " << issues.size() << (issues.size() == 1 ? " error\n" : " errors\n");
+    return 1;
+}
+
+}  // namespace app

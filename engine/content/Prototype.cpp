@@ -1,0 +1,50 @@
+#include "engine/content/Prototype.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject* Prototype::Instantiate(World& world, Transform* parent) const {
+    // The one scratch table: node -> id of what was made for it.
+    std::vector<ObjectId> ids(nodeCount);
+    GameObject* first = nullptr;
+    {
+        World::CreationBatch batch(world);
+        for (const ObjectPart& part : objects) {
+            Transform* under = part.parent < 0 ? parent
+                                               : &static_cast<GameObject*>(world.Resolve(ids[objects[static_cast<std::size_t>(part.parent)].node]))
+                                                      ->GetTransform();
+            GameObject& object = world.CreateGameObject(part.name, under);
+            if (!first) first = &object;
+            object.SetTag(part.tag);
+            object.SetLayer(part.layer);
+            Transform& transform = object.GetTransform();
+            transform.SetLocalPosition(part.position);
+            transform.SetLocalRotation(part.rotation);
+            transform.SetLocalScale(part.scale);
+            if (!part.active) object.SetActive(false);
+            ids[part.node] = object.Id();
+            ids[part.node + 1] = transform.Id();
+            for (const ComponentPart& c : part.components) {
+                Component& component = c.type->addComponent(object);
+                ids[c.node] = component.Id();
+                auto* self = static_cast<char*>(c.type->fromObject(component));
+                auto* from = static_cast<const char*>(c.sampleSelf);
+                for (const FieldCopy& f : c.copies) f.field->Copy(self + f.offset, from + f.offset);
+                if (!c.enabled) static_cast<Behaviour&>(component).SetEnabled(false);
+            }
+        }
+        // Every object exists now: point references at the copy.
+        for (const ObjectPart& part : objects)
+            for (const ComponentPart& c : part.components) {
+                if (c.remaps.empty()) continue;
+                auto* self = static_cast<char*>(c.type->fromObject(*world.Resolve(ids[c.node])));
+                for (const FieldCopy& f : c.remaps) f.field->Remap(self + f.offset, ids.data());
+            }
+    }
+    return first;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// ValidationContext: what a type's own rule (TypeBuilder::Validate) sees. It reports
+// problems at a field of the record being checked, and inside templates and scenes it
+// can look at the parsed component that a reference names.
+//
+//   .Validate([](const ChargerSettings& s, engine::ValidationContext& v) {
+//       for (std::size_t i = 0; i < s.ChargerCapacities.size(); ++i)
+//           if (s.ChargerCapacities[i] <= 0) v.Error("ChargerCapacities/" + std::to_string(i), "must be positive");
+//   })
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/content/ReadContext.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class ValidationContext {
+public:
+    ValidationContext(ReadContext& context, std::string pointer) : _context(context), _pointer(std::move(pointer)) {}
+
+    // `field` is a JSON pointer relative to the record: "_capacity", "Chargers/2"; empty
+    // for the record itself.
+    void Error(std::string_view field, std::string message);
+
+    // The parsed component a reference names; null for none, scene objects, transforms,
+    // and outside templates and scenes.
+    template <class T>
+    const T* Resolve(const Ref<T>& ref) const {
+        return dynamic_cast<const T*>(Sample(ref.Id()));
+    }
+
+    const std::string& File() const { return _context.File(); }
+    const std::string& Pointer() const { return _pointer; }
+
+private:
+    const Object* Sample(ObjectId id) const;
+
+    ReadContext& _context;
+    std::string _pointer;
+};
+
+}  // namespace engine

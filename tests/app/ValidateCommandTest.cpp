@@ -1,0 +1,65 @@
+#include "app/ValidateCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/content/ContentFixtures.h"
+
+using content_fixtures::FixtureContent;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome Validate(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = app::RunValidate(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class ValidateCommand : public ::testing::Test {
+protected:
+    void SetUp() override { content_fixtures::RegisterFixtureTypes(); }
+    FixtureContent content;
+};
+
+}  // namespace
+
+TEST_F(ValidateCommand, ACleanFolderPassesWithStatusZero) {
+    content.Write("Red.json", R"({"$type": "TestMaterial"})");
+    Outcome run = Validate({content.Root().string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("no errors"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ValidateCommand, PrintsEveryErrorWithFileAndPointerAndFailsWithStatusOne) {
+    content.Write("levels/A.json", R"({"$type": "TestMaterial", "Shader": 1, "Color": [1, 2]})")
+        .Write("B.json", R"({"$type": "TestTuning", "Level": 1, "Material": "../../etc/passwd"})");
+    const std::string dir = content.Root().string();
+    Outcome run = Validate({dir});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, dir + "/B.json:/Material: path '../../etc/passwd' leaves the content folder\n" +  //
+                           dir + "/levels/A.json:/Shader: expected a string, found an integer\n" +      //
+                           dir + "/levels/A.json:/Color: expected a list of 4 numbers, found a list of 2\n" +
+                           "content folder '" + std::filesystem::canonical(dir).string() + "': 3 errors\n");
+}
+
+TEST_F(ValidateCommand, AMissingFolderOrBadArgumentsAreUsageErrors) {
+    Outcome missing = Validate({(content.Root() / "nope").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("nope: no content folder there"), std::string::npos) << missing.err;
+    EXPECT_EQ(Validate({"a", "b"}).status, 2);
+    EXPECT_EQ(Validate({"--strict"}).status, 2);
+}
+
+TEST_F(ValidateCommand, WithoutAFolderChecksTheEmbeddedContent) {
+    Outcome run = Validate({});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "embedded content: no errors\n");
+}
