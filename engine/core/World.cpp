@@ -9,6 +9,19 @@
 namespace engine {
 namespace {
 thread_local World* tCurrent = nullptr;
+
+// Makes a world current for the span of a call (a frame, a scene load) and restores the
+// one that was current before, also when the call throws.
+class CurrentScope {
+public:
+    explicit CurrentScope(World* world) : _outer(tCurrent) { tCurrent = world; }
+    ~CurrentScope() { tCurrent = _outer; }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    World* _outer;
+};
 }
 
 Object* ResolveObject(ObjectId id) { return tCurrent ? tCurrent->Resolve(id) : nullptr; }
@@ -319,12 +332,7 @@ void World::FrameAt(double realtimeSeconds) {
 }
 
 void World::RunFrame(double unscaledDt, double realtime) {
-    World* outer = tCurrent;
-    tCurrent = this;
-    struct Restore {
-        World* outer;
-        ~Restore() { tCurrent = outer; }
-    } restore{outer};
+    CurrentScope current(this);
 
     _time.Advance(unscaledDt, realtime);
     RunStarts();
@@ -456,12 +464,7 @@ void World::LoadSceneNow(int buildIndex) {
     auto it = _scenes.find(buildIndex);
     if (it == _scenes.end())
         throw std::out_of_range("LoadScene: no scene at build index " + std::to_string(buildIndex));
-    World* outer = tCurrent;
-    tCurrent = this;
-    struct Restore {
-        World* outer;
-        ~Restore() { tCurrent = outer; }
-    } restore{outer};
+    CurrentScope current(this);
 
     std::vector<Ref<GameObject>> doomed;
     for (GameObject* root : _roots)
