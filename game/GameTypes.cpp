@@ -7,6 +7,17 @@
 #include "game/frame/GameSceneLoader.h"
 #include "game/frame/ListeningBehaviour.h"
 #include "game/frame/UIManager.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/physics/LayerMask.h"
+#include "game/charging/Car.h"
+#include "game/charging/CarStartPoint.h"
+#include "game/charging/Charger.h"
+#include "game/feedback/HapticManager.h"
+#include "game/levels/BaseLevelController.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelFacade.h"
+#include "game/levels/LevelSettings.h"
+#include "game/windmills/EntityController.h"
 
 void RegisterGameTypes() {
     engine::DescribeCoreTypes();
@@ -18,4 +29,41 @@ void RegisterGameTypes() {
     ControllerHub::Describe();
     UIManager::Describe();
     GameSceneLoader::Describe();
+
+    // levels/: what the level settings name
+    engine::EnumBuilder<engine::AmbientMode>("AmbientMode")
+        .Member("Skybox", engine::AmbientMode::Skybox)
+        .Member("Trilight", engine::AmbientMode::Trilight)
+        .Member("Flat", engine::AmbientMode::Flat)
+        .Member("Custom", engine::AmbientMode::Custom);
+    engine::EnumBuilder<engine::DefaultReflectionMode>("DefaultReflectionMode")
+        .Member("Skybox", engine::DefaultReflectionMode::Skybox)
+        .Member("Custom", engine::DefaultReflectionMode::Custom);
+    engine::EnumBuilder<engine::FogMode>("FogMode")
+        .Member("Linear", engine::FogMode::Linear)
+        .Member("Exponential", engine::FogMode::Exponential)
+        .Member("ExponentialSquared", engine::FogMode::ExponentialSquared);
+    engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
+
+    // levels/
+    engine::TypeBuilder<WindmillSettings>("WindmillSettings");
+    engine::TypeBuilder<ChargerSettings>("ChargerSettings");
+    engine::TypeBuilder<IncomeSettings>("IncomeSettings");
+    engine::TypeBuilder<CarSettings>("CarSettings");
+    engine::TypeBuilder<LightingSettings>("LightingSettings");
+    engine::TypeBuilder<LevelSettings>("LevelSettings");
+    engine::TypeBuilder<LevelFacade>("LevelFacade");
+    engine::TypeBuilder<BaseLevelController>("BaseLevelController");
+    engine::TypeBuilder<LevelController>("LevelController");
+
+    // windmills/
+    engine::TypeBuilder<EntityController>("EntityController");
+
+    // charging/
+    engine::TypeBuilder<Charger>("Charger");
+    engine::TypeBuilder<Car>("Car");
+    engine::TypeBuilder<CarStartPoint>("CarStartPoint");
+
+    // feedback/
+    engine::TypeBuilder<HapticManager>("HapticManager");
 }

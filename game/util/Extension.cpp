@@ -10,6 +10,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/util/NumberCulture.h"
 
 namespace {
@@ -79,6 +81,17 @@ std::string FormatUpToTwoDecimals(float value, const NumberCulture& culture) {
 }
 
 }  // namespace
+
+void Extension::SetFloat(engine::Renderer& renderer, int nameID, float value, int materialIndex) {
+    engine::MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block, materialIndex);
+    block.SetFloat(nameID, value);
+    renderer.SetPropertyBlock(block, materialIndex);
+}
+
+void Extension::SetFloat(engine::Renderer& renderer, std::string_view name, float value, int materialIndex) {
+    SetFloat(renderer, engine::Material::PropertyToID(name), value, materialIndex);
+}
 
 void Extension::Run(engine::Behaviour& behaviour, float delay, Task task) {
     if (!task) throw std::invalid_argument("Extension::Run: the task for '" + behaviour.GetGameObject().Name() + "' is empty");

@@ -30,6 +30,7 @@
 
 namespace engine {
 class Behaviour;
+class Renderer;
 class Transform;
 }  // namespace engine
 
@@ -87,6 +88,13 @@ public:
     // list. An empty list gives T's empty value and draws nothing.
     template <class T>
     static T RandomElement(std::vector<T>& list, bool removeElement = true);
+
+    // --- renderer overrides -------------------------------------------------
+
+    // Overrides one float property of one material slot on this renderer only, keeping
+    // the slot's other overrides; the shared material is never changed.
+    static void SetFloat(engine::Renderer& renderer, int nameID, float value, int materialIndex = 0);
+    static void SetFloat(engine::Renderer& renderer, std::string_view name, float value, int materialIndex = 0);
 
     // --- scene objects ------------------------------------------------------
 

@@ -1,0 +1,28 @@
+#include "game/windmills/EntityController.h"
+
+#include "game/frame/ControllerHub.h"
+#include "game/persistence/DataManager.h"
+
+namespace {
+
+// The saved shape of a windmill, for the list that is empty until windmills exist.
+struct NoWindmill {
+    std::int32_t Id() const { return 0; }
+    std::int32_t Level() const { return 0; }
+    double LastGenerationTime() const { return 0; }
+};
+
+}  // namespace
+
+void EntityController::Describe(engine::TypeBuilder<EntityController>& type) {
+    type.Base<ListeningBehaviour>().Component();
+}
+
+void EntityController::Init() {}
+
+void EntityController::Reset() { _windmills.clear(); }
+
+void EntityController::SaveData() {
+    // No windmills exist yet: the stored list becomes empty and the file is written.
+    ControllerHub::Get<DataManager>().ProgressionSaveManager().SaveWindmills(std::vector<const NoWindmill*>{});
+}
