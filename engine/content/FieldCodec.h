@@ -1,8 +1,7 @@
 // FieldCodec<V>: how a field of C++ type V is read from its authored JSON value and how
 // its references are pointed at a new copy of a template. Supported: bool, integers,
 // float, double, std::string, glm vectors (colours are glm::vec4), glm::quat (Euler
-// degrees), enums, physics layer masks (the 32-bit mask as an integer, bit n for layer n),
-// std::vector of any of these, Ref<T>, CallbackList, registered records,
+// degrees), enums, std::vector of any of these, Ref<T>, CallbackList, registered records,
 // and (in their own headers) AssetRef<T> and TemplateRef<T>. Copying is plain assignment.
 #pragma once
 #include <cstdint>
@@ -21,7 +20,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/LayerMask.h"  // a plain value type: no dependency on the physics service
 
 namespace engine {
 
@@ -73,15 +71,6 @@ template <>
 struct FieldCodec<std::string> {
     static void Read(const Json& value, std::string& out, ReadContext& context) { context.ReadString(value, out); }
     static void Remap(std::string&, const ObjectId*) {}
-};
-
-template <>
-struct FieldCodec<LayerMask> {
-    static void Read(const Json& value, LayerMask& out, ReadContext& context) {
-        std::int64_t raw = 0;
-        if (context.ReadInteger(value, 0, 0xFFFFFFFFll, raw)) out = LayerMask{static_cast<std::uint32_t>(raw)};
-    }
-    static void Remap(LayerMask&, const ObjectId*) {}
 };
 
 template <glm::length_t L, glm::qualifier Q>
