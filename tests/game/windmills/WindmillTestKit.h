@@ -90,6 +90,8 @@ struct LevelValues {
     int Points = 6;
     float MergeTutorialShowDuration = 2;
     float MoveDuration = 0.25f;
+    // Edge of the windmill's contact box; 2 touches only its own point (4 apart).
+    float ContactSize = 2;
 };
 
 inline std::string Floats(const std::vector<float>& values) {
@@ -144,7 +146,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
         pointRefs, chargerRefs, points, chargers, GroundLayer);
     files["templates/Windmill.json"] = fmt::format(
         R"({{"$type":"Template","root":{{"name":"Windmill","layer":{},
-            "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","IsTrigger":true,"Size":[2,2,2]}},
+            "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","IsTrigger":true,"Size":[{},{},{}]}},
               {{"$type":"Animator"}},
               {{"$type":"Windmill",
                 "_materialDataList":[{{"Renderer":"Windmill/Body:MeshRenderer","Material":"materials/Body.json"}}],
@@ -156,7 +158,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
             "children":[{{"name":"Body","components":[{{"$type":"MeshRenderer"}}]}},{{"name":"Label","components":[{{"$type":"TextLabel"}}]}},
               {{"name":"L1"}},{{"name":"L2"}},{{"name":"L3"}},{{"name":"L4"}},
               {{"name":"Propeller","components":[{{"$type":"Rotator"}}]}},{{"name":"GainParent"}}]}}}})",
-        EntityLayer);
+        EntityLayer, v.ContactSize, v.ContactSize, v.ContactSize);
     files["templates/Game.json"] = R"({"$type":"Template","root":{"name":"Game","children":[
         {"name":"Levels","components":[{"$type":"LevelController","_allLevels":["levels/Level1.json"],
           "_randomRepeatLevels":["levels/Level1.json"],"_levelParent":"Game/LevelParent:Transform",
