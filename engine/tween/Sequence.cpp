@@ -8,23 +8,25 @@
 
 namespace engine {
 
-TweenRecord* Sequence::Building(Tweens** service, const char* operation) const {
-    TweenRecord* r = Live(service);
-    if (!r) return nullptr;
-    if (r->started) throw std::logic_error(fmt::format("{}: the sequence has already started", operation));
-    if (r->nested)
+Tweens* Sequence::Building(const char* operation) const {
+    Tweens* t = Owner();
+    if (!t) return nullptr;
+    const TweenCore& c = t->At(_index).c;
+    if (c.started) throw std::logic_error(fmt::format("{}: the sequence has already started", operation));
+    if (c.nested)
         throw std::logic_error(fmt::format("{}: the sequence is nested in another; build it before nesting it", operation));
-    return r;
+    return t;
 }
 
 void Sequence::Place(const char* operation, float at, const Tween& tween, bool alignWithLast) {
-    Tweens* s = nullptr;
-    if (TweenRecord* r = Building(&s, operation)) s->Nest(*r, at, tween, alignWithLast, operation);
+    if (Tweens* t = Building(operation)) t->Nest(t->At(_index), at, tween, alignWithLast, operation);
 }
 
 Sequence& Sequence::Append(const Tween& tween) {
-    Tweens* s = nullptr;
-    if (TweenRecord* r = Building(&s, "Sequence.Append")) s->Nest(*r, r->duration, tween, false, "Sequence.Append");
+    if (Tweens* t = Building("Sequence.Append")) {
+        auto s = t->At(_index);
+        t->Nest(s, s.c.duration, tween, false, "Sequence.Append");
+    }
     return *this;
 }
 
@@ -39,35 +41,35 @@ Sequence& Sequence::Insert(float seconds, const Tween& tween) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-    Tweens* s = nullptr;
-    if (TweenRecord* r = Building(&s, "Sequence.AppendCallback")) s->AddCallback(*r, r->duration, std::move(callback));
+    if (Tweens* t = Building("Sequence.AppendCallback")) {
+        auto s = t->At(_index);
+        t->AddCallback(s, s.c.duration, std::move(callback));
+    }
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback) {
     if (!(seconds >= 0))
         throw std::invalid_argument(fmt::format("Sequence.InsertCallback: time {} is before the start", seconds));
-    Tweens* s = nullptr;
-    if (TweenRecord* r = Building(&s, "Sequence.InsertCallback")) s->AddCallback(*r, seconds, std::move(callback));
+    if (Tweens* t = Building("Sequence.InsertCallback")) t->AddCallback(t->At(_index), seconds, std::move(callback));
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
     if (!(seconds >= 0))
         throw std::invalid_argument(fmt::format("Sequence.AppendInterval: {} is not a length of time", seconds));
-    Tweens* s = nullptr;
-    if (TweenRecord* r = Building(&s, "Sequence.AppendInterval")) r->duration += seconds;
+    if (Tweens* t = Building("Sequence.AppendInterval")) t->At(_index).c.duration += seconds;
     return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
     if (!(seconds >= 0))
         throw std::invalid_argument(fmt::format("Sequence.PrependInterval: {} is not a length of time", seconds));
-    Tweens* s = nullptr;
-    if (TweenRecord* r = Building(&s, "Sequence.PrependInterval")) {
-        for (SequenceItem& item : r->items) item.start += seconds;
-        r->duration += seconds;
-        r->motion.sequence.lastTweenStart += seconds;
+    if (Tweens* t = Building("Sequence.PrependInterval")) {
+        auto s = t->At(_index);
+        for (SequenceItem& item : s.r.items) item.start += seconds;
+        s.c.duration += seconds;
+        s.r.motion.sequence.lastTweenStart += seconds;
     }
     return *this;
 }

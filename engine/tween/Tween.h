@@ -20,7 +20,6 @@ namespace engine {
 
 class Object;
 class Tweens;
-struct TweenRecord;
 
 class Tween {
 public:
@@ -83,8 +82,8 @@ protected:
     friend class Sequence;
     Tween(std::uint32_t service, std::uint32_t index, std::uint32_t generation)
         : _service(service), _index(index), _generation(generation) {}
-    // The live record and its service, or null.
-    TweenRecord* Live(Tweens** service = nullptr) const;
+    // The service of a tween that is still alive, or null.
+    Tweens* Owner() const;
 
     std::uint32_t _service = 0;
     std::uint32_t _index = 0;

@@ -1,8 +1,10 @@
-// TweenRecord: the pooled state of one tween or sequence, private to the tween
-// engine (Tweens.cpp and Tween.cpp). Records live in fixed chunks, so their addresses
-// never change while callbacks create more; a handle names a record by index and
-// generation, and the generation moves on when the tween ends.
-// The fields read on every update come first, to keep the update pass on few cache lines.
+// TweenCore and TweenRecord: the pooled state of one tween or sequence, private to
+// the tween engine. The core holds what the update pass reads for every tween (a
+// value tween needs nothing else) in one cache line, and cores sit side by side, so
+// the pass streams through few pages; the record beside it holds the rest. Both live
+// in fixed chunks, so their addresses never change while callbacks create more
+// tweens. A handle names a slot by index and generation; the generation moves on
+// when the tween ends.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -35,9 +37,6 @@ enum class TweenChannel : std::uint8_t {
     SizeDelta,
 };
 
-struct FloatMotion {
-    float start, end;
-};
 struct VectorMotion {
     glm::vec3 start, end;
 };
@@ -83,7 +82,6 @@ struct SequenceMotion {
 };
 
 union Motion {
-    FloatMotion floatValue;
     VectorMotion vector;
     RotationMotion rotation;
     PunchMotion punch;
@@ -92,7 +90,7 @@ union Motion {
     LookAtMotion lookAt;
     PathMotion path;
     SequenceMotion sequence;
-    Motion() : floatValue{0, 0} {}
+    Motion() : vector{} {}
 };
 
 // One step of a sequence: a nested tween or a callback at a place on the timeline.
@@ -107,37 +105,43 @@ struct SequenceItem {
 inline constexpr float TimelineBeforeStart = -std::numeric_limits<float>::infinity();
 inline constexpr std::uint32_t NoParent = std::numeric_limits<std::uint32_t>::max();
 
-struct TweenRecord {
-    // --- read on every update
+struct alignas(64) TweenCore {
     TweenPhase phase = TweenPhase::Free;
     MotionKind kind = MotionKind::Float;
     TweenChannel channel = TweenChannel::None;
-    bool started = false;        // the first update after the delay has run (start values read)
-    bool startCaptured = false;  // start values are fixed (at start, or at once by From)
-    bool reversed = false;       // a From tween without a value: plays its motion backwards
-    bool unscaled = false;
-    bool snapping = false;
-    bool nested = false;  // placed in a sequence, which drives it
-    bool hasTarget = false;
-    bool hasLink = false;
-    bool inert = false;  // nested and its target gone: the sequence skips it
+    std::uint8_t loopType = 0;  // a LoopType
     Ease ease = Ease::Unset;
-    LoopType loopType = LoopType::Restart;
-    float duration = 0;  // one loop; for a sequence, the length of its timeline
-    float position = 0;  // time into the current loop
-    float delay = 0;     // left to wait before the start
+    bool started : 1 = false;        // the first update after the delay has run (start values read)
+    bool startCaptured : 1 = false;  // start values are fixed (at start, or at once by From)
+    bool reversed : 1 = false;       // a From tween without a value: plays its motion backwards
+    bool unscaled : 1 = false;
+    bool snapping : 1 = false;
+    bool nested : 1 = false;  // placed in a sequence, which drives it
+    bool hasTarget : 1 = false;
+    bool hasLink : 1 = false;
+    bool inert : 1 = false;    // nested and its target gone: the sequence skips it
+    bool delayed : 1 = false;  // waiting out the record's delay
+    float duration = 0;        // one loop; for a sequence, the length of its timeline
+    float position = 0;        // time into the current loop
+    std::int32_t loop = 0;     // loops completed
+    std::function<void(float)> setter;
+    float floatStart = 0;
+    float floatEnd = 0;
+
+    LoopType Loops() const { return static_cast<LoopType>(loopType); }
+};
+static_assert(sizeof(TweenCore) == 64, "a tween's core is one cache line");
+
+struct TweenRecord {
+    std::uint32_t generation = 1;
+    std::uint32_t self = 0;  // the slot's index in the pool
+    std::uint32_t parent = NoParent;
     std::int32_t loops = 1;  // -1: endless
-    std::int32_t loop = 0;   // loops completed
+    float delay = 0;         // left to wait before the start
     ObjectId target{};
     ObjectId link{};
-    std::uint32_t generation = 1;
-    std::function<void(float)> setter;
-    Motion motion;
-
-    // --- read at start, on commands and by the rarer kinds
     EaseParams easeParams;
-    std::uint32_t self = 0;  // this record's index in the pool
-    std::uint32_t parent = NoParent;
+    Motion motion;
     std::function<float()> getter;
     std::function<void()> onStart;
     std::function<void()> onComplete;

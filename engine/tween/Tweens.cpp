@@ -111,20 +111,19 @@ Tweens* Tweens::FromSerial(std::uint32_t serial) {
     return nullptr;
 }
 
-TweenRecord* Tweens::Find(std::uint32_t index, std::uint32_t generation) const {
-    if (generation == 0 || index >= PoolSize()) return nullptr;
-    TweenRecord& r = At(index);
-    return r.generation == generation && r.phase == TweenPhase::Alive ? &r : nullptr;
+std::optional<Tweens::Slot> Tweens::Find(std::uint32_t index, std::uint32_t generation) const {
+    if (generation == 0 || index >= PoolSize()) return std::nullopt;
+    const Slot& s = At(index);
+    if (s.r.generation != generation || s.c.phase != TweenPhase::Alive) return std::nullopt;
+    return s;
 }
-
-Tween Tweens::HandleOf(const TweenRecord& r) const { return Tween(_serial, r.self, r.generation); }
 
 void Tweens::Grow() {
     const auto first = static_cast<std::uint32_t>(PoolSize());
-    auto chunk = std::make_unique<TweenRecord[]>(ChunkSize);
-    for (std::uint32_t i = 0; i < ChunkSize; ++i) chunk[i].self = first + i;
-    _chunks.push_back(std::move(chunk));
-    // Every list that can hold all records gets room for all, so nothing grows in a pass.
+    _cores.push_back(std::make_unique<TweenCore[]>(ChunkSize));
+    _records.push_back(std::make_unique<TweenRecord[]>(ChunkSize));
+    for (std::uint32_t i = 0; i < ChunkSize; ++i) _records.back()[i].self = first + i;
+    // Every list that can hold all slots gets room for all, so nothing grows in a pass.
     _free.reserve(PoolSize());
     _active.reserve(PoolSize());
     _dying.reserve(PoolSize());
@@ -137,58 +136,60 @@ void Tweens::Reserve(std::size_t count) {
 
 std::size_t Tweens::ActiveCount() const {
     std::size_t n = 0;
-    for (const TweenRecord* r : _active)
-        if (r->phase == TweenPhase::Alive && !r->nested) ++n;
+    for (std::uint32_t i : _active) {
+        const TweenCore& c = At(i).c;
+        if (c.phase == TweenPhase::Alive && !c.nested) ++n;
+    }
     return n;
 }
 
 void Tweens::KillAll(bool complete) {
     Busy busy(*this);
     const std::size_t count = _active.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        TweenRecord& r = *_active[i];
-        if (r.phase == TweenPhase::Alive && !r.nested) Kill(r, complete);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Slot s = At(_active[k]);
+        if (s.c.phase == TweenPhase::Alive && !s.c.nested) Kill(s, complete);
     }
 }
 
 // --- creation ------------------------------------------------------------------
 
-TweenRecord& Tweens::NewRecord(MotionKind kind, TweenChannel channel, float duration, const char* what) {
+Tweens::Slot Tweens::NewSlot(MotionKind kind, TweenChannel channel, float duration, const char* what) {
     CheckDuration(duration, what);
     if (_free.empty()) Grow();
-    TweenRecord& r = At(_free.back());
+    const Slot s = At(_free.back());
     _free.pop_back();
-    r.phase = TweenPhase::Alive;
-    r.kind = kind;
-    r.channel = channel;
-    r.duration = duration;
-    _active.push_back(&r);
-    return r;
+    s.c.phase = TweenPhase::Alive;
+    s.c.kind = kind;
+    s.c.channel = channel;
+    s.c.duration = duration;
+    _active.push_back(s.index);
+    return s;
 }
 
-TweenRecord& Tweens::NewTargeted(MotionKind kind, TweenChannel channel, float duration, const Object& target,
+Tweens::Slot Tweens::NewTargeted(MotionKind kind, TweenChannel channel, float duration, const Object& target,
                                  const char* what) {
-    TweenRecord& r = NewRecord(kind, channel, duration, what);
-    r.hasTarget = true;
-    r.target = target.Id();
-    return r;
+    const Slot s = NewSlot(kind, channel, duration, what);
+    s.c.hasTarget = true;
+    s.r.target = target.Id();
+    return s;
 }
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
     if (!getter || !setter) throw std::invalid_argument("Tweens.To: needs both a getter and a setter");
-    TweenRecord& r = NewRecord(MotionKind::Float, TweenChannel::None, duration, "Tweens.To");
-    r.getter = std::move(getter);
-    r.setter = std::move(setter);
-    r.motion.floatValue = {0, end};
-    return HandleOf(r);
+    const Slot s = NewSlot(MotionKind::Float, TweenChannel::None, duration, "Tweens.To");
+    s.r.getter = std::move(getter);
+    s.c.setter = std::move(setter);
+    s.c.floatEnd = end;
+    return HandleOf(s);
 }
 
 Tween Tweens::Vector(Object& target, TweenChannel channel, const glm::vec3& end, float duration, bool snapping,
                      const char* what) {
-    TweenRecord& r = NewTargeted(MotionKind::Vector, channel, duration, target, what);
-    r.snapping = snapping;
-    r.motion.vector = {glm::vec3(0), end};
-    return HandleOf(r);
+    const Slot s = NewTargeted(MotionKind::Vector, channel, duration, target, what);
+    s.c.snapping = snapping;
+    s.r.motion.vector = {glm::vec3(0), end};
+    return HandleOf(s);
 }
 
 Tween Tweens::Move(Transform& t, const glm::vec3& end, float duration, bool snapping) {
@@ -210,9 +211,9 @@ Tween Tweens::SizeDelta(RectTransform& rect, const glm::vec2& end, float duratio
 Tween Tweens::Rotation(Transform& target, TweenChannel channel, const glm::vec3& endEuler, float duration,
                        RotateMode mode, const char* what) {
     CheckedKind(mode, 3, what);
-    TweenRecord& r = NewTargeted(MotionKind::Rotation, channel, duration, target, what);
-    r.motion.rotation = {glm::quat(1, 0, 0, 0), QuatFromEuler(endEuler), glm::vec3(0), endEuler, mode};
-    return HandleOf(r);
+    const Slot s = NewTargeted(MotionKind::Rotation, channel, duration, target, what);
+    s.r.motion.rotation = {glm::quat(1, 0, 0, 0), QuatFromEuler(endEuler), glm::vec3(0), endEuler, mode};
+    return HandleOf(s);
 }
 Tween Tweens::Rotate(Transform& t, const glm::vec3& endEuler, float duration, RotateMode mode) {
     return Rotation(t, TweenChannel::WorldRotation, endEuler, duration, mode, "Tweens.Rotate");
@@ -223,12 +224,12 @@ Tween Tweens::LocalRotate(Transform& t, const glm::vec3& endEuler, float duratio
 
 Tween Tweens::Punch(Object& target, TweenChannel channel, const glm::vec3& punch, float duration,
                     const PunchOptions& options, const char* what) {
-    TweenRecord& r = NewTargeted(MotionKind::Punch, channel, duration, target, what);
-    r.snapping = options.snapping;
+    const Slot s = NewTargeted(MotionKind::Punch, channel, duration, target, what);
+    s.c.snapping = options.snapping;
     // Vibrato counts oscillations per second; at least one push out and back.
     float oscillations = std::max(0.5f, float(options.vibrato) * duration);
-    r.motion.punch = {glm::vec3(0), punch, oscillations, std::clamp(options.elasticity, 0.0f, 1.0f)};
-    return HandleOf(r);
+    s.r.motion.punch = {glm::vec3(0), punch, oscillations, std::clamp(options.elasticity, 0.0f, 1.0f)};
+    return HandleOf(s);
 }
 Tween Tweens::PunchPosition(Transform& t, const glm::vec3& punch, float duration, const PunchOptions& o) {
     return Punch(t, TweenChannel::LocalPosition, punch, duration, o, "Tweens.PunchPosition");
@@ -250,9 +251,9 @@ Tween Tweens::PunchAnchorPos(RectTransform& rect, const glm::vec2& punch, float 
 Tween Tweens::Shake(Object& target, TweenChannel channel, float duration, const glm::vec3& strength,
                     const ShakeOptions& options, bool planar, const char* what) {
     CheckedKind(options.mode, 1, what);
-    TweenRecord& r = NewTargeted(MotionKind::Shake, channel, duration, target, what);
-    r.snapping = options.snapping;
-    ShakeMotion& m = r.motion.shake;
+    const Slot s = NewTargeted(MotionKind::Shake, channel, duration, target, what);
+    s.c.snapping = options.snapping;
+    ShakeMotion& m = s.r.motion.shake;
     m.start = glm::vec3(0);
     m.strength = strength;
     // Vibrato counts shakes per second; at least one shake out and back.
@@ -263,7 +264,7 @@ Tween Tweens::Shake(Object& target, TweenChannel channel, float duration, const 
     m.fadeOut = options.fadeOut;
     m.planar = planar;
     m.mode = options.mode;
-    return HandleOf(r);
+    return HandleOf(s);
 }
 Tween Tweens::ShakePosition(Transform& t, float duration, const glm::vec3& strength, const ShakeOptions& o) {
     return Shake(t, TweenChannel::LocalPosition, duration, strength, o, false, "Tweens.ShakePosition");
@@ -284,10 +285,10 @@ Tween Tweens::ShakeAnchorPos(RectTransform& rect, float duration, const glm::vec
 
 Tween Tweens::JumpTo(Transform& target, TweenChannel channel, const glm::vec3& end, float power, int count,
                      float duration, bool snapping, const char* what) {
-    TweenRecord& r = NewTargeted(MotionKind::Jump, channel, duration, target, what);
-    r.snapping = snapping;
-    r.motion.jump = {glm::vec3(0), end, power, std::max(0, count)};
-    return HandleOf(r);
+    const Slot s = NewTargeted(MotionKind::Jump, channel, duration, target, what);
+    s.c.snapping = snapping;
+    s.r.motion.jump = {glm::vec3(0), end, power, std::max(0, count)};
+    return HandleOf(s);
 }
 Tween Tweens::Jump(Transform& t, const glm::vec3& end, float power, int count, float duration, bool snapping) {
     return JumpTo(t, TweenChannel::WorldPosition, end, power, count, duration, snapping, "Tweens.Jump");
@@ -300,11 +301,11 @@ Tween Tweens::LookAt(Transform* target, const glm::vec3& worldPoint, float durat
                      const glm::vec3& up) {
     CheckDuration(duration, "Tweens.LookAt");
     if (!target) Log::Warning("Tweens.LookAt: no target transform; the tween ends at its first update");
-    TweenRecord& r = NewRecord(MotionKind::LookAt, TweenChannel::WorldRotation, duration, "Tweens.LookAt");
-    r.hasTarget = true;
-    r.target = target ? target->Id() : ObjectId{};
-    r.motion.lookAt = {glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0), worldPoint, up, constraint};
-    return HandleOf(r);
+    const Slot s = NewSlot(MotionKind::LookAt, TweenChannel::WorldRotation, duration, "Tweens.LookAt");
+    s.c.hasTarget = true;
+    s.r.target = target ? target->Id() : ObjectId{};
+    s.r.motion.lookAt = {glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0), worldPoint, up, constraint};
+    return HandleOf(s);
 }
 
 Tween Tweens::PathThrough(Transform* target, TweenChannel channel, std::span<const glm::vec3> waypoints,
@@ -317,14 +318,15 @@ Tween Tweens::PathThrough(Transform* target, TweenChannel channel, std::span<con
             "{}: a cubic Bezier path takes its waypoints in threes (control, control, end); got {}", what,
             waypoints.size()));
     if (!target) Log::Warning(fmt::format("{}: no target transform; the tween ends at its first update", what));
-    TweenRecord& r = NewRecord(MotionKind::Path, channel, duration, what);
-    r.hasTarget = true;
-    r.target = target ? target->Id() : ObjectId{};
-    r.points.clear();
-    r.points.push_back(glm::vec3(0));  // the start, read when the tween starts
-    r.points.insert(r.points.end(), waypoints.begin(), waypoints.end());
-    r.motion.path = {options.gizmoColor, 0, std::max(1, options.resolution), options.type, options.mode};
-    return HandleOf(r);
+    const Slot s = NewSlot(MotionKind::Path, channel, duration, what);
+    Borrow(s.r.points, _sparePoints);
+    Borrow(s.r.lengths, _spareLengths);
+    s.c.hasTarget = true;
+    s.r.target = target ? target->Id() : ObjectId{};
+    s.r.points.push_back(glm::vec3(0));  // the start, read when the tween starts
+    s.r.points.insert(s.r.points.end(), waypoints.begin(), waypoints.end());
+    s.r.motion.path = {options.gizmoColor, 0, std::max(1, options.resolution), options.type, options.mode};
+    return HandleOf(s);
 }
 Tween Tweens::Path(Transform* t, std::span<const glm::vec3> waypoints, float duration, const PathOptions& o) {
     return PathThrough(t, TweenChannel::WorldPosition, waypoints, duration, o, "Tweens.Path");
@@ -334,9 +336,10 @@ Tween Tweens::LocalPath(Transform* t, std::span<const glm::vec3> waypoints, floa
 }
 
 Sequence Tweens::CreateSequence() {
-    TweenRecord& r = NewRecord(MotionKind::Sequence, TweenChannel::None, 0, "Tweens.CreateSequence");
-    r.motion.sequence = {TimelineBeforeStart, 0};
-    return Sequence(_serial, r.self, r.generation);
+    const Slot s = NewSlot(MotionKind::Sequence, TweenChannel::None, 0, "Tweens.CreateSequence");
+    Borrow(s.r.items, _spareItems);
+    s.r.motion.sequence = {TimelineBeforeStart, 0};
+    return Sequence(_serial, s.index, s.r.generation);
 }
 
 // --- the update pass -------------------------------------------------------------
@@ -348,195 +351,220 @@ void Tweens::Update() {
     const float unscaled = time.UnscaledDeltaTime();
     // Tweens created by callbacks during the pass wait for the next frame.
     const std::size_t count = _active.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        TweenRecord& r = *_active[i];
-        if (r.phase != TweenPhase::Alive || r.nested) continue;
-        Advance(r, r.unscaled ? unscaled : scaled);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t index = _active[k];
+        TweenCore& c = CoreAt(index);
+        if (c.phase != TweenPhase::Alive || c.nested) continue;
+        const float dt = c.unscaled ? unscaled : scaled;
+        const float position = c.position + dt;
+        if (IsPlainValue(c) && position < c.duration) {
+            // Most of the pass: a value tween inside its loop.
+            c.position = position;
+            SetValue(c, Progress(c, index, position), Increments(c));
+            continue;
+        }
+        Advance(At(index), dt);
     }
 }
 
-void Tweens::Advance(TweenRecord& r, float dt) {
-    if (!TargetsAlive(r)) {
-        Die(r);
+void Tweens::Advance(const Slot& s, float dt) {
+    if ((s.c.hasTarget || s.c.hasLink) && !TargetsAlive(s)) {
+        Die(s);
         return;
     }
-    if (r.delay > 0) {
-        r.delay -= dt;
-        if (r.delay > 0) return;
-        dt = -r.delay;
-        r.delay = 0;
+    if (s.c.delayed) {
+        s.r.delay -= dt;
+        if (s.r.delay > 0) return;
+        dt = -s.r.delay;
+        s.r.delay = 0;
+        s.c.delayed = false;
     }
-    if (!r.started && !Begin(r)) return;
-    Step(r, dt);
+    if (!s.c.started && !Begin(s)) return;
+    Step(s, dt);
 }
 
-bool Tweens::Begin(TweenRecord& r) {
-    const std::uint32_t generation = r.generation;
-    r.started = true;
-    if (!r.startCaptured) {
-        if (!CaptureStart(r)) {
-            Die(r);
+bool Tweens::Begin(const Slot& s) {
+    const std::uint32_t generation = s.r.generation;
+    s.c.started = true;
+    if (!s.c.startCaptured) {
+        if (!CaptureStart(s)) {
+            Die(s);
             return false;
         }
-        r.startCaptured = true;
+        s.c.startCaptured = true;
     }
-    if (r.onStart) r.onStart();
-    return r.generation == generation;
+    if (s.r.onStart) s.r.onStart();
+    return s.r.generation == generation;
 }
 
-void Tweens::Step(TweenRecord& r, float dt) {
-    const float d = r.duration;
-    if (d <= 0) {
-        Finish(r);
+void Tweens::Step(const Slot& s, float dt) {
+    const float d = s.c.duration;
+    float position = s.c.position + dt;
+    if (position < d) {
+        // The common case: inside the current loop.
+        s.c.position = position;
+        Render(s, position);
         return;
     }
-    const std::uint32_t generation = r.generation;
-    float position = r.position + dt;
+    if (d <= 0) {
+        Finish(s);
+        return;
+    }
+    const std::uint32_t generation = s.r.generation;
     while (position >= d) {
-        if (IsLastLoop(r)) {
-            Finish(r);
+        if (IsLastLoop(s)) {
+            Finish(s);
             return;
         }
-        if (!Render(r, d)) return;
+        if (!Render(s, d)) return;
         position -= d;
-        NextLoop(r);
-        if (r.generation != generation) return;
+        NextLoop(s);
+        if (s.r.generation != generation) return;
         // A frame longer than several loops skips the loops it passed over.
         if (position >= 2 * d) {
             auto skip = static_cast<std::int64_t>(position / d) - 1;
-            if (r.loops >= 0) skip = std::min<std::int64_t>(skip, r.loops - 1 - r.loop);
+            if (s.r.loops >= 0) skip = std::min<std::int64_t>(skip, s.r.loops - 1 - s.c.loop);
             if (skip > 0) {
-                r.loop += static_cast<std::int32_t>(skip);
+                s.c.loop += static_cast<std::int32_t>(skip);
                 position -= float(skip) * d;
             }
         }
     }
-    r.position = position;
-    Render(r, position);
+    s.c.position = position;
+    Render(s, position);
 }
 
-void Tweens::NextLoop(TweenRecord& r) {
-    ++r.loop;
-    if (r.kind == MotionKind::Sequence && r.loopType != LoopType::Yoyo) Rewind(r);
+void Tweens::NextLoop(const Slot& s) {
+    ++s.c.loop;
+    if (s.c.kind == MotionKind::Sequence && s.c.Loops() != LoopType::Yoyo) Rewind(s);
 }
 
-bool Tweens::Render(TweenRecord& r, float position) {
-    const float d = r.duration;
-    float t = d > 0 ? position / d : 1;
-    if (PlaysBackwards(r)) t = 1 - t;
-    // The common kinds' default ease, without the call.
-    const float eased = (r.ease == Ease::Unset || r.ease == Ease::OutQuad) ? t * (2 - t) : Evaluate(r.ease, t, r.easeParams);
-    if (r.kind == MotionKind::Sequence) return MoveTimeline(r, eased * d, true);
-    const float increments = r.loopType == LoopType::Incremental ? float(r.loop) : 0;
-    if (Apply(r, eased, increments)) return true;
-    Die(r);
+float Tweens::Eased(const TweenCore& c, std::uint32_t index, float t) const {
+    switch (c.ease) {
+        case Ease::InElastic:
+        case Ease::OutElastic:
+        case Ease::InOutElastic:
+        case Ease::InBack:
+        case Ease::OutBack:
+        case Ease::InOutBack:
+        case Ease::Flash:
+        case Ease::InFlash:
+        case Ease::OutFlash:
+        case Ease::InOutFlash: return Evaluate(c.ease, t, At(index).r.easeParams);
+        default: return Evaluate(c.ease, t);
+    }
+}
+
+bool Tweens::Render(const Slot& s, float position) {
+    const float eased = Progress(s.c, s.index, position);
+    if (s.c.kind == MotionKind::Sequence) return MoveTimeline(s, eased * s.c.duration, true);
+    if (Apply(s, eased, Increments(s.c))) return true;
+    Die(s);
     return false;
 }
 
-void Tweens::Finish(TweenRecord& r) {
-    r.position = r.duration;
-    if (Render(r, r.duration)) Conclude(r);
+void Tweens::Finish(const Slot& s) {
+    s.c.position = s.c.duration;
+    if (Render(s, s.c.duration)) Conclude(s);
 }
 
-void Tweens::Conclude(TweenRecord& r) {
-    Die(r);
-    if (r.onComplete) r.onComplete();
+void Tweens::Conclude(const Slot& s) {
+    Die(s);
+    if (s.r.onComplete) s.r.onComplete();
 }
 
 // --- motion ------------------------------------------------------------------------
 
-Object* Tweens::TargetOf(const TweenRecord& r) const { return r.hasTarget ? _world.Resolve(r.target) : nullptr; }
+Object* Tweens::TargetOf(const Slot& s) const { return s.c.hasTarget ? _world.Resolve(s.r.target) : nullptr; }
 
-bool Tweens::TargetsAlive(const TweenRecord& r) const {
-    if (r.hasTarget && !_world.Resolve(r.target)) return false;
-    return !r.hasLink || _world.Resolve(r.link);
+bool Tweens::TargetsAlive(const Slot& s) const {
+    if (s.c.hasTarget && !_world.Resolve(s.r.target)) return false;
+    return !s.c.hasLink || _world.Resolve(s.r.link);
 }
 
-bool Tweens::CaptureStart(TweenRecord& r) {
-    if (!TargetsAlive(r)) return false;
-    Object* target = TargetOf(r);
-    switch (r.kind) {
-        case MotionKind::Float: r.motion.floatValue.start = r.getter(); break;
-        case MotionKind::Vector: r.motion.vector.start = ReadVector(target, r.channel); break;
-        case MotionKind::Rotation: {
-            RotationMotion& m = r.motion.rotation;
-            m.start = ReadRotation(target, r.channel);
-            m.startEuler = EulerFromQuat(m.start);
+bool Tweens::CaptureStart(const Slot& s) {
+    if (!TargetsAlive(s)) return false;
+    Object* target = TargetOf(s);
+    Motion& m = s.r.motion;
+    switch (s.c.kind) {
+        case MotionKind::Float: s.c.floatStart = s.r.getter(); break;
+        case MotionKind::Vector: m.vector.start = ReadVector(target, s.c.channel); break;
+        case MotionKind::Rotation:
+            m.rotation.start = ReadRotation(target, s.c.channel);
+            m.rotation.startEuler = EulerFromQuat(m.rotation.start);
             break;
-        }
-        case MotionKind::Punch: r.motion.punch.start = ReadVector(target, r.channel); break;
-        case MotionKind::Shake: r.motion.shake.start = ReadVector(target, r.channel); break;
-        case MotionKind::Jump: r.motion.jump.start = ReadVector(target, r.channel); break;
+        case MotionKind::Punch: m.punch.start = ReadVector(target, s.c.channel); break;
+        case MotionKind::Shake: m.shake.start = ReadVector(target, s.c.channel); break;
+        case MotionKind::Jump: m.jump.start = ReadVector(target, s.c.channel); break;
         case MotionKind::LookAt: {
-            LookAtMotion& m = r.motion.lookAt;
-            m.start = AsTransform(target).Rotation();
-            m.end = tweenmath::LookAtRotation(AsTransform(target).Position(), m.point, m.up, m.constraint, m.start);
+            LookAtMotion& l = m.lookAt;
+            l.start = AsTransform(target).Rotation();
+            l.end = tweenmath::LookAtRotation(AsTransform(target).Position(), l.point, l.up, l.constraint, l.start);
             break;
         }
         case MotionKind::Path:
-            r.points[0] = ReadVector(target, r.channel);
-            tweenmath::MeasurePath(r.points, r.motion.path.type, r.motion.path.resolution, r.lengths);
-            r.motion.path.length = r.lengths.back();
+            s.r.points[0] = ReadVector(target, s.c.channel);
+            tweenmath::MeasurePath(s.r.points, m.path.type, m.path.resolution, s.r.lengths);
+            m.path.length = s.r.lengths.back();
             break;
         case MotionKind::Sequence: break;
     }
     return true;
 }
 
-bool Tweens::Apply(TweenRecord& r, float e, float increments) {
-    if (r.hasLink && !_world.Resolve(r.link)) return false;
+bool Tweens::Apply(const Slot& s, float e, float increments) {
+    if (s.c.kind == MotionKind::Float && !s.c.hasLink) {
+        SetValue(s.c, e, increments);
+        return true;
+    }
+    if (s.c.reversed) e = 1 - e;
+    if (s.c.hasLink && !_world.Resolve(s.r.link)) return false;
     Object* target = nullptr;
-    if (r.hasTarget && !(target = _world.Resolve(r.target))) return false;
-    if (r.reversed) e = 1 - e;
-    switch (r.kind) {
-        case MotionKind::Float: {
-            const FloatMotion& m = r.motion.floatValue;
-            r.setter(m.start + (m.end - m.start) * (e + increments));
+    if (s.c.hasTarget && !(target = _world.Resolve(s.r.target))) return false;
+    return ApplyMotion(s, target, e, increments);
+}
+
+bool Tweens::ApplyMotion(const Slot& s, Object* target, float e, float increments) {
+    const Motion& m = s.r.motion;
+    const TweenChannel channel = s.c.channel;
+    switch (s.c.kind) {
+        case MotionKind::Float: s.c.setter(s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (e + increments)); break;
+        case MotionKind::Vector:
+            WriteVector(target, channel, m.vector.start + (m.vector.end - m.vector.start) * (e + increments),
+                        s.c.snapping);
             break;
-        }
-        case MotionKind::Vector: {
-            const VectorMotion& m = r.motion.vector;
-            WriteVector(target, r.channel, m.start + (m.end - m.start) * (e + increments), r.snapping);
+        case MotionKind::Rotation: WriteRotation(target, channel, RotationAt(m.rotation, e, increments)); break;
+        case MotionKind::Punch:
+            WriteVector(target, channel,
+                        m.punch.start + m.punch.punch * tweenmath::PunchWave(e, m.punch.oscillations, m.punch.elasticity),
+                        s.c.snapping);
             break;
-        }
-        case MotionKind::Rotation: WriteRotation(target, r.channel, RotationAt(r.motion.rotation, e, increments)); break;
-        case MotionKind::Punch: {
-            const PunchMotion& m = r.motion.punch;
-            WriteVector(target, r.channel, m.start + m.punch * tweenmath::PunchWave(e, m.oscillations, m.elasticity),
-                        r.snapping);
+        case MotionKind::Shake:
+            WriteVector(target, channel, m.shake.start + tweenmath::ShakeOffset(m.shake, e), s.c.snapping);
             break;
-        }
-        case MotionKind::Shake: {
-            const ShakeMotion& m = r.motion.shake;
-            WriteVector(target, r.channel, m.start + tweenmath::ShakeOffset(m, e), r.snapping);
-            break;
-        }
         case MotionKind::Jump: {
-            const JumpMotion& m = r.motion.jump;
-            glm::vec3 p = m.start + (m.end - m.start) * (e + increments);
-            p.y += m.power * tweenmath::JumpArc(e, m.count);
-            WriteVector(target, r.channel, p, r.snapping);
+            glm::vec3 p = m.jump.start + (m.jump.end - m.jump.start) * (e + increments);
+            p.y += m.jump.power * tweenmath::JumpArc(e, m.jump.count);
+            WriteVector(target, channel, p, s.c.snapping);
             break;
         }
-        case MotionKind::LookAt: {
-            const LookAtMotion& m = r.motion.lookAt;
-            WriteRotation(target, TweenChannel::WorldRotation, glm::slerp(m.start, m.end, e));
+        case MotionKind::LookAt:
+            WriteRotation(target, TweenChannel::WorldRotation, glm::slerp(m.lookAt.start, m.lookAt.end, e));
             break;
-        }
         case MotionKind::Path: {
-            const PathMotion& m = r.motion.path;
+            const PathMotion& path = m.path;
             const auto at = [&](float t) {
-                return tweenmath::PathPosition(r.points, r.lengths, m.type, m.resolution, t);
+                return tweenmath::PathPosition(s.r.points, s.r.lengths, path.type, path.resolution, t);
             };
             glm::vec3 p = at(e);
-            WriteVector(target, r.channel, p + (r.points.back() - r.points.front()) * increments, false);
-            if (m.mode != PathMode::Ignore) {
+            WriteVector(target, channel, p + (s.r.points.back() - s.r.points.front()) * increments, false);
+            if (path.mode != PathMode::Ignore) {
                 // Face the way the target travels along the curve around it.
                 glm::vec3 direction = at(std::min(1.0f, e + 0.01f)) - at(std::max(0.0f, e - 0.01f));
-                if (r.reversed) direction = -direction;
-                TweenChannel space = r.channel == TweenChannel::WorldPosition ? TweenChannel::WorldRotation
-                                                                              : TweenChannel::LocalRotation;
-                WriteRotation(target, space, tweenmath::PathFacing(m.mode, direction, ReadRotation(target, space)));
+                if (s.c.reversed) direction = -direction;
+                TweenChannel space =
+                    channel == TweenChannel::WorldPosition ? TweenChannel::WorldRotation : TweenChannel::LocalRotation;
+                WriteRotation(target, space, tweenmath::PathFacing(path.mode, direction, ReadRotation(target, space)));
             }
             break;
         }
@@ -547,15 +575,16 @@ bool Tweens::Apply(TweenRecord& r, float e, float increments) {
 
 // --- sequences -----------------------------------------------------------------------
 
-bool Tweens::MoveTimeline(TweenRecord& s, float to, bool callbacks) {
-    const std::uint32_t generation = s.generation;
-    const float from = s.motion.sequence.timeline;
+bool Tweens::MoveTimeline(const Slot& s, float to, bool callbacks) {
+    const std::uint32_t generation = s.r.generation;
+    SequenceMotion& timeline = s.r.motion.sequence;
+    const float from = timeline.timeline;
     if (to == from) return true;
-    s.motion.sequence.timeline = to;
+    timeline.timeline = to;
     const bool forward = to > from;
-    const std::size_t n = s.items.size();
+    const std::size_t n = s.r.items.size();
     for (std::size_t k = 0; k < n; ++k) {
-        const SequenceItem& item = s.items[forward ? k : n - 1 - k];
+        const SequenceItem& item = s.r.items[forward ? k : n - 1 - k];
         if (item.childGeneration != 0) {
             if (!RenderChild(s, item, from, to, callbacks)) return false;
             continue;
@@ -563,18 +592,20 @@ bool Tweens::MoveTimeline(TweenRecord& s, float to, bool callbacks) {
         const bool crossed = forward ? (from < item.start && item.start <= to) : (to <= item.start && item.start < from);
         if (!callbacks || !crossed || !item.callback) continue;
         // A callback that completes the sequence goes on from here, not from `to`.
-        s.motion.sequence.timeline = item.start;
+        timeline.timeline = item.start;
         item.callback();
-        if (s.generation != generation) return false;
-        s.motion.sequence.timeline = to;
+        if (s.r.generation != generation) return false;
+        timeline.timeline = to;
     }
     return true;
 }
 
-bool Tweens::RenderChild(TweenRecord& s, const SequenceItem& item, float from, float to, bool callbacks) {
-    TweenRecord& c = At(item.child);
-    if (c.generation != item.childGeneration || c.inert) return true;
-    const std::uint32_t generation = s.generation;
+bool Tweens::RenderChild(const Slot& s, const SequenceItem& item, float from, float to, bool callbacks) {
+    const Slot c = At(item.child);
+    if (c.r.generation != item.childGeneration || c.c.inert) return true;
+    // Until the timeline reaches a tween its target is left alone (after a rewind too).
+    if (to < item.start && from < item.start) return true;
+    const std::uint32_t generation = s.r.generation;
     const auto progress = [&](float x) {
         if (x == TimelineBeforeStart) return -1.0f;
         if (item.duration > 0) return std::clamp((x - item.start) / item.duration, 0.0f, 1.0f);
@@ -582,37 +613,36 @@ bool Tweens::RenderChild(TweenRecord& s, const SequenceItem& item, float from, f
     };
     float before = progress(from);
     const float now = progress(to);
-    if (!c.started) {
-        if (to < item.start) return true;  // not reached yet: the target is left alone
-        c.started = true;
+    if (!c.c.started) {
+        c.c.started = true;
         before = -1;
-        if (!c.startCaptured) {
+        if (!c.c.startCaptured) {
             if (!CaptureStart(c)) {
-                c.inert = true;
+                c.c.inert = true;
                 return true;
             }
-            c.startCaptured = true;
+            c.c.startCaptured = true;
         }
-        if (callbacks && c.onStart) {
-            c.onStart();
-            if (s.generation != generation) return false;
+        if (callbacks && c.r.onStart) {
+            c.r.onStart();
+            if (s.r.generation != generation) return false;
         }
     }
     if (now == before) return true;
-    if (c.kind == MotionKind::Sequence) {
-        if (!MoveTimeline(c, now * item.duration, callbacks)) return s.generation == generation;
+    if (c.c.kind == MotionKind::Sequence) {
+        if (!MoveTimeline(c, now * item.duration, callbacks)) return s.r.generation == generation;
     } else if (!Apply(c, now, 0)) {
-        c.inert = true;
+        c.c.inert = true;
         return true;
     }
-    if (callbacks && now >= 1 && before < 1 && c.onComplete) c.onComplete();
-    return s.generation == generation;
+    if (callbacks && now >= 1 && before < 1 && c.r.onComplete) c.r.onComplete();
+    return s.r.generation == generation;
 }
 
-void Tweens::Rewind(TweenRecord& s) {
+void Tweens::Rewind(const Slot& s) {
     // Back to the start in reverse order, so the earliest tween on a target sets it last.
     MoveTimeline(s, 0, false);
-    s.motion.sequence.timeline = TimelineBeforeStart;
+    s.r.motion.sequence.timeline = TimelineBeforeStart;
 }
 
 void Tweens::InsertItem(TweenRecord& s, SequenceItem item) {
@@ -622,93 +652,96 @@ void Tweens::InsertItem(TweenRecord& s, SequenceItem item) {
     s.items.insert(at, std::move(item));
 }
 
-void Tweens::Nest(TweenRecord& s, float at, const Tween& child, bool join, const char* operation) {
-    Tweens* owner = nullptr;
-    TweenRecord* c = child.Live(&owner);
-    if (!c) throw std::invalid_argument(fmt::format("{}: the tween has ended or was never made", operation));
+void Tweens::Nest(const Slot& s, float at, const Tween& child, bool join, const char* operation) {
+    Tweens* owner = child.Owner();
+    if (!owner) throw std::invalid_argument(fmt::format("{}: the tween has ended or was never made", operation));
     if (owner != this) throw std::invalid_argument(fmt::format("{}: the tween belongs to another world", operation));
-    if (c == &s) throw std::invalid_argument(fmt::format("{}: a sequence cannot hold itself", operation));
-    if (c->nested) throw std::invalid_argument(fmt::format("{}: the tween is in a sequence already", operation));
-    if (c->started) throw std::logic_error(fmt::format("{}: the tween has already started", operation));
-    if (join) at = s.motion.sequence.lastTweenStart;
+    const Slot c = At(child._index);
+    if (c.index == s.index) throw std::invalid_argument(fmt::format("{}: a sequence cannot hold itself", operation));
+    if (c.c.nested) throw std::invalid_argument(fmt::format("{}: the tween is in a sequence already", operation));
+    if (c.c.started) throw std::logic_error(fmt::format("{}: the tween has already started", operation));
+    if (join) at = s.r.motion.sequence.lastTweenStart;
     if (!(at >= 0)) throw std::invalid_argument(fmt::format("{}: time {} is before the start", operation, at));
-    c->nested = true;
-    c->parent = s.self;
+    c.c.nested = true;
+    c.r.parent = s.index;
     _compact = true;
-    InsertItem(s, {at, c->duration, c->self, c->generation, {}});
-    s.duration = std::max(s.duration, at + c->duration);
-    s.motion.sequence.lastTweenStart = at;
+    InsertItem(s.r, {at, c.c.duration, c.index, c.r.generation, {}});
+    s.c.duration = std::max(s.c.duration, at + c.c.duration);
+    s.r.motion.sequence.lastTweenStart = at;
 }
 
-void Tweens::AddCallback(TweenRecord& s, float at, std::function<void()> callback) {
-    InsertItem(s, {at, 0, 0, 0, std::move(callback)});
-    s.duration = std::max(s.duration, at);
+void Tweens::AddCallback(const Slot& s, float at, std::function<void()> callback) {
+    InsertItem(s.r, {at, 0, 0, 0, std::move(callback)});
+    s.c.duration = std::max(s.c.duration, at);
 }
 
 // --- commands and endings -------------------------------------------------------------
 
-void Tweens::Kill(TweenRecord& r, bool complete) {
+void Tweens::Kill(const Slot& s, bool complete) {
     if (complete)
-        Complete(r, false);
+        Complete(s, false);
     else
-        Die(r);
+        Die(s);
 }
 
-void Tweens::Complete(TweenRecord& r, bool withCallbacks) {
-    const std::uint32_t generation = r.generation;
-    if (!TargetsAlive(r)) {
-        Die(r);
+void Tweens::Complete(const Slot& s, bool withCallbacks) {
+    const std::uint32_t generation = s.r.generation;
+    if (!TargetsAlive(s)) {
+        Die(s);
         return;
     }
-    r.delay = 0;
-    if (!r.started) {
+    s.r.delay = 0;
+    s.c.delayed = false;
+    if (!s.c.started) {
         // Completed before it began: the start values are read, but OnStart never fires.
-        r.started = true;
-        if (!r.startCaptured) {
-            if (!CaptureStart(r)) {
-                Die(r);
+        s.c.started = true;
+        if (!s.c.startCaptured) {
+            if (!CaptureStart(s)) {
+                Die(s);
                 return;
             }
-            r.startCaptured = true;
+            s.c.startCaptured = true;
         }
     }
-    if (r.kind == MotionKind::Sequence) {
+    if (s.c.kind == MotionKind::Sequence) {
         // The rest of this loop, with or without its step callbacks; the loops after it are skipped.
-        if (!MoveTimeline(r, PlaysBackwards(r) ? 0 : r.duration, withCallbacks)) return;
-        if (r.loops >= 0 && !IsLastLoop(r)) {
-            r.loop = r.loops - 1;
-            if (!MoveTimeline(r, PlaysBackwards(r) ? 0 : r.duration, false)) return;
+        if (!MoveTimeline(s, PlaysBackwards(s.c) ? 0 : s.c.duration, withCallbacks)) return;
+        if (s.r.loops >= 0 && !IsLastLoop(s)) {
+            s.c.loop = s.r.loops - 1;
+            if (!MoveTimeline(s, PlaysBackwards(s.c) ? 0 : s.c.duration, false)) return;
         }
     } else {
-        if (r.loops >= 0) r.loop = r.loops - 1;
-        const float increments = r.loopType == LoopType::Incremental ? float(r.loop) : 0;
-        if (!Apply(r, PlaysBackwards(r) ? 0.0f : 1.0f, increments)) {
-            Die(r);
+        if (s.r.loops >= 0) s.c.loop = s.r.loops - 1;
+        if (!Apply(s, PlaysBackwards(s.c) ? 0.0f : 1.0f, Increments(s.c))) {
+            Die(s);
             return;
         }
     }
-    if (r.generation != generation) return;
-    r.position = r.duration;
-    Conclude(r);
+    if (s.r.generation != generation) return;
+    s.c.position = s.c.duration;
+    Conclude(s);
 }
 
-void Tweens::Die(TweenRecord& r) {
-    if (r.phase != TweenPhase::Alive) return;
-    r.phase = TweenPhase::Dead;
-    if (++r.generation == 0) r.generation = 1;
-    _dying.push_back(r.self);
+void Tweens::Die(const Slot& s) {
+    if (s.c.phase != TweenPhase::Alive) return;
+    s.c.phase = TweenPhase::Dead;
+    if (++s.r.generation == 0) s.r.generation = 1;
+    _dying.push_back(s.index);
     _compact = true;
-    for (const SequenceItem& item : r.items)
+    for (const SequenceItem& item : s.r.items)
         if (item.childGeneration != 0) {
-            TweenRecord& c = At(item.child);
-            if (c.generation == item.childGeneration) Die(c);
+            const Slot c = At(item.child);
+            if (c.r.generation == item.childGeneration) Die(c);
         }
     if (_busy == 0) Sweep();
 }
 
 void Tweens::Compact() {
     _compact = false;
-    std::erase_if(_active, [](const TweenRecord* r) { return r->phase != TweenPhase::Alive || r->nested; });
+    std::erase_if(_active, [this](std::uint32_t i) {
+        const TweenCore& c = At(i).c;
+        return c.phase != TweenPhase::Alive || c.nested;
+    });
 }
 
 void Tweens::Sweep() {
@@ -716,49 +749,58 @@ void Tweens::Sweep() {
     for (;;) {
         if (_compact) Compact();
         if (_dying.empty()) break;
-        TweenRecord& r = At(_dying.back());
+        const Slot& s = At(_dying.back());
         _dying.pop_back();
-        Recycle(r);
+        Recycle(s);
     }
     --_busy;
 }
 
-void Tweens::Recycle(TweenRecord& r) {
-    r.setter = nullptr;
+void Tweens::Recycle(const Slot& s) {
+    TweenRecord& r = s.r;
+    s.c.setter = nullptr;
     r.getter = nullptr;
     r.onStart = nullptr;
     r.onComplete = nullptr;
-    r.items.clear();  // keeps its room, like the other lists
-    r.points.clear();
-    r.lengths.clear();
-    r.kind = MotionKind::Float;
-    r.channel = TweenChannel::None;
-    r.started = r.startCaptured = r.reversed = r.unscaled = r.snapping = false;
-    r.nested = r.hasTarget = r.hasLink = r.inert = false;
-    r.ease = Ease::Unset;
-    r.easeParams = {};
-    r.loopType = LoopType::Restart;
-    r.duration = r.position = r.delay = 0;
-    r.loops = 1;
-    r.loop = 0;
-    r.target = r.link = ObjectId{};
+    GiveBack(r.items, _spareItems);
+    GiveBack(r.points, _sparePoints);
+    GiveBack(r.lengths, _spareLengths);
+    s.c = TweenCore();  // the setter is empty, so this frees nothing
     r.parent = NoParent;
+    r.loops = 1;
+    r.delay = 0;
+    r.target = r.link = ObjectId{};
+    r.easeParams = {};
     r.motion = Motion();
-    r.phase = TweenPhase::Free;
-    _free.push_back(r.self);
+    _free.push_back(s.index);
+}
+
+template <class T>
+void Tweens::Borrow(std::vector<T>& list, std::vector<std::vector<T>>& spares) {
+    if (list.capacity() > 0 || spares.empty()) return;
+    list.swap(spares.back());
+    spares.pop_back();
+}
+
+template <class T>
+void Tweens::GiveBack(std::vector<T>& list, std::vector<std::vector<T>>& spares) {
+    list.clear();
+    if (list.capacity() == 0) return;
+    spares.push_back(std::move(list));
+    list = std::vector<T>();
 }
 
 // --- from-tweens ------------------------------------------------------------------------
 
-void Tweens::MakeFrom(TweenRecord& r, const glm::vec3* value, int dimensions) {
-    if (r.started) throw std::logic_error("Tween.From: the tween has already started");
-    if (r.kind == MotionKind::Sequence) throw std::logic_error("Tween.From: a sequence has no values to play from");
+void Tweens::MakeFrom(const Slot& s, const glm::vec3* value, int dimensions) {
+    if (s.c.started) throw std::logic_error("Tween.From: the tween has already started");
+    if (s.c.kind == MotionKind::Sequence) throw std::logic_error("Tween.From: a sequence has no values to play from");
     if (value) {
         const bool accepts = [&] {
-            switch (r.kind) {
+            switch (s.c.kind) {
                 case MotionKind::Float: return dimensions == 1;
                 case MotionKind::Vector:
-                case MotionKind::Jump: return dimensions == (IsPlanar(r.channel) ? 2 : 3);
+                case MotionKind::Jump: return dimensions == (IsPlanar(s.c.channel) ? 2 : 3);
                 case MotionKind::Rotation: return dimensions == 3;
                 default: return false;
             }
@@ -767,26 +809,26 @@ void Tweens::MakeFrom(TweenRecord& r, const glm::vec3* value, int dimensions) {
             throw std::invalid_argument(fmt::format("Tween.From: a {}D value does not fit this kind of tween", dimensions));
     }
     Busy busy(*this);
-    if (!r.startCaptured) {
-        if (!CaptureStart(r)) return;  // target gone: the tween ends at its next update
-        r.startCaptured = true;
+    if (!s.c.startCaptured) {
+        if (!CaptureStart(s)) return;  // target gone: the tween ends at its next update
+        s.c.startCaptured = true;
     }
     if (!value) {
-        r.reversed = true;
+        s.c.reversed = true;
     } else {
-        switch (r.kind) {
-            case MotionKind::Float: r.motion.floatValue.start = value->x; break;
-            case MotionKind::Vector: r.motion.vector.start = *value; break;
-            case MotionKind::Jump: r.motion.jump.start = *value; break;
+        switch (s.c.kind) {
+            case MotionKind::Float: s.c.floatStart = value->x; break;
+            case MotionKind::Vector: s.r.motion.vector.start = *value; break;
+            case MotionKind::Jump: s.r.motion.jump.start = *value; break;
             case MotionKind::Rotation:
-                r.motion.rotation.start = QuatFromEuler(*value);
-                r.motion.rotation.startEuler = *value;
+                s.r.motion.rotation.start = QuatFromEuler(*value);
+                s.r.motion.rotation.startEuler = *value;
                 break;
             default: break;
         }
     }
     // Where the tween begins, at once.
-    if (!Apply(r, 0, 0)) Die(r);
+    if (!Apply(s, 0, 0)) Die(s);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -99,7 +100,7 @@ public:
     // Tweens and sequences alive on their own (nested tweens count with their sequence).
     std::size_t ActiveCount() const;
     // Records the pool holds, in use or free.
-    std::size_t PoolSize() const { return _chunks.size() * ChunkSize; }
+    std::size_t PoolSize() const { return _cores.size() * ChunkSize; }
     // Grows the pool ahead of time so that `count` tweens alive at once allocate nothing.
     void Reserve(std::size_t count);
 
@@ -112,17 +113,24 @@ private:
     static constexpr std::uint32_t ChunkBits = 8;
     static constexpr std::uint32_t ChunkSize = 1u << ChunkBits;
 
-    TweenRecord& At(std::uint32_t index) const {
-        return _chunks[index >> ChunkBits][index & (ChunkSize - 1)];
+    // One tween's two halves.
+    struct Slot {
+        TweenCore& c;
+        TweenRecord& r;
+        std::uint32_t index;
+    };
+    Slot At(std::uint32_t index) const {
+        return {_cores[index >> ChunkBits][index & (ChunkSize - 1)],
+                _records[index >> ChunkBits][index & (ChunkSize - 1)], index};
     }
-    TweenRecord* Find(std::uint32_t index, std::uint32_t generation) const;
-    Tween HandleOf(const TweenRecord& r) const;
+    // The live slot a handle names, if any.
+    std::optional<Slot> Find(std::uint32_t index, std::uint32_t generation) const;
+    Tween HandleOf(const Slot& s) const { return Tween(_serial, s.index, s.r.generation); }
     static Tweens* FromSerial(std::uint32_t serial);
 
     // --- creation
-    TweenRecord& NewRecord(MotionKind kind, TweenChannel channel, float duration, const char* what);
-    TweenRecord& NewTargeted(MotionKind kind, TweenChannel channel, float duration, const Object& target,
-                             const char* what);
+    Slot NewSlot(MotionKind kind, TweenChannel channel, float duration, const char* what);
+    Slot NewTargeted(MotionKind kind, TweenChannel channel, float duration, const Object& target, const char* what);
     Tween Vector(Object& target, TweenChannel channel, const glm::vec3& end, float duration, bool snapping,
                  const char* what);
     Tween Rotation(Transform& target, TweenChannel channel, const glm::vec3& endEuler, float duration,
@@ -137,40 +145,65 @@ private:
                       float duration, const PathOptions& options, const char* what);
 
     // --- playing
-    void Advance(TweenRecord& r, float dt);
-    bool Begin(TweenRecord& r);
-    void Step(TweenRecord& r, float dt);
-    void NextLoop(TweenRecord& r);
-    bool Render(TweenRecord& r, float position);
-    void Conclude(TweenRecord& r);
-    void Finish(TweenRecord& r);
-    bool IsLastLoop(const TweenRecord& r) const { return r.loops >= 0 && r.loop >= r.loops - 1; }
-    static bool PlaysBackwards(const TweenRecord& r) { return r.loopType == LoopType::Yoyo && (r.loop % 2) == 1; }
+    TweenCore& CoreAt(std::uint32_t index) const { return _cores[index >> ChunkBits][index & (ChunkSize - 1)]; }
+    // A value tween that has started, has no link and waits for nothing: its update reads only its core.
+    static bool IsPlainValue(const TweenCore& c) {
+        return c.kind == MotionKind::Float && c.started && !c.delayed && !c.hasLink;
+    }
+    // Eased progress through the current loop at `position` (backwards on a yoyo's odd loops).
+    float Progress(const TweenCore& c, std::uint32_t index, float position) const {
+        float t = c.duration > 0 ? position / c.duration : 1;
+        if (PlaysBackwards(c)) t = 1 - t;
+        if (c.ease == Ease::Unset || c.ease == Ease::OutQuad) return t * (2 - t);  // the default, without a call
+        return Eased(c, index, t);
+    }
+    float Eased(const TweenCore& c, std::uint32_t index, float t) const;
+    static float Increments(const TweenCore& c) {
+        return c.Loops() == LoopType::Incremental ? float(c.loop) : 0.0f;
+    }
+    static void SetValue(TweenCore& c, float eased, float increments) {
+        if (c.reversed) eased = 1 - eased;
+        c.setter(c.floatStart + (c.floatEnd - c.floatStart) * (eased + increments));
+    }
+    void Advance(const Slot& s, float dt);
+    bool Begin(const Slot& s);
+    void Step(const Slot& s, float dt);
+    void NextLoop(const Slot& s);
+    bool Render(const Slot& s, float position);
+    void Conclude(const Slot& s);
+    void Finish(const Slot& s);
+    static bool IsLastLoop(const Slot& s) { return s.r.loops >= 0 && s.c.loop >= s.r.loops - 1; }
+    static bool PlaysBackwards(const TweenCore& c) { return c.Loops() == LoopType::Yoyo && (c.loop % 2) == 1; }
 
     // --- motion
-    Object* TargetOf(const TweenRecord& r) const;
-    bool TargetsAlive(const TweenRecord& r) const;
-    bool CaptureStart(TweenRecord& r);
-    bool Apply(TweenRecord& r, float eased, float increments);
-    bool MoveTimeline(TweenRecord& sequence, float to, bool callbacks);
-    bool RenderChild(TweenRecord& sequence, const SequenceItem& item, float from, float to, bool callbacks);
-    void Rewind(TweenRecord& sequence);
-    void MakeFrom(TweenRecord& r, const glm::vec3* value, int dimensions);
-    void Nest(TweenRecord& sequence, float at, const Tween& child, bool join, const char* operation);
-    void AddCallback(TweenRecord& sequence, float at, std::function<void()> callback);
+    Object* TargetOf(const Slot& s) const;
+    bool TargetsAlive(const Slot& s) const;
+    bool CaptureStart(const Slot& s);
+    bool Apply(const Slot& s, float eased, float increments);
+    bool ApplyMotion(const Slot& s, Object* target, float e, float increments);
+    bool MoveTimeline(const Slot& sequence, float to, bool callbacks);
+    bool RenderChild(const Slot& sequence, const SequenceItem& item, float from, float to, bool callbacks);
+    void Rewind(const Slot& sequence);
+    void MakeFrom(const Slot& s, const glm::vec3* value, int dimensions);
+    void Nest(const Slot& sequence, float at, const Tween& child, bool join, const char* operation);
+    void AddCallback(const Slot& sequence, float at, std::function<void()> callback);
     static void InsertItem(TweenRecord& sequence, SequenceItem item);
 
     // --- commands and endings
-    void Kill(TweenRecord& r, bool complete);
-    void Complete(TweenRecord& r, bool withCallbacks);
-    void Die(TweenRecord& r);
+    void Kill(const Slot& s, bool complete);
+    void Complete(const Slot& s, bool withCallbacks);
+    void Die(const Slot& s);
     void Sweep();
     void Compact();
     void Grow();
-    void Recycle(TweenRecord& r);
+    void Recycle(const Slot& s);
+    template <class T>
+    static void Borrow(std::vector<T>& list, std::vector<std::vector<T>>& spares);
+    template <class T>
+    static void GiveBack(std::vector<T>& list, std::vector<std::vector<T>>& spares);
 
-    // Holds record recycling off while engine code runs, so that callbacks may end any
-    // tween (their own included) without its record being reused under the running code.
+    // Holds slot recycling off while engine code runs, so that callbacks may end any
+    // tween (their own included) without its slot being reused under the running code.
     class Busy {
     public:
         explicit Busy(Tweens& tweens) : _tweens(tweens) { ++_tweens._busy; }
@@ -187,10 +220,15 @@ private:
     World& _world;
     std::uint32_t _serial;
     int _phaseToken;
-    std::vector<std::unique_ptr<TweenRecord[]>> _chunks;
+    std::vector<std::unique_ptr<TweenCore[]>> _cores;
+    std::vector<std::unique_ptr<TweenRecord[]>> _records;
     std::vector<std::uint32_t> _free;
-    std::vector<TweenRecord*> _active;  // tweens that run on their own, in creation order
-    std::vector<std::uint32_t> _dying;  // ended records waiting for the pass to finish
+    std::vector<std::uint32_t> _active;  // slots that run on their own, in creation order
+    std::vector<std::uint32_t> _dying;   // ended slots waiting for the pass to finish
+    // Lists given back by ended sequences and paths, with their room, for the next ones.
+    std::vector<std::vector<SequenceItem>> _spareItems;
+    std::vector<std::vector<glm::vec3>> _sparePoints;
+    std::vector<std::vector<float>> _spareLengths;
     int _busy = 0;
     bool _compact = false;
 };
