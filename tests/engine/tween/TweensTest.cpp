@@ -630,3 +630,18 @@ TEST_F(TweensTest, ALocalPathRunsInTheParentsSpace) {
     world.Tick(1);
     ExpectNear(t.Position(), {0, 5, 10});
 }
+
+TEST(TweensService, MayBeMadeFirstInsideAnotherPhaseOfTheFrame) {
+    // A finger lifted in the input phase can start the game's very first tween.
+    World world;
+    Transform& t = world.CreateGameObject("T").GetTransform();
+    int handlers = 0;
+    for (int i = 0; i < 3; ++i) world.AddPhaseHandler(FramePhase::Physics, [&] { ++handlers; });
+    world.AddPhaseHandler(FramePhase::Input, [&] {
+        if (!world.TryGet<Tweens>()) Tweens::Current().Move(t, {1, 0, 0}, 0.5f);
+    });
+    world.Tick(0.25);
+    world.Tick(0.5);
+    EXPECT_EQ(handlers, 6);
+    EXPECT_EQ(t.Position(), glm::vec3(1, 0, 0));
+}
