@@ -40,7 +40,7 @@ const EaseCase Cases[] = {
     {Ease::InCirc, 20, "InCirc", 0.13397460f},  // 1 - sqrt(0.75)
     {Ease::OutCirc, 21, "OutCirc", 0.86602540f},
     {Ease::InOutCirc, 22, "InOutCirc", 0.5f},
-    {Ease::InElastic, 23, "InElastic", -0.015625f},  // -2^-5 sin(-11.5 pi / 3 ...) = -1/64
+    {Ease::InElastic, 23, "InElastic", -0.015625f},  // -(2^-5 sin(-0.575 * 2 pi / 0.3)) = -(1/32)(1/2)
     {Ease::OutElastic, 24, "OutElastic", 1.015625f},
     {Ease::InOutElastic, 25, "InOutElastic", 0.5f},
     {Ease::InBack, 26, "InBack", -0.0876975f},  // 0.25 (2.70158 * 0.5 - 1.70158)
@@ -89,10 +89,9 @@ TEST(Ease, NumbersAndNamesOutsideTheEnumerationAreRefused) {
 TEST(Ease, ParametersShapeBackElasticAndFlash) {
     // No overshoot: Back is a plain cubic.
     EXPECT_NEAR(Evaluate(Ease::InBack, 0.5f, {.overshoot = 0}), 0.125f, 1e-6f);
-    // A longer period swings fewer times: at 0.5 with period 1 the wave has done a quarter turn less.
-    float shortPeriod = Evaluate(Ease::OutElastic, 0.25f);
-    float longPeriod = Evaluate(Ease::OutElastic, 0.25f, {.period = 1.0f});
-    EXPECT_NE(shortPeriod, longPeriod);
+    // Period 1: one slow swing, still below the end at 0.1, where the default has overshot it.
+    EXPECT_GT(Evaluate(Ease::OutElastic, 0.1f), 1.0f);
+    EXPECT_LT(Evaluate(Ease::OutElastic, 0.1f, {.period = 1.0f}), 1.0f);
     // Amplitude 2 swings higher than the default.
     EXPECT_GT(std::abs(Evaluate(Ease::OutElastic, 0.1f, {.amplitude = 2}) - 1),
               std::abs(Evaluate(Ease::OutElastic, 0.1f) - 1));

@@ -105,18 +105,27 @@ TEST_F(SequenceTest, CompletingFiresTheStepCallbacksAheadOnlyWhenAsked) {
     for (bool withCallbacks : {true, false}) {
         SCOPED_TRACE(withCallbacks ? "with callbacks" : "without callbacks");
         journal.clear();
-        a = b = 0;
+        a = b = c = 0;
         Sequence s = Linear();
-        s.Append(Step(a, 1)).AppendCallback(Note("one")).Append(Step(b, 1)).AppendCallback(Note("two"));
+        // After the prepended wait: a and b over 0.5 to 1.5, c over 2 to 3; callbacks at 1 and 3.
+        s.Append(Step(a, 1))
+            .Join(Step(b, 1))
+            .Insert(1.5f, Step(c, 1))
+            .InsertCallback(0.5f, Note("half"))
+            .AppendCallback(Note("end"))
+            .PrependInterval(0.5f);
         s.OnComplete(Note("complete"));
-        world.Tick(1.5);
+        world.Tick(1.25);
+        EXPECT_EQ(journal, (Journal{"half"}));
+        EXPECT_FLOAT_EQ(c, 0);
         s.Complete(withCallbacks);
         EXPECT_FLOAT_EQ(a, 1);
         EXPECT_FLOAT_EQ(b, 1);
+        EXPECT_FLOAT_EQ(c, 1);
         if (withCallbacks)
-            EXPECT_EQ(journal, (Journal{"one", "two", "complete"}));
+            EXPECT_EQ(journal, (Journal{"half", "end", "complete"}));
         else
-            EXPECT_EQ(journal, (Journal{"one", "complete"}));
+            EXPECT_EQ(journal, (Journal{"half", "complete"}));
         EXPECT_FALSE(s.IsActive());
     }
 }
