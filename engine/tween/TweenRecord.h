@@ -103,7 +103,6 @@ struct SequenceItem {
 };
 
 inline constexpr float TimelineBeforeStart = -std::numeric_limits<float>::infinity();
-inline constexpr std::uint32_t NoParent = std::numeric_limits<std::uint32_t>::max();
 
 struct alignas(64) TweenCore {
     TweenPhase phase = TweenPhase::Free;
@@ -130,12 +129,12 @@ struct alignas(64) TweenCore {
 
     LoopType Loops() const { return static_cast<LoopType>(loopType); }
 };
-static_assert(sizeof(TweenCore) == 64, "a tween's core is one cache line");
+// One cache line with libstdc++'s std::function (32 bytes); two where it is larger.
+static_assert(sizeof(TweenCore) <= 128, "a tween's core stays within two cache lines");
 
 struct TweenRecord {
     std::uint32_t generation = 1;
     std::uint32_t self = 0;  // the slot's index in the pool
-    std::uint32_t parent = NoParent;
     std::int32_t loops = 1;  // -1: endless
     float delay = 0;         // left to wait before the start
     ObjectId target{};

@@ -663,7 +663,6 @@ void Tweens::Nest(const Slot& s, float at, const Tween& child, bool join, const 
     if (join) at = s.r.motion.sequence.lastTweenStart;
     if (!(at >= 0)) throw std::invalid_argument(fmt::format("{}: time {} is before the start", operation, at));
     c.c.nested = true;
-    c.r.parent = s.index;
     _compact = true;
     InsertItem(s.r, {at, c.c.duration, c.index, c.r.generation, {}});
     s.c.duration = std::max(s.c.duration, at + c.c.duration);
@@ -766,7 +765,6 @@ void Tweens::Recycle(const Slot& s) {
     GiveBack(r.points, _sparePoints);
     GiveBack(r.lengths, _spareLengths);
     s.c = TweenCore();  // the setter is empty, so this frees nothing
-    r.parent = NoParent;
     r.loops = 1;
     r.delay = 0;
     r.target = r.link = ObjectId{};

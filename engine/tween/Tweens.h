@@ -4,7 +4,10 @@
 // What it tweens: a float through a getter and setter; a transform's world or local
 // position, rotation and local scale; a UI rectangle's anchored position and size;
 // punches and shakes of position, rotation, scale and anchored position; jumps;
-// look-ats; paths; and sequences of all of these (Tween.h).
+// look-ats; paths; and sequences of all of these (Tween.h, Sequence.h).
+//
+// A tween made before a frame's Tweens phase first moves in that phase; one made
+// during the phase (by a callback) first moves in the next frame.
 //
 // Start values are read when a tween starts (after its delay, or when its sequence
 // reaches it), so a tween that follows another on the same target starts where that
