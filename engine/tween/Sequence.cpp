@@ -58,7 +58,10 @@ Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback
 Sequence& Sequence::AppendInterval(float seconds) {
     if (!(seconds >= 0))
         throw std::invalid_argument(fmt::format("Sequence.AppendInterval: {} is not a length of time", seconds));
-    if (Tweens* t = Building("Sequence.AppendInterval")) t->At(_index).c.duration += seconds;
+    if (Tweens* t = Building("Sequence.AppendInterval")) {
+        TweenCore& c = t->At(_index).c;
+        c.SetDuration(c.duration + seconds);
+    }
     return *this;
 }
 
@@ -68,7 +71,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
     if (Tweens* t = Building("Sequence.PrependInterval")) {
         auto s = t->At(_index);
         for (SequenceItem& item : s.r.items) item.start += seconds;
-        s.c.duration += seconds;
+        s.c.SetDuration(s.c.duration + seconds);
         s.r.motion.sequence.lastTweenStart += seconds;
     }
     return *this;

@@ -23,7 +23,7 @@ Tween& Tween::SetEase(Ease ease, const EaseParams& params) {
     ease = EaseFromNumber(static_cast<std::int32_t>(ease));
     if (Tweens* t = Owner()) {
         auto s = t->At(_index);
-        s.c.ease = ease;
+        s.c.ease = static_cast<std::uint8_t>(ease);
         s.r.easeParams = params;
     }
     return *this;

@@ -109,7 +109,7 @@ struct alignas(64) TweenCore {
     MotionKind kind = MotionKind::Float;
     TweenChannel channel = TweenChannel::None;
     std::uint8_t loopType = 0;  // a LoopType
-    Ease ease = Ease::Unset;
+    std::uint8_t ease = 0;      // an Ease
     bool started : 1 = false;        // the first update after the delay has run (start values read)
     bool startCaptured : 1 = false;  // start values are fixed (at start, or at once by From)
     bool reversed : 1 = false;       // a From tween without a value: plays its motion backwards
@@ -120,7 +120,8 @@ struct alignas(64) TweenCore {
     bool hasLink : 1 = false;
     bool inert : 1 = false;    // nested and its target gone: the sequence skips it
     bool delayed : 1 = false;  // waiting out the record's delay
-    float duration = 0;        // one loop; for a sequence, the length of its timeline
+    float duration = 0;        // one loop; for a sequence, the length of its timeline (see SetDuration)
+    float perSecond = 0;       // 1 / duration, or 0 for no duration: progress per second
     float position = 0;        // time into the current loop
     std::int32_t loop = 0;     // loops completed
     std::function<void(float)> setter;
@@ -128,6 +129,11 @@ struct alignas(64) TweenCore {
     float floatEnd = 0;
 
     LoopType Loops() const { return static_cast<LoopType>(loopType); }
+    Ease EaseKind() const { return static_cast<Ease>(ease); }
+    void SetDuration(float seconds) {
+        duration = seconds;
+        perSecond = seconds > 0 ? 1 / seconds : 0;
+    }
 };
 // One cache line with libstdc++'s std::function (32 bytes); two where it is larger.
 static_assert(sizeof(TweenCore) <= 128, "a tween's core stays within two cache lines");

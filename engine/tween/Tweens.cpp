@@ -162,7 +162,7 @@ Tweens::Slot Tweens::NewSlot(MotionKind kind, TweenChannel channel, float durati
     s.c.phase = TweenPhase::Alive;
     s.c.kind = kind;
     s.c.channel = channel;
-    s.c.duration = duration;
+    s.c.SetDuration(duration);
     _active.push_back(s.index);
     return s;
 }
@@ -440,7 +440,7 @@ void Tweens::NextLoop(const Slot& s) {
 }
 
 float Tweens::Eased(const TweenCore& c, std::uint32_t index, float t) const {
-    switch (c.ease) {
+    switch (c.EaseKind()) {
         case Ease::InElastic:
         case Ease::OutElastic:
         case Ease::InOutElastic:
@@ -450,8 +450,8 @@ float Tweens::Eased(const TweenCore& c, std::uint32_t index, float t) const {
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:
-        case Ease::InOutFlash: return Evaluate(c.ease, t, At(index).r.easeParams);
-        default: return Evaluate(c.ease, t);
+        case Ease::InOutFlash: return Evaluate(c.EaseKind(), t, At(index).r.easeParams);
+        default: return Evaluate(c.EaseKind(), t);
     }
 }
 
@@ -665,13 +665,13 @@ void Tweens::Nest(const Slot& s, float at, const Tween& child, bool join, const 
     c.c.nested = true;
     _compact = true;
     InsertItem(s.r, {at, c.c.duration, c.index, c.r.generation, {}});
-    s.c.duration = std::max(s.c.duration, at + c.c.duration);
+    s.c.SetDuration(std::max(s.c.duration, at + c.c.duration));
     s.r.motion.sequence.lastTweenStart = at;
 }
 
 void Tweens::AddCallback(const Slot& s, float at, std::function<void()> callback) {
     InsertItem(s.r, {at, 0, 0, 0, std::move(callback)});
-    s.c.duration = std::max(s.c.duration, at);
+    s.c.SetDuration(std::max(s.c.duration, at));
 }
 
 // --- commands and endings -------------------------------------------------------------

@@ -155,9 +155,9 @@ private:
     }
     // Eased progress through the current loop at `position` (backwards on a yoyo's odd loops).
     float Progress(const TweenCore& c, std::uint32_t index, float position) const {
-        float t = c.duration > 0 ? position / c.duration : 1;
+        float t = c.duration > 0 ? position * c.perSecond : 1;
         if (PlaysBackwards(c)) t = 1 - t;
-        if (c.ease == Ease::Unset || c.ease == Ease::OutQuad) return t * (2 - t);  // the default, without a call
+        if (c.EaseKind() == Ease::Unset || c.EaseKind() == Ease::OutQuad) return t * (2 - t);  // the default, without a call
         return Eased(c, index, t);
     }
     float Eased(const TweenCore& c, std::uint32_t index, float t) const;
