@@ -380,7 +380,7 @@ void World::Post(std::function<void()> task) { _posts.push_back(std::move(task))
 
 int World::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
     int token = _nextPhaseToken++;
-    _phaseHandlers.push_back({token, phase, std::move(handler)});
+    _phaseHandlers.push_back({token, phase, std::make_shared<const std::function<void()>>(std::move(handler))});
     return token;
 }
 
@@ -389,8 +389,13 @@ void World::RemovePhaseHandler(int token) {
 }
 
 void World::RunPhase(FramePhase phase) {
+    // A handler may add handlers (a service made on first use registers its own) or
+    // remove them, which moves the list: each runs from its own reference.
     for (std::size_t i = 0; i < _phaseHandlers.size(); ++i)
-        if (_phaseHandlers[i].phase == phase) _phaseHandlers[i].fn();
+        if (_phaseHandlers[i].phase == phase) {
+            std::shared_ptr<const std::function<void()>> handler = _phaseHandlers[i].fn;
+            (*handler)();
+        }
 }
 
 void World::RunUpdates(bool late) {

@@ -173,7 +173,8 @@ private:
     struct PhaseHandler {
         int token;
         FramePhase phase;
-        std::function<void()> fn;
+        // Shared, so a running handler stays alive while it adds or removes handlers.
+        std::shared_ptr<const std::function<void()>> fn;
     };
     std::vector<PhaseHandler> _phaseHandlers;
     int _nextPhaseToken = 1;
