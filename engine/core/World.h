@@ -79,12 +79,15 @@ public:
     class CreationBatch {
     public:
         explicit CreationBatch(World& world);
-        ~CreationBatch();
+        // Wakes the batch's behaviours; an exception from their Awake or OnEnable leaves
+        // here (after every behaviour had its turn).
+        ~CreationBatch() noexcept(false);
         CreationBatch(const CreationBatch&) = delete;
         CreationBatch& operator=(const CreationBatch&) = delete;
 
     private:
         World& _world;
+        int _uncaught;
     };
 
     // --- frames ------------------------------------------------------------
