@@ -12,10 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/effects/Rotator.h"
-#if __has_include("engine/tween/Tweens.h")
 #include "engine/tween/Tweens.h"
-#define WC_HAS_TWEENS 1
-#endif
 #include "game/charging/Charger.h"
 #include "game/frame/EventManager.h"
 #include "game/levels/LevelController.h"
@@ -250,15 +247,9 @@ void Windmill::OnUp() {
 
 void Windmill::MoveToParent() {
     const WindmillSettings& settings = Settings();
-#ifndef WC_HAS_TWEENS
-    (void)settings;
-    GetTransform().SetLocalPosition({0, 0, 0});
-    return;
-#else
     engine::Tweens::Current()
         .LocalMove(GetTransform(), {0, 0, 0}, settings.MoveDuration)
         .SetEase(static_cast<engine::Ease>(settings.MoveEase));
-#endif
 }
 
 void Windmill::OnContactEnter(engine::Collider& other) {
@@ -290,18 +281,12 @@ void Windmill::ShowGainIndicator() {
     engine::GameObject* indicator = settings.GainIndicatorTemplate.Instantiate(GetWorld(), _gainTextParent.Get());
     const glm::vec3 end = indicator->GetTransform().Position() + glm::vec3(0, 1, 0) * settings.GainIndicatorMoveDistance;
     engine::Ref<engine::GameObject> instance = indicator;
-#ifndef WC_HAS_TWEENS
-    (void)end;
-    (void)instance;
-    GetWorld().Destroy(*indicator);
-#else
     engine::Tweens::Current()
         .Move(indicator->GetTransform(), end, settings.GainIndicatorMoveDuration)
         .SetEase(static_cast<engine::Ease>(settings.GainIndicatorMoveEase))
         .OnComplete([instance] {
             if (engine::GameObject* object = instance.Get()) object->GetWorld().Destroy(*object);
         });
-#endif
 }
 
 void Windmill::Describe(engine::TypeBuilder<Windmill>& type) {
