@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/frame/EventManager.h"
-#include "game/windmills/WindmillTestKit.h"
+#include "game/windmills/WindmillLevel.h"
 
 namespace windmill_test {
 namespace {

@@ -1,11 +1,11 @@
-// A small playable level for the windmill tests: content held in memory (a level with six
+// A small playable level for the windmill tests and benchmarks: content held in memory (a level with six
 // windmill points 4 units apart along x, two stations, a ground plane and a windmill
 // template with three level visuals), the controllers, a camera looking straight down
 // with the InputManager, scripted fingers, a manual wall clock and a fresh data folder.
-// A test may stop the game and start it again on the same folder, later on the clock.
+// WindmillLevel.h adds the test fixture, which may stop the game and start it again on
+// the same folder, later on the clock.
 #pragma once
 #include <fmt/format.h>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
@@ -40,7 +40,6 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
-#include "support/TempFolder.h"
 
 namespace windmill_test {
 
@@ -92,6 +91,8 @@ struct LevelValues {
     float MoveDuration = 0.25f;
     // Edge of the windmill's contact box; 2 touches only its own point (4 apart).
     float ContactSize = 2;
+    // Cars driving laps along z beside the board, each with its start point.
+    int Cars = 0;
 };
 
 inline std::string Floats(const std::vector<float>& values) {
@@ -119,7 +120,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
     files["settings/Chargers.json"] = R"({"$type":"ChargerSettings","ChargerCapacities":)" + Floats(v.ChargerCapacities) + "}";
     files["settings/Income.json"] =
         R"({"$type":"IncomeSettings","InitialPurchaseCost":50,"PurchaseCostMultiplier":[1.2,1.2],"InitialChargeIncome":5,"IncomeMultiplier":1.5})";
-    files["settings/Cars.json"] = R"({"$type":"CarSettings"})";
+    files["settings/Cars.json"] =
+        R"({"$type":"CarSettings","MoveLimit":30,"CarEnterDuration":0.5,"CarChargeDuration":1,"CarExitDuration":0.5,"CarMoneyFormat":"+{0}"})";
     files["settings/Light.json"] = R"({"$type":"LightingSettings"})";
     for (const char* name : {"Body", "Free", "Blocked", "Merge"}) files[fmt::format("materials/{}.json", name)] = R"({"$type":"Material"})";
     files["templates/Gain.json"] = R"({"$type":"Template","root":{"name":"Gain"}})";
@@ -136,14 +138,26 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
         chargers += fmt::format(R"({}{{"name":"Charger{}","components":[{{"$type":"Charger","_id":{}}}]}})", i ? "," : "", i, i);
         chargerRefs += fmt::format(R"({}"Level/Chargers/Charger{}")", i ? "," : "", i);
     }
+    std::string cars;
+    for (int i = 0; i < v.Cars; ++i)
+        cars += fmt::format(
+            R"(,{{"name":"Start{0}","transform":{{"position":[{1},0,-20]}},
+                "components":[{{"$type":"CarStartPoint","_car":"Level/Start{0}/Car:Car","_triggerParent":"Level/Start{0}/Trigger:Transform"}}],
+                "children":[{{"name":"Trigger","components":[{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","IsTrigger":true}}]}},
+                  {{"name":"Car","layer":11,"transform":{{"position":[0,0,{2}]}},
+                    "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider"}},
+                      {{"$type":"Car","CarSpeed":6,"_carCollider":"Level/Start{0}/Car:BoxCollider",
+                        "_carVisualParent":"Level/Start{0}/Car/Bodies","_carStartPoint":"Level/Start{0}"}}],
+                    "children":[{{"name":"Bodies","children":[{{"name":"Body","active":false}}]}}]}}]}})",
+            i, -8 - 3 * i, 2 * i);
     files["templates/Level.json"] = fmt::format(
         R"({{"$type":"Template","root":{{"name":"Level",
             "components":[{{"$type":"LevelFacade","WindmillPoints":[{}],"Chargers":[{}],"MergeTutorial":"Level/MergeTutorial"}}],
             "children":[{{"name":"Points","children":[{}]}},{{"name":"Chargers","children":[{}]}},
               {{"name":"Ground","layer":{},"transform":{{"position":[0,-0.5,0]}},
                 "components":[{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","Size":[200,1,200]}}]}},
-              {{"name":"MergeTutorial","active":false}}]}}}})",
-        pointRefs, chargerRefs, points, chargers, GroundLayer);
+              {{"name":"MergeTutorial","active":false}}{}]}}}})",
+        pointRefs, chargerRefs, points, chargers, GroundLayer, cars);
     files["templates/Windmill.json"] = fmt::format(
         R"({{"$type":"Template","root":{{"name":"Windmill","layer":{},
             "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","IsTrigger":true,"Size":[{},{},{}]}},
@@ -260,40 +274,6 @@ public:
     RecordingIngameUI* ui = nullptr;
     engine::Camera* camera = nullptr;
     InputManager* input = nullptr;
-};
-
-class WindmillLevel : public ::testing::Test {
-protected:
-    WindmillLevel() { RegisterTypes(); }
-
-    // Starts the game (again) on the same data folder, with these settings.
-    Game& Start(const LevelValues& values = {}) {
-        game.reset();
-        content.reset();
-        source = std::make_unique<engine::MemoryContentSource>(LevelContent(values));
-        content = std::make_unique<engine::AssetDatabase>(*source);
-        game = std::make_unique<Game>(*content, folder.Path(), clock, ++seed);
-        return *game;
-    }
-    void Stop() { game.reset(); }
-
-    void WriteProgression(const std::string& json) const { std::ofstream(folder.Path() / "progression.dat") << json; }
-    void WriteLevelNo(int levelNo) const {
-        std::ofstream(folder.Path() / "level.dat")
-            << fmt::format(R"({{"CurrentLevelIndex":0,"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})", levelNo);
-    }
-    std::string ReadProgression() const {
-        std::ifstream in(folder.Path() / "progression.dat");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    double UtcSeconds() const { return static_cast<double>(clock.UtcNow().ticksSinceEpoch) / engine::DateTime::TicksPerSecond; }
-
-    testing_support::TempFolder folder;
-    engine::ManualWallClock clock{engine::DateTime::FromCivil(2026, 6, 1)};
-    std::uint64_t seed = 7;
-    std::unique_ptr<engine::MemoryContentSource> source;
-    std::unique_ptr<engine::AssetDatabase> content;
-    std::unique_ptr<Game> game;
 };
 
 }  // namespace windmill_test
