@@ -25,6 +25,7 @@
 #include "engine/input/Fingers.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiTypes.h"
@@ -46,6 +47,7 @@ namespace windmill_test {
 constexpr int EntityLayer = 8;
 constexpr int PointLayer = 9;
 constexpr int GroundLayer = 10;
+constexpr int CarLayer = 11;
 constexpr float PointSpacing = 4;
 // Frames of 1/16 s: exact in binary, so due times fall on frames without rounding surprises.
 constexpr double Frame = 1.0 / 16;
@@ -144,12 +146,12 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
             R"(,{{"name":"Start{0}","transform":{{"position":[{1},0,-20]}},
                 "components":[{{"$type":"CarStartPoint","_car":"Level/Start{0}/Car:Car","_triggerParent":"Level/Start{0}/Trigger:Transform"}}],
                 "children":[{{"name":"Trigger","components":[{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","IsTrigger":true}}]}},
-                  {{"name":"Car","layer":11,"transform":{{"position":[0,0,{2}]}},
+                  {{"name":"Car","layer":{3},"transform":{{"position":[0,0,{2}]}},
                     "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider"}},
                       {{"$type":"Car","CarSpeed":6,"_carCollider":"Level/Start{0}/Car:BoxCollider",
                         "_carVisualParent":"Level/Start{0}/Car/Bodies","_carStartPoint":"Level/Start{0}"}}],
                     "children":[{{"name":"Bodies","children":[{{"name":"Body","active":false}}]}}]}}]}})",
-            i, -8 - 3 * i, 2 * i);
+            i, -8 - 3 * i, 2 * i, CarLayer);
     files["templates/Level.json"] = fmt::format(
         R"({{"$type":"Template","root":{{"name":"Level",
             "components":[{{"$type":"LevelFacade","WindmillPoints":[{}],"Chargers":[{}],"MergeTutorial":"Level/MergeTutorial"}}],
@@ -200,6 +202,11 @@ public:
         : world(engine::WorldOptions{seed, dataFolder, &clock}) {
         world.Prefs().SetInt(DataManager::FirstSessionKey, 0);  // the test writes the save files itself
         haptics = &world.Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
+        // The ground only answers rays; cars and windmills never meet.
+        auto& layers = world.Get<engine::Physics>().Layers();
+        for (int layer = 0; layer < 32; ++layer) layers.SetCollide(GroundLayer, layer, false);
+        layers.SetCollide(CarLayer, EntityLayer, false);
+        layers.SetCollide(CarLayer, PointLayer, false);
 
         // The level first: torn down first, it saves while the data manager is still there.
         engine::GameObject& game = content.Get<engine::Template>("templates/Game.json")->Instantiate(world);
