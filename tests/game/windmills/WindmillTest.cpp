@@ -329,6 +329,42 @@ TEST_F(WindmillLevel, TheHeldWindmillShowsFreeBlockedAndMergeFeedback) {
     EXPECT_TRUE(held.TouchingEntities().empty());
 }
 
+TEST_F(WindmillLevel, AWindmillOfTheHighestLevelFollowsTheFingerWithoutFeedback) {
+    WriteProgression(Progression(Record(0, 3, UtcSeconds()) + "," + Record(1, 3, UtcSeconds())));
+    Game& g = Start();
+    Windmill& held = *g.On(0);
+    auto* body = held.GetTransform().Find("Body")->GetGameObject().GetComponent<engine::MeshRenderer>();
+    const engine::Material* before = body->SharedMaterial();
+    g.Feed().Down(0, g.ScreenOf(g.PointPosition(0)));
+    g.Run(0.5);
+    g.Feed().Move(0, g.ScreenOf(g.PointPosition(1)));
+    g.Tick();
+    g.Tick();
+    EXPECT_LT(glm::distance(held.GetTransform().Position(), g.PointPosition(1)), 1e-3f);
+    EXPECT_EQ(body->SharedMaterial(), before);
+    EXPECT_EQ(held.MergeTarget(), nullptr);
+}
+
+TEST_F(WindmillLevel, AMergeIntoAWindmillWhoseSpeedUpIsOnMakesItsRaisedSpeedTheNewNormal) {
+    Game& g = Start();
+    g.entities->PurchaseWindmill();
+    g.entities->PurchaseWindmill();
+    Windmill& target = *g.On(0);
+    g.Feed().Down(0, g.ScreenOf(g.PointPosition(1)));
+    g.Run(0.5);  // picked up: every speed-up ends
+    ASSERT_FALSE(target.IsSpedUpByTap());
+    g.Feed().Down(1, g.ScreenOf(g.PointPosition(0)));  // a second finger on the game view
+    g.Tick();
+    ASSERT_TRUE(target.IsSpedUpByTap());
+    g.Feed().Move(0, g.ScreenOf(g.PointPosition(0)));
+    g.Tick();
+    g.Tick();
+    g.Feed().Up(0, g.ScreenOf(g.PointPosition(0)));
+    g.Tick();
+    EXPECT_EQ(target.Level(), 2);
+    EXPECT_FLOAT_EQ(target.NormalProductionSpeed(), 1.5f);  // 0.75 x 2, not 0.5 x 2
+}
+
 TEST_F(WindmillLevel, PickingAWindmillUpStopsItAndEndsEverySpeedUp) {
     Game& g = Start();
     g.entities->PurchaseWindmill();
