@@ -9,6 +9,7 @@
 #include "game/frame/UIManager.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/tween/Ease.h"
 #include "game/charging/Car.h"
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
@@ -47,6 +48,13 @@ void RegisterGameTypes() {
         .Member("Linear", engine::FogMode::Linear)
         .Member("Exponential", engine::FogMode::Exponential)
         .Member("ExponentialSquared", engine::FogMode::ExponentialSquared);
+    {
+        engine::EnumBuilder<engine::Ease> ease("Ease");
+        for (int number = 0; number < engine::EaseKindCount; ++number) {
+            const engine::Ease kind = engine::EaseFromNumber(number);
+            ease.Member(std::string(engine::EaseName(kind)), kind);
+        }
+    }
     engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
 
     // levels/

@@ -54,6 +54,12 @@ void LevelController::AddListeners(EventListeners& listeners) {
 
 void LevelController::OnControllersPopulated() { _dataManager = &ControllerHub::Get<DataManager>(); }
 
+DataManager& LevelController::Data() const {
+    DataManager* data = _dataManager.Get();
+    if (!data) throw std::logic_error("LevelController: no DataManager (ControllersPopulatedEvent not heard yet)");
+    return *data;
+}
+
 void LevelController::LoadLevel() {
     BaseLevelController::LoadLevel();
     PrepareLevel();
@@ -66,7 +72,7 @@ void LevelController::PrepareLevel() {
     if (!facade) throw std::logic_error("LevelSettings '" + level.Path() + "': the LevelFacade template's root has no LevelFacade");
     _levelFacade = facade;
 
-    ProgressionSaveManager& progression = _dataManager->ProgressionSaveManager();
+    ProgressionSaveManager& progression = Data().ProgressionSaveManager();
     _currency = progression.Currency();
     if (_currency < 0) _currency = level.InitialCurrency;
     _incomeLevel = progression.IncomeLevel();
@@ -82,7 +88,7 @@ void LevelController::PrepareLevel() {
 void LevelController::InitChargers() {
     const auto& chargers = _levelFacade->Chargers;
     for (const auto& charger : chargers) charger->Init();
-    for (const ChargerSaveData& record : _dataManager->ProgressionSaveManager().Chargers()) {
+    for (const ChargerSaveData& record : Data().ProgressionSaveManager().Chargers()) {
         // A record of another level's stations (content changed since the save) fits none of these.
         if (record.Id < 0 || record.Id >= static_cast<int>(chargers.size())) {
             engine::Log::Warning("progression.dat: charger record " + std::to_string(record.Id) + " fits none of the " +
@@ -156,7 +162,7 @@ bool LevelController::CheckNextLevelRequirements() const {
 void LevelController::OnLevelSuccess() {
     BaseLevelController::OnLevelSuccess();
     EntityController().Reset();
-    _dataManager->ProgressionSaveManager().ClearData();
+    Data().ProgressionSaveManager().ClearData();
     _levelFinished = true;
 }
 
@@ -164,7 +170,7 @@ void LevelController::SaveData() {
     if (!_dataManager || !_levelFacade) return;
     // The finished level's state would otherwise become the next level's start.
     if (_levelFinished) return;
-    ProgressionSaveManager& progression = _dataManager->ProgressionSaveManager();
+    ProgressionSaveManager& progression = Data().ProgressionSaveManager();
     progression.SetCurrency(_currency, false);
     progression.SetIncomeLevel(_incomeLevel, false);
     progression.SetIncomeCost(_incomeCost, false);

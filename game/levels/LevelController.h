@@ -59,11 +59,12 @@ private:
     void InitChargers();
     void InitNextCharger();
     void SaveData();
+    DataManager& Data() const;
     const LevelSettings& Settings() const { return CurrentLevelSettings(); }
 
     engine::Ref<::EntityController> _entityController;
     engine::Ref<::LevelFacade> _levelFacade;
-    DataManager* _dataManager = nullptr;
+    engine::Ref<DataManager> _dataManager;
     std::int32_t _currency = 0;
     std::int32_t _incomeLevel = 0;
     std::int32_t _incomeCost = 0;

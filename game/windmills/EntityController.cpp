@@ -34,6 +34,12 @@ void EntityController::OnControllersPopulated() {
     _dataManager = &ControllerHub::Get<DataManager>();
 }
 
+ProgressionSaveManager& EntityController::Progression() const {
+    DataManager* data = _dataManager.Get();
+    if (!data) throw std::logic_error("EntityController: no DataManager (ControllersPopulatedEvent not heard yet)");
+    return data->ProgressionSaveManager();
+}
+
 void EntityController::OnUIsPopulated() { _ingameUI = &UIManager::Get<IngameUI>(); }
 
 Entity* EntityController::HeldEntity() const { return _entity.Get(); }
@@ -43,7 +49,7 @@ void EntityController::SetIngameUI(IngameUI* ingameUI) { _ingameUI = ingameUI; }
 // --- level preparation ----------------------------------------------------------------
 
 void EntityController::Init() {
-    ProgressionSaveManager& progression = _dataManager->ProgressionSaveManager();
+    ProgressionSaveManager& progression = Progression();
     const std::int32_t stored = progression.WindmillCost();
     if (stored == -1) {
         // Nothing stored: the price as if every level of every windmill had been bought.
@@ -60,7 +66,7 @@ void EntityController::Init() {
 
 void EntityController::InitWindmills() {
     // A copy: the records belong to the save manager, and spawning reads settings only.
-    const std::vector<WindmillSaveData> records = _dataManager->ProgressionSaveManager().Windmills();
+    const std::vector<WindmillSaveData> records = Progression().Windmills();
     for (const WindmillSaveData& record : records) SpawnWindmill(&record);
 }
 
@@ -147,7 +153,7 @@ void EntityController::RemoveEntity(Entity& entity) {
 void EntityController::Reset() { _windmills.clear(); }
 
 void EntityController::SaveData() {
-    ProgressionSaveManager& progression = _dataManager->ProgressionSaveManager();
+    ProgressionSaveManager& progression = Progression();
     progression.SetWindmillCost(_windmillCost, false);
     progression.SaveWindmills(_windmills);
 }

@@ -20,6 +20,7 @@
 #include "game/persistence/WindmillSaveData.h"
 
 class DataManager;
+class ProgressionSaveManager;
 class Entity;
 class IngameUI;
 class LevelController;
@@ -66,9 +67,10 @@ private:
     void OnDragInput(const DragInputData& eventData);
     void OnUpInput(const UpInputData& upInputData);
     void OnEntityHoldInput(Entity& entity);
+    ProgressionSaveManager& Progression() const;
 
     engine::Ref<LevelController> _levelController;
-    DataManager* _dataManager = nullptr;
+    engine::Ref<DataManager> _dataManager;
     engine::Ref<Entity> _entity;
     std::int32_t _windmillCost = 0;
     std::vector<engine::Ref<Windmill>> _windmills;

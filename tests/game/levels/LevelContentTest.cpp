@@ -35,6 +35,24 @@ TEST(LevelContentStandard, TheFixtureContentHasNoIssues) {
     EXPECT_EQ(Issues(game), std::vector<std::string>{});
 }
 
+TEST(LevelContentStandard, SettingsReadEasesByNameAndMasksAsRecords) {
+    LevelGame game;
+    game.Write("settings/Windmill.json", R"({"$type": "WindmillSettings", "InitialProductionSpeed": 1,
+        "MoveEase": "OutBack", "GainIndicatorMoveEase": "Linear", "PurchaseCostMultiplier": [1.1, 1.3]})");
+    game.Write("settings/Cars.json", R"({"$type": "CarSettings", "CarLayerMask": {"value": 256}, "CarMoneyFormat": "{0}"})");
+    ASSERT_EQ(Issues(game), std::vector<std::string>{});
+    engine::FolderContentSource source(game.content.Path());
+    engine::AssetDatabase assets(source);
+    const auto windmills = assets.Get<WindmillSettings>("settings/Windmill.json");
+    EXPECT_EQ(windmills->MoveEase, engine::Ease::OutBack);
+    EXPECT_EQ(windmills->GainIndicatorMoveEase, engine::Ease::Linear);
+    EXPECT_FLOAT_EQ(windmills->PurchaseCostMultiplier.y, 1.3f);
+    EXPECT_TRUE(assets.Get<CarSettings>("settings/Cars.json")->CarLayerMask.Contains(8));
+    const auto lighting = assets.Get<LightingSettings>("settings/Night.json");
+    EXPECT_EQ(lighting->Resolution, 16) << "the constructor's default";
+    EXPECT_EQ(lighting->Bounces, 1);
+}
+
 TEST_P(LevelContent, IsRefusedWithTheFieldNamed) {
     const BrokenContent& c = GetParam();
     LevelGame game;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSettings.h"
+#include "tests/game/frame/FrameTestKit.h"
 #include "tests/game/levels/LevelTestKit.h"
 
 using namespace level_testing;
@@ -16,6 +17,11 @@ namespace {
 
 class Levels : public ::testing::Test {
 protected:
+    void TearDown() override {
+        game.Stop();
+        EXPECT_EQ(frame_test::TotalListenerCount(), 0u) << "a listener outlived its world";
+    }
+
     // A run after the first, so that the stored files are read rather than reset.
     LevelController& RunWith(const std::string& level, const std::string& progression) {
         game.Run();
@@ -315,4 +321,15 @@ TEST_F(Levels, DebugModeUsesTheAuthoredLevelAndNumberButStillAdvancesTheStore) {
     EXPECT_EQ(levels.CurrentLevelNo(), 42);
     EventManager::LevelSuccessEvent.Raise();
     EXPECT_EQ(game.data.Read("level.dat"), R"({"CurrentLevelIndex":2,"CurrentLevelNo":3,"LevelIndicesToRepeat":[]})");
+}
+
+TEST_F(Levels, NothingIsSavedOnceTheLevelsObjectsAreGone) {
+    auto& levels = game.Run();
+    levels.GainCurrency();
+    game.world->Destroy(levels.LevelFacade()->GetGameObject());
+    game.world->Tick(0.02);
+    ASSERT_EQ(levels.LevelFacade(), nullptr);
+    game.world->SetApplicationPaused(true);
+    game.world->Quit();
+    EXPECT_EQ(game.data.Read("progression.dat"), ProgressionDefaults);
 }

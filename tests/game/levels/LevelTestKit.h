@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
+#include "engine/effects/EffectTypes.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/text/TextLabel.h"
 #include "game/GameTypes.h"
 #include "game/charging/Charger.h"
 #include "game/frame/ControllerHub.h"
@@ -71,6 +76,19 @@ inline std::string Level(int initialCurrency, int targetCurrency, const std::str
               "LightingSettings": "settings/)" + lighting + R"(.json"})";
 }
 
+// A station beside the lap at `z`: a body with its parking zone, exit collider, label and
+// animator. (Trigger flags and materials are set in code: content does not author them.)
+inline std::string Station(const std::string& name, int id, float z) {
+    const std::string path = "Level/Chargers/" + name;
+    return R"({"name": ")" + name + R"(", "transform": {"position": [0, 0, )" + std::to_string(z) + R"(]},
+        "components": [{"$type": "Rigidbody"}, {"$type": "Animator"},
+            {"$type": "Charger", "_id": )" + std::to_string(id) + R"(, "_chargedAmountText": ")" + path + R"(/Label",
+             "_carTrigger": ")" + path + R"(/Park", "_carExitingCollider": ")" + path + R"(/Exit", "_animator": ")" + path + R"("}],
+        "children": [{"name": "Park", "components": [{"$type": "BoxCollider"}]},
+                     {"name": "Exit", "components": [{"$type": "BoxCollider"}]},
+                     {"name": "Label", "components": [{"$type": "TextLabel"}]}]})";
+}
+
 inline const std::map<std::string, std::string>& StandardContent() {
     static const std::map<std::string, std::string> files = {
         {"settings/Windmill.json", R"({"$type": "WindmillSettings", "InitialProductionSpeed": 1})"},
@@ -93,10 +111,9 @@ inline const std::map<std::string, std::string>& StandardContent() {
             "name": "Level",
             "components": [{"$type": "LevelFacade",
                 "Chargers": ["Level/Chargers/C0", "Level/Chargers/C1", "Level/Chargers/C2"]}],
-            "children": [{"name": "Chargers", "children": [
-                {"name": "C0", "components": [{"$type": "Charger", "_id": 0}]},
-                {"name": "C1", "components": [{"$type": "Charger", "_id": 1}]},
-                {"name": "C2", "components": [{"$type": "Charger", "_id": 2}]}]}]}})"},
+            "children": [{"name": "Chargers", "children": [)" +
+                                     Station("C0", 0, 5) + "," + Station("C1", 1, 10) + "," + Station("C2", 2, 15) +
+                                     "]}]}}"},
         {"templates/Game.json", R"({"$type": "Template", "root": {
             "name": "Game",
             "components": [
@@ -121,6 +138,12 @@ class LevelGame {
 public:
     LevelGame() {
         RegisterGameTypes();
+        // The engine components the fixture content uses.
+        engine::DescribeEffectTypes();
+        engine::DescribeAnimationTypes();
+        engine::BoxCollider::Describe();
+        engine::Rigidbody::Describe();
+        engine::TextLabel::Describe();
         for (const auto& [path, text] : StandardContent()) Write(path, text);
     }
     ~LevelGame() { Stop(); }
