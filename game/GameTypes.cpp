@@ -23,6 +23,7 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
+#include "game/tweens/tween/TweenPlayerTypes.h"
 
 void RegisterGameTypes() {
     engine::DescribeCoreTypes();
@@ -85,4 +86,7 @@ void RegisterGameTypes() {
 
     // feedback/
     engine::TypeBuilder<HapticManager>("HapticManager");
+
+    // tweens/
+    DOPlayer::Tween::DescribeTweenPlayerTypes();
 }
