@@ -249,7 +249,7 @@ void Windmill::MoveToParent() {
     const WindmillSettings& settings = Settings();
     engine::Tweens::Current()
         .LocalMove(GetTransform(), {0, 0, 0}, settings.MoveDuration)
-        .SetEase(static_cast<engine::Ease>(settings.MoveEase));
+        .SetEase(settings.MoveEase);
 }
 
 void Windmill::OnContactEnter(engine::Collider& other) {
@@ -283,7 +283,7 @@ void Windmill::ShowGainIndicator() {
     engine::Ref<engine::GameObject> instance = indicator;
     engine::Tweens::Current()
         .Move(indicator->GetTransform(), end, settings.GainIndicatorMoveDuration)
-        .SetEase(static_cast<engine::Ease>(settings.GainIndicatorMoveEase))
+        .SetEase(settings.GainIndicatorMoveEase)
         .OnComplete([instance] {
             if (engine::GameObject* object = instance.Get()) object->GetWorld().Destroy(*object);
         });
