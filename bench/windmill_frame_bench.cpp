@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tests/game/windmills/WindmillTestKit.h"  // the small level of the windmill tests
+#include "game/charging/Car.h"
 #include "game/frame/EventManager.h"
 #include "tests/support/TempFolder.h"
 
@@ -59,6 +60,7 @@ void BM_LevelFrame(benchmark::State& state) {
         game.Tick(1.0 / 60);
     }
     state.counters["windmills"] = static_cast<double>(game.entities->Windmills().size());
+    state.counters["cars"] = static_cast<double>(game.world.FindObjectsOfType<Car>().size());
     state.counters["station0"] = game.Station(0).ChargedAmount();
 }
 BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(0)->Unit(benchmark::kMicrosecond);
