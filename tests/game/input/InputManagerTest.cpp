@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderTypes.h"
+#include "game/GameTypes.h"
 #include "engine/input/Fingers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -233,6 +238,31 @@ TEST_F(InputManagerTest, ADisabledManagerHearsNoFingers) {
     input->SetEnabled(false);
     fingers.Feed().Down(0, ScreenOf({0, 0, 0}));
     EXPECT_EQ(Tick(), Events{});
+}
+
+TEST(InputManagerContent, TheCameraLayersAndHoldRuleAreAuthoredOnTheComponent) {
+    RegisterGameTypes();
+    engine::DescribeRenderTypes();
+    engine::MemoryContentSource source(std::map<std::string, std::string>{{"templates/Input.json", R"({"$type":"Template","root":{"name":"Input",
+        "components":[{"$type":"Camera"},{"$type":"InputManager","_camera":"Input:Camera","_groundLayer":{"value":1024},
+          "_entityLayer":{"value":256},"_entitySelectHoldTime":0.5,"_entityHoldMoveThreshold":10}]}})"}});
+    engine::AssetDatabase content(source);
+    engine::World world;
+    auto* input = content.GetTemplate<InputManager>("templates/Input.json").Instantiate(world);
+    ASSERT_NE(input, nullptr);
+    // Held still on nothing: the hold time passes, the chance is used, nothing is selected.
+    world.Get<engine::Fingers>().Feed().Down(0, {540, 960});
+    world.Tick(Frame);
+    EXPECT_EQ(input->PendingFingerCount(), 1u);
+    for (int i = 0; i < 5; ++i) world.Tick(Frame);
+    EXPECT_EQ(input->PendingFingerCount(), 0u);
+}
+
+TEST(InputManagerContent, AnInputManagerWithoutACameraIsAContentError) {
+    RegisterGameTypes();
+    engine::MemoryContentSource source(std::map<std::string, std::string>{
+        {"templates/Input.json", R"({"$type":"Template","root":{"name":"Input","components":[{"$type":"InputManager"}]}})"}});
+    EXPECT_THROW(engine::AssetDatabase content(source), engine::ContentError);
 }
 
 }  // namespace
