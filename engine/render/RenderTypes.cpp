@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -24,6 +25,19 @@ void DescribeRenderTypes() {
     EnumBuilder<CameraClearFlags>("CameraClearFlags")
         .Member("Skybox", CameraClearFlags::Skybox)
         .Member("SolidColor", CameraClearFlags::SolidColor);
+    // The lighting settings of levels name these.
+    EnumBuilder<AmbientMode>("AmbientMode")
+        .Member("Skybox", AmbientMode::Skybox)
+        .Member("Trilight", AmbientMode::Trilight)
+        .Member("Flat", AmbientMode::Flat)
+        .Member("Custom", AmbientMode::Custom);
+    EnumBuilder<DefaultReflectionMode>("DefaultReflectionMode")
+        .Member("Skybox", DefaultReflectionMode::Skybox)
+        .Member("Custom", DefaultReflectionMode::Custom);
+    EnumBuilder<FogMode>("FogMode")
+        .Member("Linear", FogMode::Linear)
+        .Member("Exponential", FogMode::Exponential)
+        .Member("ExponentialSquared", FogMode::ExponentialSquared);
     TypeBuilder<Material>("Material");
     TypeBuilder<MeshPart>("MeshPart");
     TypeBuilder<Mesh>("Mesh");

@@ -28,6 +28,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
@@ -141,6 +142,27 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(EngineTypesContent, OneCallRegistersEveryEngineType) {
+    const auto& registry = engine::TypeRegistry::Global();
+    for (const char* name : {"Camera", "Light", "MeshFilter", "MeshRenderer", "Animator", "Canvas", "RectTransform", "Image", "Panel",
+                             "Button", "TextLabel", "VirtualCamera", "PerlinNoise", "CameraBrain", "ParticleSystem",
+                             "ParticleSystemRenderer", "Rotator", "BoxCollider", "SphereCollider", "Rigidbody"}) {
+        const engine::TypeInfo* type = registry.Find(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(type->addComponent) << name;
+        EXPECT_TRUE(type->IsA(*registry.Find("Component"))) << name;
+    }
+    for (const char* name : {"Material", "Mesh", "Texture", "Cubemap", "AnimationClip", "AnimatorController", "NavMeshData"}) {
+        const engine::TypeInfo* type = registry.Find(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_TRUE(type->makeAsset) << name;
+        EXPECT_TRUE(type->IsA(*registry.Find("Asset"))) << name;
+    }
+    for (const char* name : {"Renderer", "Graphic", "Collider"}) EXPECT_FALSE(registry.Find(name)->addComponent) << name << " is a base only";
+    EXPECT_NE(registry.FindEnum(typeid(engine::FogMode)), nullptr);
+    EXPECT_NO_THROW(engine::TypeRegistry::Global().RequireBases());
+}
 
 TEST_F(EngineTypesContent, RenderingAndEffectsComeFromTheirFiles) {
     BuildScene();
