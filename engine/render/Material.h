@@ -6,11 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/content/Asset.h"
 #include "engine/render/MaterialProperties.h"
 
 namespace engine {
 
-class Material {
+template <class T>
+class TypeBuilder;
+
+// Authored as {"$type": "Material", "shader": "Standard", "floats": {"_Glossiness": 0.5},
+// "colors": {"_Color": [1, 0, 0, 1]}, "vectors": {"_Tiling": [1, 1, 0, 0]}}.
+class Material : public Asset {
 public:
     std::string name;
     std::string shader = "Standard";
@@ -19,7 +25,7 @@ public:
     // The id of a shader property name; computed once per name by its users.
     static int PropertyToID(std::string_view propertyName);
 
-    static void Describe();
+    static void Describe(TypeBuilder<Material>& type);
 };
 
 using MaterialRef = std::shared_ptr<const Material>;
