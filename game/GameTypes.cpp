@@ -1,15 +1,14 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/CoreTypes.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/RenderSettings.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/BaseUI.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/GameSceneLoader.h"
 #include "game/frame/ListeningBehaviour.h"
 #include "game/frame/UIManager.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/tween/Ease.h"
 #include "game/charging/Car.h"
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
@@ -19,6 +18,7 @@
 #include "game/levels/LevelFacade.h"
 #include "game/levels/LevelSettings.h"
 #include "game/windmills/EntityController.h"
+#include "game/tweens/tween/TweenPlayerTypes.h"
 
 void RegisterGameTypes() {
     engine::DescribeCoreTypes();
@@ -31,7 +31,10 @@ void RegisterGameTypes() {
     UIManager::Describe();
     GameSceneLoader::Describe();
 
-    // levels/: what the level settings name
+    // tweens/
+    DOPlayer::Tween::DescribeTweenPlayerTypes();
+
+    // levels/: what the level settings name (the eases come with the tween types above)
     engine::EnumBuilder<engine::AmbientMode>("AmbientMode")
         .Member("Skybox", engine::AmbientMode::Skybox)
         .Member("Trilight", engine::AmbientMode::Trilight)
@@ -44,13 +47,6 @@ void RegisterGameTypes() {
         .Member("Linear", engine::FogMode::Linear)
         .Member("Exponential", engine::FogMode::Exponential)
         .Member("ExponentialSquared", engine::FogMode::ExponentialSquared);
-    {
-        engine::EnumBuilder<engine::Ease> ease("Ease");
-        for (int number = 0; number < engine::EaseKindCount; ++number) {
-            const engine::Ease kind = engine::EaseFromNumber(number);
-            ease.Member(std::string(engine::EaseName(kind)), kind);
-        }
-    }
     engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
 
     // levels/

@@ -1,6 +1,7 @@
 // SelectiveVector2: a 2D target value stored in a tween asset, whose flagged axes are
 // taken from the target's current state instead (see GetValue).
 #pragma once
+#include "engine/core/TypeRegistry.h"
 #include <glm/glm.hpp>
 
 #include "game/tweens/general/ToType.h"
@@ -19,6 +20,10 @@ struct SelectiveVector2 {
     // axis takes the stored value.
     glm::vec2 GetValue(const glm::vec2& defaultVector) const {
         return {HasToX() ? defaultVector.x : x, HasToY() ? defaultVector.y : y};
+    }
+
+    static void Describe(engine::TypeBuilder<SelectiveVector2>& type) {
+        type.Record().Field("ToType", &SelectiveVector2::ToType).Field("x", &SelectiveVector2::x).Field("y", &SelectiveVector2::y);
     }
 };
 

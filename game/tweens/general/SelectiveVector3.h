@@ -1,6 +1,7 @@
 // SelectiveVector3: a 3D target value stored in a tween asset, whose flagged axes are
 // taken from the target's current state instead (see GetValue).
 #pragma once
+#include "engine/core/TypeRegistry.h"
 #include <glm/glm.hpp>
 
 #include "game/tweens/general/ToType.h"
@@ -21,6 +22,14 @@ struct SelectiveVector3 {
     // axis takes the stored value.
     glm::vec3 GetValue(const glm::vec3& defaultVector) const {
         return {HasToX() ? defaultVector.x : x, HasToY() ? defaultVector.y : y, HasToZ() ? defaultVector.z : z};
+    }
+
+    static void Describe(engine::TypeBuilder<SelectiveVector3>& type) {
+        type.Record()
+            .Field("ToType", &SelectiveVector3::ToType)
+            .Field("x", &SelectiveVector3::x)
+            .Field("y", &SelectiveVector3::y)
+            .Field("z", &SelectiveVector3::z);
     }
 };
 

@@ -6,9 +6,18 @@
 
 namespace DOPlayer::Tween {
 
-void DOAnchorMover::Describe() {
-    Tween::Describe();
-    engine::TypeBuilder<DOAnchorMover>("DOAnchorMover").Base<Tween>();
+void DOAnchorMover::Describe(engine::TypeBuilder<DOAnchorMover>& type) {
+    type.Base<Tween>().Asset()
+        .Field("TargetPosition", &DOAnchorMover::TargetPosition)
+        .Field("Type", &DOAnchorMover::Type)
+        .Field("Vibrato", &DOAnchorMover::Vibrato)
+        .Field("Elasticity", &DOAnchorMover::Elasticity)
+        .Field("Randomness", &DOAnchorMover::Randomness)
+        .Field("Fadeout", &DOAnchorMover::Fadeout)
+        .Field("From", &DOAnchorMover::From)
+        .Field("SetFromPosition", &DOAnchorMover::SetFromPosition)
+        .Field("FromPosition", &DOAnchorMover::FromPosition)
+        .Field("SnapValues", &DOAnchorMover::SnapValues);
 }
 
 engine::Tween DOAnchorMover::GetTween(engine::Component* component) const {

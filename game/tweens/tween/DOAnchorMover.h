@@ -23,7 +23,7 @@ public:
     bool SnapValues = false;
 
     engine::Tween GetTween(engine::Component* component) const override;
-    static void Describe();
+    static void Describe(engine::TypeBuilder<DOAnchorMover>& type);
 };
 
 }  // namespace DOPlayer::Tween

@@ -6,9 +6,13 @@
 
 namespace DOPlayer::Tween {
 
-void DOJumper::Describe() {
-    Tween::Describe();
-    engine::TypeBuilder<DOJumper>("DOJumper").Base<Tween>();
+void DOJumper::Describe(engine::TypeBuilder<DOJumper>& type) {
+    type.Base<Tween>().Asset()
+        .Field("EndPosition", &DOJumper::EndPosition)
+        .Field("JumpPower", &DOJumper::JumpPower)
+        .Field("JumpCount", &DOJumper::JumpCount)
+        .Field("SnapValues", &DOJumper::SnapValues)
+        .Field("IsLocal", &DOJumper::IsLocal);
 }
 
 engine::Tween DOJumper::GetTween(engine::Component* component) const {

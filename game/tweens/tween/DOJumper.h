@@ -14,7 +14,7 @@ public:
     bool IsLocal = false;
 
     engine::Tween GetTween(engine::Component* component) const override;
-    static void Describe();
+    static void Describe(engine::TypeBuilder<DOJumper>& type);
 };
 
 }  // namespace DOPlayer::Tween

@@ -6,9 +6,11 @@
 
 namespace DOPlayer::Tween {
 
-void DOLookAt::Describe() {
-    Tween::Describe();
-    engine::TypeBuilder<DOLookAt>("DOLookAt").Base<Tween>();
+void DOLookAt::Describe(engine::TypeBuilder<DOLookAt>& type) {
+    type.Base<Tween>().Asset()
+        .Field("TargetPosition", &DOLookAt::TargetPosition)
+        .Field("AxisConstraint", &DOLookAt::AxisConstraint)
+        .Field("Up", &DOLookAt::Up);
 }
 
 engine::Tween DOLookAt::GetTween(engine::Component* component) const {

@@ -6,9 +6,19 @@
 
 namespace DOPlayer::Tween {
 
-void DOMover::Describe() {
-    Tween::Describe();
-    engine::TypeBuilder<DOMover>("DOMover").Base<Tween>();
+void DOMover::Describe(engine::TypeBuilder<DOMover>& type) {
+    type.Base<Tween>().Asset()
+        .Field("TargetPosition", &DOMover::TargetPosition)
+        .Field("Type", &DOMover::Type)
+        .Field("Vibrato", &DOMover::Vibrato)
+        .Field("Elasticity", &DOMover::Elasticity)
+        .Field("Randomness", &DOMover::Randomness)
+        .Field("Fadeout", &DOMover::Fadeout)
+        .Field("From", &DOMover::From)
+        .Field("SetFromPosition", &DOMover::SetFromPosition)
+        .Field("FromPosition", &DOMover::FromPosition)
+        .Field("IsLocal", &DOMover::IsLocal)
+        .Field("SnapValues", &DOMover::SnapValues);
 }
 
 engine::Tween DOMover::GetTween(engine::Component* component) const {

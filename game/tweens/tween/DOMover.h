@@ -24,7 +24,7 @@ public:
     bool SnapValues = false;
 
     engine::Tween GetTween(engine::Component* component) const override;
-    static void Describe();
+    static void Describe(engine::TypeBuilder<DOMover>& type);
 };
 
 }  // namespace DOPlayer::Tween

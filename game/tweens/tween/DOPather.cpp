@@ -6,9 +6,14 @@
 
 namespace DOPlayer::Tween {
 
-void DOPather::Describe() {
-    Tween::Describe();
-    engine::TypeBuilder<DOPather>("DOPather").Base<Tween>();
+void DOPather::Describe(engine::TypeBuilder<DOPather>& type) {
+    type.Base<Tween>().Asset()
+        .Field("Path", &DOPather::Path)
+        .Field("PathType", &DOPather::PathType)
+        .Field("PathMode", &DOPather::PathMode)
+        .Field("Resolution", &DOPather::Resolution)
+        .Field("PathColor", &DOPather::PathColor)
+        .Field("IsLocal", &DOPather::IsLocal);
 }
 
 engine::Tween DOPather::GetTween(engine::Component* component) const {

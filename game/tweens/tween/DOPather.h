@@ -20,7 +20,7 @@ public:
     // A component that is not a transform reaches the engine as no target: the tween
     // then ends at its first update, with a warning.
     engine::Tween GetTween(engine::Component* component) const override;
-    static void Describe();
+    static void Describe(engine::TypeBuilder<DOPather>& type);
 };
 
 }  // namespace DOPlayer::Tween

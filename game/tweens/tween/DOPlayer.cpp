@@ -5,19 +5,25 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace DOPlayer::Tween {
 
-void DOPlayer::Describe() {
-    engine::TypeBuilder<engine::Behaviour>("Behaviour");
-    engine::TypeBuilder<DOPlayer>("DOPlayer")
-        .Base<engine::Behaviour>()
+void DOPlayer::Describe(engine::TypeBuilder<DOPlayer>& type) {
+    type.Base<engine::Behaviour>()
         .Component()
+        .Field("TweenDOers", &DOPlayer::TweenDOers)
+        .Field("SequenceDOers", &DOPlayer::SequenceDOers)
         .Method("PlayAll", &DOPlayer::PlayAll)
         .Method("KillAll", static_cast<void (DOPlayer::*)()>(&DOPlayer::KillAll))
-        .Method("CompleteAll", static_cast<void (DOPlayer::*)()>(&DOPlayer::CompleteAll));
+        .Method("CompleteAll", static_cast<void (DOPlayer::*)()>(&DOPlayer::CompleteAll))
+        // The player records its tweens by entry name; a repeated name fails at run time.
+        .Validate([](const DOPlayer& player, engine::ValidationContext& context) {
+            for (const std::string& name : player.DuplicateEntryNames())
+                context.Error("TweenDOers", "the entry name '" + name + "' is used more than once in this player");
+        });
 }
 
 // --- automatic starts and the disable ------------------------------------------------

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "game/tweens/tween/SequenceDOer.h"
 #include "game/tweens/tween/TweenDOer.h"
@@ -50,7 +51,7 @@ public:
     // The tween recorded under `name`; the empty handle when there is none.
     engine::Tween RecordedTween(std::string_view name) const;
 
-    static void Describe();
+    static void Describe(engine::TypeBuilder<DOPlayer>& type);
 
 private:
     void Awake() override;

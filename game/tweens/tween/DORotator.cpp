@@ -6,9 +6,19 @@
 
 namespace DOPlayer::Tween {
 
-void DORotator::Describe() {
-    Tween::Describe();
-    engine::TypeBuilder<DORotator>("DORotator").Base<Tween>();
+void DORotator::Describe(engine::TypeBuilder<DORotator>& type) {
+    type.Base<Tween>().Asset()
+        .Field("TargetRotation", &DORotator::TargetRotation)
+        .Field("Type", &DORotator::Type)
+        .Field("Vibrato", &DORotator::Vibrato)
+        .Field("Elasticity", &DORotator::Elasticity)
+        .Field("Randomness", &DORotator::Randomness)
+        .Field("Fadeout", &DORotator::Fadeout)
+        .Field("RotateMode", &DORotator::RotateMode)
+        .Field("From", &DORotator::From)
+        .Field("SetFromRotation", &DORotator::SetFromRotation)
+        .Field("FromRotation", &DORotator::FromRotation)
+        .Field("IsLocal", &DORotator::IsLocal);
 }
 
 engine::Tween DORotator::GetTween(engine::Component* component) const {

@@ -24,7 +24,7 @@ public:
     bool IsLocal = false;
 
     engine::Tween GetTween(engine::Component* component) const override;
-    static void Describe();
+    static void Describe(engine::TypeBuilder<DORotator>& type);
 };
 
 }  // namespace DOPlayer::Tween

@@ -6,9 +6,17 @@
 
 namespace DOPlayer::Tween {
 
-void DOScaler::Describe() {
-    Tween::Describe();
-    engine::TypeBuilder<DOScaler>("DOScaler").Base<Tween>();
+void DOScaler::Describe(engine::TypeBuilder<DOScaler>& type) {
+    type.Base<Tween>().Asset()
+        .Field("TargetScale", &DOScaler::TargetScale)
+        .Field("Type", &DOScaler::Type)
+        .Field("Vibrato", &DOScaler::Vibrato)
+        .Field("Elasticity", &DOScaler::Elasticity)
+        .Field("Randomness", &DOScaler::Randomness)
+        .Field("Fadeout", &DOScaler::Fadeout)
+        .Field("From", &DOScaler::From)
+        .Field("SetFromScale", &DOScaler::SetFromScale)
+        .Field("FromScale", &DOScaler::FromScale);
 }
 
 engine::Tween DOScaler::GetTween(engine::Component* component) const {

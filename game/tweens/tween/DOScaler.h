@@ -21,7 +21,7 @@ public:
     glm::vec3 FromScale{0};
 
     engine::Tween GetTween(engine::Component* component) const override;
-    static void Describe();
+    static void Describe(engine::TypeBuilder<DOScaler>& type);
 };
 
 }  // namespace DOPlayer::Tween

@@ -6,9 +6,13 @@
 
 namespace DOPlayer::Tween {
 
-void DOSizeDelta::Describe() {
-    Tween::Describe();
-    engine::TypeBuilder<DOSizeDelta>("DOSizeDelta").Base<Tween>();
+void DOSizeDelta::Describe(engine::TypeBuilder<DOSizeDelta>& type) {
+    type.Base<Tween>().Asset()
+        .Field("TargetSizeDelta", &DOSizeDelta::TargetSizeDelta)
+        .Field("From", &DOSizeDelta::From)
+        .Field("SetFromSizeDelta", &DOSizeDelta::SetFromSizeDelta)
+        .Field("FromSizeDelta", &DOSizeDelta::FromSizeDelta)
+        .Field("SnapValues", &DOSizeDelta::SnapValues);
 }
 
 engine::Tween DOSizeDelta::GetTween(engine::Component* component) const {

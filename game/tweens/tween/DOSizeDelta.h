@@ -16,7 +16,7 @@ public:
     bool SnapValues = false;
 
     engine::Tween GetTween(engine::Component* component) const override;
-    static void Describe();
+    static void Describe(engine::TypeBuilder<DOSizeDelta>& type);
 };
 
 }  // namespace DOPlayer::Tween

@@ -3,6 +3,7 @@
 // starts by itself, what a disable does to its tween, and the callback lists run when
 // its tween starts and completes.
 #pragma once
+#include "engine/core/TypeRegistry.h"
 #include <string>
 
 #include "engine/core/CallbackList.h"
@@ -34,6 +35,17 @@ protected:
                 bool ignoreTimeScale) const;
     // A callback that invokes a copy of `list`.
     static std::function<void()> Invoker(const engine::CallbackList& list);
+
+public:
+    static void Describe(engine::TypeBuilder<DOer>& type) {
+        type.Record()
+            .Field("Name", &DOer::Name)
+            .Field("PlayOptions", &DOer::PlayOptions)
+            .Field("KillOptions", &DOer::KillOptions)
+            .Field("OnStart", &DOer::OnStart)
+            .Field("OnComplete", &DOer::OnComplete);
+    }
+
 };
 
 }  // namespace DOPlayer::Tween

@@ -2,6 +2,7 @@
 // own timing. A step's tween keeps only the motion and duration of its asset: the
 // asset's delay, ease, loops and update type do not apply inside the sequence.
 #pragma once
+#include "engine/core/TypeRegistry.h"
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,19 @@ public:
 
 private:
     void AddStep(engine::Sequence& sequence, const SequenceTweenData& step, std::size_t number) const;
+
+public:
+    static void Describe(engine::TypeBuilder<SequenceDOer>& type) {
+        type.Base<DOer>()
+            .Record()
+            .Field("Delay", &SequenceDOer::Delay)
+            .Field("Ease", &SequenceDOer::Ease)
+            .Field("LoopCount", &SequenceDOer::LoopCount)
+            .Field("LoopType", &SequenceDOer::LoopType)
+            .Field("IgnoreTimeScale", &SequenceDOer::IgnoreTimeScale)
+            .Field("Tweens", &SequenceDOer::Tweens);
+    }
+
 };
 
 }  // namespace DOPlayer::Tween

@@ -10,7 +10,15 @@
 
 namespace DOPlayer::Tween {
 
-void Tween::Describe() { engine::TypeBuilder<Tween>("Tween"); }
+void Tween::Describe(engine::TypeBuilder<Tween>& type) {
+    type.Asset()
+        .Field("Duration", &Tween::Duration)
+        .Field("Delay", &Tween::Delay)
+        .Field("Ease", &Tween::Ease)
+        .Field("LoopCount", &Tween::LoopCount)
+        .Field("LoopType", &Tween::LoopType)
+        .Field("IgnoreTimeScale", &Tween::IgnoreTimeScale);
+}
 
 engine::Tweens& Tween::EngineFor(const engine::Component* component) {
     return component ? component->GetWorld().Get<engine::Tweens>() : engine::Tweens::Current();

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/content/Asset.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenOptions.h"
@@ -21,7 +23,7 @@ class Tweens;
 
 namespace DOPlayer::Tween {
 
-class Tween {
+class Tween : public engine::Asset {
 public:
     virtual ~Tween() = default;
 
@@ -37,7 +39,7 @@ public:
     // kind, except where an asset says otherwise.
     virtual engine::Tween GetTween(engine::Component* component) const = 0;
 
-    static void Describe();
+    static void Describe(engine::TypeBuilder<Tween>& type);
 
 protected:
     // The tween engine of the component's world (the current world without a component).

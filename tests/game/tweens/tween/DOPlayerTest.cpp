@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/tweens/tween/DOMover.h"
+#include "game/tweens/tween/TweenPlayerTypes.h"
 
 using namespace engine;
 using namespace DOPlayer::Tween;
@@ -276,7 +277,7 @@ TEST_F(DOPlayerTest, EntryListsRunWhenTheTweenStartsAndCompletes) {
 }
 
 TEST_F(DOPlayerTest, CallbackListsReachItsParameterlessOperationsByName) {
-    DOPlayer::Tween::DOPlayer::Describe();
+    DOPlayer::Tween::DescribeTweenPlayerTypes();
     auto& player = Player({Single("Slide", PlayOptions::PlayOnEnabled, MoveX(4))});
     world.Tick(0.5);
     CallbackList list;

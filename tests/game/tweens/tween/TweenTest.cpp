@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeRegistry.h"
+#include "game/tweens/tween/TweenPlayerTypes.h"
 #include "game/tweens/tween/DOAnchorMover.h"
 #include "game/tweens/tween/DOJumper.h"
 #include "game/tweens/tween/DOLookAt.h"
@@ -42,8 +43,7 @@ TEST(TweenAssets, StartWithTheirAuthoringDefaults) {
 }
 
 TEST(TweenAssets, RegisterUnderTheirNamesWithTweenAsBase) {
-    DOMover::Describe();
-    DOPather::Describe();
+    DescribeTweenPlayerTypes();
     const engine::TypeInfo* tween = engine::TypeRegistry::Global().Find("Tween");
     const engine::TypeInfo* mover = engine::TypeRegistry::Global().Find("DOMover");
     ASSERT_NE(tween, nullptr);
