@@ -2,13 +2,23 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/LayerMask.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/BaseUI.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/GameSceneLoader.h"
 #include "game/frame/ListeningBehaviour.h"
 #include "game/frame/UIManager.h"
+#include "game/charging/Car.h"
+#include "game/charging/CarStartPoint.h"
+#include "game/charging/Charger.h"
+#include "game/feedback/HapticManager.h"
+#include "game/levels/BaseLevelController.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelFacade.h"
+#include "game/levels/LevelSettings.h"
 #include "game/persistence/DataManager.h"
+#include "game/windmills/EntityController.h"
 #include "game/tweens/tween/TweenPlayerTypes.h"
 
 void RegisterGameTypes() {
@@ -27,6 +37,30 @@ void RegisterGameTypes() {
 
     // tweens/
     DOPlayer::Tween::DescribeTweenPlayerTypes();
+
+    engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
+
+    // levels/
+    engine::TypeBuilder<WindmillSettings>("WindmillSettings");
+    engine::TypeBuilder<ChargerSettings>("ChargerSettings");
+    engine::TypeBuilder<IncomeSettings>("IncomeSettings");
+    engine::TypeBuilder<CarSettings>("CarSettings");
+    engine::TypeBuilder<LightingSettings>("LightingSettings");
+    engine::TypeBuilder<LevelSettings>("LevelSettings");
+    engine::TypeBuilder<LevelFacade>("LevelFacade");
+    engine::TypeBuilder<BaseLevelController>("BaseLevelController");
+    engine::TypeBuilder<LevelController>("LevelController");
+
+    // windmills/
+    engine::TypeBuilder<EntityController>("EntityController");
+
+    // charging/
+    engine::TypeBuilder<Charger>("Charger");
+    engine::TypeBuilder<Car>("Car");
+    engine::TypeBuilder<CarStartPoint>("CarStartPoint");
+
+    // feedback/
+    engine::TypeBuilder<HapticManager>("HapticManager");
 
     engine::TypeRegistry::Global().RequireBases();
 }

@@ -7,22 +7,22 @@ JsonSerializer<ProgressionSaveData>& ProgressionSaveManager::Serializer() {
     return *_serializer;
 }
 
-void ProgressionSaveManager::SaveCurrency(std::int32_t currency) {
+void ProgressionSaveManager::SetCurrency(std::int32_t currency, bool save) {
     Serializer().Data().Currency = currency;
-    SaveData();
+    if (save) SaveData();
 }
 
-void ProgressionSaveManager::SaveIncomeLevel(std::int32_t incomeLevel) {
+void ProgressionSaveManager::SetIncomeLevel(std::int32_t incomeLevel, bool save) {
     Serializer().Data().IncomeLevel = incomeLevel;
-    SaveData();
+    if (save) SaveData();
 }
 
-void ProgressionSaveManager::SaveIncomeCost(std::int32_t incomeCost) {
+void ProgressionSaveManager::SetIncomeCost(std::int32_t incomeCost, bool save) {
     Serializer().Data().IncomeCost = incomeCost;
-    SaveData();
+    if (save) SaveData();
 }
 
-void ProgressionSaveManager::SaveWindmillCost(std::int32_t windmillCost) {
+void ProgressionSaveManager::SetWindmillCost(std::int32_t windmillCost, bool save) {
     Serializer().Data().WindmillCost = windmillCost;
-    SaveData();
+    if (save) SaveData();
 }

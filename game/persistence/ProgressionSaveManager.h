@@ -60,10 +60,17 @@ public:
     std::int32_t WindmillCost() { return Serializer().Data().WindmillCost; }
 
     // Each stores the value, then writes the whole file.
-    void SaveCurrency(std::int32_t currency);
-    void SaveIncomeLevel(std::int32_t incomeLevel);
-    void SaveIncomeCost(std::int32_t incomeCost);
-    void SaveWindmillCost(std::int32_t windmillCost);
+    void SaveCurrency(std::int32_t currency) { SetCurrency(currency, true); }
+    void SaveIncomeLevel(std::int32_t incomeLevel) { SetIncomeLevel(incomeLevel, true); }
+    void SaveIncomeCost(std::int32_t incomeCost) { SetIncomeCost(incomeCost, true); }
+    void SaveWindmillCost(std::int32_t windmillCost) { SetWindmillCost(windmillCost, true); }
+
+    // Each stores the value; with `save` the whole file is written, else only memory
+    // changes, so that several fields can reach the file in one write.
+    void SetCurrency(std::int32_t currency, bool save);
+    void SetIncomeLevel(std::int32_t incomeLevel, bool save);
+    void SetIncomeCost(std::int32_t incomeCost, bool save);
+    void SetWindmillCost(std::int32_t windmillCost, bool save);
 
     // The stored list becomes one record per windmill, in the given order; then the file is written.
     template <WindmillList Range>
@@ -80,6 +87,11 @@ public:
 
     template <ChargerList Range>
     void SaveChargers(const Range& chargers) {
+        SetChargers(chargers, true);
+    }
+
+    template <ChargerList Range>
+    void SetChargers(const Range& chargers, bool save) {
         auto& records = Serializer().Data().Chargers;
         records.clear();
         std::size_t index = 0;
@@ -87,7 +99,7 @@ public:
             if (const auto* charger = LiveEntry(SavedObjectOf(entry), "SaveChargers", index++))
                 records.push_back({charger->Id(), charger->IsUnlocked(), charger->ChargedAmount()});
         }
-        SaveData();
+        if (save) SaveData();
     }
 
 private:

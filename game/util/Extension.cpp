@@ -14,6 +14,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/util/NumberCulture.h"
 

@@ -38,6 +38,7 @@
 
 namespace engine {
 class Behaviour;
+class Renderer;
 class Transform;
 class Renderer;
 class NavMeshData;

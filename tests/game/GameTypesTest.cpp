@@ -84,3 +84,19 @@ TEST(GameTypes, TheHubsAndManagersListsAndAScreensPanelAreAuthored) {
     hud->Hide();
     EXPECT_FALSE(hud->GetTransform().Find("Panel")->GetGameObject().ActiveSelf()) << "_parentPanel names the Panel";
 }
+
+TEST(GameTypes, ContentCanMakeTheLevelChargingAndHapticComponentsByName) {
+    RegisterGameTypes();
+    const auto& registry = engine::TypeRegistry::Global();
+    engine::World world;
+    for (const char* name : {"LevelController", "LevelFacade", "EntityController", "Charger", "Car", "CarStartPoint", "HapticManager"}) {
+        const engine::TypeInfo* info = registry.Find(name);
+        ASSERT_NE(info, nullptr) << name;
+        ASSERT_TRUE(info->addComponent) << name;
+    }
+    EXPECT_TRUE(registry.Find("LevelController")->IsA(*registry.Find("BaseLevelController")));
+    EXPECT_TRUE(registry.Find("BaseLevelController")->IsA(*registry.Find("BaseController")));
+    EXPECT_FALSE(registry.Find("BaseLevelController")->addComponent) << "abstract";
+    for (const char* name : {"LevelSettings", "WindmillSettings", "ChargerSettings", "IncomeSettings", "CarSettings", "LightingSettings"})
+        EXPECT_NE(registry.Find(name), nullptr) << name;
+}

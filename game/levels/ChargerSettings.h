@@ -1,0 +1,15 @@
+// ChargerSettings: the capacity of each charging station of a level, by station index.
+// Depends on: engine/content (Asset).
+#pragma once
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/core/TypeRegistry.h"
+
+class ChargerSettings final : public engine::Asset {
+public:
+    // Indexed by the charger's Id.
+    std::vector<float> ChargerCapacities;
+
+    static void Describe(engine::TypeBuilder<ChargerSettings>& type);
+};

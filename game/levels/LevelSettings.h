@@ -1,0 +1,31 @@
+// LevelSettings: one level: its template, its currencies and tutorial timings, and its
+// five settings assets (which several levels may share).
+// Depends on: engine/content (Asset, AssetRef, TemplateRef), the settings assets.
+#pragma once
+#include "engine/content/Asset.h"
+#include "engine/content/AssetRef.h"
+#include "engine/content/TemplateRef.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/levels/CarSettings.h"
+#include "game/levels/ChargerSettings.h"
+#include "game/levels/IncomeSettings.h"
+#include "game/levels/LightingSettings.h"
+#include "game/levels/WindmillSettings.h"
+
+class LevelFacade;
+
+class LevelSettings final : public engine::Asset {
+public:
+    engine::TemplateRef<::LevelFacade> LevelFacade;
+    int InitialCurrency = 0;
+    int TargetCurrency = 0;
+    float BuyTutorialShowDelay = 0;
+    float MergeTutorialShowDuration = 0;
+    engine::AssetRef<::WindmillSettings> WindmillSettings;
+    engine::AssetRef<::ChargerSettings> ChargerSettings;
+    engine::AssetRef<::IncomeSettings> IncomeSettings;
+    engine::AssetRef<::CarSettings> CarSettings;
+    engine::AssetRef<::LightingSettings> LightingSettings;
+
+    static void Describe(engine::TypeBuilder<LevelSettings>& type);
+};
