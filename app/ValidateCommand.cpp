@@ -6,6 +6,7 @@
 #include "app/ContentSelection.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/io/FileIO.h"
+#include "game/GameTypes.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "windcharge validate: " << e.what() << "\n";
         return 2;
     }
+    RegisterGameTypes();  // content names the game's types beside the engine's
     std::vector<engine::ContentIssue> issues = engine::AssetDatabase::Check(*source);
     for (engine::ContentIssue issue : issues) {
         // Named from where the command runs, so editors can open the file.

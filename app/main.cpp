@@ -21,6 +21,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int PlayDemo(const std::vector<std::string>& args) {
         }
     }
     auto source = app::OpenContent(contentFolder);
+    RegisterGameTypes();
     engine::AssetDatabase content(*source);
     std::printf("%s: %zu asset%s\n", source->Describe().c_str(), content.Count(), content.Count() == 1 ? "" : "s");
 

@@ -1,15 +1,14 @@
 #include "game/GameTypes.h"
 
-#include "engine/core/CoreTypes.h"
+#include "engine/EngineTypes.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/LayerMask.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/BaseUI.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/GameSceneLoader.h"
 #include "game/frame/ListeningBehaviour.h"
 #include "game/frame/UIManager.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/tween/Ease.h"
 #include "game/charging/Car.h"
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
@@ -18,6 +17,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/levels/LevelSettings.h"
+#include "game/persistence/DataManager.h"
 #include "game/input/InputManager.h"
 #include "game/windmills/Entity.h"
 #include "game/windmills/EntityController.h"
@@ -26,36 +26,22 @@
 #include "game/tweens/tween/TweenPlayerTypes.h"
 
 void RegisterGameTypes() {
-    engine::DescribeCoreTypes();
+    engine::DescribeEngineTypes();
 
     // frame/
-    ListeningBehaviour::Describe();
-    BaseController::Describe();
-    BaseUI::Describe();
-    ControllerHub::Describe();
-    UIManager::Describe();
-    GameSceneLoader::Describe();
+    engine::TypeBuilder<ListeningBehaviour>("ListeningBehaviour");
+    engine::TypeBuilder<BaseController>("BaseController");
+    engine::TypeBuilder<BaseUI>("BaseUI");
+    engine::TypeBuilder<ControllerHub>("ControllerHub");
+    engine::TypeBuilder<UIManager>("UIManager");
+    engine::TypeBuilder<GameSceneLoader>("GameSceneLoader");
 
-    // levels/: what the level settings name
-    engine::EnumBuilder<engine::AmbientMode>("AmbientMode")
-        .Member("Skybox", engine::AmbientMode::Skybox)
-        .Member("Trilight", engine::AmbientMode::Trilight)
-        .Member("Flat", engine::AmbientMode::Flat)
-        .Member("Custom", engine::AmbientMode::Custom);
-    engine::EnumBuilder<engine::DefaultReflectionMode>("DefaultReflectionMode")
-        .Member("Skybox", engine::DefaultReflectionMode::Skybox)
-        .Member("Custom", engine::DefaultReflectionMode::Custom);
-    engine::EnumBuilder<engine::FogMode>("FogMode")
-        .Member("Linear", engine::FogMode::Linear)
-        .Member("Exponential", engine::FogMode::Exponential)
-        .Member("ExponentialSquared", engine::FogMode::ExponentialSquared);
-    {
-        engine::EnumBuilder<engine::Ease> ease("Ease");
-        for (int number = 0; number < engine::EaseKindCount; ++number) {
-            const engine::Ease kind = engine::EaseFromNumber(number);
-            ease.Member(std::string(engine::EaseName(kind)), kind);
-        }
-    }
+    // persistence/
+    engine::TypeBuilder<DataManager>("DataManager");
+
+    // tweens/
+    DOPlayer::Tween::DescribeTweenPlayerTypes();
+
     engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
 
     // levels/
@@ -87,6 +73,5 @@ void RegisterGameTypes() {
     // feedback/
     engine::TypeBuilder<HapticManager>("HapticManager");
 
-    // tweens/
-    DOPlayer::Tween::DescribeTweenPlayerTypes();
+    engine::TypeRegistry::Global().RequireBases();
 }

@@ -7,8 +7,10 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 
 #include <glm/glm.hpp>
@@ -22,6 +24,7 @@ public:
     struct Binding {
         std::function<Object*(GameObject&)> find;  // the component on an object, or null
         std::function<void(Object&, const glm::vec4&)> set;
+        std::type_index owner = typeid(void);
     };
 
     static AnimatableProperties& Global();
@@ -39,11 +42,16 @@ public:
         Custom<T>(type, property, [member](T& t, const glm::vec4& v) { t.*member = v; });
     }
     // Any setter taking (T&, const glm::vec4&).
+    // Registering again for the same type replaces the setter; the same name for another
+    // type is refused, since clips name the type and would reach the wrong component.
     template <class T, class F>
     void Custom(const std::string& type, const std::string& property, F setter) {
-        _bindings[{type, property}] =
-            Binding{[](GameObject& g) -> Object* { return g.GetComponent<T>(); },
-                    [setter](Object& o, const glm::vec4& v) { setter(static_cast<T&>(o), v); }};
+        auto key = std::make_pair(type, property);
+        if (auto it = _bindings.find(key); it != _bindings.end() && it->second.owner != std::type_index(typeid(T)))
+            throw std::logic_error("animatable property " + type + "." + property + " is already registered for another type");
+        _bindings[key] = Binding{[](GameObject& g) -> Object* { return g.GetComponent<T>(); },
+                                 [setter](Object& o, const glm::vec4& v) { setter(static_cast<T&>(o), v); },
+                                 std::type_index(typeid(T))};
     }
 
     // Null when nothing is registered under that name.

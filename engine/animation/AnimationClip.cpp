@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ValidationContext.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -50,6 +53,69 @@ void AnimationClip::Validate() const {
     }
 }
 
-void AnimationClip::Describe() { TypeBuilder<AnimationClip>("AnimationClip"); }
+namespace {
+
+// A key's value: one number (a float, an active flag) or a list of up to four (a vector,
+// a colour); the channels left out are 0.
+class KeyValueField final : public FieldInfo {
+public:
+    KeyValueField() : FieldInfo("value") {}
+    void Read(const Json& value, void* object, ReadContext& context) const override {
+        glm::vec4& out = static_cast<Keyframe*>(object)->value;
+        double number = 0;
+        if (value.is_number()) {
+            if (context.ReadNumber(value, true, number)) out = glm::vec4(static_cast<float>(number), 0, 0, 0);
+            return;
+        }
+        if (!value.is_array() || value.empty() || value.size() > 4) {
+            context.Error("expected a number or a list of 1 to 4 numbers");
+            return;
+        }
+        glm::vec4 channels{0};
+        if (context.ReadFloats(value, &channels[0], static_cast<int>(value.size()))) out = channels;
+    }
+    void Copy(void* to, const void* from) const override {
+        static_cast<Keyframe*>(to)->value = static_cast<const Keyframe*>(from)->value;
+    }
+    void Remap(void*, const ObjectId*) const override {}
+};
+
+}  // namespace
+
+void Keyframe::Describe(TypeBuilder<Keyframe>& type) {
+    type.Record().Field("time", &Keyframe::time);
+    type.Info().fields.push_back(std::make_unique<KeyValueField>());
+}
+
+void AnimationCurve::Describe(TypeBuilder<AnimationCurve>& type) {
+    type.Record()
+        .Field("path", &AnimationCurve::path)
+        .Field("property", &AnimationCurve::property)
+        .Field("component", &AnimationCurve::component)
+        .Field("name", &AnimationCurve::name)
+        .Field("materialIndex", &AnimationCurve::materialIndex)
+        .Field("keys", &AnimationCurve::keys);
+}
+
+void AnimationEvent::Describe(TypeBuilder<AnimationEvent>& type) {
+    type.Record().Field("time", &AnimationEvent::time).Field("method", &AnimationEvent::method).Required();
+}
+
+void AnimationClip::Describe(TypeBuilder<AnimationClip>& type) {
+    type.Base<Asset>()
+        .Asset()
+        .Field("name", &AnimationClip::name)
+        .Field("length", &AnimationClip::length)
+        .Field("loop", &AnimationClip::loop)
+        .Field("curves", &AnimationClip::curves)
+        .Field("events", &AnimationClip::events)
+        .Validate([](const AnimationClip& clip, ValidationContext& v) {
+            try {
+                clip.Validate();
+            } catch (const std::invalid_argument& e) {
+                v.Error("", e.what());
+            }
+        });
+}
 
 }  // namespace engine

@@ -11,7 +11,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/content/Asset.h"
+
 namespace engine {
+
+template <class T>
+class TypeBuilder;
 
 enum class AnimatedProperty {
     LocalPosition,
@@ -26,6 +31,9 @@ enum class AnimatedProperty {
 struct Keyframe {
     float time = 0;
     glm::vec4 value{0};  // a float in x, a 3D vector in xyz, a colour in rgba; Active: x > 0.5
+
+    // Authored as {"time": 0.5, "value": 1.2} or with a list of up to four numbers.
+    static void Describe(TypeBuilder<Keyframe>& type);
 };
 
 struct AnimationCurve {
@@ -37,6 +45,8 @@ struct AnimationCurve {
     std::vector<Keyframe> keys{};
 
     glm::vec4 Evaluate(float time) const;
+
+    static void Describe(TypeBuilder<AnimationCurve>& type);
 };
 
 // Calls the named method (registered with the type registry) on every component of the
@@ -44,9 +54,11 @@ struct AnimationCurve {
 struct AnimationEvent {
     float time = 0;
     std::string method{};
+
+    static void Describe(TypeBuilder<AnimationEvent>& type);
 };
 
-class AnimationClip {
+class AnimationClip : public Asset {
 public:
     std::string name{};
     float length = 0;  // 0: up to the last key or event
@@ -59,7 +71,7 @@ public:
     // negative times, a curve without keys.
     void Validate() const;
 
-    static void Describe();
+    static void Describe(TypeBuilder<AnimationClip>& type);
 };
 
 using AnimationClipRef = std::shared_ptr<const AnimationClip>;

@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/NameHash.h"
+#include "engine/content/AssetRef.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -358,6 +359,12 @@ void Animator::Advance(float deltaTime) {
 void Animator::OnEnable() { GetWorld().Get<AnimationSystem>().Add(*this); }
 void Animator::OnDisable() { GetWorld().Get<AnimationSystem>().Remove(*this); }
 
-void Animator::Describe() { TypeBuilder<Animator>("Animator").Base<Behaviour>().Component(); }
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Base<Behaviour>()
+        .Component()
+        .Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Field("unscaledTime", &Animator::unscaledTime);
+}
 
 }  // namespace engine

@@ -28,6 +28,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Animator final : public Behaviour {
 public:
     AnimatorControllerRef controller;
@@ -69,7 +72,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe();
+    static void Describe(TypeBuilder<Animator>& type);
 
 private:
     struct Parameter {

@@ -3,6 +3,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/content/AssetRef.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -110,6 +112,57 @@ void AnimatorController::Validate() const {
     }
 }
 
-void AnimatorController::Describe() { TypeBuilder<AnimatorController>("AnimatorController"); }
+void AnimatorParameter::Describe(TypeBuilder<AnimatorParameter>& type) {
+    type.Record()
+        .Field("name", &AnimatorParameter::name)
+        .Required()
+        .Field("type", &AnimatorParameter::type)
+        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
+        .Field("defaultBool", &AnimatorParameter::defaultBool);
+}
+
+void AnimatorCondition::Describe(TypeBuilder<AnimatorCondition>& type) {
+    type.Record()
+        .Field("parameter", &AnimatorCondition::parameter)
+        .Required()
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("threshold", &AnimatorCondition::threshold);
+}
+
+void AnimatorState::Describe(TypeBuilder<AnimatorState>& type) {
+    type.Record()
+        .Field("name", &AnimatorState::name)
+        .Required()
+        .Field("clip", &AnimatorState::clip)
+        .Field("speed", &AnimatorState::speed)
+        .Field("timeParameter", &AnimatorState::timeParameter);
+}
+
+void AnimatorTransition::Describe(TypeBuilder<AnimatorTransition>& type) {
+    type.Record()
+        .Field("from", &AnimatorTransition::from)
+        .Field("to", &AnimatorTransition::to)
+        .Required()
+        .Field("conditions", &AnimatorTransition::conditions)
+        .Field("afterClip", &AnimatorTransition::afterClip);
+}
+
+// A transition without "from" is an any-state transition.
+void AnimatorController::Describe(TypeBuilder<AnimatorController>& type) {
+    type.Base<Asset>()
+        .Asset()
+        .Field("name", &AnimatorController::name)
+        .Field("parameters", &AnimatorController::parameters)
+        .Field("states", &AnimatorController::states)
+        .Field("transitions", &AnimatorController::transitions)
+        .Field("defaultState", &AnimatorController::defaultState)
+        .Validate([](const AnimatorController& controller, ValidationContext& v) {
+            try {
+                controller.Validate();
+            } catch (const std::invalid_argument& e) {
+                v.Error("", e.what());
+            }
+        });
+}
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/content/Asset.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ struct AnimatorParameter {
     AnimatorParameterType type = AnimatorParameterType::Trigger;
     float defaultFloat = 0;
     bool defaultBool = false;
+
+    static void Describe(TypeBuilder<AnimatorParameter>& type);
 };
 
 // If / IfNot for bools (If alone for triggers); Greater / Less for floats.
@@ -39,6 +42,8 @@ struct AnimatorCondition {
     std::string parameter{};
     ConditionMode mode = ConditionMode::If;
     float threshold = 0;
+
+    static void Describe(TypeBuilder<AnimatorCondition>& type);
 };
 
 struct AnimatorState {
@@ -46,6 +51,8 @@ struct AnimatorState {
     AnimationClipRef clip{};
     float speed = 1;
     std::string timeParameter{};  // a float parameter that poses the clip instead of time
+
+    static void Describe(TypeBuilder<AnimatorState>& type);
 };
 
 struct AnimatorTransition {
@@ -53,9 +60,11 @@ struct AnimatorTransition {
     std::string to{};
     std::vector<AnimatorCondition> conditions{};
     bool afterClip = false;
+
+    static void Describe(TypeBuilder<AnimatorTransition>& type);
 };
 
-class AnimatorController {
+class AnimatorController : public Asset {
 public:
     std::string name{};
     std::vector<AnimatorParameter> parameters{};
@@ -80,7 +89,7 @@ public:
     // transition without conditions, a faulty clip.
     void Validate() const;
 
-    static void Describe();
+    static void Describe(TypeBuilder<AnimatorController>& type);
 };
 
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;

@@ -64,6 +64,11 @@ void CameraBrain::Apply(const CameraState& state) {
     }
 }
 
-void CameraBrain::Describe() { TypeBuilder<CameraBrain>("CameraBrain").Base<Behaviour>().Component(); }
+void CameraBrain::Describe(TypeBuilder<CameraBrain>& type) {
+    type.Base<Behaviour>()
+        .Component()
+        .Field("blendTime", &CameraBrain::blendTime)
+        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
+}
 
 }  // namespace engine

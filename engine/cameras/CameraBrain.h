@@ -11,6 +11,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class CameraBrain final : public Behaviour {
 public:
     float blendTime = 0.5f;
@@ -22,7 +25,7 @@ public:
 
     void LateUpdate() override;
 
-    static void Describe();
+    static void Describe(TypeBuilder<CameraBrain>& type);
 
 private:
     void Apply(const CameraState& state);

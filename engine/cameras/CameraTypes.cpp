@@ -4,14 +4,21 @@
 #include "engine/cameras/PerlinNoise.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
 void DescribeCameraTypes() {
     DescribeCoreTypes();
-    VirtualCamera::Describe();
-    PerlinNoise::Describe();
-    CameraBrain::Describe();
+    EnumBuilder<TransposerBinding>("TransposerBinding")
+        .Member("WorldSpace", TransposerBinding::WorldSpace)
+        .Member("LockToTarget", TransposerBinding::LockToTarget);
+    TypeBuilder<Transposer>("Transposer");
+    TypeBuilder<LensSettings>("LensSettings");
+    TypeBuilder<NoiseProfile>("NoiseProfile");
+    TypeBuilder<VirtualCamera>("VirtualCamera");
+    TypeBuilder<PerlinNoise>("PerlinNoise");
+    TypeBuilder<CameraBrain>("CameraBrain");
 }
 
 }  // namespace engine

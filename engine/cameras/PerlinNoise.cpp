@@ -48,6 +48,22 @@ PerlinNoise::Offset PerlinNoise::Current() const {
     return out;
 }
 
-void PerlinNoise::Describe() { TypeBuilder<PerlinNoise>("PerlinNoise").Base<Component>().Component(); }
+void NoiseProfile::Describe(TypeBuilder<NoiseProfile>& type) {
+    type.Record()
+        .Field("positionAmplitude", &NoiseProfile::positionAmplitude)
+        .Field("positionFrequency", &NoiseProfile::positionFrequency)
+        .Field("rotationAmplitude", &NoiseProfile::rotationAmplitude)
+        .Field("rotationFrequency", &NoiseProfile::rotationFrequency);
+}
+
+void PerlinNoise::Describe(TypeBuilder<PerlinNoise>& type) {
+    type.Base<Component>()
+        .Component()
+        .Field("enabled", &PerlinNoise::enabled)
+        .Field("amplitudeGain", &PerlinNoise::amplitudeGain)
+        .Field("frequencyGain", &PerlinNoise::frequencyGain)
+        .Field("profile", &PerlinNoise::profile)
+        .Field("seed", &PerlinNoise::seed);
+}
 
 }  // namespace engine

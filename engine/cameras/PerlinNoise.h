@@ -12,11 +12,16 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 struct NoiseProfile {
     glm::vec3 positionAmplitude{0.15f, 0.15f, 0.1f};  // world units
     glm::vec3 positionFrequency{2.3f, 2.9f, 1.7f};    // cycles per second
     glm::vec3 rotationAmplitude{1.5f, 1.5f, 0.5f};    // degrees
     glm::vec3 rotationFrequency{1.9f, 2.1f, 1.3f};
+
+    static void Describe(TypeBuilder<NoiseProfile>& type);
 };
 
 class PerlinNoise final : public Component {
@@ -41,7 +46,7 @@ public:
     // (x, seed) on every machine.
     static float Noise(float x, std::uint32_t seed);
 
-    static void Describe();
+    static void Describe(TypeBuilder<PerlinNoise>& type);
 
 private:
     float _time = 0;

@@ -100,6 +100,32 @@ void VirtualCamera::UpdateState(float deltaTime) {
     }
 }
 
-void VirtualCamera::Describe() { TypeBuilder<VirtualCamera>("VirtualCamera").Base<Behaviour>().Component(); }
+void Transposer::Describe(TypeBuilder<Transposer>& type) {
+    type.Record()
+        .Field("enabled", &Transposer::enabled)
+        .Field("binding", &Transposer::binding)
+        .Field("followOffset", &Transposer::followOffset)
+        .Field("xDamping", &Transposer::xDamping)
+        .Field("yDamping", &Transposer::yDamping)
+        .Field("zDamping", &Transposer::zDamping);
+}
+
+void LensSettings::Describe(TypeBuilder<LensSettings>& type) {
+    type.Record()
+        .Field("fieldOfView", &LensSettings::fieldOfView)
+        .Field("orthographicSize", &LensSettings::orthographicSize)
+        .Field("nearClipPlane", &LensSettings::nearClipPlane)
+        .Field("farClipPlane", &LensSettings::farClipPlane);
+}
+
+void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& type) {
+    type.Base<Behaviour>()
+        .Component()
+        .Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("transposer", &VirtualCamera::transposer)
+        .Field("lens", &VirtualCamera::lens);
+}
 
 }  // namespace engine

@@ -24,6 +24,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class World;
 class PerlinNoise;
 
@@ -36,6 +39,8 @@ struct Transposer {
     float xDamping = 1;
     float yDamping = 1;
     float zDamping = 1;
+
+    static void Describe(TypeBuilder<Transposer>& type);
 };
 
 struct LensSettings {
@@ -43,6 +48,8 @@ struct LensSettings {
     float orthographicSize = 5;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+
+    static void Describe(TypeBuilder<LensSettings>& type);
 };
 
 struct CameraState {
@@ -75,7 +82,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe();
+    static void Describe(TypeBuilder<VirtualCamera>& type);
 
 private:
     glm::vec3 FollowPosition(float deltaTime);

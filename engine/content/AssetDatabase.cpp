@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/EngineTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Scene.h"
 #include "engine/core/World.h"
@@ -21,7 +22,7 @@ void RegisterContentTypes() {
 }
 
 AssetDatabase::AssetDatabase(const ContentSource& source) {
-    RegisterContentTypes();
+    DescribeEngineTypes();
     ContentLoader loader(source);
     loader.LoadAll();
     std::vector<ContentIssue> issues = loader.TakeIssues();
@@ -30,7 +31,7 @@ AssetDatabase::AssetDatabase(const ContentSource& source) {
 }
 
 std::vector<ContentIssue> AssetDatabase::Check(const ContentSource& source) {
-    RegisterContentTypes();
+    DescribeEngineTypes();
     ContentLoader loader(source);
     loader.LoadAll();
     return loader.TakeIssues();

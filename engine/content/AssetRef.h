@@ -49,11 +49,11 @@ struct FieldCodec<AssetRef<T>> {
     static bool Accepts(const Asset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; }
 };
 
-// A plain shared pointer to a read-only asset is read the same way, for types that
-// hold their assets without AssetRef.
+// A plain shared pointer to an asset reads the same way, so engine types that hold their
+// assets as std::shared_ptr<const T> (materials, meshes, clips) need no second field.
 template <class T>
-    requires std::is_base_of_v<Asset, T>
 struct FieldCodec<std::shared_ptr<const T>> {
+    static_assert(std::is_base_of_v<Asset, T>, "std::shared_ptr<const T> fields: T must derive from engine::Asset");
     static void Read(const Json& value, std::shared_ptr<const T>& out, ReadContext& context) {
         out = std::dynamic_pointer_cast<const T>(context.ReadAssetRef(value, &FieldCodec<AssetRef<T>>::Accepts, typeid(T)));
     }

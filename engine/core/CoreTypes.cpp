@@ -10,6 +10,7 @@ void DescribeCoreTypes() {
     TypeBuilder<Component>("Component");
     TypeBuilder<Behaviour>("Behaviour").Base<Component>();
     TypeBuilder<Transform>("Transform").Base<Component>();
+    EnumBuilder<Space>("Space").Member("Self", Space::Self).Member("World", Space::World);
 }
 
 }  // namespace engine

@@ -89,6 +89,13 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
     return it == _enums.end() ? nullptr : it->second.get();
 }
 
+void TypeRegistry::RequireBases() const {
+    for (const auto& [name, info] : _byName)
+        if (!info->base && info->baseType != std::type_index(typeid(void)))
+            throw std::logic_error("type " + name + " derives from " + NameOf(info->baseType) +
+                                   ", which is not registered; register the base too");
+}
+
 std::string TypeRegistry::NameOf(std::type_index type) const {
     if (const TypeInfo* t = Find(type)) return t->name;
     if (auto it = _enums.find(type); it != _enums.end()) return it->second->name;

@@ -154,6 +154,11 @@ public:
     // The registered name of a type, else its readable C++ name (for messages).
     std::string NameOf(std::type_index type) const;
 
+    // Called once a set of types is registered: throws std::logic_error naming both
+    // types when a type's base (TypeBuilder::Base) never registered, since its fields,
+    // methods and IsA would silently go missing otherwise.
+    void RequireBases() const;
+
 private:
     TypeRegistry();
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> _byName;
@@ -188,7 +193,8 @@ public:
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>, "Base<B>: B must be a base class of the type");
         _info->baseType = typeid(B);
-        _info->base = TypeRegistry::Global().Find(typeid(B));  // or when B registers
+        // Or when B registers; TypeRegistry::RequireBases reports a base that never does.
+        _info->base = TypeRegistry::Global().Find(typeid(B));
         _info->toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
         return *this;
     }

@@ -1,5 +1,6 @@
 #include "engine/effects/EffectTypes.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ParticleSystemRenderer.h"
 #include "engine/effects/Rotator.h"
@@ -9,9 +10,13 @@ namespace engine {
 
 void DescribeEffectTypes() {
     DescribeRenderTypes();
-    Rotator::Describe();
-    ParticleSystem::Describe();
-    ParticleSystemRenderer::Describe();
+    EnumBuilder<ParticleRenderMode>("ParticleRenderMode")
+        .Member("Billboard", ParticleRenderMode::Billboard)
+        .Member("Mesh", ParticleRenderMode::Mesh);
+    TypeBuilder<ParticleSystem::MainModule>("ParticleSystemMainModule");
+    TypeBuilder<Rotator>("Rotator");
+    TypeBuilder<ParticleSystem>("ParticleSystem");
+    TypeBuilder<ParticleSystemRenderer>("ParticleSystemRenderer");
 }
 
 }  // namespace engine

@@ -28,10 +28,23 @@ void ParticleSystem::Update() {
         _playing = false;
 }
 
-void ParticleSystem::Describe() {
-    TypeBuilder<ParticleSystem>("ParticleSystem")
-        .Base<Behaviour>()
+void ParticleSystem::MainModule::Describe(TypeBuilder<MainModule>& type) {
+    type.Record()
+        .Field("duration", &MainModule::duration)
+        .Field("loop", &MainModule::loop)
+        .Field("playOnAwake", &MainModule::playOnAwake)
+        .Field("startLifetime", &MainModule::startLifetime)
+        .Field("startSpeed", &MainModule::startSpeed)
+        .Field("startSize", &MainModule::startSize)
+        .Field("startColor", &MainModule::startColor)
+        .Field("maxParticles", &MainModule::maxParticles);
+}
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
+    type.Base<Behaviour>()
         .Component()
+        .Field("main", &ParticleSystem::main)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop);
 }

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class ParticleSystem final : public Behaviour {
 public:
     // The main module: what every new particle starts with.
@@ -20,6 +23,8 @@ public:
         float startSize = 1;
         Color startColor = Colors::White;
         int maxParticles = 1000;
+
+        static void Describe(TypeBuilder<MainModule>& type);
     };
     MainModule main;
     float emissionRate = 10;  // particles per second while playing
@@ -33,7 +38,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    static void Describe();
+    static void Describe(TypeBuilder<ParticleSystem>& type);
 
 private:
     bool _playing = false;

@@ -2,6 +2,7 @@
 // camera-facing quads or as a mesh per particle; its property blocks work as any
 // renderer's (a car's charge ring keeps its fill in the renderer-wide block).
 #pragma once
+#include "engine/content/AssetRef.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -15,8 +16,11 @@ public:
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     MeshRef mesh;  // the mesh of each particle in Mesh mode
 
-    static void Describe() {
-        TypeBuilder<ParticleSystemRenderer>("ParticleSystemRenderer").Base<Renderer>().Component();
+    static void Describe(TypeBuilder<ParticleSystemRenderer>& type) {
+        type.Base<Renderer>()
+            .Component()
+            .Field("renderMode", &ParticleSystemRenderer::renderMode)
+            .Field("mesh", &ParticleSystemRenderer::mesh);
     }
 };
 

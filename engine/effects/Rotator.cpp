@@ -10,10 +10,12 @@ void Rotator::Update() {
     GetTransform().Rotate(rotationRate * GetWorld().GetTime().DeltaTime(), space);
 }
 
-void Rotator::Describe() {
-    TypeBuilder<Rotator>("Rotator")
-        .Base<Behaviour>()
+void Rotator::Describe(TypeBuilder<Rotator>& type) {
+    type.Base<Behaviour>()
         .Component()
+        .Field("isOn", &Rotator::isOn)
+        .Field("rotationRate", &Rotator::rotationRate)
+        .Field("space", &Rotator::space)
         .Method("SwitchOn", &Rotator::SwitchOn)
         .Method("SwitchOff", &Rotator::SwitchOff);
 }

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Rotator final : public Behaviour {
 public:
     bool isOn = true;
@@ -20,7 +23,7 @@ public:
 
     void Update() override;
 
-    static void Describe();
+    static void Describe(TypeBuilder<Rotator>& type);
 };
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/content/ValidationContext.h"
+#include "engine/core/TypeRegistry.h"
+
 namespace engine {
 
 NavMeshHit NavMeshData::SamplePosition(const glm::vec3& point, float maxDistance, std::uint32_t areaMask) const {
@@ -27,6 +30,29 @@ void NavMeshData::Validate() const {
             throw std::invalid_argument(where + ": area " + std::to_string(box.area) + " is not in 0-31");
         if (box.size.x < 0 || box.size.y < 0 || box.size.z < 0) throw std::invalid_argument(where + ": a size is negative");
     }
+}
+
+void NavMeshBounds::Describe(TypeBuilder<NavMeshBounds>& type) {
+    type.Record().Field("center", &NavMeshBounds::center).Field("extents", &NavMeshBounds::extents);
+}
+
+void WalkableBox::Describe(TypeBuilder<WalkableBox>& type) {
+    type.Record().Field("center", &WalkableBox::center).Field("size", &WalkableBox::size).Field("area", &WalkableBox::area);
+}
+
+void NavMeshData::Describe(TypeBuilder<NavMeshData>& type) {
+    type.Base<Asset>()
+        .Asset()
+        .Field("name", &NavMeshData::name)
+        .Field("sourceBounds", &NavMeshData::sourceBounds)
+        .Field("walkableAreas", &NavMeshData::walkableAreas)
+        .Validate([](const NavMeshData& data, ValidationContext& v) {
+            try {
+                data.Validate();
+            } catch (const std::invalid_argument& e) {
+                v.Error("", e.what());
+            }
+        });
 }
 
 }  // namespace engine

@@ -9,7 +9,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/content/Asset.h"
+
 namespace engine {
+
+template <class T>
+class TypeBuilder;
 
 struct NavMeshHit {
     bool hit = false;
@@ -22,15 +27,21 @@ struct NavMeshHit {
 struct NavMeshBounds {
     glm::vec3 center{0};
     glm::vec3 extents{0};  // half the size along each axis
+
+    static void Describe(TypeBuilder<NavMeshBounds>& type);
 };
 
 struct WalkableBox {
     glm::vec3 center{0};
     glm::vec3 size{1};
     int area = 0;
+
+    static void Describe(TypeBuilder<WalkableBox>& type);
 };
 
-class NavMeshData {
+// Authored as {"$type": "NavMeshData", "sourceBounds": {"center": [0, 0, 0], "extents": [10, 1, 10]},
+// "walkableAreas": [{"center": [0, 0, 0], "size": [20, 0, 20], "area": 0}]}.
+class NavMeshData : public Asset {
 public:
     static constexpr std::uint32_t kAllAreas = 0xFFFFFFFFu;
 
@@ -44,6 +55,8 @@ public:
     // Throws std::invalid_argument naming the data and the box when an area index is
     // outside 0-31 or a size is negative.
     void Validate() const;
+
+    static void Describe(TypeBuilder<NavMeshData>& type);
 };
 
 }  // namespace engine

@@ -4,9 +4,8 @@
 
 namespace engine {
 
-void BoxCollider::Describe() {
-    Collider::Describe();
-    TypeBuilder<BoxCollider>("BoxCollider").Base<Collider>().Component();
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+    type.Base<Collider>().Component().Field("size", &BoxCollider::size);
 }
 
 }  // namespace engine

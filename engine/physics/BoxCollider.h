@@ -4,13 +4,16 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class BoxCollider final : public Collider {
 public:
     BoxCollider() : Collider(ColliderShape::Box) {}
 
     glm::vec3 size{1};  // authored
 
-    static void Describe();
+    static void Describe(TypeBuilder<BoxCollider>& type);
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ void Collider::OnDisable() { GetWorld().Get<Physics>().Unregister(*this); }
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
-void Collider::Describe() { TypeBuilder<Collider>("Collider").Base<Behaviour>(); }
+void Collider::Describe(TypeBuilder<Collider>& type) {
+    type.Base<Behaviour>().Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+}
 
 }  // namespace engine

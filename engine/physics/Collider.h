@@ -14,6 +14,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Rigidbody;
 
 enum class ColliderShape { Box, Sphere };
@@ -36,7 +39,7 @@ public:
     void OnDisable() final;
     ~Collider() override;
 
-    static void Describe();
+    static void Describe(TypeBuilder<Collider>& type);
 
 protected:
     explicit Collider(ColliderShape shape) : _shape(shape) {}

@@ -7,10 +7,13 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
-    static void Describe();
+    static void Describe(TypeBuilder<Rigidbody>& type);
 
 protected:
     void OnAttached() override;

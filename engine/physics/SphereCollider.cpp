@@ -4,9 +4,8 @@
 
 namespace engine {
 
-void SphereCollider::Describe() {
-    Collider::Describe();
-    TypeBuilder<SphereCollider>("SphereCollider").Base<Collider>().Component();
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
+    type.Base<Collider>().Component().Field("radius", &SphereCollider::radius);
 }
 
 }  // namespace engine

@@ -5,13 +5,16 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class SphereCollider final : public Collider {
 public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
 
     float radius = 0.5f;  // authored
 
-    static void Describe();
+    static void Describe(TypeBuilder<SphereCollider>& type);
 };
 
 }  // namespace engine

@@ -85,6 +85,18 @@ void Camera::OnEnable() { GetWorld().Get<CameraList>().cameras.push_back(this); 
 
 void Camera::OnDisable() { std::erase(GetWorld().Get<CameraList>().cameras, this); }
 
-void Camera::Describe() { TypeBuilder<Camera>("Camera").Base<Behaviour>().Component(); }
+// The viewport size is the window's, set by the front end, so it is not authored.
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Base<Behaviour>()
+        .Component()
+        .Field("orthographic", &Camera::orthographic)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth);
+}
 
 }  // namespace engine

@@ -19,6 +19,8 @@
 namespace engine {
 
 class World;
+template <class T>
+class TypeBuilder;
 
 enum class CameraClearFlags { Skybox, SolidColor };
 
@@ -57,7 +59,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe();
+    static void Describe(TypeBuilder<Camera>& type);
 
 private:
     glm::vec2 ScreenToNdc(glm::vec2 screenPoint) const;

@@ -4,16 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/Asset.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
-class Cubemap {
+// Authored as {"$type": "Cubemap", "path": "textures/Sky.png"}.
+class Cubemap : public Asset {
 public:
     std::string name;
     std::string path;
 
-    static void Describe() { TypeBuilder<Cubemap>("Cubemap"); }
+    static void Describe(TypeBuilder<Cubemap>& type) {
+        type.Base<Asset>().Asset().Field("name", &Cubemap::name).Field("path", &Cubemap::path).Required();
+    }
 };
 
 using CubemapRef = std::shared_ptr<const Cubemap>;

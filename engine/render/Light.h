@@ -13,7 +13,13 @@ public:
     Color color = Colors::White;
     float intensity = 1;
 
-    static void Describe() { TypeBuilder<Light>("Light").Base<Component>().Component(); }
+    static void Describe(TypeBuilder<Light>& type) {
+        type.Base<Component>()
+            .Component()
+            .Field("enabled", &Light::enabled)
+            .Field("color", &Light::color)
+            .Field("intensity", &Light::intensity);
+    }
 };
 
 }  // namespace engine

@@ -11,7 +11,11 @@
 
 namespace engine {
 
-// An asset, so authored fields can name a material file (AssetRef<Material>).
+template <class T>
+class TypeBuilder;
+
+// Authored as {"$type": "Material", "shader": "Standard", "floats": {"_Glossiness": 0.5},
+// "colors": {"_Color": [1, 0, 0, 1]}, "vectors": {"_Tiling": [1, 1, 0, 0]}}.
 class Material : public Asset {
 public:
     std::string name;
@@ -21,7 +25,7 @@ public:
     // The id of a shader property name; computed once per name by its users.
     static int PropertyToID(std::string_view propertyName);
 
-    static void Describe();
+    static void Describe(TypeBuilder<Material>& type);
 };
 
 using MaterialRef = std::shared_ptr<const Material>;

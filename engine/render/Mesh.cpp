@@ -5,6 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
+#include <fmt/format.h>
+
+#include "engine/content/ValidationContext.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -38,6 +41,44 @@ glm::mat4 Mesh::PartMatrix(const MeshPart& part) {
            glm::scale(glm::mat4(1), part.scale);
 }
 
-void Mesh::Describe() { TypeBuilder<Mesh>("Mesh"); }
+void MeshPart::Describe(TypeBuilder<MeshPart>& type) {
+    type.Record()
+        .Field("primitive", &MeshPart::primitive)
+        .Field("position", &MeshPart::position)
+        .Field("eulerAngles", &MeshPart::eulerAngles)
+        .Field("scale", &MeshPart::scale)
+        .Field("color", &MeshPart::color)
+        .Field("materialSlot", &MeshPart::materialSlot);
+}
+
+namespace {
+
+// "primitive": the one-part mesh of a built-in shape, written in place of "parts".
+class PrimitiveField final : public FieldInfo {
+public:
+    PrimitiveField() : FieldInfo("primitive") {}
+    void Read(const Json& value, void* object, ReadContext& context) const override {
+        PrimitiveType primitive = PrimitiveType::Box;
+        const int before = context.Failures();
+        FieldCodec<PrimitiveType>::Read(value, primitive, context);
+        if (context.Failures() != before) return;
+        Mesh& mesh = *static_cast<Mesh*>(object);
+        mesh.parts.insert(mesh.parts.begin(), MeshPart{.primitive = primitive});
+    }
+    void Copy(void*, const void*) const override {}  // the parts field copies the part
+    void Remap(void*, const ObjectId*) const override {}
+};
+
+}  // namespace
+
+void Mesh::Describe(TypeBuilder<Mesh>& type) {
+    type.Base<Asset>().Asset().Field("name", &Mesh::name);
+    type.Info().fields.push_back(std::make_unique<PrimitiveField>());
+    type.Field("parts", &Mesh::parts).Validate([](const Mesh& mesh, ValidationContext& v) {
+        if (mesh.parts.empty()) v.Error("", "a mesh needs a \"primitive\" or \"parts\"");
+        for (std::size_t i = 0; i < mesh.parts.size(); ++i)
+            if (mesh.parts[i].materialSlot < 0) v.Error(fmt::format("parts/{}/materialSlot", i), "must not be negative");
+    });
+}
 
 }  // namespace engine

@@ -11,9 +11,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/content/Asset.h"
 #include "engine/render/Color.h"
 
 namespace engine {
+
+template <class T>
+class TypeBuilder;
 
 enum class PrimitiveType { Box, Cylinder, Cone, Sphere, Plane };
 
@@ -24,9 +28,13 @@ struct MeshPart {
     glm::vec3 scale{1};
     Color color = Colors::White;  // multiplies the material's colour
     int materialSlot = 0;
+
+    static void Describe(TypeBuilder<MeshPart>& type);
 };
 
-class Mesh {
+// Authored as one primitive, {"$type": "Mesh", "primitive": "Cylinder"}, or as a model of
+// parts, {"$type": "Mesh", "parts": [{"primitive": "Box", "scale": [1, 2, 1]}, ...]}.
+class Mesh : public Asset {
 public:
     std::string name;
     std::vector<MeshPart> parts;
@@ -38,7 +46,7 @@ public:
     // The placement of one part inside the mesh.
     static glm::mat4 PartMatrix(const MeshPart& part);
 
-    static void Describe();
+    static void Describe(TypeBuilder<Mesh>& type);
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;

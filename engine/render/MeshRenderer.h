@@ -8,7 +8,7 @@ namespace engine {
 
 class MeshRenderer final : public Renderer {
 public:
-    static void Describe() { TypeBuilder<MeshRenderer>("MeshRenderer").Base<Renderer>().Component(); }
+    static void Describe(TypeBuilder<MeshRenderer>& type) { type.Base<Renderer>().Component(); }
 };
 
 }  // namespace engine

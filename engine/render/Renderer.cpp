@@ -5,6 +5,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include <fmt/format.h>
+
+#include "engine/content/AssetRef.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -59,6 +63,14 @@ MaterialProperties Renderer::Resolve(int materialIndex) const {
     return out;
 }
 
-void Renderer::Describe() { TypeBuilder<Renderer>("Renderer").Base<Component>(); }
+void Renderer::Describe(TypeBuilder<Renderer>& type) {
+    type.Base<Component>()
+        .Field("enabled", &Renderer::enabled)
+        .Field("sharedMaterials", &Renderer::sharedMaterials)
+        .Validate([](const Renderer& renderer, ValidationContext& v) {
+            for (std::size_t i = 0; i < renderer.sharedMaterials.size(); ++i)
+                if (!renderer.sharedMaterials[i]) v.Error(fmt::format("sharedMaterials/{}", i), "a material slot needs a material");
+        });
+}
 
 }  // namespace engine

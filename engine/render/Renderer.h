@@ -17,6 +17,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Renderer : public Component {
 public:
     bool enabled = true;
@@ -41,7 +44,7 @@ public:
     // then the slot's block's.
     MaterialProperties Resolve(int materialIndex) const;
 
-    static void Describe();
+    static void Describe(TypeBuilder<Renderer>& type);
 
 private:
     void CheckSlot(int materialIndex) const;

@@ -4,16 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/Asset.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
-class Texture {
+// Authored as {"$type": "Texture", "path": "textures/Grass.png"}.
+class Texture : public Asset {
 public:
     std::string name;
     std::string path;
 
-    static void Describe() { TypeBuilder<Texture>("Texture"); }
+    static void Describe(TypeBuilder<Texture>& type) {
+        type.Base<Asset>().Asset().Field("name", &Texture::name).Field("path", &Texture::path).Required();
+    }
 };
 
 using TextureRef = std::shared_ptr<const Texture>;

@@ -11,6 +11,14 @@ glm::vec2 TextLabel::AlignmentPivot(TextAlignment alignment) {
     return {x, y};
 }
 
-void TextLabel::Describe() { TypeBuilder<TextLabel>("TextLabel").Base<Component>().Component(); }
+void TextLabel::Describe(TypeBuilder<TextLabel>& type) {
+    type.Base<Component>()
+        .Component()
+        .Field("enabled", &TextLabel::enabled)
+        .Field("text", &TextLabel::text)
+        .Field("color", &TextLabel::color)
+        .Field("size", &TextLabel::size)
+        .Field("alignment", &TextLabel::alignment);
+}
 
 }  // namespace engine

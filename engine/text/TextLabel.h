@@ -11,6 +11,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 class TextLabel final : public Component {
@@ -27,7 +30,7 @@ public:
     // Where the text sits in its box: (0, 0) bottom left to (1, 1) top right.
     static glm::vec2 AlignmentPivot(TextAlignment alignment);
 
-    static void Describe();
+    static void Describe(TypeBuilder<TextLabel>& type);
 };
 
 }  // namespace engine

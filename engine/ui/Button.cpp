@@ -15,6 +15,17 @@ Graphic* Button::TargetGraphic() const {
     return GetComponent<Graphic>();
 }
 
-void Button::Describe() { TypeBuilder<Button>("Button").Base<Behaviour>().Component(); }
+void Button::Describe(TypeBuilder<Button>& type) {
+    type.Base<Behaviour>()
+        .Component()
+        .Field("interactable", &Button::interactable)
+        .Field("onPress", &Button::onPress)
+        .Field("onRelease", &Button::onRelease)
+        .Field("onClick", &Button::onClick)
+        .Field("normalColor", &Button::normalColor)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("targetGraphic", &Button::targetGraphic);
+}
 
 }  // namespace engine

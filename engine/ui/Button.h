@@ -15,6 +15,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Button final : public Behaviour {
 public:
     bool interactable = true;
@@ -32,7 +35,7 @@ public:
 
     void OnDisable() override { _pointersDown = 0; }
 
-    static void Describe();
+    static void Describe(TypeBuilder<Button>& type);
 
 private:
     friend class UiSystem;

@@ -23,6 +23,14 @@ UiFrame Canvas::Frame(glm::vec2 screenSize) const {
 void Canvas::OnEnable() { GetWorld().Get<UiSystem>().AddCanvas(*this); }
 void Canvas::OnDisable() { GetWorld().Get<UiSystem>().RemoveCanvas(*this); }
 
-void Canvas::Describe() { TypeBuilder<Canvas>("Canvas").Base<Behaviour>().Component(); }
+void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.Base<Behaviour>()
+        .Component()
+        .Field("scaleMode", &Canvas::scaleMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
 
 }  // namespace engine

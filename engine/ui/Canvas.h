@@ -11,6 +11,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas final : public Behaviour {
@@ -29,7 +32,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe();
+    static void Describe(TypeBuilder<Canvas>& type);
 };
 
 }  // namespace engine

@@ -13,7 +13,12 @@ public:
     Color color = Colors::White;
     bool raycastTarget = true;
 
-    static void Describe() { TypeBuilder<Graphic>("Graphic").Base<Component>(); }
+    static void Describe(TypeBuilder<Graphic>& type) {
+        type.Base<Component>()
+            .Field("enabled", &Graphic::enabled)
+            .Field("color", &Graphic::color)
+            .Field("raycastTarget", &Graphic::raycastTarget);
+    }
 };
 
 }  // namespace engine

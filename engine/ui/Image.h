@@ -11,7 +11,7 @@ class Image : public Graphic {
 public:
     std::string sprite;  // empty: a plain coloured rectangle
 
-    static void Describe() { TypeBuilder<Image>("Image").Base<Graphic>().Component(); }
+    static void Describe(TypeBuilder<Image>& type) { type.Base<Graphic>().Component().Field("sprite", &Image::sprite); }
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 class Panel final : public Image {
 public:
-    static void Describe() { TypeBuilder<Panel>("Panel").Base<Image>().Component(); }
+    static void Describe(TypeBuilder<Panel>& type) { type.Base<Image>().Component(); }
 };
 
 }  // namespace engine

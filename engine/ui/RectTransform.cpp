@@ -36,6 +36,14 @@ UiFrame RectTransform::Frame(glm::vec2 screenSize) const {
 
 Rect RectTransform::ScreenRect(glm::vec2 screenSize) const { return Frame(screenSize).ScreenRect(); }
 
-void RectTransform::Describe() { TypeBuilder<RectTransform>("RectTransform").Base<Component>().Component(); }
+void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
+    type.Base<Component>()
+        .Component()
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot);
+}
 
 }  // namespace engine

@@ -17,6 +17,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 // Where a rectangle's own coordinates land on the screen: pixel = origin + point * scale.
 struct UiFrame {
     Rect rect;            // in the element's own coordinates
@@ -40,7 +43,7 @@ public:
     Rect ScreenRect(glm::vec2 screenSize) const;
     UiFrame Frame(glm::vec2 screenSize) const;
 
-    static void Describe();
+    static void Describe(TypeBuilder<RectTransform>& type);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/core/CoreTypes.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,13 +14,26 @@ namespace engine {
 
 void DescribeUiTypes() {
     DescribeCoreTypes();
-    RectTransform::Describe();
-    Canvas::Describe();
-    Graphic::Describe();
-    Image::Describe();
-    Panel::Describe();
-    Button::Describe();
-    TextLabel::Describe();
+    EnumBuilder<CanvasScaleMode>("CanvasScaleMode")
+        .Member("ConstantPixelSize", CanvasScaleMode::ConstantPixelSize)
+        .Member("ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize);
+    EnumBuilder<TextAlignment>("TextAlignment")
+        .Member("TopLeft", TextAlignment::TopLeft)
+        .Member("Top", TextAlignment::Top)
+        .Member("TopRight", TextAlignment::TopRight)
+        .Member("Left", TextAlignment::Left)
+        .Member("Center", TextAlignment::Center)
+        .Member("Right", TextAlignment::Right)
+        .Member("BottomLeft", TextAlignment::BottomLeft)
+        .Member("Bottom", TextAlignment::Bottom)
+        .Member("BottomRight", TextAlignment::BottomRight);
+    TypeBuilder<RectTransform>("RectTransform");
+    TypeBuilder<Canvas>("Canvas");
+    TypeBuilder<Graphic>("Graphic");
+    TypeBuilder<Image>("Image");
+    TypeBuilder<Panel>("Panel");
+    TypeBuilder<Button>("Button");
+    TypeBuilder<TextLabel>("TextLabel");
 }
 
 }  // namespace engine

@@ -2,4 +2,6 @@
 
 #include "engine/core/TypeRegistry.h"
 
-void BaseController::Describe() { engine::TypeBuilder<BaseController>("BaseController").Base<ListeningBehaviour>(); }
+void BaseController::Describe(engine::TypeBuilder<BaseController>& type) {
+    type.Base<ListeningBehaviour>();
+}

@@ -4,9 +4,14 @@
 #pragma once
 #include "game/frame/ListeningBehaviour.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class BaseController : public ListeningBehaviour {
 public:
-    static void Describe();
+    static void Describe(engine::TypeBuilder<BaseController>& type);
 
     virtual void Init() {}
 };

@@ -6,8 +6,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/TypeName.h"
 
-void BaseUI::Describe() {
-    engine::TypeBuilder<BaseUI>("BaseUI").Base<ListeningBehaviour>().Method("Show", &BaseUI::Show).Method("Hide", &BaseUI::Hide);
+void BaseUI::Describe(engine::TypeBuilder<BaseUI>& type) {
+    type.Base<ListeningBehaviour>()
+        .Field("_parentPanel", &BaseUI::_parentPanel)
+        .Method("Show", &BaseUI::Show)
+        .Method("Hide", &BaseUI::Hide);
 }
 
 void BaseUI::Awake() { GetGameObject().SetActive(true); }

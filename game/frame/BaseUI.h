@@ -7,9 +7,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/frame/ListeningBehaviour.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class BaseUI : public ListeningBehaviour {
 public:
-    static void Describe();
+    static void Describe(engine::TypeBuilder<BaseUI>& type);
 
     // Activates the panel's scene object.
     void Show();

@@ -7,7 +7,12 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/UIManager.h"
 
-void ControllerHub::Describe() { engine::TypeBuilder<ControllerHub>("ControllerHub").Base<engine::Behaviour>().Component(); }
+void ControllerHub::Describe(engine::TypeBuilder<ControllerHub>& type) {
+    type.Base<engine::Behaviour>()
+        .Component()
+        .Field("_controllersPriorityList", &ControllerHub::_controllersPriorityList)
+        .Field("_targetFrameRate", &ControllerHub::_targetFrameRate);
+}
 
 void ControllerHub::Start() {
     if (!IsInstance()) return;  // a duplicate on its way out; the first hub keeps the registry

@@ -18,9 +18,14 @@
 #include "game/frame/Singleton.h"
 #include "game/frame/TypeDictionary.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class ControllerHub : public Singleton<ControllerHub> {
 public:
-    static void Describe();
+    static void Describe(engine::TypeBuilder<ControllerHub>& type);
 
     // The controller registered under exactly T (not a base of it).
     template <class T>

@@ -6,7 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/sdk/PublisherSdk.h"
 
-void GameSceneLoader::Describe() { engine::TypeBuilder<GameSceneLoader>("GameSceneLoader").Base<engine::Behaviour>().Component(); }
+void GameSceneLoader::Describe(engine::TypeBuilder<GameSceneLoader>& type) {
+    type.Base<engine::Behaviour>().Component().Method("OnHalcyonLanternReady", &GameSceneLoader::OnHalcyonLanternReady);
+}
 
 void GameSceneLoader::Awake() {
     auto& sdk = GetWorld().Get<engine::PublisherSdk>();

@@ -5,9 +5,14 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class GameSceneLoader : public engine::Behaviour {
 public:
-    static void Describe();
+    static void Describe(engine::TypeBuilder<GameSceneLoader>& type);
 
     static constexpr int GameSceneBuildIndex = 1;
 

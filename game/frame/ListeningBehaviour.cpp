@@ -2,4 +2,6 @@
 
 #include "engine/core/TypeRegistry.h"
 
-void ListeningBehaviour::Describe() { engine::TypeBuilder<ListeningBehaviour>("ListeningBehaviour").Base<engine::Behaviour>(); }
+void ListeningBehaviour::Describe(engine::TypeBuilder<ListeningBehaviour>& type) {
+    type.Base<engine::Behaviour>();
+}

@@ -15,9 +15,14 @@
 #include "engine/core/Behaviour.h"
 #include "game/frame/EventListeners.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class ListeningBehaviour : public engine::Behaviour {
 public:
-    static void Describe();
+    static void Describe(engine::TypeBuilder<ListeningBehaviour>& type);
 
 protected:
     virtual void AddListeners(EventListeners& /*listeners*/) {}

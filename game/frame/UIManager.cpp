@@ -5,7 +5,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/EventManager.h"
 
-void UIManager::Describe() { engine::TypeBuilder<UIManager>("UIManager").Base<engine::Behaviour>().Component(); }
+void UIManager::Describe(engine::TypeBuilder<UIManager>& type) {
+    type.Base<engine::Behaviour>().Component().Field("_uiPriorityList", &UIManager::_uiPriorityList);
+}
 
 void UIManager::Start() {
     Singleton::Awake();

@@ -17,9 +17,14 @@
 #include "game/frame/Singleton.h"
 #include "game/frame/TypeDictionary.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class UIManager : public Singleton<UIManager> {
 public:
-    static void Describe();
+    static void Describe(engine::TypeBuilder<UIManager>& type);
 
     // The screen registered under exactly T (not a base of it).
     template <class T>

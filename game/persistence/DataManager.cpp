@@ -1,8 +1,13 @@
 #include "game/persistence/DataManager.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
 #include "game/util/Consts.h"
+
+void DataManager::Describe(engine::TypeBuilder<DataManager>& type) {
+    type.Base<BaseController>().Component().Method("ClearAllData", &DataManager::ClearAllData);
+}
 
 void DataManager::OnAttached() {
     const SaveLocation location{GetWorld().DataFolderPath(), &GetWorld().GetWallClock()};

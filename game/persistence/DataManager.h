@@ -8,6 +8,11 @@
 #include "game/persistence/LevelSaveManager.h"
 #include "game/persistence/ProgressionSaveManager.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 class DataManager : public BaseController {
 public:
     // Preferences key; absent means this is the first run.
@@ -15,6 +20,8 @@ public:
 
     ::LevelSaveManager& LevelSaveManager() { return _levelSaveManager; }
     ::ProgressionSaveManager& ProgressionSaveManager() { return _progressionSaveManager; }
+
+    static void Describe(engine::TypeBuilder<DataManager>& type);
 
     // First run: reset both files. Then open both.
     void Init() override;

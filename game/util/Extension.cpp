@@ -5,11 +5,15 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "game/util/NumberCulture.h"
@@ -81,17 +85,6 @@ std::string FormatUpToTwoDecimals(float value, const NumberCulture& culture) {
 }
 
 }  // namespace
-
-void Extension::SetFloat(engine::Renderer& renderer, int nameID, float value, int materialIndex) {
-    engine::MaterialPropertyBlock block;
-    renderer.GetPropertyBlock(block, materialIndex);
-    block.SetFloat(nameID, value);
-    renderer.SetPropertyBlock(block, materialIndex);
-}
-
-void Extension::SetFloat(engine::Renderer& renderer, std::string_view name, float value, int materialIndex) {
-    SetFloat(renderer, engine::Material::PropertyToID(name), value, materialIndex);
-}
 
 void Extension::Run(engine::Behaviour& behaviour, float delay, Task task) {
     if (!task) throw std::invalid_argument("Extension::Run: the task for '" + behaviour.GetGameObject().Name() + "' is empty");
@@ -167,6 +160,84 @@ glm::vec3 Extension::Add(glm::vec3 vector, glm::vec2 addVector, Vector3Axis axes
             engine::Log::Warning(fmt::format("{0} is not with Add(Vector2, Vector3Axis)", ToString(axes)));
             return {0, 0, 0};
     }
+}
+
+namespace {
+
+// A new block on every call: filled from the slot, changed in one property, written back.
+template <class Set>
+void OverrideProperty(engine::Renderer& renderer, int materialIndex, Set set) {
+    engine::MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block, materialIndex);
+    set(block);
+    renderer.SetPropertyBlock(block, materialIndex);
+}
+
+engine::World& CurrentWorld(const char* operation) {
+    engine::World* world = engine::World::Current();
+    if (!world) throw std::logic_error(std::string("Extension::") + operation + ": no world is current on this thread");
+    return *world;
+}
+
+}  // namespace
+
+void Extension::SetFloat(engine::Renderer& renderer, int nameID, float value, int materialIndex) {
+    OverrideProperty(renderer, materialIndex, [&](engine::MaterialPropertyBlock& block) { block.SetFloat(nameID, value); });
+}
+
+void Extension::SetFloat(engine::Renderer& renderer, std::string_view name, float value, int materialIndex) {
+    OverrideProperty(renderer, materialIndex, [&](engine::MaterialPropertyBlock& block) { block.SetFloat(name, value); });
+}
+
+void Extension::SetColor(engine::Renderer& renderer, std::string_view name, const engine::Color& color, int materialIndex) {
+    OverrideProperty(renderer, materialIndex, [&](engine::MaterialPropertyBlock& block) { block.SetColor(name, color); });
+}
+
+void Extension::SetVector(engine::Renderer& renderer, std::string_view name, const glm::vec4& vector, int materialIndex) {
+    OverrideProperty(renderer, materialIndex, [&](engine::MaterialPropertyBlock& block) { block.SetVector(name, vector); });
+}
+
+void Extension::SetStartColor(engine::ParticleSystem::MainModule& mainModule, const engine::Color& color) {
+    mainModule.startColor = color;
+}
+
+bool Extension::GetRandomPoint(const engine::NavMeshData& navMeshData, glm::vec3& randomPos, float padding, int tryCount) {
+    const glm::vec3 c = navMeshData.sourceBounds.center;
+    const glm::vec3 e = navMeshData.sourceBounds.extents;
+    engine::Random& random = SharedRandom();
+    const float x = random.Range(c.x - e.x + padding, c.x + e.x - padding);
+    const float z = random.Range(c.z - e.z + padding, c.z + e.z - padding);
+    engine::NavMeshHit hit;
+    if (tryCount >= 1) {
+        hit = CurrentWorld("GetRandomPoint").Get<engine::NavMesh>().SamplePosition({x, c.y, z}, std::sqrt(e.x * e.x + e.y * e.y));
+        if (hit.hit) {
+            randomPos = hit.position;
+            return true;
+        }
+    }
+    engine::Log::Error("Random position not found!");
+    randomPos = hit.position;
+    return false;
+}
+
+bool Extension::ClosestPointOnNavmesh(const glm::vec3& position, float maxDistance, glm::vec3& closestPoint, int tryCount) {
+    engine::NavMeshHit hit;
+    if (tryCount >= 1) {
+        hit = CurrentWorld("ClosestPointOnNavmesh").Get<engine::NavMesh>().SamplePosition(position, maxDistance);
+        if (hit.hit) {
+            closestPoint = hit.position;
+            return true;
+        }
+    }
+    engine::Log::Error("No position found on navmesh!");
+    closestPoint = hit.position;
+    return false;
+}
+
+void Extension::SetTransposerDamping(engine::VirtualCamera& vcam, const glm::vec3& damping) {
+    vcam.transposer.xDamping = damping.x;
+    vcam.transposer.yDamping = damping.y;
+    vcam.transposer.zDamping = damping.z;
 }
 
 engine::Random& Extension::SharedRandom() {

@@ -6,8 +6,13 @@
 // The random helpers draw from the shared generator of the world current on the
 // calling thread, so every draw advances the same sequence as the rest of the game.
 //
+// The renderer, particle, nav-mesh and camera helpers work on engine/render property
+// blocks, the engine/effects ParticleSystem, the world's engine/navigation NavMesh and
+// the engine/cameras VirtualCamera.
+//
 // Depends on: engine/core (Behaviour, Routine, Random, World, Transform, DateTime, Log),
-// GLM, fmt, NumberCulture, Vector3Axis.
+// engine/render, engine/effects, engine/navigation, engine/cameras, GLM, fmt,
+// NumberCulture, Vector3Axis.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -23,15 +28,21 @@
 #include <fmt/format.h>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Random.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/render/Color.h"
 #include "game/util/Vector3Axis.h"
 
 namespace engine {
 class Behaviour;
 class Renderer;
 class Transform;
+class Renderer;
+class NavMeshData;
+class VirtualCamera;
 }  // namespace engine
 
 class Extension {
@@ -89,17 +100,42 @@ public:
     template <class T>
     static T RandomElement(std::vector<T>& list, bool removeElement = true);
 
-    // --- renderer overrides -------------------------------------------------
-
-    // Overrides one float property of one material slot on this renderer only, keeping
-    // the slot's other overrides; the shared material is never changed.
-    static void SetFloat(engine::Renderer& renderer, int nameID, float value, int materialIndex = 0);
-    static void SetFloat(engine::Renderer& renderer, std::string_view name, float value, int materialIndex = 0);
-
     // --- scene objects ------------------------------------------------------
 
     // Destroys (at the end of the frame) every child from the last down to index `keep`.
     static void DestroyChildren(engine::Transform& transform, int keep = 0);
+
+    // --- renderers and effects ---------------------------------------------
+
+    // Override one material property on one renderer's material slot: the slot's
+    // current overrides are read into a new block, the one value is set, and the block
+    // is written back, so other overrides stay and the shared material never changes.
+    // A slot without a material throws std::out_of_range naming the renderer's object.
+    static void SetFloat(engine::Renderer& renderer, int nameID, float value, int materialIndex = 0);
+    static void SetFloat(engine::Renderer& renderer, std::string_view name, float value, int materialIndex = 0);
+    static void SetColor(engine::Renderer& renderer, std::string_view name, const engine::Color& color, int materialIndex = 0);
+    static void SetVector(engine::Renderer& renderer, std::string_view name, const glm::vec4& vector, int materialIndex = 0);
+
+    // One constant start colour for every new particle.
+    static void SetStartColor(engine::ParticleSystem::MainModule& mainModule, const engine::Color& color);
+
+    // --- nav mesh and cameras -----------------------------------------------
+
+    // A random walkable point: x and z drawn once inside the data's source bounds (less
+    // `padding` on each side), then the nearest nav-mesh position of the current world
+    // within the bounds' x-y diagonal. False, with the error "Random position not
+    // found!", when there is none or `tryCount` is below 1; `randomPos` then holds the
+    // failed sample's position (zero).
+    static bool GetRandomPoint(const engine::NavMeshData& navMeshData, glm::vec3& randomPos, float padding = 0.0f,
+                               int tryCount = 5);
+    // The nearest nav-mesh position of the current world within `maxDistance`. False,
+    // with the error "No position found on navmesh!", when there is none or `tryCount`
+    // is below 1; `closestPoint` then holds the failed sample's position (zero).
+    static bool ClosestPointOnNavmesh(const glm::vec3& position, float maxDistance, glm::vec3& closestPoint,
+                                      int tryCount = 5);
+
+    // The transposer's X, Y and Z damping.
+    static void SetTransposerDamping(engine::VirtualCamera& vcam, const glm::vec3& damping);
 
     // --- debugging ----------------------------------------------------------
 

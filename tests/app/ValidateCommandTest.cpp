@@ -63,3 +63,19 @@ TEST_F(ValidateCommand, WithoutAFolderChecksTheEmbeddedContent) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out, "embedded content: no errors\n");
 }
+
+TEST_F(ValidateCommand, NamesFileAndPointerOfMistakesInEngineTypes) {
+    content.Write("materials/Ring.json", R"({"$type": "Material", "floats": {"_Fill": "full"}})")
+        .Write("scenes/Game.json", R"({"$type": "Scene", "objects": [{"name": "Hud", "components": [
+            {"$type": "Canvas", "scaleMode": "Stretch"},
+            {"$type": "Button", "onClick": [{"target": "Hud:Canvas", "method": "Click"}]}]}]})");
+    const std::string dir = content.Root().string();
+    Outcome run = Validate({dir});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, dir + "/materials/Ring.json:/floats/_Fill: expected a number, found a string\n" +
+                           dir + "/scenes/Game.json:/objects/0/components/0/scaleMode: 'Stretch' is not a member of CanvasScaleMode "
+                                 "(ConstantPixelSize, ScaleWithScreenSize)\n" +
+                           dir + "/scenes/Game.json:/objects/0/components/1/onClick/0/method: Canvas has no method 'Click' for "
+                                 "callbacks (TypeBuilder::Method)\n" +
+                           "content folder '" + std::filesystem::canonical(dir).string() + "': 3 errors\n");
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/ContentFixtures.h"
+#include "engine/content/Scene.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -32,7 +34,7 @@ class PlainScreen : public BaseUI {};
 
 TEST(GameTypes, AuthoredControlsCanShowAndHideAScreen) {
     RegisterGameTypes();
-    engine::TypeBuilder<PlainScreen>("PlainScreen").Base<BaseUI>();  // as each real screen registers
+    engine::TypeBuilder<PlainScreen>("PlainScreen").Base<BaseUI>().Component();  // as each real screen registers
     engine::World world;
     auto& screen = world.CreateGameObject("Screen").AddComponent<PlainScreen>();
     auto& panel = world.CreateGameObject("Panel", &screen.GetTransform()).AddComponent<engine::RectTransform>();
@@ -41,6 +43,46 @@ TEST(GameTypes, AuthoredControlsCanShowAndHideAScreen) {
     hide.Add(screen, "Hide");  // found on the base, BaseUI
     hide.Invoke();
     EXPECT_FALSE(panel.GetGameObject().ActiveSelf());
+}
+
+namespace {
+class AuthoredController : public BaseController {
+public:
+    static void Describe(engine::TypeBuilder<AuthoredController>& type) { type.Base<BaseController>().Component(); }
+};
+}  // namespace
+
+TEST(GameTypes, TheHubsAndManagersListsAndAScreensPanelAreAuthored) {
+    RegisterGameTypes();
+    engine::TypeBuilder<PlainScreen>("PlainScreen").Base<BaseUI>().Component();
+    engine::TypeBuilder<AuthoredController>("AuthoredController");
+    content_fixtures::FixtureContent content;
+    content.Write("scenes/Game.json", R"({"$type": "Scene", "objects": [
+      {"name": "Controllers", "components": [
+        {"$type": "ControllerHub", "_targetFrameRate": 30, "_controllersPriorityList": ["Controllers/Data", "Controllers/Game"]}],
+       "children": [
+        {"name": "Data", "components": [{"$type": "AuthoredController"}]},
+        {"name": "Game", "components": [{"$type": "AuthoredController"}]}]},
+      {"name": "Screens", "components": [{"$type": "UIManager", "_uiPriorityList": ["Screens/Hud"]}], "children": [
+        {"name": "Hud", "components": [{"$type": "PlainScreen", "_parentPanel": "Screens/Hud/Panel"}], "children": [
+          {"name": "Panel", "components": [{"$type": "RectTransform"}]}]}]}]})");
+    engine::AssetDatabase database = content.Load();
+    engine::World world;
+    database.Get<engine::Scene>("scenes/Game.json")->Build(world);
+
+    auto* hub = world.FindObjectOfType<ControllerHub>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->_targetFrameRate, 30);
+    engine::Transform& controllers = hub->GetTransform();
+    ASSERT_EQ(hub->ControllersPriorityList().size(), 2u);
+    EXPECT_EQ(hub->ControllersPriorityList()[0].Get(), controllers.Find("Data")->GetGameObject().GetComponent<AuthoredController>());
+    EXPECT_EQ(hub->ControllersPriorityList()[1].Get(), controllers.Find("Game")->GetGameObject().GetComponent<AuthoredController>());
+    auto* screens = world.FindObjectOfType<UIManager>();
+    ASSERT_EQ(screens->UIPriorityList().size(), 1u);
+    auto* hud = world.FindObjectOfType<PlainScreen>();
+    EXPECT_EQ(screens->UIPriorityList()[0].Get(), hud);
+    hud->Hide();
+    EXPECT_FALSE(hud->GetTransform().Find("Panel")->GetGameObject().ActiveSelf()) << "_parentPanel names the Panel";
 }
 
 TEST(GameTypes, ContentCanMakeTheLevelChargingAndHapticComponentsByName) {

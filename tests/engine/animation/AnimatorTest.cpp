@@ -215,20 +215,20 @@ TEST_F(Animated, StatesPlayedByIdKeyTheirLookThroughTheRendererNotTheMaterial) {
 
 namespace {
 
-struct Car : public Behaviour {
+struct TestCar : public Behaviour {
     float CarSpeed = 0;
 };
 
 }  // namespace
 
 TEST_F(Animated, BoolsAndTriggersDriveARegisteredComponentProperty) {
-    AnimatableProperties::Global().Float<Car>("Car", "CarSpeed", &Car::CarSpeed);
+    AnimatableProperties::Global().Float<TestCar>("TestCar", "CarSpeed", &TestCar::CarSpeed);
     auto speed = [](std::string name, std::vector<Keyframe> keys, bool loop) {
         auto clip = std::make_shared<AnimationClip>();
         clip->name = std::move(name);
         clip->loop = loop;
         clip->curves.push_back({.property = AnimatedProperty::ComponentValue,
-                                .component = "Car",
+                                .component = "TestCar",
                                 .name = "CarSpeed",
                                 .keys = std::move(keys)});
         return clip;
@@ -246,7 +246,7 @@ TEST_F(Animated, BoolsAndTriggersDriveARegisteredComponentProperty) {
     controller->AddTransition({.from = "Parking", .to = "Driving", .conditions = {{.parameter = "ParkStop"}}});
 
     Animator& animator = Make(controller, "Car");
-    Car& car = animator.GetGameObject().AddComponent<Car>();
+    TestCar& car = animator.GetGameObject().AddComponent<TestCar>();
     const int going = Animator::StringToHash("CarGoing");
     world.Tick(0.1);
     EXPECT_FLOAT_EQ(car.CarSpeed, 0);

@@ -5,15 +5,14 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 using namespace engine;
 
 TEST(ColliderTypes, AreRegisteredByNameWithTheirBasesAndMadeByName) {
-    BoxCollider::Describe();
-    SphereCollider::Describe();
-    Rigidbody::Describe();
+    DescribePhysicsTypes();
     const TypeRegistry& registry = TypeRegistry::Global();
     const TypeInfo* collider = registry.Find("Collider");
     ASSERT_NE(collider, nullptr);

@@ -9,7 +9,6 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderTypes.h"
 #include "game/GameTypes.h"
 #include "engine/input/Fingers.h"
 #include "engine/physics/BoxCollider.h"
@@ -242,7 +241,6 @@ TEST_F(InputManagerTest, ADisabledManagerHearsNoFingers) {
 
 TEST(InputManagerContent, TheCameraLayersAndHoldRuleAreAuthoredOnTheComponent) {
     RegisterGameTypes();
-    engine::DescribeRenderTypes();
     engine::MemoryContentSource source(std::map<std::string, std::string>{{"templates/Input.json", R"({"$type":"Template","root":{"name":"Input",
         "components":[{"$type":"Camera"},{"$type":"InputManager","_camera":"Input:Camera","_groundLayer":{"value":1024},
           "_entityLayer":{"value":256},"_entitySelectHoldTime":0.5,"_entityHoldMoveThreshold":10}]}})"}});

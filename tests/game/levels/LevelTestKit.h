@@ -137,13 +137,7 @@ inline const std::map<std::string, std::string>& StandardContent() {
 class LevelGame {
 public:
     LevelGame() {
-        RegisterGameTypes();
-        // The engine components the fixture content uses.
-        engine::DescribeEffectTypes();
-        engine::DescribeAnimationTypes();
-        engine::BoxCollider::Describe();
-        engine::Rigidbody::Describe();
-        engine::TextLabel::Describe();
+        RegisterGameTypes();  // the engine's types too
         for (const auto& [path, text] : StandardContent()) Write(path, text);
     }
     ~LevelGame() { Stop(); }

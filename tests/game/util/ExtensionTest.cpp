@@ -10,8 +10,13 @@
 #include <memory>
 #include <optional>
 
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/util/NumberCulture.h"
 
 namespace {
@@ -332,3 +337,127 @@ TEST(VectorUtilities, AddWithAnyOtherAxesWarnsAndGivesZero) {
 }
 
 }  // namespace
+
+// --- renderers, effects, nav mesh, cameras ----------------------------------
+
+namespace {
+
+class RendererOverrides : public ExtensionTest {
+protected:
+    RendererOverrides() {
+        material->properties.SetFloat("_Fill", 0.25f);
+        renderer.sharedMaterials = {material, material};
+    }
+    engine::MaterialProperties Slot(int index) const {
+        engine::MaterialPropertyBlock block;
+        renderer.GetPropertyBlock(block, index);
+        return block;
+    }
+    std::shared_ptr<engine::Material> material = std::make_shared<engine::Material>();
+    engine::MeshRenderer& renderer = world.CreateGameObject("Ring").AddComponent<engine::MeshRenderer>();
+};
+
+}  // namespace
+
+TEST_F(RendererOverrides, EachSetterChangesOneSlotAndKeepsTheOtherOverrides) {
+    const int fillId = engine::Material::PropertyToID("_Fill");
+    Extension::SetFloat(renderer, fillId, 0.5f);
+    Extension::SetFloat(renderer, "_Glow", 2.0f);
+    Extension::SetColor(renderer, "_Color", {1, 0, 0, 1});
+    Extension::SetVector(renderer, "_Offset", {1, 2, 3, 4}, 1);
+
+    const engine::MaterialProperties first = Slot(0);
+    EXPECT_EQ(first.GetFloat(fillId), 0.5f);
+    EXPECT_EQ(first.GetFloat(engine::Material::PropertyToID("_Glow")), 2.0f);
+    EXPECT_EQ(first.GetColor(engine::Material::PropertyToID("_Color")), engine::Color(1, 0, 0, 1));
+    EXPECT_FALSE(first.HasVector(engine::Material::PropertyToID("_Offset"))) << "slot 1's value stays on slot 1";
+    EXPECT_EQ(Slot(1).GetVector(engine::Material::PropertyToID("_Offset")), glm::vec4(1, 2, 3, 4));
+    EXPECT_EQ(Slot(1).Size(), 1u);
+
+    EXPECT_EQ(material->properties.GetFloat(fillId), 0.25f) << "the shared material never changes";
+    EXPECT_EQ(material->properties.Size(), 1u);
+    EXPECT_EQ(renderer.Resolve(0).GetFloat(fillId), 0.5f);
+}
+
+TEST_F(RendererOverrides, ASlotWithoutAMaterialIsAnError) {
+    EXPECT_THROW(Extension::SetFloat(renderer, "_Fill", 1.0f, 2), std::out_of_range);
+}
+
+TEST(SetStartColor, SetsTheMainModulesStartColour) {
+    engine::ParticleSystem::MainModule main;
+    Extension::SetStartColor(main, {0.2f, 0.4f, 0.6f, 0.8f});
+    EXPECT_EQ(main.startColor, engine::Color(0.2f, 0.4f, 0.6f, 0.8f));
+}
+
+TEST_F(ExtensionTest, SetTransposerDampingSetsEachAxis) {
+    auto& vcam = world.CreateGameObject("Vcam").AddComponent<engine::VirtualCamera>();
+    Extension::SetTransposerDamping(vcam, {0.5f, 2, 0});
+    EXPECT_EQ(vcam.transposer.xDamping, 0.5f);
+    EXPECT_EQ(vcam.transposer.yDamping, 2.0f);
+    EXPECT_EQ(vcam.transposer.zDamping, 0.0f);
+}
+
+namespace {
+
+// A 20 x 20 floor at y = 1 inside bounds centred on (10, 0, -5).
+std::shared_ptr<engine::NavMeshData> Floor() {
+    auto data = std::make_shared<engine::NavMeshData>();
+    data->name = "Floor";
+    data->sourceBounds = {{10, 0, -5}, {10, 1, 10}};
+    data->walkableAreas = {{{10, 0.5f, -5}, {20, 1, 20}, 0}};
+    return data;
+}
+
+}  // namespace
+
+TEST_F(ExtensionTest, GetRandomPointLandsOnTheNavMeshInsideThePaddedBounds) {
+    auto floor = Floor();
+    world.Get<engine::NavMesh>().Add(floor);
+    engine::LogCapture log;
+    for (int i = 0; i < 50; ++i) {
+        glm::vec3 point{-1};
+        ASSERT_TRUE(Extension::GetRandomPoint(*floor, point, 2.0f));
+        EXPECT_GE(point.x, 2.0f);
+        EXPECT_LE(point.x, 18.0f);
+        EXPECT_GE(point.z, -13.0f);
+        EXPECT_LE(point.z, 3.0f);
+        EXPECT_FLOAT_EQ(point.y, 1.0f) << "the top of the floor box";
+    }
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(ExtensionTest, GetRandomPointWithoutANavMeshLogsAndGivesZero) {
+    auto floor = Floor();  // not added to the world
+    struct Case {
+        int tryCount;
+    };
+    for (Case c : {Case{5}, Case{0}}) {
+        engine::LogCapture log;
+        const auto drawsBefore = random().DrawCount();
+        glm::vec3 point{7};
+        EXPECT_FALSE(Extension::GetRandomPoint(*floor, point, 0.0f, c.tryCount));
+        EXPECT_EQ(point, glm::vec3(0));
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{"Random position not found!"});
+        EXPECT_EQ(random().DrawCount() - drawsBefore, 2u) << "the point is drawn even without a try";
+    }
+}
+
+TEST_F(ExtensionTest, ClosestPointOnNavmeshFindsTheNearestWalkablePoint) {
+    world.Get<engine::NavMesh>().Add(Floor());
+    glm::vec3 point{0};
+    ASSERT_TRUE(Extension::ClosestPointOnNavmesh({25, 1, -5}, 6, point));
+    EXPECT_EQ(point, glm::vec3(20, 1, -5));
+
+    struct Case {
+        glm::vec3 from;
+        float maxDistance;
+        int tryCount;
+    };
+    for (Case c : {Case{{25, 1, -5}, 4, 5}, Case{{10, 1, -5}, 4, 0}}) {
+        engine::LogCapture log;
+        glm::vec3 closest{7};
+        EXPECT_FALSE(Extension::ClosestPointOnNavmesh(c.from, c.maxDistance, closest, c.tryCount));
+        EXPECT_EQ(closest, glm::vec3(0));
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{"No position found on navmesh!"});
+    }
+}

@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimationTypes.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
-#include "engine/effects/EffectTypes.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticsBackend.h"
 #include "engine/input/Fingers.h"
@@ -28,7 +26,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/charging/Charger.h"
 #include "game/feedback/HapticManager.h"
@@ -51,22 +48,6 @@ constexpr int CarLayer = 11;
 constexpr float PointSpacing = 4;
 // Frames of 1/16 s: exact in binary, so due times fall on frames without rounding surprises.
 constexpr double Frame = 1.0 / 16;
-
-// Sets the shape of the collider beside it, for colliders in templates.
-class TestColliderShape : public engine::Behaviour {
-public:
-    bool IsTrigger = false;
-    glm::vec3 Size{1};
-    void Awake() override {
-        if (auto* box = GetComponent<engine::BoxCollider>()) {
-            box->isTrigger = IsTrigger;
-            box->size = Size;
-        }
-    }
-    static void Describe(engine::TypeBuilder<TestColliderShape>& type) {
-        type.Base<engine::Behaviour>().Component().Field("IsTrigger", &TestColliderShape::IsTrigger).Field("Size", &TestColliderShape::Size);
-    }
-};
 
 // Counts the windmill button's calls.
 class RecordingIngameUI : public IngameUI {
@@ -145,7 +126,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
         cars += fmt::format(
             R"(,{{"name":"Start{0}","transform":{{"position":[{1},0,-20]}},
                 "components":[{{"$type":"CarStartPoint","_car":"Level/Start{0}/Car:Car","_triggerParent":"Level/Start{0}/Trigger:Transform"}}],
-                "children":[{{"name":"Trigger","components":[{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","IsTrigger":true}}]}},
+                "children":[{{"name":"Trigger","components":[{{"$type":"BoxCollider","isTrigger":true}}]}},
                   {{"name":"Car","layer":{3},"transform":{{"position":[0,0,{2}]}},
                     "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider"}},
                       {{"$type":"Car","CarSpeed":6,"_carCollider":"Level/Start{0}/Car:BoxCollider",
@@ -157,12 +138,12 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
             "components":[{{"$type":"LevelFacade","WindmillPoints":[{}],"Chargers":[{}],"MergeTutorial":"Level/MergeTutorial"}}],
             "children":[{{"name":"Points","children":[{}]}},{{"name":"Chargers","children":[{}]}},
               {{"name":"Ground","layer":{},"transform":{{"position":[0,-0.5,0]}},
-                "components":[{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","Size":[200,1,200]}}]}},
+                "components":[{{"$type":"BoxCollider","size":[200,1,200]}}]}},
               {{"name":"MergeTutorial","active":false}}{}]}}}})",
         pointRefs, chargerRefs, points, chargers, GroundLayer, cars);
     files["templates/Windmill.json"] = fmt::format(
         R"({{"$type":"Template","root":{{"name":"Windmill","layer":{},
-            "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider"}},{{"$type":"TestColliderShape","IsTrigger":true,"Size":[{},{},{}]}},
+            "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider","isTrigger":true,"size":[{},{},{}]}},
               {{"$type":"Animator"}},
               {{"$type":"Windmill",
                 "_materialDataList":[{{"Renderer":"Windmill/Body:MeshRenderer","Material":"materials/Body.json"}}],
@@ -186,12 +167,6 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
 
 inline void RegisterTypes() {
     RegisterGameTypes();
-    engine::DescribeEffectTypes();
-    engine::DescribeAnimationTypes();
-    engine::DescribeUiTypes();
-    engine::BoxCollider::Describe();
-    engine::Rigidbody::Describe();
-    engine::TypeBuilder<TestColliderShape>("TestColliderShape");
 }
 
 // One run of the game on the fixture's data folder.
