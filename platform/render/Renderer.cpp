@@ -47,6 +47,7 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
+    _frontFaceClockwise = false;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -55,6 +56,7 @@ void Renderer::SetScene(const CameraView& camera, const Lighting& lighting, cons
     _camera = camera;
     _skyGradient = sky;
     _viewProjection = camera.projection * camera.view;
+    _viewMirrored = glm::determinant(glm::mat3(camera.view)) < 0;
 
     AmbientColours ambient = ResolveAmbient(lighting, sky);
     _lit->Use();
@@ -77,6 +79,7 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, const Fog& fog) {
 }
 
 void Renderer::DrawSky() {
+    glDisable(GL_CULL_FACE);  // a full-screen triangle, whatever the front face is now
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     _sky->Use();
@@ -89,6 +92,7 @@ void Renderer::DrawSky() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::UseMeshProgram(ShaderProgram& program, const MeshUniforms& uniforms, const glm::mat4& model) {
@@ -103,6 +107,13 @@ void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& 
     ShaderProgram::Set(_litEmission, surface.emission);
     ShaderProgram::Set(_litFillHeight, surface.fillHeight);
     ShaderProgram::Set(_litFillColour, surface.fillColour);
+    // A mirroring view (a left-handed world seen through GL's right-handed eye space) or a
+    // mirroring model turns outward faces clockwise on screen; cull the real back faces.
+    bool mirrored = (glm::determinant(glm::mat3(model)) < 0) != _viewMirrored;
+    if (mirrored != _frontFaceClockwise) {
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+        _frontFaceClockwise = mirrored;
+    }
     mesh.Draw();
 }
 

@@ -78,6 +78,8 @@ private:
 
     glm::ivec2 _viewport{1};
     glm::mat4 _viewProjection{1};
+    bool _viewMirrored = false;
+    bool _frontFaceClockwise = false;
     CameraView _camera;
     SkyGradient _skyGradient;
 };
