@@ -20,7 +20,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
-#include "engine/ui/UiSystem.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/input/InputTranslator.h"
@@ -80,13 +79,13 @@ int LimiterRate(const platform::Window& window, int target, bool paused) {
 
 int PlayGame(const std::vector<std::string>& args) {
     PlayOptions options = ParsePlayOptions(args);
+    platform::QuitSignal::Install();
+    platform::Window window(options.window);  // first: without a display nothing else is worth doing
     auto source = app::OpenContent(options.content);
     engine::AssetDatabase content(*source);
     std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.dataDir);
     engine::DataFolder::Ensure(dataFolder);
 
-    platform::QuitSignal::Install();
-    platform::Window window(options.window);
     platform::Renderer gpu(window.Api());
     platform::FontCache fonts;
     platform::WorldRenderer renderer(gpu, fonts);
@@ -100,25 +99,8 @@ int PlayGame(const std::vector<std::string>& args) {
     world->Get<engine::Fingers>().SetScreenDensity(dpi > 0 ? dpi : 0);
 
     bool quit = false, screenshot = false;
-    auto& feed = world->Get<engine::Fingers>().Feed();
-    auto& ui = world->Get<engine::UiSystem>();
     platform::InputTranslator input({
-        .touch =
-            [&](const platform::RawTouch& touch) {
-                int id = static_cast<int>(touch.id);
-                glm::vec2 at{touch.x, touch.y};
-                switch (touch.kind) {
-                    case platform::RawTouch::Down:
-                        feed.Down(id, at);
-                        ui.PointerDown(id, at);
-                        break;
-                    case platform::RawTouch::Move: feed.Move(id, at); break;
-                    case platform::RawTouch::Up:
-                        feed.Up(id, at);
-                        ui.PointerUp(id, at);
-                        break;
-                }
-            },
+        .touch = [&](const platform::RawTouch& touch) { app::FeedTouch(*world, touch); },
         .pause = [&] { world->SetApplicationPaused(true); },
         .resume = [&] { world->SetApplicationPaused(false); },
         .quit = [&] { quit = true; },

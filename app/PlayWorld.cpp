@@ -7,6 +7,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Fingers.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
 namespace app {
@@ -20,12 +21,34 @@ std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& conten
     return world;
 }
 
-void ConnectFrontEnd(engine::World& world, platform::WorldRenderer& renderer) {
+void ConnectFingersToUi(engine::World& world) {
     engine::World* w = &world;
     world.Get<engine::Fingers>().SetUiHitTest(
         [w](glm::vec2 point) { return w->Get<engine::UiSystem>().IsPointerOverUI(point); });
+}
+
+void ConnectFrontEnd(engine::World& world, platform::WorldRenderer& renderer) {
+    ConnectFingersToUi(world);
     world.Get<engine::Haptics>().UseBackend<engine::DesktopHapticsBackend>(
         [&renderer](const engine::HapticPulse& pulse) { renderer.ShowHapticCue(pulse); });
+}
+
+void FeedTouch(engine::World& world, const platform::RawTouch& touch) {
+    auto& feed = world.Get<engine::Fingers>().Feed();
+    auto& ui = world.Get<engine::UiSystem>();
+    int id = static_cast<int>(touch.id);
+    glm::vec2 at{touch.x, touch.y};
+    switch (touch.kind) {
+        case platform::RawTouch::Down:
+            feed.Down(id, at);
+            ui.PointerDown(id, at);
+            break;
+        case platform::RawTouch::Move: feed.Move(id, at); break;
+        case platform::RawTouch::Up:
+            feed.Up(id, at);
+            ui.PointerUp(id, at);
+            break;
+    }
 }
 
 }  // namespace app

@@ -11,7 +11,8 @@ class AssetDatabase;
 }
 namespace platform {
 class WorldRenderer;
-}
+struct RawTouch;
+}  // namespace platform
 
 namespace app {
 
@@ -20,5 +21,11 @@ std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& conten
 // The fingers' over-UI flag from the UI's hit test, and haptic pulses shown as the
 // renderer's on-screen cue.
 void ConnectFrontEnd(engine::World& world, platform::WorldRenderer& renderer);
+// The first half of that: the fingers' over-UI flag from UiSystem::IsPointerOverUI.
+void ConnectFingersToUi(engine::World& world);
+
+// One finger event from the window: into the world's finger feed (the mouse is finger 0),
+// and a press or release on the UI under it.
+void FeedTouch(engine::World& world, const platform::RawTouch& touch);
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "FrontEndCommands.h"
 #include "app/ContentSelection.h"
+#include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
 #include "engine/content/AssetDatabase.h"
 #include "platform/gl/Framebuffer.h"
@@ -29,6 +30,7 @@ struct RunOptions {
     platform::GraphicsApi api = platform::GraphicsApi::OpenGl33;
     std::optional<std::filesystem::path> content;
     std::optional<std::filesystem::path> dataDir;
+    bool console = false;
 };
 
 double ParseStep(const std::string& option, const std::string& text) {
@@ -64,6 +66,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             options.content = CommandLine::Value(args, i);
         else if (arg == "--data-dir")
             options.dataDir = CommandLine::Value(args, i);
+        else if (arg == "--console")
+            options.console = true;
         else
             throw std::invalid_argument(fmt::format("run: unknown option '{}'", arg));
     }
@@ -94,11 +98,24 @@ int RunHeadless(const std::vector<std::string>& args) {
     if (options.dataDir) worldOptions.dataFolder = *options.dataDir;
     auto world = app::MakePlayWorld(content, worldOptions);
     app::ConnectFrontEnd(*world, renderer);
+    // --console shows the developer console open, as after typing "help".
+    app::DeveloperConsole console;
+    console.RegisterEngineCommands(*world);
+    if (options.console) {
+        console.Toggle();
+        console.Type("help");
+        console.Submit();
+    }
     for (int frame = 0; frame < options.frames; ++frame) {
         platform::WorldRenderer::SetScreenSize(*world, options.size);
         world->Tick(options.dt);
+        console.RecordFrame(options.dt);
         target.Bind();
         renderer.Draw(*world, options.size);
+        if (options.console) {
+            console.Draw(gpu.BeginUi(), renderer.Text(), options.size);
+            gpu.EndUi();
+        }
     }
     platform::WritePng(options.screenshot, target.Read());
     std::printf("wrote %s (%dx%d, %d frames of %.4f s, scene '%s', video driver '%s', %s)\n",
