@@ -78,9 +78,17 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, const Fog& fog) {
     program.Set("uFogParams", glm::vec3(fog.start, fog.end, fog.density));
 }
 
-void Renderer::DrawSky() {
+void Renderer::DrawSky() { DrawSkyPass(false); }
+
+void Renderer::DrawSkyBehind() { DrawSkyPass(true); }
+
+void Renderer::DrawSkyPass(bool behind) {
     glDisable(GL_CULL_FACE);  // a full-screen triangle, whatever the front face is now
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane: behind what is drawn, the depth test leaves only the open sky to shade.
+    if (behind)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     _sky->Use();
     _sky->Set("uInverseViewProjection", glm::inverse(_viewProjection));

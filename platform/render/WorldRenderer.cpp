@@ -134,8 +134,6 @@ int QuantisedTextSize(float pixels) {
     return sizes.back();
 }
 
-glm::vec4 Opaque(glm::vec4 colour) { return {glm::vec3(colour), 1.0f}; }
-
 }  // namespace
 
 struct WorldRenderer::SceneCamera {
@@ -173,9 +171,9 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         _camera->view.projection = camera->ProjectionMatrix();
         _camera->view.position = camera->GetTransform().Position();
         _renderer.SetScene(_camera->view, LightingOf(settings), FogOf(settings), SkyOf(settings));
-        if (sky) _renderer.DrawSky();
         DrawMeshes(world);
-        DrawRings(world);
+        if (sky) _renderer.DrawSkyBehind();
+        DrawRings(world);  // blended, so after everything behind them
     }
     UiRenderer& ui = _renderer.BeginUi();
     (void)ui;
@@ -299,8 +297,13 @@ void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
         float pixels = p.label->size * pixelsPerUnit;
         if (pixels < 4) continue;  // too far away to read
         Alignment a = AlignmentOf(p.label->alignment);
-        TextStyle style{.size = QuantisedTextSize(pixels), .weight = FontWeight::Bold, .colour = Opaque(p.label->color),
+        TextStyle style{.size = QuantisedTextSize(pixels), .weight = FontWeight::Bold, .colour = p.label->color,
                         .align = a.horizontal, .verticalAlign = a.vertical};
+        // A soft shadow keeps light text readable against the sky and the ground.
+        TextStyle shadow = style;
+        shadow.colour = {0, 0, 0, 0.55f * p.label->color.w};
+        float offset = std::max(1.0f, std::round(style.size / 16.0f));
+        _renderer.Ui().DrawText(_text.Build(p.label->text, glm::vec2(p.screen) + glm::vec2(offset, -offset), shadow));
         _renderer.Ui().DrawText(_text.Build(p.label->text, glm::vec2(p.screen), style));
     }
 }
