@@ -81,8 +81,7 @@ int PlayGame(const std::vector<std::string>& args) {
     PlayOptions options = ParsePlayOptions(args);
     platform::QuitSignal::Install();
     platform::Window window(options.window);  // first: without a display nothing else is worth doing
-    auto source = app::OpenContent(options.content);
-    engine::AssetDatabase content(*source);
+    auto content = app::LoadPlayContent(options.content);
     std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.dataDir);
     engine::DataFolder::Ensure(dataFolder);
 
@@ -90,7 +89,7 @@ int PlayGame(const std::vector<std::string>& args) {
     platform::FontCache fonts;
     platform::WorldRenderer renderer(gpu, fonts);
 
-    auto world = app::MakePlayWorld(content, {.dataFolder = dataFolder});
+    auto world = app::MakePlayWorld(*content, {.dataFolder = dataFolder});
     app::ConnectFrontEnd(*world, renderer);
     app::DeveloperConsole console;
     console.RegisterEngineCommands(*world);

@@ -1,5 +1,6 @@
 #include "app/PlayWorld.h"
 
+#include "app/ContentSelection.h"
 #include "app/DemoWorld.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Scene.h"
@@ -7,10 +8,17 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Fingers.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
 namespace app {
+
+std::unique_ptr<engine::AssetDatabase> LoadPlayContent(const std::optional<std::filesystem::path>& folder) {
+    RegisterGameTypes();
+    auto source = OpenContent(folder);
+    return std::make_unique<engine::AssetDatabase>(*source);
+}
 
 std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& content, engine::WorldOptions options) {
     auto world = std::make_unique<engine::World>(std::move(options));

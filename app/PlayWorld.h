@@ -2,7 +2,9 @@
 // front end. The world plays the content's first scene; while the content has no scenes it
 // plays the engine-only demo world (DemoWorld).
 #pragma once
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/World.h"
 
@@ -15,6 +17,9 @@ struct RawTouch;
 }  // namespace platform
 
 namespace app {
+
+// The game's types registered, then the content (embedded, or a folder) loaded and checked.
+std::unique_ptr<engine::AssetDatabase> LoadPlayContent(const std::optional<std::filesystem::path>& folder);
 
 std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& content, engine::WorldOptions options);
 

@@ -80,8 +80,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
 
 int RunHeadless(const std::vector<std::string>& args) {
     RunOptions options = ParseRunOptions(args);
-    auto source = app::OpenContent(options.content);
-    engine::AssetDatabase content(*source);
+    auto content = app::LoadPlayContent(options.content);
 
     platform::WindowOptions windowOptions;
     windowOptions.headless = true;
@@ -96,7 +95,7 @@ int RunHeadless(const std::vector<std::string>& args) {
 
     engine::WorldOptions worldOptions;
     if (options.dataDir) worldOptions.dataFolder = *options.dataDir;
-    auto world = app::MakePlayWorld(content, worldOptions);
+    auto world = app::MakePlayWorld(*content, worldOptions);
     app::ConnectFrontEnd(*world, renderer);
     // --console shows the developer console open, as after typing "help".
     app::DeveloperConsole console;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/DemoWorld.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RecordingHapticsBackend.h"
@@ -10,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -60,6 +65,32 @@ TEST_F(PlayWorldInputTest, ReleasingAwayFromTheButtonIsNoClick) {
     app::FeedTouch(world, {platform::RawTouch::Up, 0, 640, 360});
     world.Tick(1.0 / 60);
     EXPECT_TRUE(pulses->Pulses().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MakePlayWorldTest, PlaysTheContentsFirstSceneAndTheDemoOnlyWithoutScenes) {
+    testing_support::TempFolder folder;
+    auto write = [&](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((folder.Path() / path).parent_path());
+        std::ofstream(folder.Path() / path) << text;
+    };
+    write("scenes.json", R"({"$type": "SceneList", "Scenes": ["scenes/Field.json"]})");
+    write("scenes/Field.json", R"({"$type": "Scene", "objects": [{"name": "Marker"}]})");
+    auto content = app::LoadPlayContent(folder.Path());
+    auto world = app::MakePlayWorld(*content, {});
+    EXPECT_EQ(world->ActiveSceneName(), "Field");
+    EXPECT_NE(world->FindGameObject("Marker"), nullptr);
+    EXPECT_EQ(world->FindGameObject("HUD"), nullptr);
+
+    write("scenes.json", R"({"$type": "SceneList", "Scenes": []})");
+    std::filesystem::remove_all(folder.Path() / "scenes");
+    auto empty = app::LoadPlayContent(folder.Path());
+    auto demo = app::MakePlayWorld(*empty, {});
+    EXPECT_EQ(demo->ActiveSceneName(), "Demo");
+    EXPECT_NE(demo->FindGameObject("HUD"), nullptr);
 }
 
 }  // namespace
