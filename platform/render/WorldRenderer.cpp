@@ -175,10 +175,9 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         if (sky) _renderer.DrawSkyBehind();
         DrawRings(world);  // blended, so after everything behind them
     }
-    UiRenderer& ui = _renderer.BeginUi();
-    (void)ui;
+    _renderer.BeginUi();
     if (camera) DrawWorldLabels(world, viewport);
-    DrawUi(world, viewport);
+    DrawUi(world);
     DrawHapticCue(world, viewport);
     _renderer.EndUi();
     DropUnusedMeshes();
@@ -218,9 +217,7 @@ const WorldRenderer::CachedMesh& WorldRenderer::Upload(const engine::MeshRef& me
         }
     }
     for (auto& [slot, data] : bySlot) cached.slots.push_back({slot, std::make_unique<GpuMesh>(data)});
-    auto [at, added] = _meshes.insert_or_assign(mesh.get(), std::move(cached));
-    (void)added;
-    return at->second;
+    return _meshes.insert_or_assign(mesh.get(), std::move(cached)).first->second;
 }
 
 void WorldRenderer::DropUnusedMeshes() {
@@ -308,8 +305,7 @@ void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
     }
 }
 
-void WorldRenderer::DrawUi(engine::World& world, glm::ivec2 viewport) {
-    (void)viewport;
+void WorldRenderer::DrawUi(engine::World& world) {
     UiRenderer& ui = _renderer.Ui();
     for (const engine::UiDrawItem& item : world.Get<engine::UiSystem>().DrawList()) {
         if (item.graphic) {

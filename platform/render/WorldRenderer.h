@@ -85,7 +85,7 @@ private:
     void DrawMeshes(engine::World& world);
     void DrawRings(engine::World& world);
     void DrawWorldLabels(engine::World& world, glm::ivec2 viewport);
-    void DrawUi(engine::World& world, glm::ivec2 viewport);
+    void DrawUi(engine::World& world);
     void DrawHapticCue(engine::World& world, glm::ivec2 viewport);
     void DropUnusedMeshes();
 
