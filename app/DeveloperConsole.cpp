@@ -1,11 +1,12 @@
 #include "app/DeveloperConsole.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/World.h"
+#include "engine/debug/ConsoleCommands.h"
 #include "engine/io/Preferences.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/text/TextMeshBuilder.h"
@@ -17,21 +18,11 @@ namespace {
 constexpr std::size_t kHistoryLines = 8;
 constexpr const char* kHapticPreference = "Haptic";
 
-std::vector<std::string> Words(std::string_view line) {
-    std::istringstream in{std::string(line)};
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
-
 }  // namespace
 
-void DeveloperConsole::Register(std::string name, std::string help, Command command) {
-    _commands[std::move(name)] = {std::move(help), std::move(command)};
-}
-
-void DeveloperConsole::RegisterEngineCommands(engine::World& world) {
-    Register("timescale", "timescale S: game time runs S times as fast", [&world](const std::vector<std::string>& args) {
+DeveloperConsole::DeveloperConsole(engine::World& world) : _world(world) {
+    auto& commands = world.Get<engine::ConsoleCommands>();
+    commands.Register("timescale", "timescale S: game time runs S times as fast", [&world](const std::vector<std::string>& args) {
         if (args.size() != 1) return fmt::format("time scale {}", world.GetTime().TimeScale());
         float scale = 0;
         try {
@@ -43,21 +34,21 @@ void DeveloperConsole::RegisterEngineCommands(engine::World& world) {
         world.GetTime().SetTimeScale(scale);
         return fmt::format("time scale {}", scale);
     });
-    Register("haptic", "haptic: turns haptic pulses on or off", [&world](const std::vector<std::string>&) {
+    commands.Register("haptic", "haptic: turns haptic pulses on or off", [&world](const std::vector<std::string>&) {
         auto& prefs = world.Prefs();
         int on = prefs.GetInt(kHapticPreference, 1) != 0 ? 0 : 1;
         prefs.SetInt(kHapticPreference, on);
         return std::string(on ? "haptics on" : "haptics off");
     });
-    Register("frametime", "frametime: shows or hides the frame time", [this](const std::vector<std::string>&) {
-        _showFrameTime = !_showFrameTime;
-        return std::string(_showFrameTime ? "frame time shown" : "frame time hidden");
+    commands.Register("frametime", "frametime: shows or hides the frame time", [shown = _showFrameTime](const std::vector<std::string>&) {
+        *shown = !*shown;
+        return std::string(*shown ? "frame time shown" : "frame time hidden");
     });
-    Register("help", "help: lists the commands", [this](const std::vector<std::string>&) {
-        std::string names;
-        for (const auto& [name, entry] : _commands) names += (names.empty() ? "" : ", ") + name;
-        return names;
-    });
+    commands.Register("help", "help [COMMAND]: lists the commands, or tells what one does",
+                      [&commands](const std::vector<std::string>& args) {
+                          if (!args.empty()) return commands.Help(args[0]);
+                          return fmt::format("{}", fmt::join(commands.Names(), ", "));
+                      });
 }
 
 void DeveloperConsole::Type(std::string_view text) {
@@ -82,17 +73,8 @@ void DeveloperConsole::Submit() {
     _line.clear();
 }
 
-std::string DeveloperConsole::Execute(std::string_view line) {
-    std::vector<std::string> words = Words(line);
-    if (words.empty()) return "";
-    auto found = _commands.find(words[0]);
-    if (found == _commands.end()) return fmt::format("unknown command '{}' (try help)", words[0]);
-    words.erase(words.begin());
-    try {
-        return found->second.command(words);
-    } catch (const std::exception& e) {
-        return fmt::format("{}: {}", found->first, e.what());
-    }
+std::string DeveloperConsole::Execute(std::string_view line) const {
+    return _world.Get<engine::ConsoleCommands>().Execute(line);
 }
 
 void DeveloperConsole::RecordFrame(double seconds) { _frameSeconds += (seconds - _frameSeconds) * 0.05; }
@@ -100,7 +82,7 @@ void DeveloperConsole::RecordFrame(double seconds) { _frameSeconds += (seconds -
 void DeveloperConsole::Draw(platform::UiRenderer& ui, platform::TextMeshBuilder& text, glm::ivec2 viewport) const {
     glm::vec2 size(viewport);
     int fontSize = std::max(14, static_cast<int>(size.y * 0.024f));
-    if (_showFrameTime) {
+    if (*_showFrameTime) {
         platform::TextStyle small{.size = fontSize, .colour = {1, 1, 0.6f, 1}, .align = platform::TextAlign::Right};
         ui.DrawText(text.Build(fmt::format("{:.1f} ms  ({:.0f} fps)", _frameSeconds * 1000, 1.0 / _frameSeconds),
                                {size.x - 12, size.y - 80}, small));

@@ -1,15 +1,13 @@
 // DeveloperConsole: the overlay on the backquote key. It shows the frame time and a line to
 // type commands into ("timescale 2", "haptic", "help"); each command answers with a line
-// that stays on screen. The engine-level commands are registered here; the game registers
-// its own (restart, skip the level, ...) through Register.
+// that stays on screen. The commands are the world's (engine::ConsoleCommands): this adds
+// the front end's own, and the game registers its own there (restart, skip the level, ...).
 #pragma once
 #include <deque>
-#include <functional>
 #include <glm/vec2.hpp>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 class World;
@@ -23,20 +21,17 @@ namespace app {
 
 class DeveloperConsole {
 public:
-    // Gets the words after the command's name; returns what to show.
-    using Command = std::function<std::string(const std::vector<std::string>& args)>;
-
-    void Register(std::string name, std::string help, Command command);
-    // "timescale S", "haptic" (toggles the "Haptic" preference), "frametime", "help".
-    void RegisterEngineCommands(engine::World& world);
+    // Adds "timescale S", "haptic" (toggles the "Haptic" preference), "frametime" and "help"
+    // to the world's commands.
+    explicit DeveloperConsole(engine::World& world);
 
     bool IsOpen() const { return _open; }
     void Toggle() { _open = !_open; }
     void Type(std::string_view text);
     void Backspace();
     void Submit();
-    // Runs one line and returns its answer (unknown commands say so).
-    std::string Execute(std::string_view line);
+    // Runs one line through the world's commands and returns its answer.
+    std::string Execute(std::string_view line) const;
 
     // Smoothed over recent frames.
     void RecordFrame(double seconds);
@@ -47,16 +42,13 @@ public:
     const std::string& Line() const { return _line; }
 
 private:
-    struct Entry {
-        std::string help;
-        Command command;
-    };
-    std::map<std::string, Entry, std::less<>> _commands;
+    engine::World& _world;
     std::deque<std::string> _history;
     std::string _line;
     bool _open = false;
     double _frameSeconds = 1.0 / 60;
-    bool _showFrameTime = true;
+    // Shared with the world's "frametime" command, which may outlive this console.
+    std::shared_ptr<bool> _showFrameTime = std::make_shared<bool>(true);
 };
 
 }  // namespace app

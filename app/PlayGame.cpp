@@ -91,8 +91,7 @@ int PlayGame(const std::vector<std::string>& args) {
 
     auto world = app::MakePlayWorld(*content, {.dataFolder = dataFolder});
     app::ConnectFrontEnd(*world, renderer);
-    app::DeveloperConsole console;
-    console.RegisterEngineCommands(*world);
+    app::DeveloperConsole console(*world);
 
     float dpi = window.DisplayDpi();  // 0: the display reports none
     world->Get<engine::Fingers>().SetScreenDensity(dpi > 0 ? dpi : 0);

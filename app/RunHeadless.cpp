@@ -98,8 +98,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     auto world = app::MakePlayWorld(*content, worldOptions);
     app::ConnectFrontEnd(*world, renderer);
     // --console shows the developer console open, as after typing "help".
-    app::DeveloperConsole console;
-    console.RegisterEngineCommands(*world);
+    app::DeveloperConsole console(*world);
     if (options.console) {
         console.Toggle();
         console.Type("help");

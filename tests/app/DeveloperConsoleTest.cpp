@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/debug/ConsoleCommands.h"
 #include "engine/io/Preferences.h"
 #include "support/TempFolder.h"
 
@@ -10,10 +11,9 @@ namespace {
 
 class DeveloperConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override { console.RegisterEngineCommands(world); }
     testing_support::TempFolder folder;
     engine::World world{{.dataFolder = folder.Path()}};
-    app::DeveloperConsole console;
+    app::DeveloperConsole console{world};
 };
 
 TEST_F(DeveloperConsoleTest, TimeScaleTakesANumberInRangeAndRefusesTheRest) {
@@ -36,7 +36,7 @@ TEST_F(DeveloperConsoleTest, HapticTogglesTheStoredPreference) {
 
 TEST_F(DeveloperConsoleTest, TypedLinesRunRegisteredCommandsAndKeepAShortHistory) {
     std::vector<std::string> got;
-    console.Register("add", "add N: adds coins", [&](const std::vector<std::string>& args) {
+    world.Get<engine::ConsoleCommands>().Register("add", "add N: adds coins", [&](const std::vector<std::string>& args) {
         got = args;
         if (args.empty()) throw std::invalid_argument("how many?");
         return "added " + args[0];
@@ -48,11 +48,18 @@ TEST_F(DeveloperConsoleTest, TypedLinesRunRegisteredCommandsAndKeepAShortHistory
     EXPECT_EQ(console.Execute("add"), "add: how many?");
     EXPECT_EQ(console.Execute("jump"), "unknown command 'jump' (try help)");
     EXPECT_NE(console.Execute("help").find("add"), std::string::npos);
+    EXPECT_EQ(console.Execute("help add"), "add N: adds coins");
+    EXPECT_EQ(console.Execute("help fly"), "help: no console command 'fly'");
     for (int i = 0; i < 20; ++i) {
         console.Type("help");
         console.Submit();
     }
     EXPECT_LE(console.History().size(), 8u);
+}
+
+TEST_F(DeveloperConsoleTest, TheWorldsCommandsOutliveTheConsole) {
+    { app::DeveloperConsole second{world}; }
+    EXPECT_EQ(world.Get<engine::ConsoleCommands>().Execute("frametime"), "frame time hidden");
 }
 
 TEST_F(DeveloperConsoleTest, BackspaceRemovesAWholeCharacter) {
