@@ -54,7 +54,9 @@ bool Visible(const engine::Renderer& renderer) {
     return renderer.enabled && renderer.GetGameObject().ActiveInHierarchy();
 }
 
-SkyGradient SkyOf(const engine::RenderSettings& settings) {
+}  // namespace
+
+SkyGradient WorldRenderer::SkyOf(const engine::RenderSettings& settings) {
     SkyGradient sky;
     if (!settings.skybox) return sky;
     const auto& p = settings.skybox->properties;
@@ -70,7 +72,7 @@ SkyGradient SkyOf(const engine::RenderSettings& settings) {
     return sky;
 }
 
-Lighting LightingOf(const engine::RenderSettings& settings) {
+Lighting WorldRenderer::LightingOf(const engine::RenderSettings& settings) {
     Lighting lighting;
     const engine::Light* sun = settings.sun.Get();
     if (sun && sun->enabled && sun->GetGameObject().ActiveInHierarchy()) {
@@ -95,7 +97,7 @@ Lighting LightingOf(const engine::RenderSettings& settings) {
     return lighting;
 }
 
-Fog FogOf(const engine::RenderSettings& settings) {
+Fog WorldRenderer::FogOf(const engine::RenderSettings& settings) {
     Fog fog;
     fog.colour = glm::vec3(settings.fogColor);
     fog.start = settings.fogStartDistance;
@@ -112,6 +114,8 @@ Fog FogOf(const engine::RenderSettings& settings) {
     }
     return fog;
 }
+
+namespace {
 
 struct Alignment {
     TextAlign horizontal;

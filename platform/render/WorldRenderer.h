@@ -40,6 +40,7 @@
 namespace engine {
 class World;
 class Renderer;
+class RenderSettings;
 }  // namespace engine
 
 namespace platform {
@@ -65,6 +66,11 @@ public:
     std::size_t CachedMeshCount() const { return _meshes.size(); }
     Renderer& Gpu() { return _renderer; }
     TextMeshBuilder& Text() { return _text; }
+
+    // The world's render settings as the renderer takes them.
+    static Lighting LightingOf(const engine::RenderSettings& settings);
+    static Fog FogOf(const engine::RenderSettings& settings);
+    static SkyGradient SkyOf(const engine::RenderSettings& settings);
 
     // The object-space fill height a threshold reaches on a mesh spanning [bottom, top] in y.
     static float FillHeight(float threshold, float bottom, float top);

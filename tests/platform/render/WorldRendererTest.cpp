@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -223,3 +224,82 @@ TEST_P(WorldRendererTest, WorldLabelsAreDrawnAtTheirObjectUnlessBehindTheCamera)
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, WorldRendererTest, WC_BOTH_GRAPHICS_APIS);
+
+namespace {
+
+TEST(WorldRendererSettings, AmbientModesMapOneToOne) {
+    engine::World world;
+    auto& settings = world.Get<engine::RenderSettings>();
+    settings.ambientLight = {0.1f, 0.2f, 0.3f, 1};
+    settings.ambientIntensity = 0.7f;
+    const std::pair<engine::AmbientMode, AmbientMode> table[] = {{engine::AmbientMode::Flat, AmbientMode::Flat},
+                                                                 {engine::AmbientMode::Trilight, AmbientMode::Trilight},
+                                                                 {engine::AmbientMode::Skybox, AmbientMode::Skybox},
+                                                                 {engine::AmbientMode::Custom, AmbientMode::Skybox}};
+    for (auto [engineMode, mode] : table) {
+        settings.ambientMode = engineMode;
+        Lighting lighting = WorldRenderer::LightingOf(settings);
+        EXPECT_EQ(lighting.ambientMode, mode) << static_cast<int>(engineMode);
+        EXPECT_EQ(lighting.ambientColour, glm::vec3(0.1f, 0.2f, 0.3f));
+        EXPECT_FLOAT_EQ(lighting.ambientIntensity, 0.7f);
+    }
+}
+
+TEST(WorldRendererSettings, TheSunShinesAlongItsObjectsForwardAxisWhileItIsOn) {
+    engine::World world;
+    auto& settings = world.Get<engine::RenderSettings>();
+    EXPECT_EQ(WorldRenderer::LightingOf(settings).sunIntensity, 0) << "no sun: ambient light only";
+    auto& object = world.CreateGameObject("Sun");
+    object.GetTransform().SetLocalEulerAngles({90, 0, 0});
+    auto& sun = object.AddComponent<engine::Light>();
+    sun.intensity = 1.5f;
+    sun.color = {1, 0.5f, 0.25f, 1};
+    settings.sun = &sun;
+    Lighting lighting = WorldRenderer::LightingOf(settings);
+    EXPECT_NEAR(lighting.sunDirection.y, -1, 1e-5f) << "tilted 90 degrees about x, it shines straight down";
+    EXPECT_FLOAT_EQ(lighting.sunIntensity, 1.5f);
+    EXPECT_EQ(lighting.sunColour, glm::vec3(1, 0.5f, 0.25f));
+    sun.enabled = false;
+    EXPECT_EQ(WorldRenderer::LightingOf(settings).sunIntensity, 0);
+}
+
+TEST(WorldRendererSettings, FogIsOffUnlessSwitchedOnAndKeepsItsMode) {
+    engine::World world;
+    auto& settings = world.Get<engine::RenderSettings>();
+    settings.fogStartDistance = 5;
+    settings.fogEndDistance = 50;
+    settings.fogDensity = 0.03f;
+    settings.fog = false;
+    EXPECT_EQ(WorldRenderer::FogOf(settings).mode, FogMode::Off);
+    settings.fog = true;
+    const std::pair<engine::FogMode, FogMode> table[] = {{engine::FogMode::Linear, FogMode::Linear},
+                                                         {engine::FogMode::Exponential, FogMode::Exponential},
+                                                         {engine::FogMode::ExponentialSquared, FogMode::ExponentialSquared}};
+    for (auto [engineMode, mode] : table) {
+        settings.fogMode = engineMode;
+        Fog fog = WorldRenderer::FogOf(settings);
+        EXPECT_EQ(fog.mode, mode);
+        EXPECT_EQ(glm::vec3(fog.start, fog.end, fog.density), glm::vec3(5, 50, 0.03f));
+    }
+}
+
+TEST(WorldRendererSettings, TheSkyComesFromTheSkyboxMaterialsColours) {
+    engine::World world;
+    auto& settings = world.Get<engine::RenderSettings>();
+    EXPECT_EQ(WorldRenderer::SkyOf(settings).top, SkyGradient{}.top) << "no skybox: the default sky";
+    auto sky = std::make_shared<engine::Material>();
+    sky->properties.SetColor("_SkyTint", {0, 0, 1, 1});
+    sky->properties.SetColor("_GroundColor", {0, 1, 0, 1});
+    settings.skybox = sky;
+    SkyGradient gradient = WorldRenderer::SkyOf(settings);
+    EXPECT_EQ(gradient.top, glm::vec3(0, 0, 1));
+    EXPECT_EQ(gradient.bottom, glm::vec3(0, 1, 0));
+    EXPECT_EQ(gradient.horizon, glm::vec3(0, 0.5f, 0.5f)) << "between the two without a horizon colour";
+    sky->properties.SetColor("_TopColor", {1, 0, 0, 1});
+    sky->properties.SetColor("_HorizonColor", {1, 1, 1, 1});
+    gradient = WorldRenderer::SkyOf(settings);
+    EXPECT_EQ(gradient.top, glm::vec3(1, 0, 0));
+    EXPECT_EQ(gradient.horizon, glm::vec3(1, 1, 1));
+}
+
+}  // namespace
