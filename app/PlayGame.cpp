@@ -141,6 +141,11 @@ int PlayGame(const std::vector<std::string>& args) {
         last = now;
         world->FrameAt(now - start);
 
+        if (size.x <= 0 || size.y <= 0) {  // minimised: the world runs on, nothing is drawn
+            limiter.SetTargetFrameRate(10);
+            limiter.EndFrame();
+            continue;
+        }
         platform::Framebuffer::BindDefault(size);
         renderer.Draw(*world, size);
         console.Draw(gpu.BeginUi(), renderer.Text(), size);

@@ -151,6 +151,7 @@ WorldRenderer::WorldRenderer(Renderer& renderer, FontCache& fonts)
 WorldRenderer::~WorldRenderer() = default;
 
 void WorldRenderer::SetScreenSize(engine::World& world, glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0) return;  // minimised: keep the last real size
     for (engine::Camera* camera : engine::Camera::AllCameras(world)) {
         camera->pixelWidth = size.x;
         camera->pixelHeight = size.y;
@@ -163,6 +164,7 @@ float WorldRenderer::FillHeight(float threshold, float bottom, float top) {
 }
 
 void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
+    if (viewport.x <= 0 || viewport.y <= 0) return;  // nothing to draw into (minimised)
     ++_frame;
     const auto& settings = world.Get<engine::RenderSettings>();
     engine::Camera* camera = engine::Camera::Main(world);

@@ -55,9 +55,10 @@ public:
 
     // Tells the world the screen's size: every camera's pixel size and the UI's screen.
     // Called before the frame's tick, so input and layout see the size the frame is drawn at.
+    // An empty size (a minimised window) changes nothing.
     static void SetScreenSize(engine::World& world, glm::ivec2 size);
 
-    // Draws the world into the bound framebuffer of `viewport` pixels.
+    // Draws the world into the bound framebuffer of `viewport` pixels (none when empty).
     void Draw(engine::World& world, glm::ivec2 viewport);
 
     // Shows a pulse for kHapticCueSeconds of the world's real time from its stamp.

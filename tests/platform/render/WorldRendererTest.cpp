@@ -303,3 +303,14 @@ TEST(WorldRendererSettings, TheSkyComesFromTheSkyboxMaterialsColours) {
 }
 
 }  // namespace
+
+TEST_P(WorldRendererTest, AnEmptyScreenChangesNothing) {
+    engine::World world;
+    PlainStage(world);
+    WorldRenderer::SetScreenSize(world, {200, 100});
+    WorldRenderer::SetScreenSize(world, {0, 0});
+    engine::Camera* camera = engine::Camera::Main(world);
+    EXPECT_EQ(glm::ivec2(camera->pixelWidth, camera->pixelHeight), glm::ivec2(200, 100));
+    EXPECT_EQ(world.Get<engine::UiSystem>().ScreenSize(), glm::vec2(200, 100));
+    renderer->Draw(world, {0, 0});  // no GL error, no division by zero
+}
