@@ -40,9 +40,9 @@ DeveloperConsole::DeveloperConsole(engine::World& world) : _world(world) {
         prefs.SetInt(kHapticPreference, on);
         return std::string(on ? "haptics on" : "haptics off");
     });
-    commands.Register("frametime", "frametime: shows or hides the frame time", [shown = _showFrameTime](const std::vector<std::string>&) {
+    commands.Register("frametime", "frametime: keeps the frame time on screen with the console closed, or not", [shown = _showFrameTime](const std::vector<std::string>&) {
         *shown = !*shown;
-        return std::string(*shown ? "frame time shown" : "frame time hidden");
+        return std::string(*shown ? "frame time kept on screen" : "frame time only in the console");
     });
     commands.Register("help", "help [COMMAND]: lists the commands, or tells what one does",
                       [&commands](const std::vector<std::string>& args) {
@@ -82,7 +82,7 @@ void DeveloperConsole::RecordFrame(double seconds) { _frameSeconds += (seconds -
 void DeveloperConsole::Draw(platform::UiRenderer& ui, platform::TextMeshBuilder& text, glm::ivec2 viewport) const {
     glm::vec2 size(viewport);
     int fontSize = std::max(14, static_cast<int>(size.y * 0.024f));
-    if (*_showFrameTime) {
+    if (_open || *_showFrameTime) {
         platform::TextStyle small{.size = fontSize, .colour = {1, 1, 0.6f, 1}, .align = platform::TextAlign::Right};
         ui.DrawText(text.Build(fmt::format("{:.1f} ms  ({:.0f} fps)", _frameSeconds * 1000, 1.0 / _frameSeconds),
                                {size.x - 12, size.y - 80}, small));

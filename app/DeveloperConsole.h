@@ -48,7 +48,7 @@ private:
     bool _open = false;
     double _frameSeconds = 1.0 / 60;
     // Shared with the world's "frametime" command, which may outlive this console.
-    std::shared_ptr<bool> _showFrameTime = std::make_shared<bool>(true);
+    std::shared_ptr<bool> _showFrameTime = std::make_shared<bool>(false);
 };
 
 }  // namespace app

@@ -59,7 +59,7 @@ TEST_F(DeveloperConsoleTest, TypedLinesRunRegisteredCommandsAndKeepAShortHistory
 
 TEST_F(DeveloperConsoleTest, TheWorldsCommandsOutliveTheConsole) {
     { app::DeveloperConsole second{world}; }
-    EXPECT_EQ(world.Get<engine::ConsoleCommands>().Execute("frametime"), "frame time hidden");
+    EXPECT_EQ(world.Get<engine::ConsoleCommands>().Execute("frametime"), "frame time kept on screen");
 }
 
 TEST_F(DeveloperConsoleTest, BackspaceRemovesAWholeCharacter) {
