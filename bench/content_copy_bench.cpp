@@ -51,7 +51,11 @@ public:
     std::string label;
     std::vector<Ref<GameObject>> neighbours;
     static void Describe(TypeBuilder<Marker>& type) {
-        type.Base<Component>().Component().Field("Id", &Marker::id).Field("Label", &Marker::label).Field("Neighbours", &Marker::neighbours);
+        type.Base<Component>()
+            .Component()
+            .Field("Id", &Marker::id)
+            .Field("Label", &Marker::label)
+            .Field("Neighbours", &Marker::neighbours);
     }
 };
 
@@ -71,22 +75,23 @@ std::string TemplateText() {
         std::string items;
         for (int k = 0; k < (g == 0 ? 4 : 5); ++k) {
             std::string item = fmt::format("{}/Item{}", group, k);
-            items += fmt::format(R"({}{{"name": "Item{}", "transform": {{"position": [{}, 0, 1]}}, "components": {}}})", k ? "," : "", k, k,
-                                 components(++index, item, group));
+            items += fmt::format(R"({}{{"name": "Item{}", "transform": {{"position": [{}, 0, 1]}}, "components": {}}})",
+                                 k ? "," : "", k, k, components(++index, item, group));
         }
         groups += fmt::format(R"({}{{"name": "Group{}", "components": {}, "children": [{}]}})", g ? "," : "", g,
                               components(++index, group, "Root"), items);
     }
-    return fmt::format(R"({{"$type": "Template", "root": {{"name": "Root", "tag": "Level", "components": {}, "children": [{}]}}}})",
-                       components(0, "Root", "Root/Group0"), groups);
+    return fmt::format(
+        R"({{"$type": "Template", "root": {{"name": "Root", "tag": "Level", "components": {}, "children": [{}]}}}})",
+        components(0, "Root", "Root/Group0"), groups);
 }
 
 void BM_CopyTemplate(benchmark::State& state) {
     TypeBuilder<Settings>("BenchSettings");
     TypeBuilder<Spinner>("Spinner");
     TypeBuilder<Marker>("Marker");
-    MemoryContentSource source(std::map<std::string, std::string>{
-        {"Settings.json", R"({"$type": "BenchSettings", "Speed": 2})"}, {"Level.json", TemplateText()}});
+    MemoryContentSource source(std::map<std::string, std::string>{{"Settings.json", R"({"$type": "BenchSettings", "Speed": 2})"},
+                                                                  {"Level.json", TemplateText()}});
     AssetDatabase db(source);
     auto level = db.Get<Template>("Level.json");
 

@@ -7,6 +7,7 @@
 #include "game/frame/GameSceneLoader.h"
 #include "game/frame/ListeningBehaviour.h"
 #include "game/frame/UIManager.h"
+#include "game/tweens/tween/TweenPlayerTypes.h"
 
 void RegisterGameTypes() {
     engine::DescribeCoreTypes();
@@ -18,4 +19,7 @@ void RegisterGameTypes() {
     ControllerHub::Describe();
     UIManager::Describe();
     GameSceneLoader::Describe();
+
+    // tweens/
+    DOPlayer::Tween::DescribeTweenPlayerTypes();
 }

@@ -49,4 +49,15 @@ struct FieldCodec<AssetRef<T>> {
     static bool Accepts(const Asset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; }
 };
 
+// A plain shared pointer to a read-only asset is read the same way, for types that
+// hold their assets without AssetRef.
+template <class T>
+    requires std::is_base_of_v<Asset, T>
+struct FieldCodec<std::shared_ptr<const T>> {
+    static void Read(const Json& value, std::shared_ptr<const T>& out, ReadContext& context) {
+        out = std::dynamic_pointer_cast<const T>(context.ReadAssetRef(value, &FieldCodec<AssetRef<T>>::Accepts, typeid(T)));
+    }
+    static void Remap(std::shared_ptr<const T>&, const ObjectId*) {}
+};
+
 }  // namespace engine

@@ -80,7 +80,8 @@ private:
 std::string SyntaxMessage(const Json::parse_error& e) {
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "parse error at ..."
-    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) what = what.substr(close + 2);
+    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+        what = what.substr(close + 2);
     return what;
 }
 
@@ -114,12 +115,15 @@ void ContentLoader::CheckNames() {
     for (const std::string& path : _source.Files()) {
         auto [it, fresh] = seen.emplace(Lower(path), path);
         if (!fresh)
-            _issues.push_back({path, "", fmt::format("differs from '{}' only in case; the two clash on case-insensitive file systems", it->second)});
+            _issues.push_back(
+                {path, "",
+                 fmt::format("differs from '{}' only in case; the two clash on case-insensitive file systems", it->second)});
     }
 }
 
 std::vector<ContentIssue> ContentLoader::TakeIssues() {
-    std::stable_sort(_issues.begin(), _issues.end(), [](const ContentIssue& a, const ContentIssue& b) { return a.file < b.file; });
+    std::stable_sort(_issues.begin(), _issues.end(),
+                     [](const ContentIssue& a, const ContentIssue& b) { return a.file < b.file; });
     return std::move(_issues);
 }
 
@@ -216,7 +220,8 @@ std::shared_ptr<Asset> ContentLoader::Build(const Json& document, ReadContext& c
             return nullptr;
         }
         if (!type->isAsset) {
-            context.Error(typeName + " is not an asset type" + (type->makeComponent ? " (components go on the scene objects of templates)" : ""));
+            context.Error(typeName + " is not an asset type" +
+                          (type->makeComponent ? " (components go on the scene objects of templates)" : ""));
             return nullptr;
         }
         if (!type->makeAsset) {

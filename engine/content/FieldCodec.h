@@ -147,7 +147,7 @@ struct FieldCodec<CallbackList> {
 template <class T, class V>
 class MemberField final : public FieldInfo {
 public:
-    MemberField(std::string name, V T::* member) : FieldInfo(std::move(name)), _member(member) {}
+    MemberField(std::string name, V T::*member) : FieldInfo(std::move(name)), _member(member) {}
 
     void Read(const Json& value, void* object, ReadContext& context) const override {
         FieldCodec<V>::Read(value, static_cast<T*>(object)->*_member, context);
@@ -155,12 +155,10 @@ public:
     void Copy(void* to, const void* from) const override {
         static_cast<T*>(to)->*_member = static_cast<const T*>(from)->*_member;
     }
-    void Remap(void* object, const ObjectId* ids) const override {
-        FieldCodec<V>::Remap(static_cast<T*>(object)->*_member, ids);
-    }
+    void Remap(void* object, const ObjectId* ids) const override { FieldCodec<V>::Remap(static_cast<T*>(object)->*_member, ids); }
 
 private:
-    V T::* _member;
+    V T::*_member;
 };
 
 }  // namespace engine

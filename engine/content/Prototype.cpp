@@ -9,13 +9,14 @@ namespace engine {
 GameObject* Prototype::Instantiate(World& world, Transform* parent) const {
     // The one scratch table: node -> id of what was made for it.
     std::vector<ObjectId> ids(nodeCount);
+    auto made = [&](int object) -> GameObject& {
+        return *static_cast<GameObject*>(world.Resolve(ids[objects[static_cast<std::size_t>(object)].node]));
+    };
     GameObject* first = nullptr;
     {
         World::CreationBatch batch(world);
         for (const ObjectPart& part : objects) {
-            Transform* under = part.parent < 0 ? parent
-                                               : &static_cast<GameObject*>(world.Resolve(ids[objects[static_cast<std::size_t>(part.parent)].node]))
-                                                      ->GetTransform();
+            Transform* under = part.parent < 0 ? parent : &made(part.parent).GetTransform();
             GameObject& object = world.CreateGameObject(part.name, under);
             if (!first) first = &object;
             object.SetTag(part.tag);

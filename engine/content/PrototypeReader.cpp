@@ -28,7 +28,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 
 void PrototypeReader::ReadObject(const Json& value, int parent) {
     if (!value.is_object()) {
-        _context.Error("expected a scene object {\"name\": ..., ...}, found " + std::string(value.is_array() ? "a list" : "a value"));
+        _context.Error("expected a scene object {\"name\": ..., ...}, found " +
+                       std::string(value.is_array() ? "a list" : "a value"));
         return;
     }
     const int index = static_cast<int>(_prototype.objects.size());
@@ -77,7 +78,8 @@ void PrototypeReader::ReadObject(const Json& value, int parent) {
                 ReadObject(it.value()[i], index);
             }
         } else {
-            _context.Error("unknown key '" + key + "' of a scene object (name, tag, layer, active, transform, components, children)");
+            _context.Error("unknown key '" + key +
+                           "' of a scene object (name, tag, layer, active, transform, components, children)");
         }
     }
 }
@@ -161,7 +163,9 @@ const Object* PrototypeReader::Sample(ObjectId id) const {
     if (id.index >= _nodes.size()) return nullptr;
     const Node& node = _nodes[id.index];
     if (node.kind != NodeKind::Component) return nullptr;
-    return _prototype.objects[static_cast<std::size_t>(node.object)].components[static_cast<std::size_t>(node.component)].sample.get();
+    return _prototype.objects[static_cast<std::size_t>(node.object)]
+        .components[static_cast<std::size_t>(node.component)]
+        .sample.get();
 }
 
 const TypeInfo& PrototypeReader::TypeOf(const Node& node) const {
@@ -199,12 +203,14 @@ int PrototypeReader::FindObject(const PendingReference& reference, const std::st
             }
         std::string where = walked.empty() ? "at the top of this file" : "under '" + walked + "'";
         if (matches == 0) {
-            _context.ErrorAt(reference.pointer, fmt::format("unresolved reference '{}': no object named '{}' {}", reference.path, name, where));
+            _context.ErrorAt(reference.pointer,
+                             fmt::format("unresolved reference '{}': no object named '{}' {}", reference.path, name, where));
             return -1;
         }
         if (matches > 1) {
-            _context.ErrorAt(reference.pointer, fmt::format("ambiguous reference '{}': {} objects named '{}' {}; names on a path must be unique",
-                                                            reference.path, matches, name, where));
+            _context.ErrorAt(reference.pointer,
+                             fmt::format("ambiguous reference '{}': {} objects named '{}' {}; names on a path must be unique",
+                                         reference.path, matches, name, where));
             return -1;
         }
         found = match;
@@ -252,9 +258,8 @@ bool PrototypeReader::Resolve(const PendingReference& reference) {
         return false;
     }
     if (options.size() > 1) {
-        _context.ErrorAt(reference.pointer,
-                         fmt::format("ambiguous reference '{}': '{}' has {} components that are a {}{}", text, path, options.size(), what,
-                                     selector ? "" : "; name one as 'Path:Type'"));
+        _context.ErrorAt(reference.pointer, fmt::format("ambiguous reference '{}': '{}' has {} components that are a {}{}", text,
+                                                        path, options.size(), what, selector ? "" : "; name one as 'Path:Type'"));
         return false;
     }
     const std::uint32_t node = options.front();
@@ -264,8 +269,8 @@ bool PrototypeReader::Resolve(const PendingReference& reference) {
         return false;
     }
     if (!reference.method.empty() && !TypeOf(chosen).FindMethod(reference.method)) {
-        _context.ErrorAt(reference.methodPointer,
-                         fmt::format("{} has no method '{}' for callbacks (TypeBuilder::Method)", TypeNameOf(chosen), reference.method));
+        _context.ErrorAt(reference.methodPointer, fmt::format("{} has no method '{}' for callbacks (TypeBuilder::Method)",
+                                                              TypeNameOf(chosen), reference.method));
         return false;
     }
     reference.set(ObjectId{node, 1});

@@ -337,7 +337,8 @@ const TypeInfo& RecordType(std::type_index type) {
 
 // --- references ----------------------------------------------------------------
 
-void ReadContext::ReadObjectRef(const Json& value, NodeFilter accepts, std::type_index wanted, std::function<void(ObjectId)> set) {
+void ReadContext::ReadObjectRef(const Json& value, NodeFilter accepts, std::type_index wanted,
+                                std::function<void(ObjectId)> set) {
     if (value.is_null()) return;
     if (!value.is_string()) {
         Error(fmt::format("expected a path to a {} such as \"Root/Child\", or null, found {}", Name(wanted), KindOf(value)));
@@ -390,8 +391,8 @@ void ReadContext::ReadCallbackList(const Json& value, CallbackList& list) {
         std::string targetPointer = _pointer + "/target";
         std::string methodPointer = _pointer + "/method";
         ++_references;
-        _objects->AddReference({std::move(targetPointer), std::move(target),
-                                [](NodeKind, const Object*) { return true; }, typeid(Object),
+        _objects->AddReference({std::move(targetPointer), std::move(target), [](NodeKind, const Object*) { return true; },
+                                typeid(Object),
                                 [&list, index](ObjectId id) { list.Entries()[index].target = Ref<Object>::FromId(id); },
                                 std::move(method), std::move(methodPointer)});
     }
@@ -419,7 +420,8 @@ std::shared_ptr<const Asset> ReadContext::ReadAssetRef(const Json& value, AssetF
 }
 
 std::shared_ptr<const Template> ReadContext::ReadTemplateRef(const Json& value, NodeFilter rootAccepts, std::type_index wanted) {
-    auto asset = ReadAssetRef(value, [](const Asset& a) { return dynamic_cast<const Template*>(&a) != nullptr; }, typeid(Template));
+    auto asset = ReadAssetRef(
+        value, [](const Asset& a) { return dynamic_cast<const Template*>(&a) != nullptr; }, typeid(Template));
     auto found = std::static_pointer_cast<const Template>(asset);
     if (found && !found->RootAccepts(rootAccepts)) {
         Error(fmt::format("the root of template '{}' has no {}", found->Path(), Name(wanted)));

@@ -75,8 +75,8 @@ protected:
 // A field a record's file sets, and where it lives in the instance.
 struct AuthoredField {
     const FieldInfo* field;
-    void* at;                 // the instance, adjusted to the type that declares the field
-    bool holdsReferences;     // names scene objects: copies must point it at themselves
+    void* at;              // the instance, adjusted to the type that declares the field
+    bool holdsReferences;  // names scene objects: copies must point it at themselves
 };
 
 class ReadContext {

@@ -11,10 +11,14 @@ void Scene::Build(World& world) const {
 }
 
 void SceneList::Describe(TypeBuilder<SceneList>& type) {
-    type.Base<Asset>().Asset().Field("Scenes", &SceneList::Scenes).Required().Validate([](const SceneList& list, ValidationContext& v) {
-        for (std::size_t i = 0; i < list.Scenes.size(); ++i)
-            if (!list.Scenes[i]) v.Error("Scenes/" + std::to_string(i), "every build index needs a scene");
-    });
+    type.Base<Asset>()
+        .Asset()
+        .Field("Scenes", &SceneList::Scenes)
+        .Required()
+        .Validate([](const SceneList& list, ValidationContext& v) {
+            for (std::size_t i = 0; i < list.Scenes.size(); ++i)
+                if (!list.Scenes[i]) v.Error("Scenes/" + std::to_string(i), "every build index needs a scene");
+        });
 }
 
 }  // namespace engine

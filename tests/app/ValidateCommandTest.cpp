@@ -45,9 +45,9 @@ TEST_F(ValidateCommand, PrintsEveryErrorWithFileAndPointerAndFailsWithStatusOne)
     Outcome run = Validate({dir});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, dir + "/B.json:/Material: path '../../etc/passwd' leaves the content folder\n" +  //
-                           dir + "/levels/A.json:/Shader: expected a string, found an integer\n" +      //
-                           dir + "/levels/A.json:/Color: expected a list of 4 numbers, found a list of 2\n" +
-                           "content folder '" + std::filesystem::canonical(dir).string() + "': 3 errors\n");
+                           dir + "/levels/A.json:/Shader: expected a string, found an integer\n" +       //
+                           dir + "/levels/A.json:/Color: expected a list of 4 numbers, found a list of 2\n" + "content folder '" +
+                           std::filesystem::canonical(dir).string() + "': 3 errors\n");
 }
 
 TEST_F(ValidateCommand, AMissingFolderOrBadArgumentsAreUsageErrors) {

@@ -102,7 +102,8 @@ TEST_F(AssetDatabaseTest, FilesOtherThanJsonAreNotAssets) {
 }
 
 TEST_F(AssetDatabaseTest, MemoryContentLoadsLikeAFolder) {
-    MemoryContentSource source(std::map<std::string, std::string>{{"Red.json", R"({"$type": "TestMaterial", "Shader": "Unlit"})"}, {"README", "x"}});
+    MemoryContentSource source(
+        std::map<std::string, std::string>{{"Red.json", R"({"$type": "TestMaterial", "Shader": "Unlit"})"}, {"README", "x"}});
     AssetDatabase db(source);
     EXPECT_EQ(db.Get<TestMaterial>("Red.json")->Shader, "Unlit");
 }

@@ -65,7 +65,8 @@ protected:
             .Write("Tuning.json", R"({"$type": "TestTuning", "Level": 1})")
             .Write("Level.json", kLevel)
             .Write("Piece.json", kPiece)
-            .Write("PieceSettings.json", R"({"$type": "TestPieceSettings", "PieceTemplate": "Piece.json", "AnyTemplate": "Level.json"})");
+            .Write("PieceSettings.json",
+                   R"({"$type": "TestPieceSettings", "PieceTemplate": "Piece.json", "AnyTemplate": "Level.json"})");
     }
     FixtureContent content;
     World world;
@@ -73,7 +74,9 @@ protected:
 
 GameObject& Child(GameObject& object, const std::string& path) { return object.GetTransform().Find(path)->GetGameObject(); }
 
-TestCharger& ChargerOf(GameObject& level, const std::string& name) { return *Child(level, "Chargers/" + name).GetComponent<TestCharger>(); }
+TestCharger& ChargerOf(GameObject& level, const std::string& name) {
+    return *Child(level, "Chargers/" + name).GetComponent<TestCharger>();
+}
 
 }  // namespace
 

@@ -1,0 +1,26 @@
+#include "game/tweens/tween/DOPather.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/tween/Tweens.h"
+
+namespace DOPlayer::Tween {
+
+void DOPather::Describe(engine::TypeBuilder<DOPather>& type) {
+    type.Base<Tween>().Asset()
+        .Field("Path", &DOPather::Path)
+        .Field("PathType", &DOPather::PathType)
+        .Field("PathMode", &DOPather::PathMode)
+        .Field("Resolution", &DOPather::Resolution)
+        .Field("PathColor", &DOPather::PathColor)
+        .Field("IsLocal", &DOPather::IsLocal);
+}
+
+engine::Tween DOPather::GetTween(engine::Component* component) const {
+    auto* target = dynamic_cast<engine::Transform*>(component);
+    const engine::PathOptions options{PathType, PathMode, Resolution, PathColor};
+    engine::Tweens& tweens = EngineFor(component);
+    return IsLocal ? tweens.LocalPath(target, Path, Duration, options) : tweens.Path(target, Path, Duration, options);
+}
+
+}  // namespace DOPlayer::Tween

@@ -1,0 +1,35 @@
+// SequenceTweenData: one step of a sequence entry of the tween player. Which fields
+// count depends on the step's kind (see TweenType).
+#pragma once
+#include "engine/core/TypeRegistry.h"
+#include <memory>
+
+#include "engine/content/AssetRef.h"  // reads the Tween asset field
+#include "engine/core/CallbackList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/tweens/tween/Tween.h"
+#include "game/tweens/tween/TweenType.h"
+
+namespace DOPlayer::Tween {
+
+struct SequenceTweenData {
+    ::DOPlayer::Tween::TweenType TweenType = ::DOPlayer::Tween::TweenType::Append;
+    engine::Ref<engine::Component> Target;                  // Append, Join, Insert
+    std::shared_ptr<const ::DOPlayer::Tween::Tween> Tween;  // Append, Join, Insert
+    float InsertTime = 0;                                   // Insert, InsertCallback: seconds from the start
+    float IntervalTime = 0;                                 // AppendInverval, PrependInterval: seconds
+    engine::CallbackList Callback;                          // AppendCallback, InsertCallback
+
+    static void Describe(engine::TypeBuilder<SequenceTweenData>& type) {
+        type.Record()
+            .Field("TweenType", &SequenceTweenData::TweenType)
+            .Field("Target", &SequenceTweenData::Target)
+            .Field("Tween", &SequenceTweenData::Tween)
+            .Field("InsertTime", &SequenceTweenData::InsertTime)
+            .Field("IntervalTime", &SequenceTweenData::IntervalTime)
+            .Field("Callback", &SequenceTweenData::Callback);
+    }
+};
+
+}  // namespace DOPlayer::Tween

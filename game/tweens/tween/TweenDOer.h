@@ -1,0 +1,28 @@
+// TweenDOer: an entry of the tween player that plays one tween asset on one target,
+// with the asset's own timing (delay, ease, loops, update type).
+#pragma once
+#include "engine/core/TypeRegistry.h"
+#include <memory>
+
+#include "engine/content/AssetRef.h"  // reads the Tween asset field
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/tweens/tween/DOer.h"
+#include "game/tweens/tween/Tween.h"
+
+namespace DOPlayer::Tween {
+
+class TweenDOer : public DOer {
+public:
+    engine::Ref<engine::Component> Target;  // a transform, or a UI rect for the UI assets
+    std::shared_ptr<const ::DOPlayer::Tween::Tween> Tween;
+
+    // Throws std::invalid_argument naming the entry when it has no Tween asset.
+    engine::Tween GetTween() const override;
+
+    static void Describe(engine::TypeBuilder<TweenDOer>& type) {
+        type.Base<DOer>().Record().Field("Target", &TweenDOer::Target).Field("Tween", &TweenDOer::Tween);
+    }
+};
+
+}  // namespace DOPlayer::Tween

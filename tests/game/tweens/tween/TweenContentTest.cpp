@@ -1,0 +1,82 @@
+// The tween player and its assets authored as content: loading, playing, validation.
+#include <gtest/gtest.h>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentSource.h"
+#include "engine/content/Template.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
+#include "game/GameTypes.h"
+#include "game/tweens/tween/DOPlayer.h"
+#include "game/tweens/tween/DOScaler.h"
+
+using namespace engine;
+using DOPlayer::Tween::DOScaler;
+
+namespace {
+
+constexpr const char* kPulse = R"({
+  "$type": "DOScaler",
+  "Duration": 1.0, "Ease": "Linear",
+  "TargetScale": {"ToType": ["ToZ"], "x": 3, "y": 2, "z": 9}
+})";
+
+constexpr const char* kButton = R"({
+  "$type": "Template",
+  "root": {
+    "name": "Button",
+    "components": [{
+      "$type": "DOPlayer",
+      "TweenDOers": [{"Name": "Pulse", "PlayOptions": "PlayOnStart", "KillOptions": "KillComplete",
+                      "Target": "Button:Transform", "Tween": "tweens/Pulse.json"}],
+      "SequenceDOers": [{"Name": "Intro", "PlayOptions": "DontPlay", "LoopCount": 2, "LoopType": "Yoyo",
+                         "Tweens": [{"TweenType": "Append", "Target": "Button:Transform", "Tween": "tweens/Pulse.json"},
+                                    {"TweenType": "AppendInverval", "IntervalTime": 0.5}]}]
+    }]
+  }
+})";
+
+std::vector<std::string> Problems(std::map<std::string, std::string> files) {
+    std::vector<std::string> out;
+    for (auto& issue : AssetDatabase::Check(MemoryContentSource(std::move(files)))) out.push_back(issue.ToString());
+    return out;
+}
+
+}  // namespace
+
+TEST(TweenContent, AnAuthoredPlayerPlaysItsAuthoredAsset) {
+    RegisterGameTypes();
+    MemoryContentSource source(std::map<std::string, std::string>{{"tweens/Pulse.json", kPulse}, {"Button.json", kButton}});
+    AssetDatabase db(source);
+    auto pulse = db.Get<DOScaler>("tweens/Pulse.json");
+    EXPECT_EQ(pulse->Ease, Ease::Linear);
+    EXPECT_TRUE(pulse->TargetScale.HasToZ());
+
+    World world;
+    auto* player = db.Get<Template>("Button.json")->Instantiate<DOPlayer::Tween::DOPlayer>(world, nullptr);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->SequenceDOers.size(), 1u);
+    EXPECT_EQ(player->SequenceDOers[0].Tweens.size(), 2u);
+    Transform& t = player->GetTransform();
+    world.Tick(0.25);  // Start plays it, and it runs from that frame on
+    world.Tick(0.25);
+    EXPECT_NEAR(t.LocalScale().x, 2.0f, 1e-4);  // halfway from 1 to 3, linearly
+    EXPECT_NEAR(t.LocalScale().z, 1.0f, 1e-4);  // ToZ keeps the current z
+    player->SetEnabled(false);                  // KillComplete jumps to the end
+    EXPECT_NEAR(t.LocalScale().x, 3.0f, 1e-4);
+    EXPECT_NEAR(t.LocalScale().y, 2.0f, 1e-4);
+}
+
+TEST(TweenContent, RepeatedEntryNamesAndUnknownEasesAreReported) {
+    RegisterGameTypes();
+    auto problems = Problems({{"tweens/Pulse.json", R"({"$type": "DOScaler", "Ease": "OutWobble"})"},
+                              {"P.json", R"({"$type": "Template", "root": {"name": "P", "components": [{
+                                  "$type": "DOPlayer",
+                                  "TweenDOers": [{"Name": "Same"}],
+                                  "SequenceDOers": [{"Name": "Same"}]}]}})"}});
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("P.json:/root/components/0/TweenDOers: the entry name 'Same' is used more than once"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("tweens/Pulse.json:/Ease:"), std::string::npos) << problems[1];
+}
