@@ -81,6 +81,12 @@ void InputTranslator::Handle(const SDL_Event& event) {
             if (event.key.keysym.scancode == SDL_SCANCODE_GRAVE) _callbacks.key(FrontEndKey::Console);
             if (event.key.keysym.sym == SDLK_F11) _callbacks.key(FrontEndKey::FullScreen);
             if (event.key.keysym.sym == SDLK_F12) _callbacks.key(FrontEndKey::Screenshot);
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) _callbacks.key(FrontEndKey::Enter);
+            if (event.key.keysym.sym == SDLK_BACKSPACE) _callbacks.key(FrontEndKey::Backspace);
+            if (event.key.keysym.sym == SDLK_ESCAPE) _callbacks.key(FrontEndKey::Escape);
+            return;
+        case SDL_TEXTINPUT:
+            if (_callbacks.text) _callbacks.text(event.text.text);
             return;
         case SDL_WINDOWEVENT: HandleWindowEvent(event); return;
         case SDL_QUIT: RequestQuit(); return;

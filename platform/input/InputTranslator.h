@@ -5,11 +5,13 @@
 //    fingers still down when the window loses focus are lifted, so none is left stuck
 //  - closing the window, and SIGINT / SIGTERM (QuitSignal), quit (reported once)
 //  - the backquote key (console), F11 (full screen) and F12 (screenshot) are key events
+//  - typed text (UTF-8) is reported for the console
 //  - a new window size is reported so the caller can resize its buffers
 #pragma once
 #include <functional>
 #include <glm/vec2.hpp>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/input/RawTouch.h"
@@ -18,7 +20,8 @@ union SDL_Event;
 
 namespace platform {
 
-enum class FrontEndKey { Console, FullScreen, Screenshot };
+// Enter, Backspace and Escape are for typing into the console.
+enum class FrontEndKey { Console, FullScreen, Screenshot, Enter, Backspace, Escape };
 
 struct InputCallbacks {
     std::function<void(const RawTouch&)> touch = {};
@@ -27,6 +30,7 @@ struct InputCallbacks {
     std::function<void()> quit = {};
     std::function<void(FrontEndKey)> key = {};
     std::function<void()> resized = {};
+    std::function<void(const std::string&)> text = {};
 };
 
 class InputTranslator {

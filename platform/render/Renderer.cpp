@@ -47,6 +47,7 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
+    _frontFaceClockwise = false;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -55,6 +56,7 @@ void Renderer::SetScene(const CameraView& camera, const Lighting& lighting, cons
     _camera = camera;
     _skyGradient = sky;
     _viewProjection = camera.projection * camera.view;
+    _viewMirrored = glm::determinant(glm::mat3(camera.view)) < 0;
 
     AmbientColours ambient = ResolveAmbient(lighting, sky);
     _lit->Use();
@@ -76,8 +78,17 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, const Fog& fog) {
     program.Set("uFogParams", glm::vec3(fog.start, fog.end, fog.density));
 }
 
-void Renderer::DrawSky() {
-    glDisable(GL_DEPTH_TEST);
+void Renderer::DrawSky() { DrawSkyPass(false); }
+
+void Renderer::DrawSkyBehind() { DrawSkyPass(true); }
+
+void Renderer::DrawSkyPass(bool behind) {
+    glDisable(GL_CULL_FACE);  // a full-screen triangle, whatever the front face is now
+    // At the far plane: behind what is drawn, the depth test leaves only the open sky to shade.
+    if (behind)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     _sky->Use();
     _sky->Set("uInverseViewProjection", glm::inverse(_viewProjection));
@@ -89,6 +100,7 @@ void Renderer::DrawSky() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::UseMeshProgram(ShaderProgram& program, const MeshUniforms& uniforms, const glm::mat4& model) {
@@ -103,6 +115,13 @@ void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& 
     ShaderProgram::Set(_litEmission, surface.emission);
     ShaderProgram::Set(_litFillHeight, surface.fillHeight);
     ShaderProgram::Set(_litFillColour, surface.fillColour);
+    // A mirroring view (a left-handed world seen through GL's right-handed eye space) or a
+    // mirroring model turns outward faces clockwise on screen; cull the real back faces.
+    bool mirrored = (glm::determinant(glm::mat3(model)) < 0) != _viewMirrored;
+    if (mirrored != _frontFaceClockwise) {
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+        _frontFaceClockwise = mirrored;
+    }
     mesh.Draw();
 }
 

@@ -38,6 +38,8 @@ public:
     void BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour = {0, 0, 0});
     void SetScene(const CameraView& camera, const Lighting& lighting, const Fog& fog, const SkyGradient& sky);
     void DrawSky();
+    // The same after the opaque meshes: only the pixels they left open are shaded (cheaper).
+    void DrawSkyBehind();
     void Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface);
     void Draw(PrimitiveShape shape, const glm::mat4& model, const Surface& surface) {
         Draw(Mesh(shape), model, surface);
@@ -61,6 +63,7 @@ private:
         int model, viewProjection, normalMatrix;
     };
     void SetSceneUniforms(ShaderProgram& program, const Fog& fog);
+    void DrawSkyPass(bool behind);
     void UseMeshProgram(ShaderProgram& program, const MeshUniforms& uniforms, const glm::mat4& model);
 
     GraphicsApi _api;
@@ -78,6 +81,8 @@ private:
 
     glm::ivec2 _viewport{1};
     glm::mat4 _viewProjection{1};
+    bool _viewMirrored = false;
+    bool _frontFaceClockwise = false;
     CameraView _camera;
     SkyGradient _skyGradient;
 };

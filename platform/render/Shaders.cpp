@@ -75,10 +75,13 @@ void main() {
 
     // The glow stands in the body up to the fill height, its soft edge (about a pixel)
     // just below it: nothing at or above the height glows, so an empty body shows none.
-    float edge = fwidth(vObjectPosition.y);
-    float below = 1.0 - smoothstep(uFillHeight - edge, uFillHeight, vObjectPosition.y);
-    vec3 glow = uFillColour.rgb * (0.8 + 0.2 * diffuse);
-    colour = mix(colour, glow, below * uFillColour.a);
+    // Most meshes have no fill (the height far below them): a uniform branch skips its cost.
+    if (uFillHeight > -1e29) {
+        float edge = fwidth(vObjectPosition.y);
+        float below = 1.0 - smoothstep(uFillHeight - edge, uFillHeight, vObjectPosition.y);
+        vec3 glow = uFillColour.rgb * (0.8 + 0.2 * diffuse);
+        colour = mix(colour, glow, below * uFillColour.a);
+    }
 
     fragColour = vec4(mix(uFogColour, colour, Visibility(vWorldPosition)), base.a);
 }

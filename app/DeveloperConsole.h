@@ -1,0 +1,54 @@
+// DeveloperConsole: the overlay on the backquote key. It shows the frame time and a line to
+// type commands into ("timescale 2", "haptic", "help"); each command answers with a line
+// that stays on screen. The commands are the world's (engine::ConsoleCommands): this adds
+// the front end's own, and the game registers its own there (restart, skip the level, ...).
+#pragma once
+#include <deque>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class World;
+}
+namespace platform {
+class UiRenderer;
+class TextMeshBuilder;
+}  // namespace platform
+
+namespace app {
+
+class DeveloperConsole {
+public:
+    // Adds "timescale S", "haptic" (toggles the "Haptic" preference), "frametime" and "help"
+    // to the world's commands.
+    explicit DeveloperConsole(engine::World& world);
+
+    bool IsOpen() const { return _open; }
+    void Toggle() { _open = !_open; }
+    void Type(std::string_view text);
+    void Backspace();
+    void Submit();
+    // Runs one line through the world's commands and returns its answer.
+    std::string Execute(std::string_view line) const;
+
+    // Smoothed over recent frames.
+    void RecordFrame(double seconds);
+    double FrameSeconds() const { return _frameSeconds; }
+
+    void Draw(platform::UiRenderer& ui, platform::TextMeshBuilder& text, glm::ivec2 viewport) const;
+    const std::deque<std::string>& History() const { return _history; }
+    const std::string& Line() const { return _line; }
+
+private:
+    engine::World& _world;
+    std::deque<std::string> _history;
+    std::string _line;
+    bool _open = false;
+    double _frameSeconds = 1.0 / 60;
+    // Shared with the world's "frametime" command, which may outlive this console.
+    std::shared_ptr<bool> _showFrameTime = std::make_shared<bool>(false);
+};
+
+}  // namespace app

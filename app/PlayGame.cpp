@@ -1,0 +1,168 @@
+// `windcharge play`: the world in a window. The mouse is finger 0 and touchscreen contacts
+// are fingers of their own, fed to the world's Fingers and pressed on its UI; losing focus
+// or minimising pauses the application, getting both back resumes it; closing the window,
+// Ctrl+C or SIGTERM quit through the world (which saves) before it is destroyed. The
+// world's target frame rate is held by vsync or, without it, by the frame limiter.
+//   F11 full screen, F12 a screenshot into the data folder, ` the developer console.
+#include <fmt/format.h>
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+
+#include "CommandLine.h"
+#include "FrontEndCommands.h"
+#include "app/ContentSelection.h"
+#include "app/DeveloperConsole.h"
+#include "app/PlayWorld.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/input/Fingers.h"
+#include "engine/io/DataFolder.h"
+#include "platform/gl/Framebuffer.h"
+#include "platform/image/PngWriter.h"
+#include "platform/input/InputTranslator.h"
+#include "platform/input/QuitSignal.h"
+#include "platform/render/WorldRenderer.h"
+#include "platform/window/FrameLimiter.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+struct PlayOptions {
+    platform::WindowOptions window;
+    std::optional<std::filesystem::path> content;
+    std::optional<std::filesystem::path> dataDir;
+};
+
+PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
+    PlayOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--size")
+            options.window.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i));
+        else if (arg == "--gles")
+            options.window.api = platform::GraphicsApi::OpenGlEs30;
+        else if (arg == "--content")
+            options.content = CommandLine::Value(args, i);
+        else if (arg == "--data-dir")
+            options.dataDir = CommandLine::Value(args, i);
+        else if (arg == "--full-screen")
+            options.window.fullScreen = true;
+        else
+            throw std::invalid_argument(fmt::format("play: unknown option '{}'", arg));
+    }
+    return options;
+}
+
+std::filesystem::path ScreenshotPath(const std::filesystem::path& folder) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return folder / fmt::format("screenshot-{}.png", stamp);
+}
+
+double Seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Vsync holds the display's rate; the limiter holds any other target (or 60 without vsync).
+int LimiterRate(const platform::Window& window, int target, bool paused) {
+    if (paused) return 10;  // idle gently in the background
+    if (target > 0) return window.VsyncOn() && target >= 60 ? 0 : target;
+    return window.VsyncOn() ? 0 : 60;
+}
+
+}  // namespace
+
+int PlayGame(const std::vector<std::string>& args) {
+    PlayOptions options = ParsePlayOptions(args);
+    platform::QuitSignal::Install();
+    platform::Window window(options.window);  // first: without a display nothing else is worth doing
+    auto content = app::LoadPlayContent(options.content);
+    std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.dataDir);
+    engine::DataFolder::Ensure(dataFolder);
+
+    platform::Renderer gpu(window.Api());
+    platform::FontCache fonts;
+    platform::WorldRenderer renderer(gpu, fonts);
+
+    auto world = app::MakePlayWorld(*content, {.dataFolder = dataFolder});
+    app::ConnectFrontEnd(*world, renderer);
+    app::DeveloperConsole console(*world);
+
+    float dpi = window.DisplayDpi();  // 0: the display reports none
+    world->Get<engine::Fingers>().SetScreenDensity(dpi > 0 ? dpi : 0);
+
+    bool quit = false, screenshot = false;
+    platform::InputTranslator input({
+        .touch = [&](const platform::RawTouch& touch) { app::FeedTouch(*world, touch); },
+        .pause = [&] { world->SetApplicationPaused(true); },
+        .resume = [&] { world->SetApplicationPaused(false); },
+        .quit = [&] { quit = true; },
+        .key =
+            [&](platform::FrontEndKey key) {
+                switch (key) {
+                    case platform::FrontEndKey::FullScreen: window.ToggleFullScreen(); break;
+                    case platform::FrontEndKey::Screenshot: screenshot = true; break;
+                    case platform::FrontEndKey::Console: console.Toggle(); break;
+                    case platform::FrontEndKey::Enter:
+                        if (console.IsOpen()) console.Submit();
+                        break;
+                    case platform::FrontEndKey::Backspace:
+                        if (console.IsOpen()) console.Backspace();
+                        break;
+                    case platform::FrontEndKey::Escape:
+                        if (console.IsOpen()) console.Toggle();
+                        break;
+                }
+            },
+        .resized = {},
+        .text =
+            [&](const std::string& text) {
+                if (console.IsOpen()) console.Type(text);
+            },
+    });
+
+    platform::FrameLimiter limiter;
+    std::printf("Windcharge: scene '%s', %s, %s; close the window or press Ctrl+C to quit\n",
+                world->ActiveSceneName().c_str(), window.VideoDriver().c_str(), window.GlVersion().c_str());
+    double start = Seconds(), last = start;
+    while (!quit) {
+        input.SetSurface(window.WindowSize(), window.DrawableSize());
+        input.Pump();
+        if (quit || world->QuitRequested()) break;
+        glm::ivec2 size = window.DrawableSize();
+        platform::WorldRenderer::SetScreenSize(*world, size);
+        double now = Seconds();
+        console.RecordFrame(now - last);
+        last = now;
+        world->FrameAt(now - start);
+
+        if (size.x <= 0 || size.y <= 0) {  // minimised: the world runs on, nothing is drawn
+            limiter.SetTargetFrameRate(10);
+            limiter.EndFrame();
+            continue;
+        }
+        platform::Framebuffer::BindDefault(size);
+        renderer.Draw(*world, size);
+        console.Draw(gpu.BeginUi(), renderer.Text(), size);
+        gpu.EndUi();
+        if (screenshot) {
+            screenshot = false;
+            std::filesystem::path path = ScreenshotPath(dataFolder);
+            platform::WritePng(path, platform::ReadPixels(size));  // before the swap
+            engine::Log::Info(fmt::format("screenshot written to {}", path.string()));
+        }
+        window.Swap();
+        limiter.SetTargetFrameRate(LimiterRate(window, world->GetTime().TargetFrameRate(), world->IsApplicationPaused()));
+        limiter.EndFrame();
+    }
+    // The game saves on quit and on destroy; both happen before the window goes.
+    if (!world->QuitRequested()) world->Quit();
+    world.reset();
+    std::printf("quit\n");
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "app/PlayWorld.h"
+
+#include "app/ContentSelection.h"
+#include "app/DemoWorld.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/Scene.h"
+#include "engine/haptics/DesktopHapticsBackend.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Fingers.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "platform/input/RawTouch.h"
+#include "platform/render/WorldRenderer.h"
+
+namespace app {
+
+std::unique_ptr<engine::AssetDatabase> LoadPlayContent(const std::optional<std::filesystem::path>& folder) {
+    RegisterGameTypes();
+    auto source = OpenContent(folder);
+    return std::make_unique<engine::AssetDatabase>(*source);
+}
+
+std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& content, engine::WorldOptions options) {
+    auto world = std::make_unique<engine::World>(std::move(options));
+    content.RegisterScenes(*world);
+    if (content.Get<engine::SceneList>(engine::AssetDatabase::kSceneList)->Scenes.empty())
+        world->RegisterScene(0, "Demo", [](engine::World& w) { DemoWorld::Build(w); });
+    world->LoadSceneNow(0);
+    return world;
+}
+
+void ConnectFingersToUi(engine::World& world) {
+    engine::World* w = &world;
+    world.Get<engine::Fingers>().SetUiHitTest(
+        [w](glm::vec2 point) { return w->Get<engine::UiSystem>().IsPointerOverUI(point); });
+}
+
+void ConnectFrontEnd(engine::World& world, platform::WorldRenderer& renderer) {
+    ConnectFingersToUi(world);
+    world.Get<engine::Haptics>().UseBackend<engine::DesktopHapticsBackend>(
+        [&renderer](const engine::HapticPulse& pulse) { renderer.ShowHapticCue(pulse); });
+}
+
+void FeedTouch(engine::World& world, const platform::RawTouch& touch) {
+    auto& feed = world.Get<engine::Fingers>().Feed();
+    auto& ui = world.Get<engine::UiSystem>();
+    int id = static_cast<int>(touch.id);
+    glm::vec2 at{touch.x, touch.y};
+    switch (touch.kind) {
+        case platform::RawTouch::Down:
+            feed.Down(id, at);
+            ui.PointerDown(id, at);
+            break;
+        case platform::RawTouch::Move: feed.Move(id, at); break;
+        case platform::RawTouch::Up:
+            feed.Up(id, at);
+            ui.PointerUp(id, at);
+            break;
+    }
+}
+
+}  // namespace app

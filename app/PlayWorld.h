@@ -1,0 +1,36 @@
+// PlayWorld: the world `windcharge play` and `windcharge run` show, and its wiring to the
+// front end. The world plays the content's first scene; while the content has no scenes it
+// plays the engine-only demo world (DemoWorld).
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/core/World.h"
+
+namespace engine {
+class AssetDatabase;
+}
+namespace platform {
+class WorldRenderer;
+struct RawTouch;
+}  // namespace platform
+
+namespace app {
+
+// The game's types registered, then the content (embedded, or a folder) loaded and checked.
+std::unique_ptr<engine::AssetDatabase> LoadPlayContent(const std::optional<std::filesystem::path>& folder);
+
+std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& content, engine::WorldOptions options);
+
+// The fingers' over-UI flag from the UI's hit test, and haptic pulses shown as the
+// renderer's on-screen cue.
+void ConnectFrontEnd(engine::World& world, platform::WorldRenderer& renderer);
+// The first half of that: the fingers' over-UI flag from UiSystem::IsPointerOverUI.
+void ConnectFingersToUi(engine::World& world);
+
+// One finger event from the window: into the world's finger feed (the mouse is finger 0),
+// and a press or release on the UI under it.
+void FeedTouch(engine::World& world, const platform::RawTouch& touch);
+
+}  // namespace app

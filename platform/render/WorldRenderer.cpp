@@ -1,0 +1,351 @@
+#include "platform/render/WorldRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/effects/ParticleSystemRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshGeometry.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace platform {
+
+namespace {
+
+struct PropertyIds {
+    int color = engine::Material::PropertyToID("_Color");
+    int emission = engine::Material::PropertyToID("_EmissionColor");
+    int fillThreshold = engine::Material::PropertyToID("_VerticalFogThreshold");
+    int fillColor = engine::Material::PropertyToID("_FillColor");
+    int ringFill = engine::Material::PropertyToID("_Fillpercentage");
+    int emptyColor = engine::Material::PropertyToID("_EmptyColor");
+    int skyTop = engine::Material::PropertyToID("_TopColor");
+    int skyHorizon = engine::Material::PropertyToID("_HorizonColor");
+    int skyBottom = engine::Material::PropertyToID("_BottomColor");
+    int skyTint = engine::Material::PropertyToID("_SkyTint");
+    int groundColor = engine::Material::PropertyToID("_GroundColor");
+};
+
+const PropertyIds& Ids() {
+    static const PropertyIds ids;
+    return ids;
+}
+
+// A slot without a material still takes the renderer-wide overrides.
+engine::MaterialProperties ResolveSlot(const engine::Renderer& renderer, int slot) {
+    if (slot < static_cast<int>(renderer.sharedMaterials.size())) return renderer.Resolve(slot);
+    engine::MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    return block;
+}
+
+bool Visible(const engine::Renderer& renderer) {
+    return renderer.enabled && renderer.GetGameObject().ActiveInHierarchy();
+}
+
+}  // namespace
+
+SkyGradient WorldRenderer::SkyOf(const engine::RenderSettings& settings) {
+    SkyGradient sky;
+    if (!settings.skybox) return sky;
+    const auto& p = settings.skybox->properties;
+    const auto& ids = Ids();
+    auto pick = [&](int id, int alternative, glm::vec3 fallback) {
+        if (auto c = p.FindColor(id)) return glm::vec3(*c);
+        if (auto c = p.FindColor(alternative)) return glm::vec3(*c);
+        return fallback;
+    };
+    sky.top = pick(ids.skyTop, ids.skyTint, sky.top);
+    sky.bottom = pick(ids.skyBottom, ids.groundColor, sky.bottom);
+    sky.horizon = pick(ids.skyHorizon, ids.skyHorizon, glm::mix(sky.top, sky.bottom, 0.5f));
+    return sky;
+}
+
+Lighting WorldRenderer::LightingOf(const engine::RenderSettings& settings) {
+    Lighting lighting;
+    const engine::Light* sun = settings.sun.Get();
+    if (sun && sun->enabled && sun->GetGameObject().ActiveInHierarchy()) {
+        lighting.sunDirection = sun->GetTransform().Forward();
+        lighting.sunColour = glm::vec3(sun->color);
+        lighting.sunIntensity = sun->intensity;
+    } else {
+        lighting.sunIntensity = 0;  // no sun: ambient light only
+    }
+    switch (settings.ambientMode) {
+        case engine::AmbientMode::Flat: lighting.ambientMode = AmbientMode::Flat; break;
+        case engine::AmbientMode::Trilight: lighting.ambientMode = AmbientMode::Trilight; break;
+        // A custom environment is a cube map we do not sample; the sky stands in for it.
+        case engine::AmbientMode::Skybox:
+        case engine::AmbientMode::Custom: lighting.ambientMode = AmbientMode::Skybox; break;
+    }
+    lighting.ambientColour = glm::vec3(settings.ambientLight);
+    lighting.skyColour = glm::vec3(settings.ambientSkyColor);
+    lighting.equatorColour = glm::vec3(settings.ambientEquatorColor);
+    lighting.groundColour = glm::vec3(settings.ambientGroundColor);
+    lighting.ambientIntensity = settings.ambientIntensity;
+    return lighting;
+}
+
+Fog WorldRenderer::FogOf(const engine::RenderSettings& settings) {
+    Fog fog;
+    fog.colour = glm::vec3(settings.fogColor);
+    fog.start = settings.fogStartDistance;
+    fog.end = settings.fogEndDistance;
+    fog.density = settings.fogDensity;
+    if (!settings.fog) {
+        fog.mode = FogMode::Off;
+        return fog;
+    }
+    switch (settings.fogMode) {
+        case engine::FogMode::Linear: fog.mode = FogMode::Linear; break;
+        case engine::FogMode::Exponential: fog.mode = FogMode::Exponential; break;
+        case engine::FogMode::ExponentialSquared: fog.mode = FogMode::ExponentialSquared; break;
+    }
+    return fog;
+}
+
+namespace {
+
+struct Alignment {
+    TextAlign horizontal;
+    VerticalAlign vertical;
+    glm::vec2 pivot;
+};
+
+Alignment AlignmentOf(engine::TextAlignment alignment) {
+    glm::vec2 pivot = engine::TextLabel::AlignmentPivot(alignment);
+    TextAlign h = pivot.x < 0.25f ? TextAlign::Left : pivot.x > 0.75f ? TextAlign::Right : TextAlign::Centre;
+    VerticalAlign v = pivot.y > 0.75f ? VerticalAlign::Top : pivot.y < 0.25f ? VerticalAlign::Bottom : VerticalAlign::Middle;
+    return {h, v, pivot};
+}
+
+// World labels change size every frame as things move; a few sizes keep the atlases few.
+int QuantisedTextSize(float pixels) {
+    static constexpr std::array<int, 17> sizes{8, 10, 12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128};
+    for (int size : sizes)
+        if (pixels <= size * 1.08f) return size;
+    return sizes.back();
+}
+
+}  // namespace
+
+struct WorldRenderer::SceneCamera {
+    engine::Camera* camera = nullptr;
+    CameraView view;
+};
+
+WorldRenderer::WorldRenderer(Renderer& renderer, FontCache& fonts)
+    : _renderer(renderer), _text(fonts), _camera(std::make_unique<SceneCamera>()) {}
+
+WorldRenderer::~WorldRenderer() = default;
+
+void WorldRenderer::SetScreenSize(engine::World& world, glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0) return;  // minimised: keep the last real size
+    for (engine::Camera* camera : engine::Camera::AllCameras(world)) {
+        camera->pixelWidth = size.x;
+        camera->pixelHeight = size.y;
+    }
+    world.Get<engine::UiSystem>().SetScreenSize(glm::vec2(size));
+}
+
+float WorldRenderer::FillHeight(float threshold, float bottom, float top) {
+    return bottom + threshold / kStationFullThreshold * (top - bottom);
+}
+
+void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
+    if (viewport.x <= 0 || viewport.y <= 0) return;  // nothing to draw into (minimised)
+    ++_frame;
+    const auto& settings = world.Get<engine::RenderSettings>();
+    engine::Camera* camera = engine::Camera::Main(world);
+    _camera->camera = camera;
+    bool sky = !camera || camera->clearFlags == engine::CameraClearFlags::Skybox;
+    glm::vec3 clear = camera ? glm::vec3(camera->backgroundColor) : glm::vec3(0);
+    _renderer.BeginFrame(viewport, clear);
+    if (camera) {
+        _camera->view.view = camera->ViewMatrix();
+        _camera->view.projection = camera->ProjectionMatrix();
+        _camera->view.position = camera->GetTransform().Position();
+        _renderer.SetScene(_camera->view, LightingOf(settings), FogOf(settings), SkyOf(settings));
+        DrawMeshes(world);
+        if (sky) _renderer.DrawSkyBehind();
+        DrawRings(world);  // blended, so after everything behind them
+    }
+    _renderer.BeginUi();
+    if (camera) DrawWorldLabels(world, viewport);
+    DrawUi(world);
+    DrawHapticCue(world, viewport);
+    _renderer.EndUi();
+    DropUnusedMeshes();
+}
+
+const WorldRenderer::CachedMesh& WorldRenderer::Upload(const engine::MeshRef& mesh) {
+    auto found = _meshes.find(mesh.get());
+    // The same address may be a new mesh once the old one is gone.
+    if (found != _meshes.end() && found->second.source.lock() == mesh) {
+        found->second.lastUsedFrame = _frame;
+        return found->second;
+    }
+    CachedMesh cached;
+    cached.source = mesh;
+    cached.lastUsedFrame = _frame;
+    engine::MeshGeometry geometry = engine::MeshGeometry::Build(*mesh);
+    if (!geometry.vertices.empty()) {
+        cached.bottom = cached.top = geometry.vertices.front().position.y;
+        for (const auto& v : geometry.vertices) {
+            cached.bottom = std::min(cached.bottom, v.position.y);
+            cached.top = std::max(cached.top, v.position.y);
+        }
+    }
+    // One GPU mesh per material slot: the sections of a slot share a draw.
+    std::map<int, MeshData> bySlot;
+    for (const auto& section : geometry.sections) {
+        MeshData& data = bySlot[section.materialSlot];
+        std::map<std::uint32_t, std::uint32_t> remap;
+        for (std::uint32_t i = 0; i < section.indexCount; ++i) {
+            std::uint32_t source = geometry.indices[section.firstIndex + i];
+            auto [at, added] = remap.emplace(source, static_cast<std::uint32_t>(data.vertices.size()));
+            if (added) {
+                const auto& v = geometry.vertices[source];
+                data.vertices.push_back({v.position, v.normal, v.color, glm::vec2(0)});
+            }
+            data.indices.push_back(at->second);
+        }
+    }
+    for (auto& [slot, data] : bySlot) cached.slots.push_back({slot, std::make_unique<GpuMesh>(data)});
+    return _meshes.insert_or_assign(mesh.get(), std::move(cached)).first->second;
+}
+
+void WorldRenderer::DropUnusedMeshes() {
+    // Meshes nobody drew for a while and that are gone from the content are let go.
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.source.expired() && _frame - it->second.lastUsedFrame > 60)
+            it = _meshes.erase(it);
+        else
+            ++it;
+    }
+}
+
+void WorldRenderer::DrawMeshes(engine::World& world) {
+    const auto& ids = Ids();
+    world.ForEachGameObject([&](engine::GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        auto* renderer = object.GetComponent<engine::MeshRenderer>();
+        auto* filter = object.GetComponent<engine::MeshFilter>();
+        if (!renderer || !filter || !filter->mesh || !Visible(*renderer)) return;
+        const CachedMesh& mesh = Upload(filter->mesh);
+        const glm::mat4& model = object.GetTransform().LocalToWorld();
+        for (const Slot& slot : mesh.slots) {
+            engine::MaterialProperties p = ResolveSlot(*renderer, slot.materialSlot);
+            Surface surface;
+            if (auto c = p.FindColor(ids.color)) surface.colour = *c;
+            if (auto e = p.FindColor(ids.emission)) surface.emission = glm::vec3(*e);
+            if (auto threshold = p.FindFloat(ids.fillThreshold)) {
+                surface.fillHeight = FillHeight(*threshold, mesh.bottom, mesh.top);
+                if (auto f = p.FindColor(ids.fillColor)) surface.fillColour = *f;
+            }
+            _renderer.Draw(*slot.mesh, model, surface);
+        }
+    });
+}
+
+void WorldRenderer::DrawRings(engine::World& world) {
+    const auto& ids = Ids();
+    world.ForEachGameObject([&](engine::GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        auto* renderer = object.GetComponent<engine::ParticleSystemRenderer>();
+        if (!renderer || !Visible(*renderer)) return;
+        engine::MaterialProperties p = ResolveSlot(*renderer, 0);
+        auto fill = p.FindFloat(ids.ringFill);
+        if (!fill) return;  // other particle effects are not drawn yet
+        RingFill ring;
+        ring.fill = std::clamp(*fill, 0.0f, 1.0f);
+        if (auto c = p.FindColor(ids.color)) ring.fillColour = *c;
+        if (auto c = p.FindColor(ids.emptyColor)) ring.emptyColour = *c;
+        _renderer.DrawRing(object.GetTransform().LocalToWorld(), ring);
+    });
+}
+
+void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
+    engine::Camera& camera = *_camera->camera;
+    struct Placed {
+        engine::TextLabel* label;
+        glm::vec3 screen;
+    };
+    std::vector<Placed> placed;
+    world.ForEachGameObject([&](engine::GameObject& object) {
+        if (!object.ActiveInHierarchy() || object.GetComponent<engine::RectTransform>()) return;
+        auto* label = object.GetComponent<engine::TextLabel>();
+        if (!label || !label->enabled || label->text.empty()) return;
+        glm::vec3 screen = camera.WorldToScreenPoint(object.GetTransform().Position());
+        if (screen.z <= camera.nearClipPlane) return;
+        placed.push_back({label, screen});
+    });
+    // Far ones first, so nearer labels are drawn over them.
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.screen.z > b.screen.z; });
+    float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    for (const Placed& p : placed) {
+        float pixelsPerUnit = camera.orthographic ? viewport.y / (2 * camera.orthographicSize)
+                                                  : viewport.y / (2 * p.screen.z * tanHalf);
+        float pixels = p.label->size * pixelsPerUnit;
+        if (pixels < 4) continue;  // too far away to read
+        Alignment a = AlignmentOf(p.label->alignment);
+        TextStyle style{.size = QuantisedTextSize(pixels), .weight = FontWeight::Bold, .colour = p.label->color,
+                        .align = a.horizontal, .verticalAlign = a.vertical};
+        // A soft shadow keeps light text readable against the sky and the ground.
+        TextStyle shadow = style;
+        shadow.colour = {0, 0, 0, 0.55f * p.label->color.w};
+        float offset = std::max(1.0f, std::round(style.size / 16.0f));
+        _renderer.Ui().DrawText(_text.Build(p.label->text, glm::vec2(p.screen) + glm::vec2(offset, -offset), shadow));
+        _renderer.Ui().DrawText(_text.Build(p.label->text, glm::vec2(p.screen), style));
+    }
+}
+
+void WorldRenderer::DrawUi(engine::World& world) {
+    UiRenderer& ui = _renderer.Ui();
+    for (const engine::UiDrawItem& item : world.Get<engine::UiSystem>().DrawList()) {
+        if (item.graphic) {
+            ui.DrawRect(item.screenRect.min, item.screenRect.Size(), item.color);
+            continue;
+        }
+        const engine::TextLabel& label = *item.label;
+        if (label.text.empty()) continue;
+        Alignment a = AlignmentOf(label.alignment);
+        int size = std::max(1, static_cast<int>(std::lround(label.size * item.scale)));
+        TextStyle style{.size = size, .weight = FontWeight::Bold, .colour = item.color, .align = a.horizontal,
+                        .verticalAlign = a.vertical};
+        glm::vec2 anchor = item.screenRect.min + a.pivot * item.screenRect.Size();
+        ui.DrawText(_text.Build(label.text, anchor, style));
+    }
+}
+
+void WorldRenderer::DrawHapticCue(engine::World& world, glm::ivec2 viewport) {
+    if (!_cue) return;
+    double age = world.GetTime().RealtimeAsDouble() - _cue->realtime;
+    if (age < 0 || age > kHapticCueSeconds) {
+        if (age > kHapticCueSeconds) _cue.reset();
+        return;
+    }
+    float fade = 1.0f - static_cast<float>(age / kHapticCueSeconds);
+    UiRenderer& ui = _renderer.Ui();
+    glm::vec2 size = glm::vec2(viewport);
+    float edge = std::max(4.0f, size.y * 0.008f);
+    glm::vec4 colour{1.0f, 0.85f, 0.3f, 0.8f * fade};
+    ui.DrawFrame({0, 0}, size, edge, colour);
+    TextStyle style{.size = std::max(12, static_cast<int>(size.y * 0.025f)), .weight = FontWeight::Bold,
+                    .colour = {1.0f, 0.9f, 0.5f, fade}, .align = TextAlign::Centre, .verticalAlign = VerticalAlign::Top};
+    ui.DrawText(_text.Build(fmt::format("haptic: {}", engine::ToString(_cue->preset)), {size.x / 2, size.y - edge * 2},
+                            style));
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <set>
+
+#include "app/FrontEndCommands.h"
+#include "platform/PlatformError.h"
+#include "support/HeadlessGl.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(RunHeadlessTest, WritesTheLastFrameOfThePlayWorldAsAPng) {
+    {
+        std::string whyNot;
+        if (!testing_support::OpenHeadlessGl(platform::GraphicsApi::OpenGl33, whyNot)) GTEST_SKIP() << whyNot;
+    }
+    testing_support::TempFolder folder;
+    auto path = folder.Path() / "shot.png";
+    engine::LogCapture quiet;
+    ASSERT_EQ(RunHeadless({"--headless", "--screenshot", path.string(), "--size", "160x90", "--frames", "3", "--dt", "0.05"}), 0);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 90);
+    std::set<std::uint32_t> colours;
+    for (int i = 0; i < w * h; ++i) colours.insert(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]);
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 50u);
+}
+
+TEST(RunHeadlessTest, RefusesBadOptionsNamingThem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* names;
+    };
+    for (const Case& c : std::vector<Case>{{{"--screenshot", "x.png"}, "--headless"},
+                                           {{"--headless"}, "--screenshot"},
+                                           {{"--headless", "--screenshot", "x.png", "--dt", "0"}, "--dt"},
+                                           {{"--headless", "--screenshot", "x.png", "--dt", "1e400"}, "--dt"},
+                                           {{"--headless", "--screenshot", "x.png", "--frames", "-2"}, "--frames"},
+                                           {{"--headless", "--screenshot", "x.png", "--bogus"}, "--bogus"}}) {
+        try {
+            RunHeadless(c.args);
+            ADD_FAILURE() << "accepted " << c.names;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
