@@ -6,10 +6,7 @@
 #include "engine/content/ValidationContext.h"
 #include "game/charging/Charger.h"
 
-#if __has_include("game/windmills/WindmillPoint.h")
 #include "game/windmills/WindmillPoint.h"
-#define WINDCHARGE_HAS_WINDMILL_POINT 1
-#endif
 
 std::vector<const Charger*> LevelFacade::ChargersOf(const engine::Template& level) {
     const engine::Prototype& prototype = level.GetPrototype();
@@ -33,9 +30,7 @@ std::vector<const Charger*> LevelFacade::ChargersOf(const engine::Template& leve
 
 void LevelFacade::Describe(engine::TypeBuilder<LevelFacade>& type) {
     type.Base<engine::Behaviour>().Component();
-#ifdef WINDCHARGE_HAS_WINDMILL_POINT
     type.Field("WindmillPoints", &LevelFacade::WindmillPoints);
-#endif
     type.Field("Chargers", &LevelFacade::Chargers)
         .Field("MergeTutorial", &LevelFacade::MergeTutorial)
         .Validate([](const LevelFacade& facade, engine::ValidationContext& v) {

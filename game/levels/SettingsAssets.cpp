@@ -10,10 +10,7 @@
 #include "game/levels/LightingSettings.h"
 #include "game/levels/WindmillSettings.h"
 
-#if __has_include("game/windmills/Windmill.h")
 #include "game/windmills/Windmill.h"
-#define WINDCHARGE_HAS_WINDMILL 1
-#endif
 
 namespace {
 
@@ -25,9 +22,7 @@ void RequirePositive(engine::ValidationContext& v, const char* field, float valu
 
 void WindmillSettings::Describe(engine::TypeBuilder<WindmillSettings>& type) {
     type.Base<engine::Asset>().Asset();
-#ifdef WINDCHARGE_HAS_WINDMILL
     type.Field("WindmillTemplate", &WindmillSettings::WindmillTemplate);
-#endif
     type.Field("MaxLevel", &WindmillSettings::MaxLevel)
         .Field("InitialPurchaseCost", &WindmillSettings::InitialPurchaseCost)
         .Field("PurchaseCostMultiplier", &WindmillSettings::PurchaseCostMultiplier)
