@@ -12,11 +12,19 @@
 #include "game/charging/Car.h"
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
+#include "game/feedback/AnalyticsController.h"
+#include "game/feedback/CameraManager.h"
+#include "game/feedback/DebugController.h"
 #include "game/feedback/HapticManager.h"
 #include "game/levels/BaseLevelController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/levels/LevelSettings.h"
+#include "game/screens/AtmosphereController.h"
+#include "game/screens/BillboardFacingY.h"
+#include "game/screens/FailUI.h"
+#include "game/screens/SuccessUI.h"
+#include "game/screens/TutorailUI.h"
 #include "game/windmills/EntityController.h"
 
 void RegisterGameTypes() {
@@ -66,4 +74,14 @@ void RegisterGameTypes() {
 
     // feedback/
     engine::TypeBuilder<HapticManager>("HapticManager");
+    engine::TypeBuilder<CameraManager>("CameraManager");
+    engine::TypeBuilder<AnalyticsController>("AnalyticsController");
+    engine::TypeBuilder<DebugController>("DebugController");
+
+    // screens/
+    engine::TypeBuilder<SuccessUI>("SuccessUI");
+    engine::TypeBuilder<FailUI>("FailUI");
+    engine::TypeBuilder<TutorailUI>("TutorailUI");
+    engine::TypeBuilder<AtmosphereController>("AtmosphereController");
+    engine::TypeBuilder<BillboardFacingY>("BillboardFacingY");
 }
