@@ -20,12 +20,16 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/levels/LevelSettings.h"
+#include "game/input/InputManager.h"
 #include "game/screens/AtmosphereController.h"
 #include "game/screens/BillboardFacingY.h"
 #include "game/screens/FailUI.h"
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
+#include "game/windmills/Entity.h"
 #include "game/windmills/EntityController.h"
+#include "game/windmills/Windmill.h"
+#include "game/windmills/WindmillPoint.h"
 
 void RegisterGameTypes() {
     engine::DescribeCoreTypes();
@@ -64,7 +68,14 @@ void RegisterGameTypes() {
     engine::TypeBuilder<BaseLevelController>("BaseLevelController");
     engine::TypeBuilder<LevelController>("LevelController");
 
+    // input/
+    engine::TypeBuilder<InputManager>("InputManager");
+
     // windmills/
+    engine::TypeBuilder<Entity::MaterialData>("MaterialData");
+    engine::TypeBuilder<Entity>("Entity");
+    engine::TypeBuilder<Windmill>("Windmill");
+    engine::TypeBuilder<WindmillPoint>("WindmillPoint");
     engine::TypeBuilder<EntityController>("EntityController");
 
     // charging/

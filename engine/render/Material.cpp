@@ -7,6 +7,6 @@ namespace engine {
 
 int Material::PropertyToID(std::string_view propertyName) { return HashName(propertyName); }
 
-void Material::Describe() { TypeBuilder<Material>("Material"); }
+void Material::Describe() { TypeBuilder<Material>("Material").Base<Asset>().Asset(); }
 
 }  // namespace engine

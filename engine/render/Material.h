@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/content/Asset.h"
 #include "engine/render/MaterialProperties.h"
 
 namespace engine {
 
-class Material {
+// An asset, so authored fields can name a material file (AssetRef<Material>).
+class Material : public Asset {
 public:
     std::string name;
     std::string shader = "Standard";
