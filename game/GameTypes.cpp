@@ -23,7 +23,9 @@
 #include "game/input/InputManager.h"
 #include "game/screens/AtmosphereController.h"
 #include "game/screens/BillboardFacingY.h"
+#include "game/screens/BuyButton.h"
 #include "game/screens/FailUI.h"
+#include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
 #include "game/windmills/Entity.h"
@@ -90,6 +92,8 @@ void RegisterGameTypes() {
     engine::TypeBuilder<DebugController>("DebugController");
 
     // screens/
+    engine::TypeBuilder<BuyButton>("BuyButton");
+    engine::TypeBuilder<IngameUI>("IngameUI");
     engine::TypeBuilder<SuccessUI>("SuccessUI");
     engine::TypeBuilder<FailUI>("FailUI");
     engine::TypeBuilder<TutorailUI>("TutorailUI");
