@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -197,17 +198,32 @@ GameObject* World::FindGameObject(std::string_view name) const {
     return found;
 }
 
-World::CreationBatch::CreationBatch(World& world) : _world(world) { ++_world._batchDepth; }
+World::CreationBatch::CreationBatch(World& world) : _world(world), _uncaught(std::uncaught_exceptions()) {
+    ++_world._batchDepth;
+}
 
-World::CreationBatch::~CreationBatch() {
+World::CreationBatch::~CreationBatch() noexcept(false) {
     if (--_world._batchDepth > 0) return;
     std::vector<Ref<Behaviour>> pending;
     pending.swap(_world._pendingWake);
-    for (auto& ref : pending)
-        if (Behaviour* b = ref.Get(); b && b->GetGameObject().ActiveInHierarchy()) _world.Wake(*b);
+    // Unwinding from a failed load: the half-built objects are not woken.
+    if (std::uncaught_exceptions() > _uncaught) return;
+    // A failing Awake or OnEnable must not cost the others theirs; the first failure
+    // is reported once every behaviour of the batch had its turn.
+    std::exception_ptr failure;
+    for (auto& ref : pending) {
+        Behaviour* b = ref.Get();
+        if (!b || !b->GetGameObject().ActiveInHierarchy()) continue;
+        try {
+            _world.Wake(*b);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
     // Keep the buffer for the next batch (copies of templates come one after another).
     pending.clear();
     if (_world._pendingWake.empty()) _world._pendingWake.swap(pending);
+    if (failure) std::rethrow_exception(failure);
 }
 
 // --- destruction -----------------------------------------------------------
@@ -380,7 +396,7 @@ void World::Post(std::function<void()> task) { _posts.push_back(std::move(task))
 
 int World::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
     int token = _nextPhaseToken++;
-    _phaseHandlers.push_back({token, phase, std::move(handler)});
+    _phaseHandlers.push_back({token, phase, std::make_shared<const std::function<void()>>(std::move(handler))});
     return token;
 }
 
@@ -389,8 +405,13 @@ void World::RemovePhaseHandler(int token) {
 }
 
 void World::RunPhase(FramePhase phase) {
+    // A handler may add handlers (a service made on first use registers its own) or
+    // remove them, which moves the list: each runs from its own reference.
     for (std::size_t i = 0; i < _phaseHandlers.size(); ++i)
-        if (_phaseHandlers[i].phase == phase) _phaseHandlers[i].fn();
+        if (_phaseHandlers[i].phase == phase) {
+            std::shared_ptr<const std::function<void()>> handler = _phaseHandlers[i].fn;
+            (*handler)();
+        }
 }
 
 void World::RunUpdates(bool late) {

@@ -79,12 +79,15 @@ public:
     class CreationBatch {
     public:
         explicit CreationBatch(World& world);
-        ~CreationBatch();
+        // Wakes the batch's behaviours; an exception from their Awake or OnEnable leaves
+        // here (after every behaviour had its turn).
+        ~CreationBatch() noexcept(false);
         CreationBatch(const CreationBatch&) = delete;
         CreationBatch& operator=(const CreationBatch&) = delete;
 
     private:
         World& _world;
+        int _uncaught;
     };
 
     // --- frames ------------------------------------------------------------
@@ -173,7 +176,8 @@ private:
     struct PhaseHandler {
         int token;
         FramePhase phase;
-        std::function<void()> fn;
+        // Shared, so a running handler stays alive while it adds or removes handlers.
+        std::shared_ptr<const std::function<void()>> fn;
     };
     std::vector<PhaseHandler> _phaseHandlers;
     int _nextPhaseToken = 1;

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/text/TextLabel.h"
+#include "engine/tween/Tweens.h"
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
 #include "game/frame/ControllerHub.h"
@@ -147,17 +148,11 @@ void Car::LeaveCharger() {
     if (auto* animator = _carAnimator.Get()) animator->SetTrigger(Ids().ParkStop);
 }
 
-void Car::StartFillTween(float duration) { StartRoutine(FillOver(duration)); }
-
-engine::Routine Car::FillOver(float duration) {
-    const float from = GetFillPercentage();
-    float elapsed = 0;
-    while (elapsed < duration) {
-        co_await engine::NextFrame();
-        elapsed += GetWorld().GetTime().DeltaTime();
-        SetFillPercentage(from + (1 - from) * std::min(elapsed / duration, 1.0f));
-    }
-    SetFillPercentage(1);
+void Car::StartFillTween(float duration) {
+    GetWorld()
+        .Get<engine::Tweens>()
+        .To([this] { return GetFillPercentage(); }, [this](float value) { SetFillPercentage(value); }, 1, duration)
+        .SetLink(*this);
 }
 
 float Car::GetFillPercentage() const {

@@ -6,7 +6,6 @@
 // engine/animation, engine/effects (ParticleSystemRenderer), engine/text (TextLabel).
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -49,7 +48,6 @@ private:
     void StartCharging();
     void ShowMoney();
     void StartFillTween(float duration);
-    engine::Routine FillOver(float duration);
     LevelController& Levels();
 
     engine::Ref<engine::Animator> _carAnimator;

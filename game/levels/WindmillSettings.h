@@ -1,6 +1,6 @@
 // WindmillSettings: the windmill rules of a level: the windmill template, prices,
 // production speeds and the moves of a windmill. Read-only, shared by reference.
-// Depends on: engine/content (Asset, TemplateRef), GLM, TweenEase.
+// Depends on: engine/content (Asset, TemplateRef), engine/tween (Ease), GLM.
 #pragma once
 #include <glm/vec2.hpp>
 
@@ -8,7 +8,7 @@
 #include "engine/content/TemplateRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/levels/TweenEase.h"
+#include "engine/tween/Ease.h"
 
 class Windmill;
 
@@ -27,9 +27,9 @@ public:
     engine::TemplateRef<engine::GameObject> GainIndicatorTemplate;
     float GainIndicatorMoveDistance = 0;
     float GainIndicatorMoveDuration = 0;
-    TweenEase GainIndicatorMoveEase{};
+    engine::Ease GainIndicatorMoveEase = engine::Ease::Unset;
     float MoveDuration = 0;
-    TweenEase MoveEase{};
+    engine::Ease MoveEase = engine::Ease::Unset;
 
     static void Describe(engine::TypeBuilder<WindmillSettings>& type);
 };

@@ -142,3 +142,22 @@ TEST(WorldLifecycle, AStartThatThrowsDoesNotCostTheOthersTheirStart) {
     world.Tick(0.016);
     EXPECT_EQ(j, (Journal{"Good.Start"}));
 }
+
+namespace {
+class FailingAwake : public Behaviour {
+public:
+    void Awake() override { throw std::runtime_error("bad entry"); }
+};
+}  // namespace
+
+TEST(WorldLifecycle, AFailingAwakeInABatchReachesTheCallerAfterTheOthersWoke) {
+    Journal j;
+    World world;
+    auto load = [&] {
+        World::CreationBatch batch(world);
+        world.CreateGameObject("Bad").AddComponent<FailingAwake>();
+        world.CreateGameObject("Good").AddComponent<Probe>(&j).recordFrames = false;
+    };
+    EXPECT_THROW(load(), std::runtime_error);
+    EXPECT_EQ(j, (Journal{"Good.Awake", "Good.OnEnable"}));
+}

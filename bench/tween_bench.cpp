@@ -1,0 +1,202 @@
+// The tween engine side by side with the tweeny library on the same work: 64,000
+// float tweens with an out-quad ease stepped for 100 frames, and 10,000 tweens of a
+// transform's position. Both write every stepped value where it belongs (a float, the
+// transform). Reports ns per tween per update, and heap allocations per tween created
+// after warm-up and per frame (global operator new is counted).
+// Depends on tweeny (libtweeny-dev, header only) for the comparison; nothing else does.
+#include <benchmark/benchmark.h>
+#include <tweeny.h>
+
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int FloatTweens = 64000;
+constexpr int PositionTweens = 10000;
+constexpr int Frames = 100;
+constexpr double FrameSeconds = 0.016;
+constexpr std::int32_t FrameMs = 16;  // tweeny counts whole time units; we use milliseconds
+constexpr float Duration = 2.0f;      // longer than the 100 frames, so every step does work
+constexpr std::int32_t DurationMs = 2000;
+
+long long Allocations() { return bench_support::allocations.load(std::memory_order_relaxed); }
+
+void Report(benchmark::State& state, int tweens, long long createAllocs, long long updateAllocs) {
+    const double runs = double(state.iterations());
+    state.counters["per_update"] = benchmark::Counter(double(tweens) * Frames,
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+    state.counters["allocs/create"] = double(createAllocs) / (runs * tweens);
+    state.counters["allocs/frame"] = double(updateAllocs) / (runs * Frames);
+}
+
+void StartFloats(Tweens& tweens, std::vector<float>& values) {
+    for (float& v : values) {
+        v = 0;
+        float* p = &v;
+        tweens.To([p] { return *p; }, [p](float x) { *p = x; }, 1.0f, Duration).SetEase(Ease::OutQuad);
+    }
+}
+
+void BM_EngineFloats(benchmark::State& state) {
+    World world;
+    Tweens& tweens = world.Get<Tweens>();
+    std::vector<float> values(FloatTweens);
+    StartFloats(tweens, values);  // warm-up: the pool grows to its working size once
+    world.Tick(FrameSeconds);
+    tweens.KillAll();
+    long long createAllocs = 0, updateAllocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tweens.KillAll();
+        long long before = Allocations();
+        StartFloats(tweens, values);
+        createAllocs += Allocations() - before;
+        state.ResumeTiming();
+        before = Allocations();
+        for (int f = 0; f < Frames; ++f) world.Tick(FrameSeconds);
+        updateAllocs += Allocations() - before;
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    Report(state, FloatTweens, createAllocs, updateAllocs);
+}
+
+void BM_TweenyFloats(benchmark::State& state) {
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(FloatTweens);
+    std::vector<float> values(FloatTweens);
+    long long createAllocs = 0, updateAllocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tweens.clear();
+        long long before = Allocations();
+        for (int i = 0; i < FloatTweens; ++i)
+            tweens.push_back(tweeny::from(0.0f).to(1.0f).during(DurationMs).via(tweeny::easing::quadraticOut));
+        createAllocs += Allocations() - before;
+        state.ResumeTiming();
+        before = Allocations();
+        for (int f = 0; f < Frames; ++f)
+            for (std::size_t i = 0; i < tweens.size(); ++i) values[i] = tweens[i].step(FrameMs);
+        updateAllocs += Allocations() - before;
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    Report(state, FloatTweens, createAllocs, updateAllocs);
+}
+
+std::vector<Transform*> MakeObjects(World& world) {
+    std::vector<Transform*> out;
+    for (int i = 0; i < PositionTweens; ++i) out.push_back(&world.CreateGameObject("Mover").GetTransform());
+    return out;
+}
+
+glm::vec3 EndOf(int i) { return {float(i % 100), float(i / 100), 1.0f}; }
+
+void StartMoves(Tweens& tweens, const std::vector<Transform*>& objects) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        objects[i]->SetPosition({0, 0, 0});
+        tweens.Move(*objects[i], EndOf(int(i)), Duration).SetEase(Ease::OutQuad);
+    }
+}
+
+void BM_EnginePositions(benchmark::State& state) {
+    World world;
+    Tweens& tweens = world.Get<Tweens>();
+    auto objects = MakeObjects(world);
+    StartMoves(tweens, objects);
+    world.Tick(FrameSeconds);
+    tweens.KillAll();
+    long long createAllocs = 0, updateAllocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tweens.KillAll();
+        long long before = Allocations();
+        StartMoves(tweens, objects);
+        createAllocs += Allocations() - before;
+        state.ResumeTiming();
+        before = Allocations();
+        for (int f = 0; f < Frames; ++f) world.Tick(FrameSeconds);
+        updateAllocs += Allocations() - before;
+    }
+    Report(state, PositionTweens, createAllocs, updateAllocs);
+}
+
+void BM_TweenyPositions(benchmark::State& state) {
+    World world;
+    auto objects = MakeObjects(world);
+    using Tween3 = tweeny::tween<float, float, float>;
+    std::vector<Tween3> tweens;
+    tweens.reserve(PositionTweens);
+    long long createAllocs = 0, updateAllocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tweens.clear();
+        long long before = Allocations();
+        for (int i = 0; i < PositionTweens; ++i) {
+            objects[std::size_t(i)]->SetPosition({0, 0, 0});
+            glm::vec3 end = EndOf(i);
+            tweens.push_back(tweeny::from(0.0f, 0.0f, 0.0f)
+                                 .to(end.x, end.y, end.z)
+                                 .during(DurationMs)
+                                 .via(tweeny::easing::quadraticOut));
+        }
+        createAllocs += Allocations() - before;
+        state.ResumeTiming();
+        before = Allocations();
+        for (int f = 0; f < Frames; ++f)
+            for (std::size_t i = 0; i < tweens.size(); ++i) {
+                const auto& v = tweens[i].step(FrameMs);
+                objects[i]->SetPosition({v[0], v[1], v[2]});
+            }
+        updateAllocs += Allocations() - before;
+    }
+    Report(state, PositionTweens, createAllocs, updateAllocs);
+}
+
+// Creating after warm-up: single tweens and small sequences, counted one by one.
+void BM_EngineCreate(benchmark::State& state) {
+    World world;
+    Tweens& tweens = world.Get<Tweens>();
+    Transform& t = world.CreateGameObject("Target").GetTransform();
+    float value = 0;
+    const auto makeAll = [&] {
+        for (int i = 0; i < 1000; ++i) {
+            tweens.To([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 1.0f);
+            tweens.Move(t, {1, 2, 3}, 1.0f).SetEase(Ease::OutBack).SetLoops(2, LoopType::Yoyo);
+            Sequence s = tweens.CreateSequence();
+            s.Append(tweens.LocalMove(t, {0, 0, 0}, 0.5f)).Join(tweens.Scale(t, {2, 2, 2}, 0.5f)).AppendCallback([&value] {
+                value = 0;
+            });
+        }
+    };
+    makeAll();
+    tweens.KillAll();
+    long long made = 0, allocs = 0;
+    for (auto _ : state) {
+        long long before = Allocations();
+        makeAll();
+        allocs += Allocations() - before;
+        made += 5000;
+        state.PauseTiming();
+        tweens.KillAll();
+        state.ResumeTiming();
+    }
+    state.counters["allocs/create"] = double(allocs) / double(made);
+    state.counters["per_create"] =
+        benchmark::Counter(5000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EngineFloats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TweenyFloats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnginePositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TweenyPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineCreate)->Unit(benchmark::kMicrosecond);

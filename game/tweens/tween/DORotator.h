@@ -1,0 +1,30 @@
+// DORotator: rotates a transform to Euler angles (world or local) with a rotate mode,
+// or punches or shakes its rotation with the resolved angles.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "game/tweens/general/SelectiveVector3.h"
+#include "game/tweens/tween/DOType.h"
+#include "game/tweens/tween/Tween.h"
+
+namespace DOPlayer::Tween {
+
+class DORotator : public Tween {
+public:
+    General::SelectiveVector3 TargetRotation;  // Euler degrees
+    DOType Type = DOType::Default;
+    int Vibrato = 10;
+    int Elasticity = 1;
+    float Randomness = 90.0f;
+    bool Fadeout = true;
+    engine::RotateMode RotateMode = engine::RotateMode::Fast;
+    bool From = false;
+    bool SetFromRotation = false;
+    glm::vec3 FromRotation{0};  // Euler degrees
+    bool IsLocal = false;
+
+    engine::Tween GetTween(engine::Component* component) const override;
+    static void Describe();
+};
+
+}  // namespace DOPlayer::Tween

@@ -1,0 +1,26 @@
+#include "game/tweens/tween/DOScaler.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/tween/Tweens.h"
+
+namespace DOPlayer::Tween {
+
+void DOScaler::Describe() {
+    Tween::Describe();
+    engine::TypeBuilder<DOScaler>("DOScaler").Base<Tween>();
+}
+
+engine::Tween DOScaler::GetTween(engine::Component* component) const {
+    engine::Transform& target = RequireTransform(component, "DOScaler");
+    const glm::vec3 v = TargetScale.GetValue(target.LocalScale());
+    engine::Tweens& tweens = EngineFor(component);
+    switch (Type) {
+        case DOType::Shake: return tweens.ShakeScale(target, Duration, v, ShakeSettings(Vibrato, Randomness, false, Fadeout));
+        case DOType::Punch: return tweens.PunchScale(target, v, Duration, PunchSettings(Vibrato, Elasticity, false));
+        default: break;
+    }
+    return MadeFrom(tweens.Scale(target, v, Duration), From, SetFromScale, FromScale);
+}
+
+}  // namespace DOPlayer::Tween

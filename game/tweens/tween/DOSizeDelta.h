@@ -1,0 +1,22 @@
+// DOSizeDelta: changes a UI rectangle's size delta to a vector.
+#pragma once
+#include <glm/glm.hpp>
+
+#include "game/tweens/general/SelectiveVector2.h"
+#include "game/tweens/tween/Tween.h"
+
+namespace DOPlayer::Tween {
+
+class DOSizeDelta : public Tween {
+public:
+    General::SelectiveVector2 TargetSizeDelta;
+    bool From = false;
+    bool SetFromSizeDelta = false;
+    glm::vec2 FromSizeDelta{0};
+    bool SnapValues = false;
+
+    engine::Tween GetTween(engine::Component* component) const override;
+    static void Describe();
+};
+
+}  // namespace DOPlayer::Tween

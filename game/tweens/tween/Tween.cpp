@@ -1,0 +1,35 @@
+#include "game/tweens/tween/Tween.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+
+namespace DOPlayer::Tween {
+
+void Tween::Describe() { engine::TypeBuilder<Tween>("Tween"); }
+
+engine::Tweens& Tween::EngineFor(const engine::Component* component) {
+    return component ? component->GetWorld().Get<engine::Tweens>() : engine::Tweens::Current();
+}
+
+engine::Transform& Tween::RequireTransform(engine::Component* component, const char* asset) {
+    auto* transform = dynamic_cast<engine::Transform*>(component);
+    if (!transform)
+        throw std::invalid_argument(std::string(asset) + ": missing target: " +
+                                    (component ? "the component is not a Transform" : "no component"));
+    return *transform;
+}
+
+engine::RectTransform& Tween::RequireRect(engine::Component* component, const char* asset) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(component);
+    if (!rect)
+        throw std::invalid_argument(std::string(asset) + ": missing target: " +
+                                    (component ? "the component is not a RectTransform" : "no component"));
+    return *rect;
+}
+
+}  // namespace DOPlayer::Tween

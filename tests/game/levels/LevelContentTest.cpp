@@ -1,0 +1,68 @@
+// Content the game cannot run is refused when the content is checked.
+#include <gtest/gtest.h>
+
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentSource.h"
+#include "tests/game/levels/LevelTestKit.h"
+
+using namespace level_testing;
+
+namespace {
+
+struct BrokenContent {
+    const char* name;
+    const char* file;
+    std::string from;
+    std::string to;
+    std::string issue;  // "FILE:POINTER: message"
+};
+
+void PrintTo(const BrokenContent& c, std::ostream* out) { *out << c.name; }
+
+class LevelContent : public ::testing::TestWithParam<BrokenContent> {};
+
+std::vector<std::string> Issues(LevelGame& game) {
+    std::vector<std::string> texts;
+    for (const auto& issue : engine::AssetDatabase::Check(engine::FolderContentSource(game.content.Path())))
+        texts.push_back(issue.ToString());
+    return texts;
+}
+
+}  // namespace
+
+TEST(LevelContentStandard, TheFixtureContentHasNoIssues) {
+    LevelGame game;
+    EXPECT_EQ(Issues(game), std::vector<std::string>{});
+}
+
+TEST_P(LevelContent, IsRefusedWithTheFieldNamed) {
+    const BrokenContent& c = GetParam();
+    LevelGame game;
+    std::string text = StandardContent().at(c.file);
+    const auto at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    game.Write(c.file, text);
+    const auto issues = Issues(game);
+    // Every level that uses the broken file reports it.
+    ASSERT_FALSE(issues.empty());
+    for (const auto& issue : issues) EXPECT_NE(issue.find(c.issue), std::string::npos) << issue;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelContent,
+    ::testing::Values(
+        BrokenContent{"NoAuthoredLevel", "templates/Game.json",
+                      R"(["levels/A1.json", "levels/A2.json", "levels/A3.json"])", "[]",
+                      "/root/components/0/_allLevels: needs at least one level"},
+        BrokenContent{"EmptyRepeatList", "templates/Game.json", R"(["levels/R1.json", "levels/R2.json"])", "[]",
+                      "/root/components/0/_randomRepeatLevels: needs at least one level to repeat"},
+        BrokenContent{"CapacityMissingForACharger", "settings/Chargers.json", "[20, 60, 100]", "[20, 60]",
+                      "/ChargerSettings: holds 2 capacities for the 3 chargers of templates/Level.json"},
+        BrokenContent{"ChargerIdNotItsIndex", "templates/Level.json", R"("Charger", "_id": 1)", R"("Charger", "_id": 2)",
+                      "/root/components/0/Chargers/1: charger Id 2 must equal its index 1"},
+        BrokenContent{"CapacityNotPositive", "settings/Chargers.json", "[20, 60, 100]", "[20, 0, 100]",
+                      "settings/Chargers.json:/ChargerCapacities/1: capacity must be positive"},
+        BrokenContent{"ProductionSpeedNotPositive", "settings/Windmill.json", R"("InitialProductionSpeed": 1)",
+                      R"("InitialProductionSpeed": -1)", "settings/Windmill.json:/InitialProductionSpeed: must be positive"}),
+    [](const auto& info) { return std::string(info.param.name); });
