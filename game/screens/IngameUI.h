@@ -28,9 +28,10 @@ public:
     void PurchaseIncome();
     void LevelSuccess();
     // A windmill left the board: the windmill button is usable again, with its price.
-    void EnableWindmillButton();
+    // Virtual so the entity controller's tests can count the calls.
+    virtual void EnableWindmillButton();
     // Every windmill point is taken: the windmill button goes out of use.
-    void DisableWindmillButton();
+    virtual void DisableWindmillButton();
 
     static void Describe(engine::TypeBuilder<IngameUI>& type);
 
