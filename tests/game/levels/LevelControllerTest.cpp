@@ -32,10 +32,10 @@ protected:
     LevelGame game;
 };
 
-std::string Progression(int currency, int incomeLevel, int incomeCost, const std::string& chargers = "") {
+std::string Progression(int currency, int incomeLevel, int incomeCost, const std::string& chargers = "", int windmillCost = -1) {
     return R"({"Windmills":[],"Chargers":[)" + chargers + R"(],"Currency":)" + std::to_string(currency) +
            R"(,"IncomeLevel":)" + std::to_string(incomeLevel) + R"(,"IncomeCost":)" + std::to_string(incomeCost) +
-           R"(,"WindmillCost":-1})";
+           R"(,"WindmillCost":)" + std::to_string(windmillCost) + "}";
 }
 
 }  // namespace
@@ -234,7 +234,8 @@ TEST_F(Levels, MendedSaveDataStoresEveryFieldAndWritesTheFileOnceWithTheFullSequ
     EXPECT_EQ(game.data.Read("progression.dat"),
               Progression(85, 1, 36,
                           R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":12.5},)"
-                          R"({"Id":2,"IsUnlocked":false,"ChargedAmount":0.0})"));
+                          R"({"Id":2,"IsUnlocked":false,"ChargedAmount":0.0})",
+                          0));  // the entity controller stores the level's windmill price, 0 in these settings
 }
 
 TEST_F(Levels, SavingHappensOnPauseQuitAndDestructionButNotOnResume) {
