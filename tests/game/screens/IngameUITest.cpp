@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/CallbackList.h"
 #include "engine/io/Preferences.h"
 #include "game/frame/EventManager.h"
 #include "tests/game/frame/FrameTestKit.h"
@@ -103,16 +104,24 @@ TEST_F(IngameHud, TheLastStationFillingShowsTheStageButtonOnlyAtTheNextCurrencyC
 
 TEST_F(IngameHud, TheStageButtonWinsTheLevelAndTheNextLevelLoadsWithTheHudBack) {
     PlayedLevel& played = Play({.initialCurrency = 100, .targetCurrency = 100});
+    EXPECT_TRUE(PlayedLevel::Shown(played.tutorial));
+    EXPECT_FALSE(PlayedLevel::Shown(played.success));
     FillStations(played);
     played.levels->GainCurrency();
     played.hud->DisableWindmillButton();
     played.Click("Stage");
     EXPECT_FALSE(played.HudShown());
+    EXPECT_FALSE(PlayedLevel::Shown(played.tutorial));
+    EXPECT_TRUE(PlayedLevel::Shown(played.success));
     EXPECT_FALSE(played.Part("Windmill", "Max").ActiveSelf()) << "winning gives the windmill button back";
     EXPECT_EQ(played.Cost("Windmill"), "") << "its cost comes back with the next cost update";
 
-    played.levels->RestartLevel();
+    engine::CallbackList nextLevel;  // the success screen's authored control
+    nextLevel.Add(*played.levels, "RestartLevel");
+    nextLevel.Invoke();
     EXPECT_TRUE(played.HudShown());
+    EXPECT_TRUE(PlayedLevel::Shown(played.tutorial));
+    EXPECT_FALSE(PlayedLevel::Shown(played.success));
     EXPECT_EQ(played.Text("Level"), "LEVEL 2");
     EXPECT_EQ(played.Text("Currency"), "100");
     EXPECT_EQ(played.Cost("Windmill"), "10");

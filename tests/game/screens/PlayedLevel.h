@@ -1,6 +1,6 @@
 // A level being played, for the HUD and the scene dressing: the controllers, a level of
 // two charging stations (capacities 10 and 20) without windmill points, the HUD with its
-// three buy buttons and an atmosphere animator, authored as content and started by the
+// three buy buttons, the success screen, the tutorial overlay and an atmosphere animator, authored as content and started by the
 // controller hub on the first frame. Level 1 and level 2 share their settings.
 #pragma once
 #include <fmt/format.h>
@@ -24,6 +24,8 @@
 #include "game/screens/AtmosphereController.h"
 #include "game/screens/BuyButton.h"
 #include "game/screens/IngameUI.h"
+#include "game/screens/SuccessUI.h"
+#include "game/screens/TutorailUI.h"
 #include "game/windmills/EntityController.h"
 #include "tests/game/screens/ContentKit.h"
 #include "tests/support/TempFolder.h"
@@ -85,6 +87,10 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
             {"name": "Atmosphere", "components": [
               {"$type": "Animator"},
               {"$type": "AtmosphereController", "_atmosphereAnimator": "Game/Atmosphere", "_levelController": "Game/Controllers"}]},
+            {"name": "Success", "components": [{"$type": "SuccessUI"}],
+             "children": [{"name": "Panel", "components": [{"$type": "RectTransform"}]}]},
+            {"name": "Tutorial", "components": [{"$type": "TutorailUI"}],
+             "children": [{"name": "Panel", "components": [{"$type": "RectTransform"}]}]},
             {"name": "HUD", "components": [
               {"$type": "IngameUI", "_levelText": "Game/HUD/Panel/Level", "_currencyAmount": "Game/HUD/Panel/Currency",
                "_windmillBuyButton": "Game/HUD/Panel/Windmill", "_incomeBuyButton": "Game/HUD/Panel/Income",
@@ -108,6 +114,10 @@ public:
         atmosphere = Find(game, "Atmosphere").GetComponent<AtmosphereController>();
         hud = Find(game, "HUD").GetComponent<IngameUI>();
         hud->SetParentPanel(Find(game, "HUD/Panel").GetComponent<engine::RectTransform>());
+        success = Find(game, "Success").GetComponent<SuccessUI>();
+        success->SetParentPanel(Find(game, "Success/Panel").GetComponent<engine::RectTransform>());
+        tutorial = Find(game, "Tutorial").GetComponent<TutorailUI>();
+        tutorial->SetParentPanel(Find(game, "Tutorial/Panel").GetComponent<engine::RectTransform>());
         for (const char* name : {"Windmill", "Income", "Stage"}) {
             engine::GameObject& object = Find(game, std::string("HUD/Panel/") + name);
             buttons[name] = object.GetComponent<BuyButton>();
@@ -119,7 +129,7 @@ public:
         Press("Stage").onClick.Add(*hud, "LevelSuccess");
         haptics = &world->Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
 
-        world->CreateGameObject("UI").AddComponent<UIManager>().SetUIPriorityList({hud});
+        world->CreateGameObject("UI").AddComponent<UIManager>().SetUIPriorityList({hud, success, tutorial});
         world->CreateGameObject("Hub").AddComponent<ControllerHub>().SetControllersPriorityList(
             {&data, levels, controllers.GetComponent<HapticManager>()});
         world->Tick(0.1);
@@ -148,7 +158,8 @@ public:
         return Find(hud->GetGameObject(), std::string("Panel/") + label).GetComponent<engine::TextLabel>()->Text();
     }
     bool StageShown() const { return buttons.at("Stage")->GetGameObject().ActiveSelf(); }
-    bool HudShown() const { return hud->ParentPanel()->GetGameObject().ActiveSelf(); }
+    static bool Shown(const BaseUI* screen) { return screen->ParentPanel()->GetGameObject().ActiveSelf(); }
+    bool HudShown() const { return Shown(hud); }
     Charger& Station(int index) const { return *levels->LevelFacade()->Chargers.at(static_cast<std::size_t>(index)); }
 
     testing_support::TempFolder folder;
@@ -158,6 +169,8 @@ public:
     EntityController* entities = nullptr;
     AtmosphereController* atmosphere = nullptr;
     IngameUI* hud = nullptr;
+    SuccessUI* success = nullptr;
+    TutorailUI* tutorial = nullptr;
     std::map<std::string, BuyButton*> buttons;
     engine::RecordingHapticsBackend* haptics = nullptr;
 };
