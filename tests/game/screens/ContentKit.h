@@ -12,6 +12,9 @@
 #include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/effects/EffectTypes.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
@@ -23,6 +26,9 @@ inline void RegisterEveryType() {
     engine::DescribeAnimationTypes();
     engine::DescribeUiTypes();
     engine::DescribeCameraTypes();
+    engine::DescribeEffectTypes();
+    engine::BoxCollider::Describe();
+    engine::Rigidbody::Describe();
     RegisterGameTypes();
 }
 

@@ -66,6 +66,23 @@ TEST_F(IngameHud, ACostChangeWhileTheWindmillButtonIsDisabledLeavesTheCostEmpty)
     EXPECT_FALSE(played.Part("Windmill", "Max").ActiveSelf());
 }
 
+TEST_F(IngameHud, FillingTheBoardPutsTheWindmillButtonOutOfUseWithoutACost) {
+    PlayedLevel& played = Play({.initialCurrency = 40});
+    played.Click("Windmill");
+    EXPECT_EQ(played.Text("Currency"), "30");
+    EXPECT_EQ(played.Cost("Windmill"), "15");
+    played.Click("Windmill");  // the last free point: the cost change that follows finds the button disabled
+    EXPECT_EQ(played.entities->Windmills().size(), 2u);
+    EXPECT_EQ(played.Text("Currency"), "15");
+    EXPECT_EQ(played.Cost("Windmill"), "");
+    EXPECT_TRUE(played.Part("Windmill", "Max").ActiveSelf());
+
+    played.haptics->Clear();
+    played.Click("Windmill");
+    EXPECT_TRUE(played.haptics->Pulses().empty()) << "a press on the full board's button does nothing";
+    EXPECT_EQ(played.Text("Currency"), "15");
+}
+
 TEST_F(IngameHud, APressOnADisabledButtonNeitherAnimatesNorPulses) {
     PlayedLevel& played = Play();
     engine::Animator& animator = *played.buttons.at("Windmill")->GetComponent<engine::Animator>();

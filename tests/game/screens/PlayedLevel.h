@@ -1,5 +1,6 @@
 // A level being played, for the HUD and the scene dressing: the controllers, a level of
-// two charging stations (capacities 10 and 20) without windmill points, the HUD with its
+// two charging stations (capacities 10 and 20) and two windmill points (windmills cost
+// 10, then half as much again each), the HUD with its
 // three buy buttons, the success screen, the tutorial overlay and an atmosphere animator, authored as content and started by the
 // controller hub on the first frame. Level 1 and level 2 share their settings.
 #pragma once
@@ -63,7 +64,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
         {"levels/Level1.json", level},
         {"levels/Level2.json", level},
         {"settings/Windmill.json",
-         R"({"$type": "WindmillSettings", "MaxLevel": 8, "InitialPurchaseCost": 10, "PurchaseCostMultiplier": [1.5, 1.5],
+         R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json", "MaxLevel": 8, "InitialPurchaseCost": 10, "PurchaseCostMultiplier": [1.5, 1.5],
             "InitialProductionSpeed": 1})"},
         {"settings/Chargers.json", R"({"$type": "ChargerSettings", "ChargerCapacities": [10, 20]})"},
         {"settings/Income.json",
@@ -72,10 +73,16 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
         {"settings/Cars.json", R"({"$type": "CarSettings"})"},
         {"settings/Light.json", R"({"$type": "LightingSettings"})"},
         {"templates/Level.json", R"({"$type": "Template", "root": {"name": "Level",
-            "components": [{"$type": "LevelFacade", "Chargers": ["Level/Charger1", "Level/Charger2"]}],
+            "components": [{"$type": "LevelFacade", "Chargers": ["Level/Charger1", "Level/Charger2"],
+                            "WindmillPoints": ["Level/Point1", "Level/Point2"]}],
             "children": [
+              {"name": "Point1", "tag": "WindmillPoint", "components": [{"$type": "BoxCollider"}, {"$type": "WindmillPoint", "Id": 0, "Collider": "Level/Point1"}]},
+              {"name": "Point2", "tag": "WindmillPoint", "components": [{"$type": "BoxCollider"}, {"$type": "WindmillPoint", "Id": 1, "Collider": "Level/Point2"}]},
               {"name": "Charger1", "components": [{"$type": "Charger", "_id": 0}]},
               {"name": "Charger2", "components": [{"$type": "Charger", "_id": 1}]}]}})"},
+        {"templates/Windmill.json", R"({"$type": "Template", "root": {"name": "Windmill",
+            "components": [{"$type": "Windmill", "_windmillLevelObjects": ["Windmill/L1"]}],
+            "children": [{"name": "L1"}]}})"},
         {"templates/Game.json", R"({"$type": "Template", "root": {"name": "Game", "children": [
             {"name": "Controllers", "components": [
               {"$type": "LevelController", "_allLevels": ["levels/Level1.json", "levels/Level2.json"],
