@@ -12,6 +12,9 @@
 #include "game/charging/Car.h"
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
+#include "game/feedback/AnalyticsController.h"
+#include "game/feedback/CameraManager.h"
+#include "game/feedback/DebugController.h"
 #include "game/feedback/HapticManager.h"
 #include "game/levels/BaseLevelController.h"
 #include "game/levels/LevelController.h"
@@ -19,6 +22,13 @@
 #include "game/levels/LevelSettings.h"
 #include "game/persistence/DataManager.h"
 #include "game/input/InputManager.h"
+#include "game/screens/AtmosphereController.h"
+#include "game/screens/BillboardFacingY.h"
+#include "game/screens/BuyButton.h"
+#include "game/screens/FailUI.h"
+#include "game/screens/IngameUI.h"
+#include "game/screens/SuccessUI.h"
+#include "game/screens/TutorailUI.h"
 #include "game/windmills/Entity.h"
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
@@ -72,6 +82,18 @@ void RegisterGameTypes() {
 
     // feedback/
     engine::TypeBuilder<HapticManager>("HapticManager");
+    engine::TypeBuilder<CameraManager>("CameraManager");
+    engine::TypeBuilder<AnalyticsController>("AnalyticsController");
+    engine::TypeBuilder<DebugController>("DebugController");
+
+    // screens/
+    engine::TypeBuilder<BuyButton>("BuyButton");
+    engine::TypeBuilder<IngameUI>("IngameUI");
+    engine::TypeBuilder<SuccessUI>("SuccessUI");
+    engine::TypeBuilder<FailUI>("FailUI");
+    engine::TypeBuilder<TutorailUI>("TutorailUI");
+    engine::TypeBuilder<AtmosphereController>("AtmosphereController");
+    engine::TypeBuilder<BillboardFacingY>("BillboardFacingY");
 
     engine::TypeRegistry::Global().RequireBases();
 }

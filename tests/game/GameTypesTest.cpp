@@ -100,3 +100,21 @@ TEST(GameTypes, ContentCanMakeTheLevelChargingAndHapticComponentsByName) {
     for (const char* name : {"LevelSettings", "WindmillSettings", "ChargerSettings", "IncomeSettings", "CarSettings", "LightingSettings"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
 }
+
+TEST(GameTypes, ContentCanMakeTheScreensAndFeedbackComponentsByName) {
+    RegisterGameTypes();
+    const auto& registry = engine::TypeRegistry::Global();
+    for (const char* name : {"IngameUI", "BuyButton", "SuccessUI", "FailUI", "TutorailUI", "AtmosphereController",
+                             "BillboardFacingY", "CameraManager", "AnalyticsController", "DebugController"}) {
+        const engine::TypeInfo* info = registry.Find(name);
+        ASSERT_NE(info, nullptr) << name;
+        ASSERT_TRUE(info->addComponent) << name;
+    }
+    EXPECT_TRUE(registry.Find("IngameUI")->IsA(*registry.Find("BaseUI")));
+    EXPECT_TRUE(registry.Find("CameraManager")->IsA(*registry.Find("BaseController")));
+    EXPECT_TRUE(registry.Find("AnalyticsController")->IsA(*registry.Find("BaseController")));
+    for (const char* method : {"PurchaseWindmill", "PurchaseIncome", "LevelSuccess", "Show"})
+        EXPECT_NE(registry.Find("IngameUI")->FindMethod(method), nullptr) << method;
+    for (const char* method : {"OnClickDown", "OnClickUp"})
+        EXPECT_NE(registry.Find("BuyButton")->FindMethod(method), nullptr) << method;
+}

@@ -56,6 +56,10 @@ public:
     int disabled = 0;
     void EnableWindmillButton() override { ++enabled; }
     void DisableWindmillButton() override { ++disabled; }
+
+protected:
+    // Only counts: the screen's own listeners need a HUD this kit does not build.
+    void AddListeners(EventListeners& /*listeners*/) override {}
 };
 
 struct LevelValues {

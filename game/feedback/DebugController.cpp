@@ -1,0 +1,64 @@
+#include "game/feedback/DebugController.h"
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/text/TextLabel.h"
+#include "game/frame/EventManager.h"
+
+namespace {
+
+constexpr engine::Color Running = engine::Colors::White;
+constexpr engine::Color Stopped{1, 0, 0, 1};
+
+}  // namespace
+
+void DebugController::Describe(engine::TypeBuilder<DebugController>& type) {
+    type.Base<ListeningBehaviour>()
+        .Component()
+        .Field("_timerText", &DebugController::_timerText)
+        .Required()
+        .Method("StartTimer", &DebugController::StartTimer)
+        .Method("StopTimer", &DebugController::StopTimer);
+}
+
+void DebugController::AddListeners(EventListeners& listeners) {
+    ListeningBehaviour::AddListeners(listeners);
+    listeners.Add(EventManager::LevelStartEvent, &DebugController::OnLevelStart);
+    listeners.Add(EventManager::LevelSuccessEvent, &DebugController::OnLevelSuccess);
+    listeners.Add(EventManager::LevelFailEvent, &DebugController::OnLevelFail);
+}
+
+engine::TextLabel& DebugController::TimerText() const {
+    engine::TextLabel* label = _timerText.Get();
+    if (!label) throw std::logic_error("DebugController on '" + GetGameObject().Name() + "' has no _timerText");
+    return *label;
+}
+
+void DebugController::StartTimer() {
+    _shouldUpdateTime = true;
+    _levelStartTime = GetWorld().GetTime().RealtimeSinceStartup();
+    TimerText().color = Running;
+}
+
+void DebugController::StopTimer() {
+    _shouldUpdateTime = false;
+    TimerText().color = Stopped;
+}
+
+void DebugController::Update() {
+    if (!_shouldUpdateTime) return;
+    const double elapsed = static_cast<double>(GetWorld().GetTime().RealtimeSinceStartup()) - _levelStartTime;
+    TimerText().SetText(FormatElapsed(elapsed));
+}
+
+std::string DebugController::FormatElapsed(double seconds) {
+    const auto milliseconds = static_cast<std::int64_t>(std::llround(seconds * 1000));
+    const std::int64_t wholeSeconds = milliseconds / 1000;
+    return fmt::format("{:02}:{:02}", (wholeSeconds / 60) % 60, wholeSeconds % 60);
+}

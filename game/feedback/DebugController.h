@@ -1,0 +1,39 @@
+// DebugController: the on-screen level timer. It shows how long the current level has
+// been played, as minutes and seconds of real time (slowed-down play counts in full),
+// and freezes in red when the level ends.
+// Depends on: ListeningBehaviour, EventManager, engine/text (TextLabel).
+#pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/frame/ListeningBehaviour.h"
+
+namespace engine {
+class TextLabel;
+}
+
+class DebugController : public ListeningBehaviour {
+public:
+    void StartTimer();
+    void StopTimer();
+
+    // "mm:ss" of a span rounded to the nearest millisecond; hours are not shown.
+    static std::string FormatElapsed(double seconds);
+
+    static void Describe(engine::TypeBuilder<DebugController>& type);
+
+protected:
+    void AddListeners(EventListeners& listeners) override;
+    void Update() override;
+
+private:
+    void OnLevelStart() { StartTimer(); }
+    void OnLevelSuccess() { StopTimer(); }
+    void OnLevelFail() { StopTimer(); }
+    engine::TextLabel& TimerText() const;
+
+    engine::Ref<engine::TextLabel> _timerText;
+    float _levelStartTime = 0;
+    bool _shouldUpdateTime = false;
+};
