@@ -49,6 +49,10 @@ void EntityController::SetIngameUI(IngameUI* ingameUI) { _ingameUI = ingameUI; }
 // --- level preparation ----------------------------------------------------------------
 
 void EntityController::Init() {
+    // Every preparation builds the board anew. After a restart without a win the list
+    // still names the windmills of the level being reset, which go with its objects;
+    // kept, they would be saved as gone and counted against the free points.
+    _windmills.clear();
     ProgressionSaveManager& progression = Progression();
     const std::int32_t stored = progression.WindmillCost();
     if (stored == -1) {

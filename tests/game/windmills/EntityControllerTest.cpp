@@ -104,6 +104,23 @@ TEST_F(WindmillLevel, RestoredWindmillsKeepTheirPointsLevelsAndOrderAndARecordWi
     EXPECT_EQ(PointIds(again), (std::vector<int>{4, 1, 0}));
 }
 
+// Mended: a restart without a win kept the reset level's windmills in the list.
+TEST_F(WindmillLevel, ARestartWithoutAWinRestoresTheSavedWindmillsAlone) {
+    Game& g = Start();
+    g.entities->PurchaseWindmill();
+    g.entities->PurchaseWindmill();
+    g.world.SetApplicationPaused(true);  // saves both
+    g.entities->PurchaseWindmill();      // bought after the save: gone with the restart
+    engine::LogCapture log;
+    g.levels->RestartLevel();
+    g.world.Tick(0.1);
+    EXPECT_EQ(PointIds(g), (std::vector<int>{0, 1}));
+    g.world.SetApplicationPaused(false);
+    g.world.SetApplicationPaused(true);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty());
+    EXPECT_NE(ReadProgression().find(R"("Windmills":[{"Id":0,"Level":1,)"), std::string::npos);
+}
+
 TEST_F(WindmillLevel, ResetForgetsTheWindmillsButLeavesThemOnTheBoard) {
     Game& g = Start();
     g.entities->PurchaseWindmill();
