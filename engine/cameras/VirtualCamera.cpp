@@ -27,14 +27,6 @@ float DampShare(float dampTime, float deltaTime) {
 
 }  // namespace
 
-glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
-    if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);
-    glm::vec3 f = glm::normalize(forward);
-    glm::vec3 right = glm::cross(up, f);
-    if (glm::dot(right, right) < 1e-12f) right = glm::cross(glm::vec3(0, 0, 1), f);  // looking straight up or down
-    right = glm::normalize(right);
-    return glm::quat_cast(glm::mat3(right, glm::cross(f, right), f));
-}
 
 const std::vector<VirtualCamera*>& VirtualCamera::Enabled(World& world) {
     return world.Get<VirtualCameraList>().cameras;

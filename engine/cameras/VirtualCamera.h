@@ -95,7 +95,5 @@ private:
     CameraState _state;
 };
 
-// A rotation whose forward (+Z) is `forward`, turned about it so `up` stays up.
-glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 
 }  // namespace engine

@@ -50,6 +50,21 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
     return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }
 
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);
+    glm::vec3 f = glm::normalize(forward);
+    glm::vec3 u = up;
+    glm::vec3 right = glm::cross(u, f);
+    if (glm::dot(right, right) < 1e-12f) {
+        // Up is parallel to the view direction: any perpendicular up gives a stable turn.
+        u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+        right = glm::cross(u, f);
+    }
+    right = glm::normalize(right);
+    u = glm::cross(f, right);
+    return glm::normalize(glm::quat_cast(glm::mat3(right, u, f)));
+}
+
 void Transform::MarkDirty() {
     ++_version;
     ++tPlacementStamp;
@@ -149,18 +164,7 @@ void Transform::RotateAround(const glm::vec3& axis, float degrees, Space space) 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     glm::vec3 forward = worldPoint - Position();
     if (glm::dot(forward, forward) < 1e-12f) return;
-    forward = glm::normalize(forward);
-    glm::vec3 up = worldUp;
-    glm::vec3 right = glm::cross(up, forward);
-    if (glm::dot(right, right) < 1e-12f) {
-        // Up is parallel to the view direction: any perpendicular up gives a stable turn.
-        up = std::abs(forward.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
-        right = glm::cross(up, forward);
-    }
-    right = glm::normalize(right);
-    up = glm::cross(forward, right);
-    glm::mat3 basis(right, up, forward);
-    SetRotation(glm::quat_cast(basis));
+    SetRotation(LookRotation(forward, worldUp));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -89,5 +89,8 @@ glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& q);
 // Brings an angle into [0, 360).
 float WrapDegrees(float degrees);
+// The rotation whose forward (+Z) points along `forward`, turned about it so that `up`
+// stays up; no rotation for a zero direction, a stable turn when `up` is parallel to it.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 
 }  // namespace engine

@@ -127,19 +127,6 @@ float JumpArc(float t, int count) {
     return 4 * f * (1 - f);
 }
 
-glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
-    glm::vec3 f = glm::normalize(forward);
-    glm::vec3 u = up;
-    glm::vec3 right = glm::cross(u, f);
-    if (glm::dot(right, right) < 1e-12f) {
-        // Up along the view direction: any perpendicular up gives a stable turn.
-        u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
-        right = glm::cross(u, f);
-    }
-    right = glm::normalize(right);
-    u = glm::cross(f, right);
-    return glm::normalize(glm::quat_cast(glm::mat3(right, u, f)));
-}
 
 glm::quat LookAtRotation(const glm::vec3& from, const glm::vec3& point, const glm::vec3& up,
                          AxisConstraint constraint, const glm::quat& start) {

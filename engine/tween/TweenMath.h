@@ -3,6 +3,7 @@
 // a shake's random offsets come from its seed and the shake's number, so a shake can
 // be evaluated at any time, backwards too, without storing its offsets.
 #pragma once
+#include "engine/core/Transform.h"  // LookRotation
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,8 +28,6 @@ glm::vec3 ShakeOffset(const ShakeMotion& shake, float t);
 // that touch down at the start, between jumps and at the end.
 float JumpArc(float t, int count);
 
-// The rotation whose forward (+Z) points along `forward` with its up towards `up`.
-glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up);
 // The rotation that looks from `from` at `point`, turning only about the constrained
 // axis (the other Euler angles stay those of `start`).
 glm::quat LookAtRotation(const glm::vec3& from, const glm::vec3& point, const glm::vec3& up,
