@@ -1,8 +1,6 @@
 // The commands that open the front end:
 //   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen]
 //       the game's world in a window
-//   windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]
-//       a window with the front end's demo scene
 //   windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--dt S] [--gles] [--content DIR]
 //       the play world rendered off-screen, written as a PNG
 #pragma once
@@ -10,5 +8,4 @@
 #include <vector>
 
 int PlayGame(const std::vector<std::string>& args);
-int PlayFrontEndDemo(const std::vector<std::string>& args);
 int RunHeadless(const std::vector<std::string>& args);

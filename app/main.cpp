@@ -1,8 +1,6 @@
 // windcharge: the game's executable.
 //   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR]
 //                                      play the embedded content (or a content folder) in a window
-//   windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]
-//                                      the front end's demo scene in a window
 //   windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--dt S] [--gles]
 //                                      the play world rendered off-screen to a PNG
 //   windcharge validate [DIR]          check a content folder (or the embedded content)
@@ -28,7 +26,6 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen]\n"
-                 "       windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]\n"
                  "       windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--dt S] [--gles] [--content DIR]\n"
                  "       windcharge validate [DIR]\n");
 }
@@ -43,10 +40,7 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     try {
         std::vector<std::string> rest(argv + 2, argv + argc);
-        if (command == "play") {
-            if (std::find(rest.begin(), rest.end(), "--demo") != rest.end()) return PlayFrontEndDemo(rest);
-            return PlayGame(rest);
-        }
+        if (command == "play") return PlayGame(rest);
         if (command == "run") return RunHeadless(rest);
         if (command == "validate") return app::RunValidate(rest, std::cout, std::cerr);
         std::fprintf(stderr, "windcharge: unknown command '%s'\n", command.c_str());
