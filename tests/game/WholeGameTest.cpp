@@ -1,0 +1,139 @@
+// The whole game as a player meets it: the embedded default content, the boot scene, the
+// publisher SDK's ready call, the game scene, and touches on the real HUD buttons, on a
+// fresh data folder and a manual wall clock. A second start on the same folder picks the
+// game up where the first one quit.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ContentSelection.h"
+#include "app/PlayWorld.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentSource.h"
+#include "engine/core/World.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/charging/Charger.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelFacade.h"
+#include "game/screens/IngameUI.h"
+#include "game/windmills/EntityController.h"
+#include "platform/input/RawTouch.h"
+#include "platform/render/WorldRenderer.h"
+#include "tests/game/persistence/SaveFolder.h"
+
+namespace {
+
+constexpr double Frame = 1.0 / 32;
+constexpr glm::ivec2 Screen{1280, 720};
+
+class WholeGame {
+public:
+    explicit WholeGame(const save_testing::SaveFolder& data) : content(app::LoadPlayContent(std::nullopt)) {
+        world = app::MakePlayWorld(*content, engine::WorldOptions{7, data.temp.Path(), &data.clock});
+        app::ConnectFingersToUi(*world);
+        for (int frame = 0; frame < 200 && !Levels(); ++frame) Tick();
+        if (!Levels() || !Levels()->LevelFacade()) throw std::runtime_error("the game scene never prepared a level");
+        Tick();  // the HUD shows the prepared level
+    }
+    ~WholeGame() {
+        world->Quit();
+        world.reset();
+    }
+
+    void Tick() {
+        platform::WorldRenderer::SetScreenSize(*world, Screen);
+        world->Tick(Frame);
+    }
+    void Run(double seconds) {
+        for (double t = 0; t < seconds; t += Frame) Tick();
+    }
+
+    template <typename T>
+    T* Find() const {
+        auto found = world->FindObjectsOfType<T>();
+        return found.empty() ? nullptr : found.front();
+    }
+    LevelController* Levels() const {
+        LevelController* levels = Find<LevelController>();
+        return levels && levels->LevelFacade() ? levels : nullptr;
+    }
+    engine::GameObject& Hud(const std::string& path) const {
+        engine::Transform* found = Find<IngameUI>()->GetTransform().Find("Panel/" + path);
+        if (!found) throw std::out_of_range("no HUD object " + path);
+        return found->GetGameObject();
+    }
+    std::string HudText(const std::string& path) const { return Hud(path).GetComponent<engine::TextLabel>()->Text(); }
+
+    // A finger down and up on the middle of a HUD button, as the window delivers it.
+    void Tap(const std::string& button) {
+        const engine::GameObject& target = Hud(button);
+        std::optional<glm::vec2> centre;
+        for (const engine::UiDrawItem& item : world->Get<engine::UiSystem>().DrawList())
+            if (item.graphic && &item.graphic->GetGameObject() == &target) centre = item.screenRect.Center();
+        if (!centre) throw std::out_of_range("button " + button + " is not on the screen");
+        app::FeedTouch(*world, {platform::RawTouch::Down, 0, centre->x, centre->y});
+        Tick();
+        app::FeedTouch(*world, {platform::RawTouch::Up, 0, centre->x, centre->y});
+        Tick();
+    }
+
+    std::size_t WindmillCount() const { return Find<EntityController>()->Windmills().size(); }
+    Charger& Station(std::size_t index) const { return *Levels()->LevelFacade()->Chargers.at(index); }
+
+    std::unique_ptr<engine::AssetDatabase> content;
+    std::unique_ptr<engine::World> world;
+};
+
+class WholeGameTest : public testing::Test {
+protected:
+    save_testing::SaveFolder data;
+};
+
+TEST_F(WholeGameTest, TheDefaultContentPassesItsOwnChecks) {
+    RegisterGameTypes();
+    auto problems = engine::AssetDatabase::Check(*app::OpenContent(std::nullopt));
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << (problems.empty() ? "" : problems.front().message);
+}
+
+TEST_F(WholeGameTest, ANewPlayerBuildsAWindmillFillsTheFirstStationAndIsPaidThenComesBackToTheSameGame) {
+    int currency = 0;
+    {
+        WholeGame game(data);
+        EXPECT_EQ(game.world->ActiveSceneName(), "Game");
+        EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 1");
+        const int start = game.Levels()->Currency();
+        EXPECT_EQ(game.HudText("TopBar/Currency"), std::to_string(start));
+        ASSERT_EQ(game.WindmillCount(), 0u);
+
+        game.Tap("Windmill");
+        ASSERT_EQ(game.WindmillCount(), 1u) << "the windmill button bought one";
+        const int afterPurchase = game.Levels()->Currency();
+        EXPECT_LT(afterPurchase, start);
+
+        // The first station fills from the windmill, then a car parks at it and pays.
+        double waited = 0;
+        while (game.Levels()->Currency() <= afterPurchase && waited < 120) {
+            game.Run(0.5);
+            waited += 0.5;
+        }
+        EXPECT_TRUE(game.Station(0).IsReachedCapacity());
+        EXPECT_GT(game.Levels()->Currency(), afterPurchase) << "no car paid within two minutes";
+        EXPECT_LT(waited, 60) << "level 1's first payment should come within a minute";
+        currency = game.Levels()->Currency();
+        EXPECT_EQ(game.HudText("TopBar/Currency"), std::to_string(currency));
+    }
+    data.clock.Advance(1);
+    WholeGame again(data);
+    EXPECT_EQ(again.HudText("TopBar/Level"), "LEVEL 1");
+    EXPECT_EQ(again.WindmillCount(), 1u);
+    EXPECT_TRUE(again.Station(0).IsReachedCapacity());
+    EXPECT_GE(again.Levels()->Currency(), currency);
+}
+
+}  // namespace
