@@ -121,9 +121,9 @@ def on(parameter, mode="If", threshold=None):
 
 
 # --- materials -------------------------------------------------------------------------------
-GRASS = material("Grass", [0.45, 0.72, 0.38, 1])
-BOARD = material("Board", [0.86, 0.78, 0.6, 1])
-PAD = material("Pad", [0.72, 0.62, 0.46, 1])
+GRASS = material("Grass", [0.32, 0.56, 0.3, 1])
+BOARD = material("Board", [0.7, 0.6, 0.45, 1])
+PAD = material("Pad", [0.52, 0.43, 0.32, 1])
 ROAD = material("Road", [0.26, 0.27, 0.31, 1])
 STRIPE = material("Stripe", [0.95, 0.95, 0.9, 1])
 FREE = material("Free", [0.3, 0.9, 0.4, 1])
@@ -214,7 +214,7 @@ def windmill_template():
         obj("Base", position=(0, 0.05, 0), scale=(1.5, 0.1, 1.5), components=render(DISC, WINDMILL_BASE)),
         obj("Visual", children=levels),
         obj("Label", position=(0, 0.6, -1.1), components=[
-            {"$type": "TextLabel", "text": "1", "size": 0.7, "color": [1, 1, 1, 1], "alignment": "Center"},
+            {"$type": "TextLabel", "text": "1", "size": 0.55, "color": [1, 1, 1, 1], "alignment": "Center"},
             {"$type": "BillboardFacingY"}]),
         obj("GainParent", position=(0, 3.5, 0)),
     ])})
@@ -561,10 +561,11 @@ canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithSc
         result_button("FailUI", "TRY AGAIN", [0.9, 0.4, 0.3, 1]),
     ], [0.15, 0.05, 0.05, 0.7], active=False),
     screen("TutorailUI", "TutorailUI", [
-        label("Hint", "BUY WINDMILLS, MERGE TWINS, CHARGE THE CARS", 30, colour=(1, 1, 1, 1),
-              r=rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -96), (1000, 50))),
+        obj("Hint", components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -96), (860, 56)),
+                                {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.75], "raycastTarget": False}],
+            children=[label("Text", "BUY WINDMILLS, MERGE TWINS, CHARGE THE CARS", 28)]),
     ], None, active=False),
-    obj("Debug", components=[rect((1, 0), (1, 0), (1, 0), (-12, 150), (160, 30))], children=[
+    obj("Debug", components=[rect((1, 1), (1, 1), (1, 1), (-24, -88), (160, 30))], children=[
         label("Timer", "0:00", 22, colour=(1, 1, 1, 0.6), alignment="Right")]),
 ])
 
