@@ -424,7 +424,7 @@ LIGHTS = {
 # name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
 # income cost, income cost x, charge income, income x, lighting
 LEVELS = [
-    ("Level1", SMALL, 20, 300, 10, [1.25, 1.35], 1.0, 1.6, [20, 40, 60], 25, [1.3, 1.4], 5, 1.5, "Morning"),
+    ("Level1", SMALL, 20, 250, 10, [1.25, 1.35], 1.0, 1.6, [20, 40, 60], 25, [1.3, 1.4], 5, 1.5, "Morning"),
     ("Level2", SMALL, 40, 800, 20, [1.25, 1.35], 1.2, 1.6, [40, 80, 120], 50, [1.3, 1.4], 10, 1.5, "Noon"),
     ("Level3", LARGE, 80, 2000, 40, [1.25, 1.35], 1.4, 1.6, [60, 120, 180, 240], 100, [1.3, 1.4], 20, 1.5, "Haze"),
     ("Level4", LARGE, 150, 5000, 80, [1.3, 1.4], 1.6, 1.6, [100, 200, 300, 400], 200, [1.3, 1.4], 40, 1.5, "Dusk"),

@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ContentSelection.h"
 #include "app/PlayWorld.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -22,6 +24,9 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/screens/IngameUI.h"
+#include "game/screens/SuccessUI.h"
+#include "game/windmills/Windmill.h"
+#include "game/windmills/WindmillPoint.h"
 #include "game/windmills/EntityController.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
@@ -83,6 +88,39 @@ public:
         Tick();
     }
 
+    // A finger picks the windmill on one point up (held past the hold time), drags it onto
+    // another point and lifts there.
+    void Drag(const WindmillPoint& from, const WindmillPoint& to) {
+        const engine::Camera& camera = *engine::Camera::Main(*world);
+        const glm::vec2 a(camera.WorldToScreenPoint(from.GetTransform().Position()));
+        const glm::vec2 b(camera.WorldToScreenPoint(to.GetTransform().Position()));
+        app::FeedTouch(*world, {platform::RawTouch::Down, 1, a.x, a.y});
+        Run(0.5);
+        for (int step = 1; step <= 8; ++step) {
+            const glm::vec2 at = glm::mix(a, b, step / 8.0f);
+            app::FeedTouch(*world, {platform::RawTouch::Move, 1, at.x, at.y});
+            Tick();
+        }
+        Tick();
+        app::FeedTouch(*world, {platform::RawTouch::Up, 1, b.x, b.y});
+        Run(1);
+    }
+    std::vector<WindmillPoint*> Occupied() const {
+        std::vector<WindmillPoint*> points;
+        for (const auto& point : Levels()->LevelFacade()->WindmillPoints)
+            if (point->Windmill) points.push_back(point.Get());
+        return points;
+    }
+    // Game time until the currency reaches `amount`, at most `limit` seconds.
+    double EarnUntil(int amount, double limit) {
+        double waited = 0;
+        while (Levels()->Currency() < amount && waited < limit) {
+            Run(0.5);
+            waited += 0.5;
+        }
+        return waited;
+    }
+
     std::size_t WindmillCount() const { return Find<EntityController>()->Windmills().size(); }
     Charger& Station(std::size_t index) const { return *Levels()->LevelFacade()->Chargers.at(index); }
 
@@ -134,6 +172,58 @@ TEST_F(WholeGameTest, ANewPlayerBuildsAWindmillFillsTheFirstStationAndIsPaidThen
     EXPECT_EQ(again.WindmillCount(), 1u);
     EXPECT_TRUE(again.Station(0).IsReachedCapacity());
     EXPECT_GE(again.Levels()->Currency(), currency);
+}
+
+TEST_F(WholeGameTest, TwoWindmillsMergeByDragAndLevelOneIsWonWithinMinutes) {
+    WholeGame game(data);
+    game.Tap("Windmill");
+    ASSERT_EQ(game.WindmillCount(), 1u);
+    const int price = std::stoi(game.HudText("Windmill/Cost"));
+    game.EarnUntil(price, 120);
+    game.Tap("Windmill");
+    ASSERT_EQ(game.WindmillCount(), 2u) << "the second windmill, once the cars paid for it";
+
+    auto occupied = game.Occupied();
+    ASSERT_EQ(occupied.size(), 2u);
+    game.Drag(*occupied[0], *occupied[1]);
+    ASSERT_EQ(game.WindmillCount(), 1u) << "dragged onto its twin, the two became one";
+    EXPECT_EQ(game.Find<EntityController>()->Windmills().front()->Level(), 2);
+
+    // A player who keeps buying and merging reaches the target within a few minutes.
+    const int target = game.Levels()->CurrentLevelSettings().TargetCurrency;
+    const double start = game.world->GetTime().TimeAsDouble();
+    auto played = [&] { return game.world->GetTime().TimeAsDouble() - start; };
+    auto canBuy = [&](const char* button) {
+        return game.Hud(button).GetComponent<engine::Button>()->interactable &&
+               game.Levels()->Currency() >= std::stoi(game.HudText(std::string(button) + "/Cost"));
+    };
+    while (game.Levels()->Currency() < target && played() < 600) {
+        if (canBuy("Income")) game.Tap("Income");
+        if (canBuy("Windmill")) game.Tap("Windmill");
+        auto points = game.Occupied();
+        for (std::size_t i = 0; i < points.size(); ++i)
+            for (std::size_t j = i + 1; j < points.size(); ++j)
+                if (points[i]->Windmill->Level() == points[j]->Windmill->Level()) {
+                    game.Drag(*points[i], *points[j]);
+                    i = j = points.size();
+                }
+        game.Run(1);
+    }
+    EXPECT_GE(game.Levels()->Currency(), target);
+    EXPECT_LT(played(), 300) << "level 1 took longer than five minutes of play";
+    EXPECT_GT(played(), 60) << "level 1 is over in under a minute";
+
+    game.Run(0.5);
+    ASSERT_TRUE(game.Hud("Stage").ActiveSelf()) << "the stage button shows once the target is reached";
+    game.Tap("Stage");
+    game.Run(2);
+    const engine::Transform* next = game.Find<SuccessUI>()->GetTransform().Find("Panel/Button");
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->GetGameObject().ActiveInHierarchy()) << "the success screen shows";
+    game.Find<LevelController>()->RestartLevel();
+    game.Run(1);
+    EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 2");
+    EXPECT_EQ(game.WindmillCount(), 0u);
 }
 
 }  // namespace
