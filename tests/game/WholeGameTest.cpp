@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/charging/Charger.h"
+#include "game/frame/EventManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/screens/IngameUI.h"
@@ -76,12 +77,12 @@ public:
     std::string HudText(const std::string& path) const { return Hud(path).GetComponent<engine::TextLabel>()->Text(); }
 
     // A finger down and up on the middle of a HUD button, as the window delivers it.
-    void Tap(const std::string& button) {
-        const engine::GameObject& target = Hud(button);
+    void Tap(const std::string& button) { TapObject(Hud(button)); }
+    void TapObject(const engine::GameObject& target) {
         std::optional<glm::vec2> centre;
         for (const engine::UiDrawItem& item : world->Get<engine::UiSystem>().DrawList())
             if (item.graphic && &item.graphic->GetGameObject() == &target) centre = item.screenRect.Center();
-        if (!centre) throw std::out_of_range("button " + button + " is not on the screen");
+        if (!centre) throw std::out_of_range("button " + target.Name() + " is not on the screen");
         app::FeedTouch(*world, {platform::RawTouch::Down, 0, centre->x, centre->y});
         Tick();
         app::FeedTouch(*world, {platform::RawTouch::Up, 0, centre->x, centre->y});
@@ -220,10 +221,40 @@ TEST_F(WholeGameTest, TwoWindmillsMergeByDragAndLevelOneIsWonWithinMinutes) {
     const engine::Transform* next = game.Find<SuccessUI>()->GetTransform().Find("Panel/Button");
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(next->GetGameObject().ActiveInHierarchy()) << "the success screen shows";
-    game.Find<LevelController>()->RestartLevel();
+    game.TapObject(next->GetGameObject());
     game.Run(1);
     EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 2");
     EXPECT_EQ(game.WindmillCount(), 0u);
+}
+
+TEST_F(WholeGameTest, WindmillsKeepChargingTheStationsWhileTheGameIsClosed) {
+    {
+        WholeGame game(data);
+        game.Tap("Windmill");
+        game.Run(2);
+        ASSERT_FALSE(game.Station(0).IsReachedCapacity());
+    }
+    data.clock.Advance(10 * 60);
+    WholeGame again(data);
+    EXPECT_TRUE(again.Station(0).IsReachedCapacity()) << "ten minutes away fill the first station";
+    EXPECT_GT(again.Station(1).ChargedAmount(), 0) << "and go on into the next";
+}
+
+TEST_F(WholeGameTest, AfterTheAuthoredLevelsTheGamePlaysTheRepeatLevels) {
+    data.Write("prefs.json", R"({"FirstSession":0})");  // a returning player, whose saves are kept
+    data.Write("level.dat", R"({"CurrentLevelIndex":5,"CurrentLevelNo":6,"LevelIndicesToRepeat":[]})");
+    WholeGame game(data);
+    EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 6");
+    EXPECT_EQ(game.Levels()->CurrentLevelSettings().Path(), "levels/Level6.json");
+    for (int level = 7; level <= 10; ++level) {
+        EventManager::LevelSuccessEvent.Raise();
+        game.Levels()->RestartLevel();
+        game.Run(0.5);
+        EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL " + std::to_string(level));
+        EXPECT_EQ(game.Levels()->CurrentLevelSettings().Path().rfind("levels/Repeat", 0), 0u)
+            << "level " << level << " plays " << game.Levels()->CurrentLevelSettings().Path();
+        EXPECT_EQ(game.WindmillCount(), 0u);
+    }
 }
 
 }  // namespace
