@@ -4,7 +4,11 @@
 // folder is named, so a screenshot run never touches the player's saves.
 #include <fmt/format.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -78,6 +82,25 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
 
 }  // namespace
 
+namespace {
+
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        path = std::filesystem::temp_directory_path() / fmt::format("windcharge-run-{}-{}", ::getpid(), stamp);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
+}  // namespace
+
 int RunHeadless(const std::vector<std::string>& args) {
     RunOptions options = ParseRunOptions(args);
     auto content = app::LoadPlayContent(options.content);
@@ -93,8 +116,12 @@ int RunHeadless(const std::vector<std::string>& args) {
     platform::WorldRenderer renderer(gpu, fonts);
     platform::Framebuffer target(options.size);
 
+    // Without --data-dir the run plays on a fresh folder of its own, removed afterwards: a
+    // screenshot must never read or write a player's saves.
+    std::optional<ScratchFolder> scratch;
+    if (!options.dataDir) scratch.emplace();
     engine::WorldOptions worldOptions;
-    if (options.dataDir) worldOptions.dataFolder = *options.dataDir;
+    worldOptions.dataFolder = options.dataDir ? *options.dataDir : scratch->path;
     auto world = app::MakePlayWorld(*content, worldOptions);
     app::ConnectFrontEnd(*world, renderer);
     // --console shows the developer console open, as after typing "help".

@@ -78,9 +78,10 @@ void CarSettings::Describe(engine::TypeBuilder<CarSettings>& type) {
 }
 
 void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {
-    // The skybox material, sun light and cube map are set by the scene, not authored here.
+    // The sun light and cube map are set by the scene, not authored here.
     type.Base<engine::Asset>()
         .Asset()
+        .Field("SkyboxMaterial", &LightingSettings::SkyboxMaterial)
         .Field("LightingSource", &LightingSettings::LightingSource)
         .Field("LightingIntensityMultiplier", &LightingSettings::LightingIntensityMultiplier)
         .Field("SkyColor", &LightingSettings::SkyColor)
@@ -101,8 +102,10 @@ void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {
 
 void LightingSettings::ApplyTo(engine::RenderSettings& r) const {
     using engine::AmbientMode;
-    r.skybox = SkyboxMaterial;
-    r.sun = SunSource;
+    // A level without its own sky or sun keeps the scene's: clearing them would leave the
+    // level lit by ambient light alone.
+    if (SkyboxMaterial) r.skybox = SkyboxMaterial;
+    if (SunSource) r.sun = SunSource;
     r.ambientMode = LightingSource;
     switch (LightingSource) {
         case AmbientMode::Flat: r.ambientLight = AmbientColor; break;

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystemRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshGeometry.h"
 #include "engine/render/MeshRenderer.h"
@@ -159,6 +160,14 @@ void WorldRenderer::SetScreenSize(engine::World& world, glm::ivec2 size) {
     world.Get<engine::UiSystem>().SetScreenSize(glm::vec2(size));
 }
 
+engine::Light* WorldRenderer::BrightestLight(const engine::World& world) {
+    engine::Light* brightest = nullptr;
+    for (engine::Light* light : world.FindObjectsOfType<engine::Light>())
+        if (light->enabled && light->GetGameObject().ActiveInHierarchy() && (!brightest || light->intensity > brightest->intensity))
+            brightest = light;
+    return brightest;
+}
+
 float WorldRenderer::FillHeight(float threshold, float bottom, float top) {
     return bottom + threshold / kStationFullThreshold * (top - bottom);
 }
@@ -166,7 +175,8 @@ float WorldRenderer::FillHeight(float threshold, float bottom, float top) {
 void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
     if (viewport.x <= 0 || viewport.y <= 0) return;  // nothing to draw into (minimised)
     ++_frame;
-    const auto& settings = world.Get<engine::RenderSettings>();
+    engine::RenderSettings settings = world.Get<engine::RenderSettings>();
+    if (!settings.sun) settings.sun = BrightestLight(world);
     engine::Camera* camera = engine::Camera::Main(world);
     _camera->camera = camera;
     bool sky = !camera || camera->clearFlags == engine::CameraClearFlags::Skybox;

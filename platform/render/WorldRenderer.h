@@ -39,6 +39,7 @@
 
 namespace engine {
 class World;
+class Light;
 class Renderer;
 class RenderSettings;
 }  // namespace engine
@@ -72,6 +73,9 @@ public:
     static Lighting LightingOf(const engine::RenderSettings& settings);
     static Fog FogOf(const engine::RenderSettings& settings);
     static SkyGradient SkyOf(const engine::RenderSettings& settings);
+    // The sun when the render settings name none: the brightest active light, as a scene
+    // built from content has no other way to name it.
+    static engine::Light* BrightestLight(const engine::World& world);
 
     // The object-space fill height a threshold reaches on a mesh spanning [bottom, top] in y.
     static float FillHeight(float threshold, float bottom, float top);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <stb_image.h>
 
 #include <set>
@@ -28,6 +30,22 @@ TEST(RunHeadlessTest, WritesTheLastFrameOfThePlayWorldAsAPng) {
     for (int i = 0; i < w * h; ++i) colours.insert(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]);
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 50u);
+}
+
+TEST(RunHeadlessTest, PlaysTheGameOnTheGivenDataFolderOrOnAFreshOneOfItsOwn) {
+    {
+        std::string whyNot;
+        if (!testing_support::OpenHeadlessGl(platform::GraphicsApi::OpenGl33, whyNot)) GTEST_SKIP() << whyNot;
+    }
+    testing_support::TempFolder folder;
+    const auto shot = (folder.Path() / "shot.png").string();
+    const auto data = folder.Path() / "data";
+    std::filesystem::create_directories(data);
+    engine::LogCapture quiet;
+    ASSERT_EQ(RunHeadless({"--headless", "--screenshot", shot, "--size", "64x36", "--frames", "4", "--data-dir", data.string()}), 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "prefs.json")) << "the game kept its first-session mark there";
+    // Without --data-dir it still plays (the saves go to a folder of its own).
+    ASSERT_EQ(RunHeadless({"--headless", "--screenshot", shot, "--size", "64x36", "--frames", "4"}), 0);
 }
 
 TEST(RunHeadlessTest, RefusesBadOptionsNamingThem) {

@@ -3,6 +3,9 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "game/levels/LightingSettings.h"
 #include "tests/game/levels/LevelTestKit.h"
 
 using namespace level_testing;
@@ -51,6 +54,28 @@ TEST(LevelContentStandard, SettingsReadEasesByNameAndMasksAsRecords) {
     const auto lighting = assets.Get<LightingSettings>("settings/Night.json");
     EXPECT_EQ(lighting->Resolution, 16) << "the constructor's default";
     EXPECT_EQ(lighting->Bounces, 1);
+}
+
+TEST(LevelContentStandard, ALightingNamesItsSkyAndKeepsTheScenesSunAndSkyWhenItNamesNone) {
+    LevelGame game;
+    game.Write("materials/Sky.json", R"({"$type": "Material", "shader": "Skybox"})");
+    game.Write("settings/Sky.json", R"({"$type": "LightingSettings", "SkyboxMaterial": "materials/Sky.json"})");
+    ASSERT_EQ(Issues(game), std::vector<std::string>{});
+    engine::FolderContentSource source(game.content.Path());
+    engine::AssetDatabase assets(source);
+    engine::World world;
+    auto& render = world.Get<engine::RenderSettings>();
+    auto& sun = world.CreateGameObject("Sun").AddComponent<engine::Light>();
+    render.sun = &sun;
+    const auto scenesSky = std::make_shared<engine::Material>();
+    render.skybox = scenesSky;
+
+    assets.Get<LightingSettings>("settings/Night.json")->ApplyTo(render);
+    EXPECT_EQ(render.sun.Get(), &sun);
+    EXPECT_EQ(render.skybox, scenesSky);
+    assets.Get<LightingSettings>("settings/Sky.json")->ApplyTo(render);
+    EXPECT_EQ(render.skybox->shader, "Skybox");
+    EXPECT_EQ(render.sun.Get(), &sun);
 }
 
 TEST_P(LevelContent, IsRefusedWithTheFieldNamed) {

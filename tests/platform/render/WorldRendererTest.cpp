@@ -263,6 +263,25 @@ TEST(WorldRendererSettings, TheSunShinesAlongItsObjectsForwardAxisWhileItIsOn) {
     EXPECT_EQ(WorldRenderer::LightingOf(settings).sunIntensity, 0);
 }
 
+TEST(WorldRendererSettings, WithoutANamedSunTheBrightestActiveLightShines) {
+    engine::World world;
+    EXPECT_EQ(WorldRenderer::BrightestLight(world), nullptr);
+    auto light = [&](const char* name, float intensity) -> engine::Light& {
+        auto& l = world.CreateGameObject(name).AddComponent<engine::Light>();
+        l.intensity = intensity;
+        return l;
+    };
+    engine::Light& dim = light("Dim", 0.5f);
+    engine::Light& bright = light("Bright", 1.2f);
+    engine::Light& off = light("Off", 3);
+    off.enabled = false;
+    engine::Light& hidden = light("Hidden", 4);
+    hidden.GetGameObject().SetActive(false);
+    EXPECT_EQ(WorldRenderer::BrightestLight(world), &bright);
+    bright.enabled = false;
+    EXPECT_EQ(WorldRenderer::BrightestLight(world), &dim);
+}
+
 TEST(WorldRendererSettings, FogIsOffUnlessSwitchedOnAndKeepsItsMode) {
     engine::World world;
     auto& settings = world.Get<engine::RenderSettings>();

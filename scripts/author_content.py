@@ -1,0 +1,644 @@
+#!/usr/bin/env python3
+"""Writes the game's default content (content/) from the tables below.
+
+The level boards, stations, cars and windmill looks repeat the same shapes many times, so
+they are generated here rather than typed by hand; the JSON it writes is what the game
+embeds and what `windcharge validate` checks. Run it from the repository's top after
+changing a table, then validate and commit both.
+"""
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+ENTITY_LAYER = 8
+POINT_LAYER = 9
+GROUND_LAYER = 10
+CAR_LAYER = 11
+
+files = {}
+
+
+def put(path, data):
+    files[path] = data
+
+
+def material(name, colour, shader="Standard", floats=None, colors=None):
+    c = {"_Color": colour}
+    c.update(colors or {})
+    m = {"$type": "Material", "name": name, "shader": shader, "colors": c}
+    if floats:
+        m["floats"] = floats
+    put(f"materials/{name}.json", m)
+    return f"materials/{name}.json"
+
+
+def part(primitive, position, scale, colour=(1, 1, 1, 1), slot=0, euler=(0, 0, 0)):
+    return {"primitive": primitive, "position": list(position), "eulerAngles": list(euler),
+            "scale": list(scale), "color": list(colour), "materialSlot": slot}
+
+
+def mesh(name, parts):
+    put(f"meshes/{name}.json", {"$type": "Mesh", "name": name, "parts": parts})
+    return f"meshes/{name}.json"
+
+
+def primitive(name, kind):
+    put(f"meshes/{name}.json", {"$type": "Mesh", "name": name, "primitive": kind})
+    return f"meshes/{name}.json"
+
+
+def obj(name, components=None, children=None, position=None, rotation=None, scale=None, tag=None, layer=None,
+        active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    t = {}
+    if position is not None:
+        t["position"] = list(position)
+    if rotation is not None:
+        t["rotation"] = list(rotation)
+    if scale is not None:
+        t["scale"] = list(scale)
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def render(mesh_path, *materials):
+    return [{"$type": "MeshFilter", "mesh": mesh_path}, {"$type": "MeshRenderer", "sharedMaterials": list(materials)}]
+
+
+def call(target, method):
+    return {"target": target, "method": method}
+
+
+def clip(name, length, curves, loop=False, events=None):
+    c = {"$type": "AnimationClip", "name": name, "length": length, "loop": loop, "curves": curves}
+    if events:
+        c["events"] = events
+    put(f"animation/clips/{name}.json", c)
+    return f"animation/clips/{name}.json"
+
+
+def curve(path, prop, keys, name=None, component=None):
+    c = {"path": path, "property": prop, "keys": [{"time": t, "value": v} for t, v in keys]}
+    if name:
+        c["name"] = name
+    if component:
+        c["component"] = component
+    return c
+
+
+def controller(name, parameters, states, transitions, default=None):
+    c = {"$type": "AnimatorController", "name": name, "parameters": parameters, "states": states,
+         "transitions": transitions}
+    if default:
+        c["defaultState"] = default
+    put(f"animation/{name}.json", c)
+    return f"animation/{name}.json"
+
+
+def trigger(name):
+    return {"name": name, "type": "Trigger"}
+
+
+def on(parameter, mode="If", threshold=None):
+    c = {"parameter": parameter, "mode": mode}
+    if threshold is not None:
+        c["threshold"] = threshold
+    return c
+
+
+# --- materials -------------------------------------------------------------------------------
+GRASS = material("Grass", [0.32, 0.56, 0.3, 1])
+BOARD = material("Board", [0.7, 0.6, 0.45, 1])
+PAD = material("Pad", [0.52, 0.43, 0.32, 1])
+ROAD = material("Road", [0.26, 0.27, 0.31, 1])
+STRIPE = material("Stripe", [0.95, 0.95, 0.9, 1])
+FREE = material("Free", [0.3, 0.9, 0.4, 1])
+BLOCKED = material("Blocked", [0.95, 0.3, 0.28, 1])
+MERGE = material("Merge", [1.0, 0.82, 0.2, 1])
+WINDMILL_BASE = material("WindmillBase", [0.55, 0.56, 0.62, 1])
+STATION_BODY = material("StationBody", [0.35, 0.38, 0.45, 1], shader="StationFill",
+                        floats={"_VerticalFogThreshold": 0}, colors={"_FillColor": [0.25, 0.85, 1.0, 1]})
+STATION_ROOF = material("StationRoof", [0.98, 0.76, 0.2, 1])
+LOCK = material("Lock", [0.5, 0.5, 0.55, 1])
+ARROW = material("Arrow", [1.0, 0.85, 0.2, 1])
+CHARGE_RING = material("ChargeRing", [0.3, 1.0, 0.45, 1])
+SKY_DAY = material("SkyDay", [1, 1, 1, 1], shader="Skybox",
+                   colors={"_TopColor": [0.3, 0.52, 0.85, 1], "_HorizonColor": [0.8, 0.88, 0.95, 1],
+                           "_BottomColor": [0.8, 0.88, 0.95, 1]})
+SKY_DUSK = material("SkyDusk", [1, 1, 1, 1], shader="Skybox",
+                    colors={"_TopColor": [0.28, 0.25, 0.55, 1], "_HorizonColor": [0.98, 0.62, 0.42, 1],
+                            "_BottomColor": [0.9, 0.6, 0.5, 1]})
+
+# --- shapes ----------------------------------------------------------------------------------
+DISC = primitive("Disc", "Cylinder")
+BOX = primitive("Box", "Box")
+PLANE = primitive("Plane", "Plane")
+SPHERE = primitive("Sphere", "Sphere")
+CONE = primitive("Cone", "Cone")
+STATION = mesh("Station", [part("Box", (0, 1.1, 0), (1.4, 2.2, 1.0)),
+                           part("Box", (0, 2.3, 0), (1.7, 0.2, 1.3), slot=1),
+                           part("Box", (-0.8, 0.9, 0), (0.2, 0.3, 0.3), slot=1)])
+
+# One look per windmill level: taller, more blades and a new colour each time.
+WINDMILL_LOOKS = [
+    # height, colour, blades, blade length
+    (2.0, [0.95, 0.95, 0.97, 1], 2, 0.9),
+    (2.4, [0.45, 0.75, 1.0, 1], 3, 1.0),
+    (2.8, [0.45, 0.9, 0.5, 1], 3, 1.15),
+    (3.2, [1.0, 0.85, 0.3, 1], 4, 1.25),
+    (3.6, [1.0, 0.55, 0.25, 1], 5, 1.35),
+    (4.0, [0.75, 0.45, 1.0, 1], 6, 1.5),
+]
+MAX_LEVEL = len(WINDMILL_LOOKS)
+
+
+def windmill_level(index):
+    height, colour, blades, length = WINDMILL_LOOKS[index]
+    level = index + 1
+    paint = material(f"Windmill{level}", colour)
+    tower = mesh(f"WindmillTower{level}", [
+        part("Cylinder", (0, height / 2, 0), (0.34 + 0.04 * index, height, 0.34 + 0.04 * index)),
+        part("Box", (0, height + 0.15, -0.1), (0.5, 0.45, 0.9), (0.9, 0.9, 0.92, 1)),
+    ])
+    rotor_parts = [part("Sphere", (0, 0, 0), (0.32, 0.32, 0.32), (0.95, 0.3, 0.25, 1))]
+    for b in range(blades):
+        angle = 360.0 / blades * b
+        rad = math.radians(angle)
+        rotor_parts.append(part("Box", (round(math.sin(rad) * length / 2, 4), round(math.cos(rad) * length / 2, 4), 0),
+                                (0.22, length, 0.05), euler=(0, 0, -angle)))
+    rotor = mesh(f"WindmillRotor{level}", rotor_parts)
+    return obj(f"L{level}", active=False, components=render(tower, paint), children=[
+        obj("Rotor", position=(0, height + 0.15, -0.62),
+            components=render(rotor, paint) + [{"$type": "Rotator", "rotationRate": [0, 0, 90 + 20 * index]}]),
+    ])
+
+
+def windmill_template():
+    pop_in = clip("WindmillAdd", 0.35, [curve("Visual", "LocalScale", [(0, [0.2, 0.2, 0.2]), (0.2, [1.15, 1.15, 1.15]),
+                                                                        (0.35, [1, 1, 1])])])
+    merge = clip("WindmillMerge", 0.45, [curve("Visual", "LocalScale", [(0, [1, 1, 1]), (0.15, [0.7, 1.3, 0.7]),
+                                                                         (0.3, [1.25, 0.85, 1.25]), (0.45, [1, 1, 1])])],
+                 events=[{"time": 0.3, "method": "ShowGainIndicator"}])
+    anim = controller("Windmill", [trigger("Add"), trigger("Merge")],
+                      [{"name": "Idle"}, {"name": "Add", "clip": pop_in}, {"name": "Merge", "clip": merge}],
+                      [{"to": "Add", "conditions": [on("Add")]}, {"to": "Merge", "conditions": [on("Merge")]},
+                       {"from": "Add", "to": "Idle", "afterClip": True},
+                       {"from": "Merge", "to": "Idle", "afterClip": True}], default="Idle")
+    levels = [windmill_level(i) for i in range(MAX_LEVEL)]
+    put("templates/Windmill.json", {"$type": "Template", "root": obj("Windmill", layer=ENTITY_LAYER, components=[
+        {"$type": "Rigidbody"},
+        {"$type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [1.6, 2, 1.6]},
+        {"$type": "Animator", "controller": anim},
+        {"$type": "Windmill",
+         "_materialDataList": [{"Renderer": "Windmill/Base:MeshRenderer", "Material": WINDMILL_BASE}],
+         "_canPlaceMaterial": FREE, "_cannotPlaceMaterial": BLOCKED, "_mergeMaterial": MERGE,
+         "_levelText": "Windmill/Label:TextLabel",
+         "_windmillLevelObjects": [f"Windmill/Visual/L{i + 1}" for i in range(MAX_LEVEL)],
+         "_windmillPropellerRotations": [f"Windmill/Visual/L{i + 1}/Rotor:Rotator" for i in range(MAX_LEVEL)],
+         "_gainTextParent": "Windmill/GainParent:Transform", "_windmillAnimator": "Windmill:Animator"},
+    ], children=[
+        obj("Base", position=(0, 0.05, 0), scale=(1.5, 0.1, 1.5), components=render(DISC, WINDMILL_BASE)),
+        obj("Visual", children=levels),
+        obj("Label", position=(0, 0.6, -1.1), components=[
+            {"$type": "TextLabel", "text": "1", "size": 0.55, "color": [1, 1, 1, 1], "alignment": "Center"},
+            {"$type": "BillboardFacingY"}]),
+        obj("GainParent", position=(0, 3.5, 0)),
+    ])})
+    put("templates/GainIndicator.json", {"$type": "Template", "root": obj("GainIndicator", components=[
+        {"$type": "TextLabel", "text": "LEVEL UP!", "size": 0.8, "color": [1, 0.9, 0.3, 1], "alignment": "Center"},
+        {"$type": "BillboardFacingY"}])})
+
+
+# --- stations and cars -----------------------------------------------------------------------
+ROAD_X = 7.0
+STATION_X = 10.0
+
+
+def station_controller():
+    def look(name, locked, next_marker):
+        return clip(f"Station{name}", 0, [
+            curve("Lock", "Active", [(0, 1 if locked else 0)]),
+            curve("Label", "Active", [(0, 0 if locked else 1)]),
+            curve("NextMarker", "Active", [(0, 1 if next_marker else 0)]),
+        ])
+    return controller("Station", [], [
+        {"name": "Locked", "clip": look("Locked", True, False)},
+        {"name": "Next", "clip": look("Next", False, True)},
+        {"name": "Unlocked", "clip": look("Unlocked", False, False)},
+    ], [], default="Locked")
+
+
+def station(index, z, anim):
+    path = f"Level/Chargers/Charger{index}"
+    return obj(f"Charger{index}", position=(STATION_X, 0, z), components=[
+        {"$type": "Rigidbody"},
+        {"$type": "Animator", "controller": anim},
+        {"$type": "Charger", "_id": index, "_meshRenderer": f"{path}/Body:MeshRenderer",
+         "_chargedAmountText": f"{path}/Label:TextLabel", "_carTrigger": f"{path}/ParkingZone:BoxCollider",
+         "_carExitingCollider": f"{path}/Exit:BoxCollider", "_animator": f"{path}:Animator"},
+    ], children=[
+        obj("Body", rotation=(0, 90, 0), components=render(STATION, STATION_BODY, STATION_ROOF)),
+        obj("Label", position=(0, 3.1, 0), components=[
+            {"$type": "TextLabel", "text": "0%", "size": 0.7, "color": [1, 1, 1, 1], "alignment": "Center"},
+            {"$type": "BillboardFacingY"}]),
+        obj("Lock", position=(0, 1.2, -0.8), scale=(0.7, 0.8, 0.3), components=render(BOX, LOCK)),
+        obj("NextMarker", position=(0, 4.0, 0), rotation=(180, 0, 0), scale=(0.6, 0.7, 0.6),
+            components=render(CONE, ARROW)),
+        obj("ParkingZone", position=(ROAD_X - STATION_X, 0.5, 0), active=False,
+            components=[{"$type": "BoxCollider", "isTrigger": True, "size": [1.5, 1, 0.6]}]),
+        obj("Exit", position=(ROAD_X - STATION_X, 0.5, 1.8),
+            components=[{"$type": "BoxCollider", "size": [1.5, 1, 0.4]}]),
+    ])
+
+
+def car_controller():
+    drive = clip("CarDrive", 1, [curve("", "ComponentValue", [(0, 6), (1, 6)], name="CarSpeed", component="Car")],
+                 loop=True)
+    park = clip("CarPark", 0.4, [curve("", "ComponentValue", [(0, 3), (0.4, 0)], name="CarSpeed", component="Car")])
+    leave = clip("CarLeave", 0.6, [curve("", "ComponentValue", [(0, 0), (0.6, 6)], name="CarSpeed", component="Car")])
+    return controller("Car", [{"name": "CarGoing", "type": "Bool"}, trigger("ParkStart"), trigger("ParkStop")], [
+        {"name": "Waiting"}, {"name": "Driving", "clip": drive}, {"name": "Parked", "clip": park},
+        {"name": "Leaving", "clip": leave},
+    ], [
+        {"from": "Waiting", "to": "Driving", "conditions": [on("CarGoing")]},
+        {"from": "Driving", "to": "Parked", "conditions": [on("ParkStart")]},
+        {"from": "Parked", "to": "Leaving", "conditions": [on("ParkStop")]},
+        {"from": "Leaving", "to": "Driving", "afterClip": True},
+    ], default="Waiting")
+
+
+CAR_PAINTS = [material(f"CarPaint{i}", c) for i, c in enumerate(
+    [[0.92, 0.26, 0.25, 1], [0.25, 0.5, 0.95, 1], [0.98, 0.8, 0.2, 1], [0.3, 0.8, 0.45, 1]])]
+CAR_TRIM = material("CarTrim", [0.9, 0.92, 0.95, 1])
+CAR_BODIES = [
+    mesh("CarHatch", [part("Box", (0, 0.45, 0), (1.0, 0.45, 2.0)),
+                      part("Box", (0, 0.85, -0.15), (0.9, 0.4, 1.1), (0.75, 0.85, 0.95, 1), 1)]
+         + [part("Cylinder", (x, 0.25, z), (0.5, 0.2, 0.5), (0.12, 0.12, 0.14, 1), 1, (0, 0, 90))
+            for x in (-0.5, 0.5) for z in (-0.65, 0.65)]),
+    mesh("CarVan", [part("Box", (0, 0.7, 0), (1.1, 0.9, 2.2)),
+                    part("Box", (0, 0.9, 0.9), (1.0, 0.4, 0.1), (0.75, 0.85, 0.95, 1), 1)]
+         + [part("Cylinder", (x, 0.25, z), (0.5, 0.2, 0.5), (0.12, 0.12, 0.14, 1), 1, (0, 0, 90))
+            for x in (-0.55, 0.55) for z in (-0.7, 0.7)]),
+    mesh("CarSport", [part("Box", (0, 0.35, 0), (1.1, 0.3, 2.3)),
+                      part("Box", (0, 0.62, -0.2), (0.85, 0.28, 0.9), (0.75, 0.85, 0.95, 1), 1)]
+         + [part("Cylinder", (x, 0.22, z), (0.45, 0.2, 0.45), (0.12, 0.12, 0.14, 1), 1, (0, 0, 90))
+            for x in (-0.55, 0.55) for z in (-0.75, 0.75)]),
+]
+
+
+def car(index, z, bodies, anim):
+    start = f"Level/Cars/Start{index}"
+    carp = f"{start}/Car"
+    return obj(f"Start{index}", position=(ROAD_X, 0, z), components=[
+        {"$type": "CarStartPoint", "_car": f"{carp}:Car", "_triggerParent": f"{start}/Trigger:Transform"},
+    ], children=[
+        obj("Trigger", children=[obj("Zone", position=(0, 0.5, 0.5),
+                                     components=[{"$type": "BoxCollider", "isTrigger": True, "size": [1.5, 1, 1]}])]),
+        obj("Car", layer=CAR_LAYER, components=[
+            {"$type": "Rigidbody"},
+            {"$type": "BoxCollider", "center": [0, 0.6, 0], "size": [1.2, 1.2, 2.2]},
+            {"$type": "Animator", "controller": anim},
+            {"$type": "Car", "_carAnimator": f"{carp}:Animator", "_carCollider": f"{carp}:BoxCollider",
+             "_carVisualParent": f"{carp}/Bodies", "_chargeView": f"{carp}/ChargeView",
+             "_chargeRadialFX": f"{carp}/ChargeView/Ring:ParticleSystem", "_moneyView": f"{carp}/Money",
+             "_moneyAmount": f"{carp}/Money:TextLabel", "_carStartPoint": start},
+        ], children=[
+            obj("Bodies", children=[
+                obj(f"Body{b}", active=False,
+                    components=render(CAR_BODIES[b % len(CAR_BODIES)], CAR_PAINTS[(index + b) % len(CAR_PAINTS)],
+                                      CAR_TRIM))
+                for b in range(bodies)]),
+            obj("ChargeView", active=False, children=[
+                obj("Ring", position=(0, 0.05, 0), scale=(3, 1, 3), components=[
+                    {"$type": "ParticleSystem", "main": {"loop": True, "playOnAwake": True}},
+                    {"$type": "ParticleSystemRenderer", "sharedMaterials": [CHARGE_RING]}])]),
+            obj("Money", active=False, position=(0, 2.2, 0), components=[
+                {"$type": "TextLabel", "text": "+0", "size": 0.8, "color": [1, 0.88, 0.25, 1], "alignment": "Center"},
+                {"$type": "BillboardFacingY"}]),
+        ]),
+    ])
+
+
+# --- level boards ----------------------------------------------------------------------------
+def pulse_tween():
+    put("tweens/Pulse.json", {"$type": "DOScaler", "Duration": 0.5, "Ease": "InOutSine", "LoopCount": -1,
+                              "LoopType": "Yoyo", "TargetScale": {"ToType": ["ToX", "ToY", "ToZ"],
+                                                                  "x": 1.15, "y": 1.15, "z": 1.15}})
+    return "tweens/Pulse.json"
+
+
+def level_template(name, columns, rows, stations, cars):
+    spacing = 3.0
+    points, refs = [], []
+    for r in range(rows):
+        for c in range(columns):
+            i = r * columns + c
+            x = (c - (columns - 1) / 2) * spacing - 1.0
+            z = (r - (rows - 1) / 2) * spacing
+            points.append(obj(f"Point{i}", tag="WindmillPoint", layer=POINT_LAYER, position=(x, 0, z), components=[
+                {"$type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.2, 1, 1.2]},
+                {"$type": "WindmillPoint", "Id": i, "Collider": f"Level/Points/Point{i}:BoxCollider"},
+            ], children=[obj("Pad", position=(0, 0.03, 0), scale=(2.2, 0.06, 2.2), components=render(DISC, PAD))]))
+            refs.append(f"Level/Points/Point{i}")
+    board_w = columns * spacing + 1.0
+    board_d = rows * spacing + 1.0
+    station_anim = station_controller()
+    gap = 4.5
+    chargers = [station(i, (i - (stations - 1) / 2) * gap, station_anim) for i in range(stations)]
+    car_anim = car_controller()
+    car_list = [car(i, -14 - 5 * i, 2 + i % 3, car_anim) for i in range(cars)]
+    stripes = [obj(f"Stripe{k}", position=(ROAD_X, 0.02, -30 + 4 * k), scale=(0.15, 0.02, 1.6),
+                   components=render(BOX, STRIPE)) for k in range(16)]
+    put(f"templates/{name}.json", {"$type": "Template", "root": obj("Level", components=[
+        {"$type": "LevelFacade", "WindmillPoints": refs,
+         "Chargers": [f"Level/Chargers/Charger{i}" for i in range(stations)], "MergeTutorial": "Level/MergeTutorial"},
+    ], children=[
+        obj("Ground", layer=GROUND_LAYER, position=(0, -0.5, 0),
+            components=[{"$type": "BoxCollider", "size": [200, 1, 200]}]),
+        obj("Grass", scale=(90, 1, 90), components=render(PLANE, GRASS)),
+        obj("Board", position=(-1.0, 0.0, 0), scale=(board_w, 0.04, board_d), components=render(BOX, BOARD)),
+        obj("Road", position=(ROAD_X, 0.01, 0), scale=(2.6, 0.02, 64), components=render(BOX, ROAD)),
+        obj("Stripes", children=stripes),
+        obj("Points", children=points),
+        obj("Chargers", children=chargers),
+        obj("Cars", children=car_list),
+        obj("MergeTutorial", active=False, position=(-1.0, 0, -(rows - 1) / 2 * spacing), components=[
+            {"$type": "DOPlayer", "TweenDOers": [{"Name": "Pulse", "PlayOptions": "PlayOnEnabled",
+                                                  "Target": "Level/MergeTutorial/Hint:Transform",
+                                                  "Tween": pulse_tween()}]},
+        ], children=[
+            obj("Hint", position=(0, 2.5, 0), components=[
+                {"$type": "TextLabel", "text": "DRAG ONTO A TWIN TO MERGE", "size": 0.6, "color": [1, 1, 1, 1],
+                 "alignment": "Center"},
+                {"$type": "BillboardFacingY"}]),
+            obj("Arrow", position=(-spacing / 2, 1.4, 0), rotation=(0, 0, 90), scale=(0.5, 1.6, 0.5),
+                components=render(CONE, ARROW)),
+        ]),
+    ])})
+    return f"templates/{name}.json"
+
+
+# --- settings and levels ---------------------------------------------------------------------
+def settings(kind, name, **fields):
+    put(f"settings/{name}.json", {"$type": kind, **fields})
+    return f"settings/{name}.json"
+
+
+windmill_template()
+SMALL = level_template("LevelSmall", 3, 3, 3, 3)
+LARGE = level_template("LevelLarge", 4, 3, 4, 4)
+
+CARS = settings("CarSettings", "Cars", MoveLimit=18, CarLayerMask={"value": 1 << CAR_LAYER}, RandomDistance=[2.5, 4],
+                CarResetLocalZ=0, CarEnterDuration=0.4, CarChargeDuration=1.5, CarExitDuration=0.6,
+                CarMoneyGainDelay=0.5, CarMoneyFormat="+{0}")
+
+LIGHTS = {
+    "Morning": settings("LightingSettings", "LightMorning", LightingSource="Trilight",
+                        SkyColor=[0.62, 0.7, 0.82, 1], EquatorColor=[0.5, 0.52, 0.5, 1],
+                        GroundColor=[0.32, 0.3, 0.25, 1], SkyboxMaterial=SKY_DAY),
+    "Noon": settings("LightingSettings", "LightNoon", LightingSource="Flat", AmbientColor=[0.5, 0.52, 0.55, 1],
+                     SkyboxMaterial=SKY_DAY, Fog=True, FogColor=[0.8, 0.88, 0.95, 1], Mode="Linear", Start=30,
+                     End=90),
+    "Haze": settings("LightingSettings", "LightHaze", LightingSource="Skybox", LightingIntensityMultiplier=1.1,
+                     SkyboxMaterial=SKY_DAY, Fog=True, FogColor=[0.78, 0.84, 0.9, 1], Mode="Exponential",
+                     Density=0.012),
+    "Dusk": settings("LightingSettings", "LightDusk", LightingSource="Trilight", SkyColor=[0.55, 0.45, 0.65, 1],
+                     EquatorColor=[0.62, 0.45, 0.4, 1], GroundColor=[0.25, 0.2, 0.22, 1], SkyboxMaterial=SKY_DUSK,
+                     Fog=True, FogColor=[0.9, 0.62, 0.5, 1], Mode="Linear", Start=25, End=80),
+}
+
+# name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
+# income cost, income cost x, charge income, income x, lighting
+LEVELS = [
+    ("Level1", SMALL, 20, 250, 10, [1.25, 1.35], 1.0, 1.6, [20, 40, 60], 25, [1.3, 1.4], 5, 1.5, "Morning"),
+    ("Level2", SMALL, 40, 800, 20, [1.25, 1.35], 1.2, 1.6, [40, 80, 120], 50, [1.3, 1.4], 10, 1.5, "Noon"),
+    ("Level3", LARGE, 80, 2000, 40, [1.25, 1.35], 1.4, 1.6, [60, 120, 180, 240], 100, [1.3, 1.4], 20, 1.5, "Haze"),
+    ("Level4", LARGE, 150, 5000, 80, [1.3, 1.4], 1.6, 1.6, [100, 200, 300, 400], 200, [1.3, 1.4], 40, 1.5, "Dusk"),
+    ("Level5", LARGE, 300, 12000, 150, [1.3, 1.4], 1.8, 1.6, [150, 300, 450, 600], 400, [1.35, 1.45], 80, 1.5,
+     "Morning"),
+    ("Level6", LARGE, 600, 30000, 300, [1.3, 1.4], 2.0, 1.6, [250, 500, 750, 1000], 800, [1.35, 1.45], 150, 1.5,
+     "Noon"),
+    ("Repeat1", SMALL, 500, 25000, 250, [1.3, 1.4], 2.0, 1.6, [200, 400, 600], 700, [1.35, 1.45], 140, 1.5, "Haze"),
+    ("Repeat2", LARGE, 700, 35000, 350, [1.3, 1.4], 2.2, 1.6, [300, 600, 900, 1200], 900, [1.35, 1.45], 180, 1.5,
+     "Dusk"),
+    ("Repeat3", LARGE, 900, 45000, 450, [1.3, 1.4], 2.4, 1.6, [400, 800, 1200, 1600], 1100, [1.35, 1.45], 220, 1.5,
+     "Morning"),
+]
+
+for (name, template, initial, target, cost, cost_x, speed, speed_x, capacities, income_cost, income_x, income,
+     income_mult, light) in LEVELS:
+    windmill = settings("WindmillSettings", f"{name}Windmill", WindmillTemplate="templates/Windmill.json",
+                        MaxLevel=MAX_LEVEL, InitialPurchaseCost=cost, PurchaseCostMultiplier=cost_x,
+                        InitialProductionSpeed=speed, ProductionSpeedMultiplierPerLevel=speed_x,
+                        ProductionSpeedMultiplierOnTap=1.5, WindmillRotationSpeedMultiplierOnTap=2,
+                        ElectricProduction=1, GainIndicatorTemplate="templates/GainIndicator.json",
+                        GainIndicatorMoveDistance=1.5, GainIndicatorMoveDuration=0.8, GainIndicatorMoveEase="OutQuad",
+                        MoveDuration=0.25, MoveEase="OutQuad")
+    chargers = settings("ChargerSettings", f"{name}Chargers", ChargerCapacities=capacities)
+    incomes = settings("IncomeSettings", f"{name}Income", InitialPurchaseCost=income_cost,
+                       PurchaseCostMultiplier=income_x, InitialChargeIncome=income, IncomeMultiplier=income_mult)
+    put(f"levels/{name}.json", {"$type": "LevelSettings", "LevelFacade": template, "InitialCurrency": initial,
+                                "TargetCurrency": target, "BuyTutorialShowDelay": 1.5,
+                                "MergeTutorialShowDuration": 4, "WindmillSettings": windmill,
+                                "ChargerSettings": chargers, "IncomeSettings": incomes, "CarSettings": CARS,
+                                "LightingSettings": LIGHTS[light]})
+
+ALL_LEVELS = [f"levels/{l[0]}.json" for l in LEVELS if l[0].startswith("Level")]
+REPEAT_LEVELS = [f"levels/{l[0]}.json" for l in LEVELS if l[0].startswith("Repeat")]
+
+# --- scenes ----------------------------------------------------------------------------------
+put("scenes/Boot.json", {"$type": "Scene", "objects": [obj("GameSceneLoader", components=[{"$type": "GameSceneLoader"}])]})
+
+
+def rect(anchor_min, anchor_max, pivot, position, size):
+    return {"$type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(position), "sizeDelta": list(size)}
+
+
+def stretch():
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def label(name, text, size, colour=(1, 1, 1, 1), alignment="Center", r=None, active=None):
+    return obj(name, active=active, components=[r or stretch(), {"$type": "TextLabel", "text": text, "size": size,
+                                                                  "color": list(colour), "alignment": alignment}])
+
+
+def button_controller():
+    down = clip("ButtonDown", 0.08, [curve("", "LocalScale", [(0, [1, 1, 1]), (0.08, [0.92, 0.92, 1])])])
+    up = clip("ButtonUp", 0.16, [curve("", "LocalScale", [(0, [0.92, 0.92, 1]), (0.08, [1.06, 1.06, 1]),
+                                                           (0.16, [1, 1, 1])])])
+    return controller("BuyButton", [trigger("ClickDown"), trigger("ClickUp")],
+                      [{"name": "Normal"}, {"name": "Down", "clip": down}, {"name": "Up", "clip": up}],
+                      [{"to": "Down", "conditions": [on("ClickDown")]}, {"to": "Up", "conditions": [on("ClickUp")]},
+                       {"from": "Up", "to": "Normal", "afterClip": True}], default="Normal")
+
+
+HUD = "Canvas/IngameUI/Panel"
+
+
+def buy_button(name, caption, x, colour, purchase):
+    path = f"{HUD}/{name}"
+    return obj(name, components=[
+        rect((0.5, 0), (0.5, 0), (0.5, 0), (x, 24), (250, 118)),
+        {"$type": "Image", "color": colour},
+        {"$type": "Button", "targetGraphic": f"{path}:Image", "normalColor": [1, 1, 1, 1],
+         "pressedColor": [0.85, 0.85, 0.85, 1], "disabledColor": [0.55, 0.55, 0.6, 1],
+         "onPress": [call(f"{path}:BuyButton", "OnClickDown")], "onRelease": [call(f"{path}:BuyButton", "OnClickUp")],
+         "onClick": [call("Canvas/IngameUI:IngameUI", purchase)]},
+        {"$type": "Animator", "controller": button_controller()},
+        {"$type": "BuyButton", "_buyButton": f"{path}:Button", "_costText": f"{path}/Cost:TextLabel",
+         "_name": f"{path}/Name", "_max": f"{path}/Max", "_animator": f"{path}:Animator",
+         "_tutorial": f"{path}/Tutorial"},
+    ], children=[
+        label("Name", caption, 28, r=rect((0, 1), (1, 1), (0.5, 1), (0, -10), (0, 40))),
+        label("Cost", "10", 40, colour=(1, 0.92, 0.4, 1), r=rect((0, 0), (1, 0), (0.5, 0), (0, 12), (0, 56))),
+        obj("Max", active=False, components=[rect((0, 0), (1, 0), (0.5, 0), (0, 10), (-40, 56)),
+                                             {"$type": "Image", "color": [0.85, 0.2, 0.25, 1]}],
+            children=[label("Text", "MAX", 36)]),
+        obj("Tutorial", active=False, components=[rect((0.5, 1), (0.5, 1), (0.5, 0), (0, 12), (200, 60))], children=[
+            label("Text", "TAP HERE", 34, colour=(1, 1, 1, 1)),
+        ]),
+    ])
+
+
+def screen(name, kind, children, tint, active=True, fields=None):
+    return obj(name, components=[stretch(), {"$type": kind, "_parentPanel": f"Canvas/{name}/Panel:RectTransform",
+                                             **(fields or {})}],
+               children=[obj("Panel", active=active,
+                             components=[stretch()] + ([{"$type": "Panel", "color": tint}] if tint else []),
+                             children=children)])
+
+
+def result_button(screen_name, caption, colour):
+    path = f"Canvas/{screen_name}/Panel/Button"
+    return obj("Button", components=[
+        rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -120), (360, 110)),
+        {"$type": "Image", "color": colour},
+        {"$type": "Button", "targetGraphic": f"{path}:Image", "onClick": [call("Controllers:LevelController", "RestartLevel")]},
+    ], children=[label("Text", caption, 44)])
+
+
+canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithScreenSize",
+                                    "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}], children=[
+    screen("IngameUI", "IngameUI", [
+        obj("TopBar", components=[rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 84)),
+                                  {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.8], "raycastTarget": False}],
+            children=[
+                label("Level", "LEVEL 1", 40, alignment="Left", r=rect((0, 0), (0.5, 1), (0, 0.5), (32, 0), (-32, 0))),
+                label("Currency", "0", 44, colour=(1, 0.86, 0.3, 1), alignment="Right",
+                      r=rect((0.5, 0), (1, 1), (1, 0.5), (-32, 0), (-32, 0))),
+            ]),
+        buy_button("Windmill", "WINDMILL", -280, [0.2, 0.6, 0.95, 1], "PurchaseWindmill"),
+        buy_button("Income", "INCOME", 0, [0.25, 0.75, 0.4, 1], "PurchaseIncome"),
+        buy_button("Stage", "NEXT STAGE", 280, [0.95, 0.55, 0.2, 1], "LevelSuccess"),
+    ], None, fields={"_levelText": f"{HUD}/TopBar/Level:TextLabel", "_levelTextFormat": "LEVEL {0}",
+                     "_currencyAmount": f"{HUD}/TopBar/Currency:TextLabel",
+                     "_windmillBuyButton": f"{HUD}/Windmill:BuyButton", "_incomeBuyButton": f"{HUD}/Income:BuyButton",
+                     "_stageBuyButton": f"{HUD}/Stage:BuyButton"}),
+    screen("SuccessUI", "SuccessUI", [
+        label("Title", "LEVEL COMPLETE!", 72, colour=(1, 0.9, 0.35, 1),
+              r=rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120))),
+        result_button("SuccessUI", "NEXT LEVEL", [0.25, 0.75, 0.4, 1]),
+    ], [0.05, 0.08, 0.15, 0.7], active=False),
+    screen("FailUI", "FailUI", [
+        label("Title", "OUT OF POWER", 72, colour=(1, 0.45, 0.4, 1),
+              r=rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120))),
+        result_button("FailUI", "TRY AGAIN", [0.9, 0.4, 0.3, 1]),
+    ], [0.15, 0.05, 0.05, 0.7], active=False),
+    screen("TutorailUI", "TutorailUI", [
+        obj("Hint", components=[rect((0, 1), (0, 1), (0, 1), (24, -96), (560, 50)),
+                                {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.75], "raycastTarget": False}],
+            children=[label("Text", "BUY WINDMILLS, MERGE TWINS!", 26)]),
+    ], None, active=False),
+    obj("Debug", components=[rect((1, 1), (1, 1), (1, 1), (-24, -88), (160, 30))], children=[
+        label("Timer", "0:00", 22, colour=(1, 1, 1, 0.6), alignment="Right")]),
+])
+
+atmosphere = clip("Atmosphere", 4, [curve("Sun", "LocalEulerAngles", [(0, [35, -40, 0]), (1, [45, -35, 0]),
+                                                                       (2, [55, -30, 0]), (3, [48, -20, 0]),
+                                                                       (4, [30, -10, 0])])])
+atmosphere_anim = controller("Atmosphere", [{"name": "AtmosphereBlend", "type": "Float"}],
+                             [{"name": "Blend", "clip": atmosphere, "timeParameter": "AtmosphereBlend"}], [])
+
+put("scenes/Game.json", {"$type": "Scene", "objects": [
+    obj("Controllers", components=[
+        {"$type": "ControllerHub", "_controllersPriorityList": [
+            "Controllers:DataManager", "Controllers:LevelController", "Controllers:AnalyticsController",
+            "Controllers:CameraManager", "Controllers:HapticManager"]},
+        {"$type": "DataManager"},
+        {"$type": "LevelController", "_allLevels": ALL_LEVELS, "_randomRepeatLevels": REPEAT_LEVELS,
+         "_levelParent": "LevelParent:Transform", "_entityController": "EntityController:EntityController"},
+        {"$type": "AnalyticsController"},
+        {"$type": "CameraManager", "_gameplayCam": "Cameras/Gameplay:VirtualCamera",
+         "_successCam": "Cameras/Success:VirtualCamera", "_failCam": "Cameras/Fail:VirtualCamera"},
+        {"$type": "HapticManager"},
+    ]),
+    obj("UIManager", components=[{"$type": "UIManager", "_uiPriorityList": [
+        "Canvas/IngameUI:IngameUI", "Canvas/SuccessUI:SuccessUI", "Canvas/FailUI:FailUI",
+        "Canvas/TutorailUI:TutorailUI"]}]),
+    obj("EntityController", components=[{"$type": "EntityController"}]),
+    obj("InputManager", components=[{"$type": "InputManager", "_camera": "Main Camera:Camera",
+                                     "_groundLayer": {"value": 1 << GROUND_LAYER},
+                                     "_entityLayer": {"value": 1 << ENTITY_LAYER},
+                                     "_entitySelectHoldTime": 0.3, "_entityHoldMoveThreshold": 12}]),
+    obj("Main Camera", tag="MainCamera", position=(2.5, 15, -15), rotation=(45, 0, 0), components=[
+        {"$type": "Camera", "fieldOfView": 45, "farClipPlane": 200, "clearFlags": "Skybox",
+         "backgroundColor": [0.6, 0.75, 0.9, 1]},
+        {"$type": "CameraBrain", "blendTime": 0.8}]),
+    obj("Cameras", children=[
+        obj("Gameplay", position=(2.5, 15, -15), rotation=(45, 0, 0), components=[
+            {"$type": "VirtualCamera", "priority": 10, "lens": {"fieldOfView": 45, "farClipPlane": 200}},
+            {"$type": "PerlinNoise", "amplitudeGain": 0, "frequencyGain": 1, "seed": 7,
+             "profile": {"positionAmplitude": [0.15, 0.15, 0.05], "positionFrequency": [1.2, 1.5, 1.0],
+                         "rotationAmplitude": [0.4, 0.4, 0.2], "rotationFrequency": [1.0, 1.3, 0.8]}}]),
+        obj("Success", position=(2.5, 9, -11), rotation=(32, 0, 0), components=[
+            {"$type": "VirtualCamera", "priority": 5, "lens": {"fieldOfView": 45, "farClipPlane": 200}}]),
+        obj("Fail", position=(2.5, 20, -19), rotation=(50, 0, 0), components=[
+            {"$type": "VirtualCamera", "priority": 5, "lens": {"fieldOfView": 45, "farClipPlane": 200}}]),
+    ]),
+    obj("Atmosphere", components=[
+        {"$type": "Animator", "controller": atmosphere_anim},
+        {"$type": "AtmosphereController", "_atmosphereAnimator": "Atmosphere:Animator",
+         "_levelController": "Controllers:LevelController"},
+    ], children=[obj("Sun", rotation=(35, -40, 0), components=[
+        {"$type": "Light", "color": [1.0, 0.96, 0.88, 1], "intensity": 1.05}])]),
+    obj("LevelParent"),
+    obj("DebugController", components=[{"$type": "DebugController", "_timerText": "Canvas/Debug/Timer:TextLabel"}]),
+    canvas,
+]})
+
+put("scenes.json", {"$type": "SceneList", "Scenes": ["scenes/Boot.json", "scenes/Game.json"]})
+
+
+def main():
+    keep = {"README.md"}
+    for folder, _, names in os.walk(ROOT):
+        for n in names:
+            rel = os.path.relpath(os.path.join(folder, n), ROOT).replace(os.sep, "/")
+            if rel.endswith(".json") and rel not in files and rel not in keep:
+                os.remove(os.path.join(folder, n))
+    for path, data in files.items():
+        full = os.path.join(ROOT, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+    print(f"wrote {len(files)} files", file=sys.stderr)
+
+
+main()
