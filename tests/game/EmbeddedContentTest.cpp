@@ -5,11 +5,13 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Scene.h"
 #include "engine/core/World.h"
+#include "game/GameTypes.h"
 
 using namespace engine;
 
 // The content/ folder as built into the executable: it must load as shipped.
 TEST(EmbeddedContent, HoldsTheContentFolderAndLoadsCleanly) {
+    RegisterGameTypes();
     MemoryContentSource source(EmbeddedContentFiles());
     EXPECT_TRUE(source.ListingIssues().empty());
     const auto& files = source.Files();
