@@ -1,10 +1,15 @@
-// `windcharge run --headless --screenshot PATH`: plays the same world as `windcharge play`
-// for N frames of a fixed step with no window (SDL's offscreen video driver, a framebuffer
-// object) and writes the last frame as a PNG. Preferences stay in memory unless a data
-// folder is named, so a screenshot run never touches the player's saves.
+// `windcharge run --headless`: plays the same world as `windcharge play` with no window, at
+// a fixed step on a manual wall clock, optionally driven by a script (docs/scripting.md),
+// writing the state as JSON (--dump) and/or the last frame as a PNG (--screenshot: SDL's
+// offscreen video driver and a framebuffer object; without it no GPU is touched).
+// Preferences stay in memory unless a data folder is named, so a headless run never
+// touches the player's saves. A script with an error is refused before the run (exit 2).
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 
@@ -13,7 +18,10 @@
 #include "app/ContentSelection.h"
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
+#include "app/scripting/Script.h"
+#include "app/scripting/ScriptRunner.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/core/Clock.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
@@ -24,16 +32,20 @@ namespace {
 struct RunOptions {
     bool headless = false;
     std::filesystem::path screenshot;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> dump;
     glm::ivec2 size{1280, 720};
-    int frames = 1;
+    std::optional<int> frames;
+    std::optional<double> seconds;
     double dt = 1.0 / 60;
+    std::uint64_t seed = 1;
     platform::GraphicsApi api = platform::GraphicsApi::OpenGl33;
     std::optional<std::filesystem::path> content;
     std::optional<std::filesystem::path> dataDir;
     bool console = false;
 };
 
-double ParseStep(const std::string& option, const std::string& text) {
+double ParseSeconds(const std::string& option, const std::string& text, double most) {
     std::size_t used = 0;
     double value = 0;
     try {
@@ -41,8 +53,17 @@ double ParseStep(const std::string& option, const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || !std::isfinite(value) || value <= 0 || value > 10)
-        throw std::invalid_argument(fmt::format("{}: '{}' is not a step in seconds (above 0, at most 10)", option, text));
+    if (used != text.size() || !std::isfinite(value) || value <= 0 || value > most)
+        throw std::invalid_argument(
+            fmt::format("{}: '{}' is not a number of seconds (above 0, at most {})", option, text, most));
+    return value;
+}
+
+std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(fmt::format("{} '{}': expected a whole number of at least 0", option, text));
     return value;
 }
 
@@ -54,12 +75,20 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             options.headless = true;
         else if (arg == "--screenshot")
             options.screenshot = CommandLine::Value(args, i);
+        else if (arg == "--script")
+            options.script = CommandLine::Value(args, i);
+        else if (arg == "--dump")
+            options.dump = CommandLine::Value(args, i);
         else if (arg == "--size")
             options.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i));
         else if (arg == "--frames")
             options.frames = CommandLine::ParsePositive(arg, CommandLine::Value(args, i));
+        else if (arg == "--seconds")
+            options.seconds = ParseSeconds(arg, CommandLine::Value(args, i), 1e7);
         else if (arg == "--dt")
-            options.dt = ParseStep(arg, CommandLine::Value(args, i));
+            options.dt = ParseSeconds(arg, CommandLine::Value(args, i), 10);
+        else if (arg == "--seed")
+            options.seed = ParseSeed(arg, CommandLine::Value(args, i));
         else if (arg == "--gles")
             options.api = platform::GraphicsApi::OpenGlEs30;
         else if (arg == "--content")
@@ -72,31 +101,104 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument(fmt::format("run: unknown option '{}'", arg));
     }
     if (!options.headless) throw std::invalid_argument("run: only --headless runs exist so far");
-    if (options.screenshot.empty()) throw std::invalid_argument("run --headless: --screenshot PATH is required");
+    if (options.frames && options.seconds) throw std::invalid_argument("run: give --frames or --seconds, not both");
+    if (options.console && options.screenshot.empty())
+        throw std::invalid_argument("run: --console shows only in a --screenshot");
     return options;
 }
+
+// Without a script the run lasts --frames (1 by default); with one, the script decides
+// unless a limit is given.
+std::optional<std::int64_t> FrameLimit(const RunOptions& options) {
+    if (options.frames) return *options.frames;
+    if (options.seconds) return static_cast<std::int64_t>(std::ceil(*options.seconds / options.dt - 1e-9));
+    if (options.script) return std::nullopt;
+    return 1;
+}
+
+scripting::ScriptRunner::Options RunnerOptions(const RunOptions& options) {
+    scripting::ScriptRunner::Options runner;
+    runner.dt = options.dt;
+    runner.frameLimit = FrameLimit(options);
+    runner.dumpFile = options.dump;
+    runner.source = options.script ? options.script->string() : "run";
+    return runner;
+}
+
+// The screenshot's GPU side: an off-screen window's context, the renderer, the target.
+class Screenshot {
+public:
+    explicit Screenshot(const RunOptions& options)
+        : _window(WindowOptionsFor(options)), _gpu(_window.Api()), _renderer(_gpu, _fonts), _target(options.size),
+          _size(options.size), _console(options.console) {}
+
+    platform::WorldRenderer& Renderer() { return _renderer; }
+
+    void Draw(engine::World& world, app::DeveloperConsole& console, double dt) {
+        console.RecordFrame(dt);
+        _target.Bind();
+        _renderer.Draw(world, _size);
+        if (_console) {
+            console.Draw(_gpu.BeginUi(), _renderer.Text(), _size);
+            _gpu.EndUi();
+        }
+    }
+
+    void Write(const std::filesystem::path& path, const RunOptions& options, engine::World& world,
+               std::int64_t frames) {
+        platform::WritePng(path, _target.Read());
+        std::printf("wrote %s (%dx%d, %lld frames of %.4f s, scene '%s', video driver '%s', %s)\n",
+                    path.string().c_str(), _size.x, _size.y, static_cast<long long>(frames), options.dt,
+                    world.ActiveSceneName().c_str(), _window.VideoDriver().c_str(), _window.GlVersion().c_str());
+    }
+
+private:
+    static platform::WindowOptions WindowOptionsFor(const RunOptions& options) {
+        platform::WindowOptions windowOptions;
+        windowOptions.headless = true;
+        windowOptions.size = {64, 64};  // never shown; the frames go to the off-screen buffer
+        windowOptions.api = options.api;
+        windowOptions.vsync = false;
+        return windowOptions;
+    }
+
+    platform::Window _window;
+    platform::Renderer _gpu;
+    platform::FontCache _fonts;
+    platform::WorldRenderer _renderer;
+    platform::Framebuffer _target;
+    glm::ivec2 _size;
+    bool _console;
+};
 
 }  // namespace
 
 int RunHeadless(const std::vector<std::string>& args) {
     RunOptions options = ParseRunOptions(args);
+    scripting::Script script;
+    if (options.script) {
+        try {
+            script = scripting::Script::Load(options.script->string());
+        } catch (const scripting::ScriptError& e) {
+            std::fprintf(stderr, "windcharge: %s\n", e.what());
+            return 2;
+        }
+    }
     auto content = app::LoadPlayContent(options.content);
 
-    platform::WindowOptions windowOptions;
-    windowOptions.headless = true;
-    windowOptions.size = {64, 64};  // never shown; the frames go to the off-screen buffer
-    windowOptions.api = options.api;
-    windowOptions.vsync = false;
-    platform::Window window(windowOptions);
-    platform::Renderer gpu(window.Api());
-    platform::FontCache fonts;
-    platform::WorldRenderer renderer(gpu, fonts);
-    platform::Framebuffer target(options.size);
+    std::optional<Screenshot> screenshot;
+    if (!options.screenshot.empty()) screenshot.emplace(options);
 
+    engine::ManualWallClock clock;
     engine::WorldOptions worldOptions;
+    worldOptions.seed = options.seed;
+    worldOptions.wallClock = &clock;
     if (options.dataDir) worldOptions.dataFolder = *options.dataDir;
     auto world = app::MakePlayWorld(*content, worldOptions);
-    app::ConnectFrontEnd(*world, renderer);
+    if (screenshot)
+        app::ConnectFrontEnd(*world, screenshot->Renderer());
+    else
+        app::ConnectFingersToUi(*world);
     // --console shows the developer console open, as after typing "help".
     app::DeveloperConsole console(*world);
     if (options.console) {
@@ -104,22 +206,16 @@ int RunHeadless(const std::vector<std::string>& args) {
         console.Type("help");
         console.Submit();
     }
-    for (int frame = 0; frame < options.frames; ++frame) {
+
+    platform::WorldRenderer::SetScreenSize(*world, options.size);
+    scripting::ScriptRunner runner(*world, clock, RunnerOptions(options));
+    runner.afterFrame = [&] {
+        if (screenshot) screenshot->Draw(*world, console, options.dt);
         platform::WorldRenderer::SetScreenSize(*world, options.size);
-        world->Tick(options.dt);
-        console.RecordFrame(options.dt);
-        target.Bind();
-        renderer.Draw(*world, options.size);
-        if (options.console) {
-            console.Draw(gpu.BeginUi(), renderer.Text(), options.size);
-            gpu.EndUi();
-        }
-    }
-    platform::WritePng(options.screenshot, target.Read());
-    std::printf("wrote %s (%dx%d, %d frames of %.4f s, scene '%s', video driver '%s', %s)\n",
-                options.screenshot.string().c_str(), options.size.x, options.size.y, options.frames, options.dt,
-                world->ActiveSceneName().c_str(), window.VideoDriver().c_str(), window.GlVersion().c_str());
-    world->Quit();
+    };
+    runner.Run(script);
+    if (screenshot) screenshot->Write(options.screenshot, options, *world, runner.Frames());
+    if (!runner.HasQuit()) world->Quit();
     world.reset();
     return 0;
 }

@@ -3,8 +3,9 @@
 //                                      play the embedded content (or a content folder) in a window
 //   windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]
 //                                      the front end's demo scene in a window
-//   windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--dt S] [--gles]
-//                                      the play world rendered off-screen to a PNG
+//   windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]
+//                  [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles]]
+//                                      the play world with no window, scripted (docs/scripting.md)
 //   windcharge validate [DIR]          check a content folder (or the embedded content)
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +30,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen]\n"
                  "       windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]\n"
-                 "       windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--dt S] [--gles] [--content DIR]\n"
+                 "       windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]\n"
+                 "                         [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles]]\n"
                  "       windcharge validate [DIR]\n");
 }
 
