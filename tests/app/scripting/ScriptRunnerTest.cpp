@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DemoWorld.h"
 #include "app/FrontEndCommands.h"
+#include "app/PlayWorld.h"
+#include "platform/render/WorldRenderer.h"
 #include "app/scripting/StateDump.h"
 #include "game/windmills/WindmillLevel.h"
 #include "support/TempFolder.h"
@@ -136,6 +139,29 @@ TEST(RunScriptCommand, AScriptWithAnErrorEndsTheRunWithExitCodeTwoAndItsPlace) {
     EXPECT_EQ(code, 2);
     EXPECT_NE(err.find(script.string() + ":2:4: expected a button name"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(dump)) << "refused before the run";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptTap, PressesAndReleasesTheButtonThroughTheUi) {
+    engine::World world;
+    app::DemoWorld::Build(world);
+    platform::WorldRenderer::SetScreenSize(world, {1280, 720});
+    app::ConnectFingersToUi(world);
+    auto& pulses = world.Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
+    engine::ManualWallClock clock;
+    std::ostringstream out;
+    ScriptRunner::Options options;
+    options.out = &out;
+    ScriptRunner runner(world, clock, options);
+    std::vector<platform::RawTouch::Kind> touches;
+    runner.onTouch = [&](std::int64_t, const platform::RawTouch& t) { touches.push_back(t.kind); };
+    runner.Run(Script::Parse("wait 0.1\ntap PulseButton\n"));
+    EXPECT_EQ(pulses.Pulses().size(), 1u) << "the demo button pulses on click";
+    EXPECT_EQ(touches, (std::vector{platform::RawTouch::Down, platform::RawTouch::Up}));
+    EXPECT_EQ(runner.Frames(), 8) << "6 frames of waiting, one after the press, one after the release";
 }
 
 }  // namespace
