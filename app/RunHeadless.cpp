@@ -4,6 +4,7 @@
 // offscreen video driver and a framebuffer object; without it no GPU is touched).
 // Preferences stay in memory unless a data folder is named, so a headless run never
 // touches the player's saves. A script with an error is refused before the run (exit 2).
+// --record FILE writes what reached the world (Recording); --replay FILE plays one again.
 #include <fmt/format.h>
 
 #include <charconv>
@@ -34,6 +35,8 @@ struct RunOptions {
     std::filesystem::path screenshot;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dump;
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
     glm::ivec2 size{1280, 720};
     std::optional<int> frames;
     std::optional<double> seconds;
@@ -79,6 +82,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             options.script = CommandLine::Value(args, i);
         else if (arg == "--dump")
             options.dump = CommandLine::Value(args, i);
+        else if (arg == "--record")
+            options.record = CommandLine::Value(args, i);
+        else if (arg == "--replay")
+            options.replay = CommandLine::Value(args, i);
         else if (arg == "--size")
             options.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i));
         else if (arg == "--frames")
@@ -101,6 +108,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument(fmt::format("run: unknown option '{}'", arg));
     }
     if (!options.headless) throw std::invalid_argument("run: only --headless runs exist so far");
+    if (options.replay && options.script) throw std::invalid_argument("run: give --script or --replay, not both");
     if (options.frames && options.seconds) throw std::invalid_argument("run: give --frames or --seconds, not both");
     if (options.console && options.screenshot.empty())
         throw std::invalid_argument("run: --console shows only in a --screenshot");
@@ -112,7 +120,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
 std::optional<std::int64_t> FrameLimit(const RunOptions& options) {
     if (options.frames) return *options.frames;
     if (options.seconds) return static_cast<std::int64_t>(std::ceil(*options.seconds / options.dt - 1e-9));
-    if (options.script) return std::nullopt;
+    if (options.script || options.replay) return std::nullopt;
     return 1;
 }
 
@@ -176,13 +184,18 @@ private:
 int RunHeadless(const std::vector<std::string>& args) {
     RunOptions options = ParseRunOptions(args);
     scripting::Script script;
-    if (options.script) {
-        try {
-            script = scripting::Script::Load(options.script->string());
-        } catch (const scripting::ScriptError& e) {
-            std::fprintf(stderr, "windcharge: %s\n", e.what());
-            return 2;
-        }
+    std::optional<scripting::Recording> replay;
+    try {
+        if (options.script) script = scripting::Script::Load(options.script->string());
+        if (options.replay) replay = scripting::Recording::Load(options.replay->string());
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "windcharge: %s\n", e.what());
+        return 2;
+    }
+    // A replay runs with the seed and the step it was recorded with.
+    if (replay) {
+        options.seed = replay->seed;
+        options.dt = replay->dt;
     }
     auto content = app::LoadPlayContent(options.content);
 
@@ -208,12 +221,21 @@ int RunHeadless(const std::vector<std::string>& args) {
     }
 
     platform::WorldRenderer::SetScreenSize(*world, options.size);
-    scripting::ScriptRunner runner(*world, clock, RunnerOptions(options));
+    scripting::Recording recording;
+    recording.seed = options.seed;
+    recording.dt = options.dt;
+    auto runnerOptions = RunnerOptions(options);
+    if (options.record) runnerOptions.recording = &recording;
+    scripting::ScriptRunner runner(*world, clock, runnerOptions);
     runner.afterFrame = [&] {
         if (screenshot) screenshot->Draw(*world, console, options.dt);
         platform::WorldRenderer::SetScreenSize(*world, options.size);
     };
-    runner.Run(script);
+    if (replay)
+        runner.Replay(*replay);
+    else
+        runner.Run(script);
+    if (options.record) recording.Save(options.record->string());
     if (screenshot) screenshot->Write(options.screenshot, options, *world, runner.Frames());
     if (!runner.HasQuit()) world->Quit();
     world.reset();

@@ -38,7 +38,51 @@ void ScriptRunner::Run(const Script& script) {
     if (_options.frameLimit)
         while (!_quit && Step()) {
         }
+    Finish();
+}
+
+void ScriptRunner::Replay(const Recording& recording) {
+    for (const RecordedEvent& event : recording.events) {
+        while (_frames < event.frame && Step()) {
+        }
+        if (_stopped) break;
+        Apply(event);
+    }
+    while (_frames < recording.frames && Step()) {
+    }
+    Finish();
+}
+
+void ScriptRunner::Finish() {
+    if (_options.recording) _options.recording->frames = _frames;
     if (_options.dumpFile && !_quit) WriteDump({});
+}
+
+void ScriptRunner::Record(RecordedEvent event) {
+    event.frame = _frames;
+    if (_options.recording) _options.recording->events.push_back(event);
+}
+
+void ScriptRunner::Apply(const RecordedEvent& event) {
+    switch (event.kind) {
+        case RecordedEvent::Touch: Touch(event.touch); break;
+        case RecordedEvent::Pause:
+            Record(event);
+            _world.SetApplicationPaused(true);
+            break;
+        case RecordedEvent::Resume:
+            Record(event);
+            _world.SetApplicationPaused(false);
+            break;
+        case RecordedEvent::Clock:
+            Record(event);
+            _clock.Advance(event.value);
+            break;
+        case RecordedEvent::TimeScale:
+            Record(event);
+            _world.GetTime().SetTimeScale(static_cast<float>(event.value));
+            break;
+    }
 }
 
 bool ScriptRunner::Step() {
@@ -54,6 +98,7 @@ bool ScriptRunner::Step() {
 
 void ScriptRunner::Touch(const platform::RawTouch& touch) {
     if (onTouch) onTouch(_frames, touch);
+    Record({RecordedEvent::Touch, 0, touch});
     if (touch.id >= 0 && touch.id < 10) _fingers[touch.id] = {touch.x, touch.y};
     app::FeedTouch(_world, touch);
 }
@@ -94,10 +139,10 @@ void ScriptRunner::Execute(const Command& command) {
                        Touch({platform::RawTouch::Up, 0, at.x, at.y});
                        Step();
                    },
-                   [&](const SetTimeScale& c) { _world.GetTime().SetTimeScale(c.scale); },
-                   [&](const MoveClock& c) { _clock.Advance(c.seconds); },
-                   [&](const Pause&) { _world.SetApplicationPaused(true); },
-                   [&](const Resume&) { _world.SetApplicationPaused(false); },
+                   [&](const SetTimeScale& c) { Apply({RecordedEvent::TimeScale, 0, {}, c.scale}); },
+                   [&](const MoveClock& c) { Apply({RecordedEvent::Clock, 0, {}, c.seconds}); },
+                   [&](const Pause&) { Apply({RecordedEvent::Pause, 0}); },
+                   [&](const Resume&) { Apply({RecordedEvent::Resume, 0}); },
                    [&](const Quit&) {
                        _world.Quit();
                        _quit = true;

@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/scripting/Recording.h"
 #include "app/scripting/Script.h"
 #include "platform/input/RawTouch.h"
 
@@ -41,6 +42,8 @@ public:
         std::optional<std::filesystem::path> dumpFile;
         std::ostream* out = nullptr;
         std::string source = "script";
+        // When set, everything that reaches the world from outside is recorded here.
+        Recording* recording = nullptr;
     };
 
     ScriptRunner(engine::World& world, engine::ManualWallClock& clock, Options options);
@@ -54,6 +57,10 @@ public:
     // has quit then) or at the limit. With a dump file, the end state is written there.
     void Run(const Script& script);
 
+    // Plays a recording's events at their frames, then frames to its end (or the limit).
+    // The run's dt should be the recording's. With a dump file, the end state is written there.
+    void Replay(const Recording& recording);
+
     // One finger report into the world, as the window would deliver it.
     void Touch(const platform::RawTouch& touch);
     // One frame; false once the frame limit is reached (nothing runs then).
@@ -64,6 +71,9 @@ public:
 
 private:
     void Execute(const Command& command);
+    void Apply(const RecordedEvent& event);
+    void Record(RecordedEvent event);
+    void Finish();
     void RunFor(double seconds);
     glm::vec2 ScreenPoint(const Target& target, int line) const;
     glm::vec2 ButtonCentre(const std::string& name, int line) const;
