@@ -203,6 +203,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     if (!options.screenshot.empty()) screenshot.emplace(options);
 
     engine::ManualWallClock clock;
+    if (replay && replay->start) clock.Set(engine::DateTime{replay->start});
     engine::WorldOptions worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.wallClock = &clock;

@@ -58,6 +58,7 @@ private:
 
 std::string Recording::Text() const {
     std::string text = fmt::format("{}\nseed {}\ndt {}\n", kHeader, seed, dt);
+    if (start) text += fmt::format("start {}\n", start);
     for (const RecordedEvent& e : events) {
         switch (e.kind) {
             case RecordedEvent::Touch:
@@ -67,6 +68,8 @@ std::string Recording::Text() const {
             case RecordedEvent::Resume: text += fmt::format("{} resume\n", e.frame); break;
             case RecordedEvent::Clock: text += fmt::format("{} clock {}\n", e.frame, e.value); break;
             case RecordedEvent::TimeScale: text += fmt::format("{} timescale {}\n", e.frame, e.value); break;
+            case RecordedEvent::Step: text += fmt::format("{} step {}\n", e.frame, e.value); break;
+            case RecordedEvent::WallClock: text += fmt::format("{} wallclock {}\n", e.frame, e.ticks); break;
         }
     }
     return text + fmt::format("frames {}\n", frames);
@@ -90,9 +93,10 @@ Recording Recording::Parse(std::string_view text, const std::string& source) {
         std::istringstream peek(line);
         std::string first;
         peek >> first;
-        if (first == "seed" || first == "dt" || first == "frames") {
+        if (first == "seed" || first == "dt" || first == "start" || first == "frames") {
             reader.Word();
             if (first == "seed") recording.seed = reader.Number<std::uint64_t>();
+            if (first == "start") recording.start = reader.Number<std::int64_t>();
             if (first == "dt") recording.dt = reader.Number<double>();
             if (first == "frames") {
                 recording.frames = reader.Number<std::int64_t>();
@@ -117,9 +121,13 @@ Recording Recording::Parse(std::string_view text, const std::string& source) {
             e.kind = RecordedEvent::Pause;
         } else if (kind == "resume") {
             e.kind = RecordedEvent::Resume;
-        } else if (kind == "clock" || kind == "timescale") {
-            e.kind = kind == "clock" ? RecordedEvent::Clock : RecordedEvent::TimeScale;
+        } else if (kind == "clock" || kind == "timescale" || kind == "step") {
+            e.kind = kind == "clock" ? RecordedEvent::Clock : kind == "step" ? RecordedEvent::Step : RecordedEvent::TimeScale;
             e.value = reader.Number<double>();
+            if (e.kind == RecordedEvent::Step && !(e.value > 0 && e.value <= 10)) reader.Fail("a step is above 0 and at most 10 seconds");
+        } else if (kind == "wallclock") {
+            e.kind = RecordedEvent::WallClock;
+            e.ticks = reader.Number<std::int64_t>();
         } else {
             reader.Fail(fmt::format("unknown entry '{}'", kind));
         }

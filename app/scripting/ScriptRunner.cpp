@@ -82,6 +82,14 @@ void ScriptRunner::Apply(const RecordedEvent& event) {
             Record(event);
             _world.GetTime().SetTimeScale(static_cast<float>(event.value));
             break;
+        case RecordedEvent::Step:
+            Record(event);
+            _stepDt = event.value;
+            break;
+        case RecordedEvent::WallClock:
+            Record(event);
+            _clock.Set(engine::DateTime{event.ticks});
+            break;
     }
 }
 
@@ -90,7 +98,8 @@ bool ScriptRunner::Step() {
         _stopped = true;
         return false;
     }
-    _world.Tick(_options.dt);
+    _world.Tick(_stepDt.value_or(_options.dt));
+    _stepDt.reset();
     ++_frames;
     if (afterFrame) afterFrame();
     return true;

@@ -86,6 +86,8 @@ private:
     std::int64_t _frames = 0;
     bool _quit = false;
     bool _stopped = false;
+    // A recorded step for the next frame only.
+    std::optional<double> _stepDt;
     // Where each finger is, for `up` without a target.
     glm::vec2 _fingers[10]{};
 };

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "app/PlayWorld.h"
+#include "app/scripting/LiveRecorder.h"
 #include "app/scripting/ScriptRunner.h"
 #include "app/scripting/StateDump.h"
 #include "game/windmills/WindmillTestKit.h"
@@ -86,6 +88,50 @@ wait 1.5
     Session unplayed(*content);
     EXPECT_NE(unplayed.Play([&](ScriptRunner& r) { r.Run(scripting::Script::Parse("wait 5")); }), recorded)
         << "the dump tells runs apart";
+}
+
+TEST_F(RecordingReplay, LivePlayWithUnevenFramesAndAMovingWallClockReplaysToTheSameDump) {
+    // Played as the window loop does: reports between frames, each frame its own length.
+    Recording recording;
+    std::string played;
+    {
+        Session live(*content);
+        scripting::LiveRecorder recorder(live.clock, 11);
+        engine::DateTime now = live.clock.UtcNow();
+        const glm::vec2 from = live.game.ScreenOf(live.game.PointPosition(1));
+        const glm::vec2 to = live.game.ScreenOf(live.game.PointPosition(0));
+        auto frame = [&](double dt) {
+            now = now.AddSeconds(dt * 1.37);  // the wall clock runs its own way
+            recorder.BeginFrame(now, dt);
+            live.game.world.Tick(dt);
+            recorder.EndFrame();
+        };
+        auto touch = [&](platform::RawTouch t) {
+            recorder.Touch(t);
+            app::FeedTouch(live.game.world, t);
+        };
+        for (int i = 0; i < 5; ++i) frame(0.0161 + i * 0.0007);
+        touch({platform::RawTouch::Down, 0, from.x, from.y});
+        for (int i = 0; i < 40; ++i) frame(0.0169);
+        touch({platform::RawTouch::Move, 0, to.x, to.y});
+        frame(0.05);
+        frame(0.0123);
+        touch({platform::RawTouch::Up, 0, to.x, to.y});
+        recorder.Pause();
+        live.game.world.SetApplicationPaused(true);
+        frame(0.3);
+        recorder.Resume();
+        live.game.world.SetApplicationPaused(false);
+        for (int i = 0; i < 90; ++i) frame(1.0 / 30);
+        played = scripting::StateDump::Text(live.game.world);
+        recording = recorder.Result();
+        ASSERT_EQ(live.game.entities->Windmills().size(), 1u) << "the drag merged";
+    }
+    const Recording reread = Recording::Parse(recording.Text());
+    EXPECT_EQ(reread.frames, 138);
+    Session replayed(*content);
+    replayed.clock.Set(engine::DateTime{reread.start});
+    EXPECT_EQ(replayed.Play([&](ScriptRunner& r) { r.Replay(reread); }), played);
 }
 
 TEST(RecordingFormat, FaultsNameTheLine) {
