@@ -1,5 +1,5 @@
 // windcharge: the game's executable.
-//   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR]
+//   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--record FILE]
 //                                      play the embedded content (or a content folder) in a window
 //   windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]
 //                                      the front end's demo scene in a window
@@ -28,10 +28,11 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen]\n"
+                 "usage: windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen] [--record FILE]\n"
                  "       windcharge play --demo [--size WxH] [--gles] [--data-dir DIR]\n"
                  "       windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]\n"
-                 "                         [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles]]\n"
+                 "                         [--data-dir DIR] [--content DIR] [--dump FILE] [--record FILE] [--replay FILE]\n"
+                 "                         [--screenshot PATH [--size WxH] [--gles]]\n"
                  "       windcharge validate [DIR]\n");
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
+#include "app/FrontEndCommands.h"
 #include "app/PlayWorld.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileIO.h"
 #include "app/scripting/LiveRecorder.h"
 #include "app/scripting/ScriptRunner.h"
 #include "app/scripting/StateDump.h"
@@ -174,6 +178,33 @@ TEST(RecordingFormat, NumbersReadBackExactly) {
     EXPECT_EQ(back.events[0].touch.id, 4);
     EXPECT_EQ(back.events[1].value, -1.0 / 3);
     EXPECT_EQ(back.Text(), recording.Text());
+}
+
+}  // namespace
+
+namespace {
+
+// The command's plumbing, on the embedded content: a replay, recorded again, is the same recording.
+TEST(RunReplayCommand, RecordingAReplayGivesTheSameRecording) {
+    testing_support::TempFolder folder;
+    auto path = [&](const char* name) { return (folder.Path() / name).string(); };
+    std::ofstream(path("s.script")) << "wait 0.2\ntap PulseButton\ndown 100 100\nmove 200 150\nwait 0.1\nup\n"
+                                       "pause\nclock +60\nresume\ntimescale 0.5\nwait 0.3\n";
+    engine::LogCapture quiet;
+    ASSERT_EQ(RunHeadless({"--headless", "--script", path("s.script"), "--seed", "5", "--dt", "0.05", "--record", path("a.rec")}), 0);
+    ASSERT_EQ(RunHeadless({"--headless", "--replay", path("a.rec"), "--record", path("b.rec")}), 0);
+    const std::string a = engine::FileIO::ReadText(path("a.rec"));
+    EXPECT_EQ(engine::FileIO::ReadText(path("b.rec")), a);
+    const Recording recording = Recording::Parse(a);
+    EXPECT_EQ(recording.seed, 5u);
+    EXPECT_EQ(recording.dt, 0.05);
+    EXPECT_EQ(recording.frames, 4 + 2 + 2 + 6);
+    EXPECT_EQ(recording.events.size(), 9u);
+
+    std::ofstream(path("bad.rec")) << "windcharge-recording 1\n3 jump\nframes 4\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHeadless({"--headless", "--replay", path("bad.rec")}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("bad.rec:2: unknown entry 'jump'"), std::string::npos);
 }
 
 }  // namespace
