@@ -2,8 +2,8 @@
 // a fixed step on a manual wall clock, optionally driven by a script (docs/scripting.md),
 // writing the state as JSON (--dump) and/or the last frame as a PNG (--screenshot: SDL's
 // offscreen video driver and a framebuffer object; without it no GPU is touched).
-// Preferences stay in memory unless a data folder is named, so a headless run never
-// touches the player's saves. A script with an error is refused before the run (exit 2).
+// Without --data-dir the run saves into a fresh temporary folder, removed at the end, so
+// a headless run never touches the player's saves. A script with an error is refused before the run (exit 2).
 // --record FILE writes what reached the world (Recording); --replay FILE plays one again.
 #include <fmt/format.h>
 
@@ -13,6 +13,8 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+
+#include <unistd.h>
 
 #include "CommandLine.h"
 #include "FrontEndCommands.h"
@@ -179,6 +181,29 @@ private:
     bool _console;
 };
 
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static int count = 0;
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0;; ++attempt) {
+            _path = base / fmt::format("windcharge-run-{}-{}-{}", ::getpid(), count++, attempt);
+            if (std::filesystem::create_directory(_path)) break;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
 }  // namespace
 
 int RunHeadless(const std::vector<std::string>& args) {
@@ -207,7 +232,9 @@ int RunHeadless(const std::vector<std::string>& args) {
     engine::WorldOptions worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.wallClock = &clock;
-    if (options.dataDir) worldOptions.dataFolder = *options.dataDir;
+    std::optional<ScratchFolder> scratch;
+    if (!options.dataDir) scratch.emplace();
+    worldOptions.dataFolder = options.dataDir ? *options.dataDir : scratch->Path();
     auto world = app::MakePlayWorld(*content, worldOptions);
     if (screenshot)
         app::ConnectFrontEnd(*world, screenshot->Renderer());

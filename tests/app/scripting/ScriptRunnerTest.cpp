@@ -11,6 +11,8 @@
 #include "app/PlayWorld.h"
 #include "platform/render/WorldRenderer.h"
 #include "app/scripting/StateDump.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileIO.h"
 #include "game/windmills/WindmillLevel.h"
 #include "support/TempFolder.h"
 
@@ -162,6 +164,43 @@ TEST(ScriptTap, PressesAndReleasesTheButtonThroughTheUi) {
     EXPECT_EQ(pulses.Pulses().size(), 1u) << "the demo button pulses on click";
     EXPECT_EQ(touches, (std::vector{platform::RawTouch::Down, platform::RawTouch::Up}));
     EXPECT_EQ(runner.Frames(), 8) << "6 frames of waiting, one after the press, one after the release";
+}
+
+}  // namespace
+
+namespace {
+
+// The whole command on a content folder: the windmill kit's level in a scene of its own.
+TEST(RunScriptCommand, AScriptedRunWritesTheEndStateToTheDumpFile) {
+    testing_support::TempFolder folder;
+    auto files = windmill_test::LevelContent({});
+    files["scenes.json"] = R"({"$type": "SceneList", "Scenes": ["scenes/Game.json"]})";
+    files["scenes/Game.json"] = R"({"$type": "Scene", "objects": [
+      {"name": "Controllers", "components": [
+        {"$type": "LevelController", "_allLevels": ["levels/Level1.json"], "_randomRepeatLevels": ["levels/Level1.json"],
+         "_levelParent": "LevelParent:Transform", "_entityController": "Controllers:EntityController"},
+        {"$type": "EntityController"}, {"$type": "DataManager"}]},
+      {"name": "LevelParent"},
+      {"name": "Hub", "components": [{"$type": "ControllerHub",
+        "_controllersPriorityList": ["Controllers:DataManager", "Controllers:LevelController"]}]}]})";
+    for (const auto& [path, text] : files) {
+        std::filesystem::create_directories((folder.Path() / "content" / path).parent_path());
+        std::ofstream(folder.Path() / "content" / path) << text;
+    }
+    std::ofstream(folder.Path() / "s.script") << "wait 1\ndump " << (folder.Path() / "early.json").string() << "\n";
+    const auto dump = folder.Path() / "end.json";
+    engine::LogCapture quiet;
+    ASSERT_EQ(RunHeadless({"--headless", "--content", (folder.Path() / "content").string(), "--script",
+                           (folder.Path() / "s.script").string(), "--seconds", "2", "--dump", dump.string()}),
+              0);
+    auto early = nlohmann::json::parse(engine::FileIO::ReadText((folder.Path() / "early.json").string()));
+    auto end = nlohmann::json::parse(engine::FileIO::ReadText(dump.string()));
+    EXPECT_EQ(early["frame"], 60);
+    EXPECT_EQ(end["frame"], 120) << "the run went on to --seconds after the script";
+    EXPECT_EQ(end["level"], 1);
+    EXPECT_EQ(end["currency"], 100000);
+    EXPECT_EQ(end["stations"].size(), 2u);
+    EXPECT_EQ(end["stations"][0]["state"], "Next");
 }
 
 }  // namespace
