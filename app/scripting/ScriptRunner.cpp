@@ -28,6 +28,7 @@ Overloaded(Fs...) -> Overloaded<Fs...>;
 ScriptRunner::ScriptRunner(engine::World& world, engine::ManualWallClock& clock, Options options)
     : _world(world), _clock(clock), _options(std::move(options)) {
     if (!_options.out) _options.out = &std::cout;
+    if (_options.recording) _options.recording->dt = _options.dt;
 }
 
 void ScriptRunner::Run(const Script& script) {

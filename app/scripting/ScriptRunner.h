@@ -42,7 +42,8 @@ public:
         std::optional<std::filesystem::path> dumpFile;
         std::ostream* out = nullptr;
         std::string source = "script";
-        // When set, everything that reaches the world from outside is recorded here.
+        // When set, everything that reaches the world from outside is recorded here, with
+        // the run's dt (the seed is the caller's to fill in).
         Recording* recording = nullptr;
     };
 

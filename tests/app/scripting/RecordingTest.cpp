@@ -84,6 +84,7 @@ wait 1.5
     ASSERT_EQ(recording.events.size(), 10u) << recording.Text();
     const Recording reread = Recording::Parse(recording.Text());
     ASSERT_EQ(reread.Text(), recording.Text());
+    EXPECT_EQ(reread.dt, windmill_test::Frame);
 
     Session replayed(*content);
     EXPECT_EQ(replayed.Play([&](ScriptRunner& r) { r.Replay(reread); }), recorded);
