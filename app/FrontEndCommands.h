@@ -1,8 +1,11 @@
 // The commands that open the front end:
-//   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen]
+//   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen] [--record FILE]
 //       the game's world in a window
-//   windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--dt S] [--gles] [--content DIR]
-//       the play world rendered off-screen, written as a PNG
+//   windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]
+//                  [--data-dir DIR] [--content DIR] [--dump FILE] [--record FILE] [--replay FILE]
+//                  [--screenshot PATH [--size WxH] [--gles]]
+//       the play world with no window, driven by a script; the state as JSON, the last frame as a PNG
+//       (returns 2 for a script with an error, before the run)
 #pragma once
 #include <string>
 #include <vector>

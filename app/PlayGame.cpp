@@ -4,6 +4,8 @@
 // Ctrl+C or SIGTERM quit through the world (which saves) before it is destroyed. The
 // world's target frame rate is held by vsync or, without it, by the frame limiter.
 //   F11 full screen, F12 a screenshot into the data folder, ` the developer console.
+// --record FILE writes the session for `run --replay`: the world then steps by the
+// measured frame times and reads a wall clock sampled once a frame (LiveRecorder).
 #include <fmt/format.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "app/ContentSelection.h"
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
+#include "app/scripting/LiveRecorder.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/input/Fingers.h"
@@ -34,6 +37,7 @@ struct PlayOptions {
     platform::WindowOptions window;
     std::optional<std::filesystem::path> content;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> record;
 };
 
 PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
@@ -48,6 +52,8 @@ PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
             options.content = CommandLine::Value(args, i);
         else if (arg == "--data-dir")
             options.dataDir = CommandLine::Value(args, i);
+        else if (arg == "--record")
+            options.record = CommandLine::Value(args, i);
         else if (arg == "--full-screen")
             options.window.fullScreen = true;
         else
@@ -89,7 +95,11 @@ int PlayGame(const std::vector<std::string>& args) {
     platform::FontCache fonts;
     platform::WorldRenderer renderer(gpu, fonts);
 
-    auto world = app::MakePlayWorld(*content, {.dataFolder = dataFolder});
+    engine::ManualWallClock recordedClock{engine::SystemWallClock().UtcNow()};
+    std::optional<scripting::LiveRecorder> recorder;
+    if (options.record) recorder.emplace(recordedClock, 1);
+    auto world = app::MakePlayWorld(
+        *content, {.seed = 1, .dataFolder = dataFolder, .wallClock = recorder ? &recordedClock : nullptr});
     app::ConnectFrontEnd(*world, renderer);
     app::DeveloperConsole console(*world);
 
@@ -98,9 +108,21 @@ int PlayGame(const std::vector<std::string>& args) {
 
     bool quit = false, screenshot = false;
     platform::InputTranslator input({
-        .touch = [&](const platform::RawTouch& touch) { app::FeedTouch(*world, touch); },
-        .pause = [&] { world->SetApplicationPaused(true); },
-        .resume = [&] { world->SetApplicationPaused(false); },
+        .touch =
+            [&](const platform::RawTouch& touch) {
+                if (recorder) recorder->Touch(touch);
+                app::FeedTouch(*world, touch);
+            },
+        .pause =
+            [&] {
+                if (recorder) recorder->Pause();
+                world->SetApplicationPaused(true);
+            },
+        .resume =
+            [&] {
+                if (recorder) recorder->Resume();
+                world->SetApplicationPaused(false);
+            },
         .quit = [&] { quit = true; },
         .key =
             [&](platform::FrontEndKey key) {
@@ -138,8 +160,16 @@ int PlayGame(const std::vector<std::string>& args) {
         platform::WorldRenderer::SetScreenSize(*world, size);
         double now = Seconds();
         console.RecordFrame(now - last);
+        if (recorder) {
+            // The same steps as a replay takes them.
+            const double dt = now - last;
+            recorder->BeginFrame(engine::SystemWallClock().UtcNow(), dt);
+            world->Tick(dt);
+            recorder->EndFrame();
+        } else {
+            world->FrameAt(now - start);
+        }
         last = now;
-        world->FrameAt(now - start);
 
         if (size.x <= 0 || size.y <= 0) {  // minimised: the world runs on, nothing is drawn
             limiter.SetTargetFrameRate(10);
@@ -163,6 +193,11 @@ int PlayGame(const std::vector<std::string>& args) {
     // The game saves on quit and on destroy; both happen before the window goes.
     if (!world->QuitRequested()) world->Quit();
     world.reset();
+    if (recorder) {
+        recorder->Result().Save(options.record->string());
+        std::printf("recorded %lld frames to %s\n", static_cast<long long>(recorder->Result().frames),
+                    options.record->string().c_str());
+    }
     std::printf("quit\n");
     return 0;
 }

@@ -1,8 +1,9 @@
 // windcharge: the game's executable.
-//   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR]
+//   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--record FILE]
 //                                      play the embedded content (or a content folder) in a window
-//   windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--dt S] [--gles]
-//                                      the play world rendered off-screen to a PNG
+//   windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]
+//                  [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles]]
+//                                      the play world with no window, scripted (docs/scripting.md)
 //   windcharge validate [DIR]          check a content folder (or the embedded content)
 #include <algorithm>
 #include <cstdio>
@@ -25,8 +26,10 @@ namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen]\n"
-                 "       windcharge run --headless --screenshot PATH [--size WxH] [--frames N] [--dt S] [--gles] [--content DIR]\n"
+                 "usage: windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen] [--record FILE]\n"
+                 "       windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]\n"
+                 "                         [--data-dir DIR] [--content DIR] [--dump FILE] [--record FILE] [--replay FILE]\n"
+                 "                         [--screenshot PATH [--size WxH] [--gles]]\n"
                  "       windcharge validate [DIR]\n");
 }
 

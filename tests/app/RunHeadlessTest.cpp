@@ -54,7 +54,8 @@ TEST(RunHeadlessTest, RefusesBadOptionsNamingThem) {
         const char* names;
     };
     for (const Case& c : std::vector<Case>{{{"--screenshot", "x.png"}, "--headless"},
-                                           {{"--headless"}, "--screenshot"},
+                                           {{"--headless", "--frames", "2", "--seconds", "1"}, "--seconds"},
+                                           {{"--headless", "--seed", "-1"}, "--seed"},
                                            {{"--headless", "--screenshot", "x.png", "--dt", "0"}, "--dt"},
                                            {{"--headless", "--screenshot", "x.png", "--dt", "1e400"}, "--dt"},
                                            {{"--headless", "--screenshot", "x.png", "--frames", "-2"}, "--frames"},

@@ -1,0 +1,196 @@
+#include "app/scripting/ScriptRunner.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "app/PlayWorld.h"
+#include "app/scripting/StateDump.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/io/FileIO.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace scripting {
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+ScriptRunner::ScriptRunner(engine::World& world, engine::ManualWallClock& clock, Options options)
+    : _world(world), _clock(clock), _options(std::move(options)) {
+    if (!_options.out) _options.out = &std::cout;
+    if (_options.recording) _options.recording->dt = _options.dt;
+}
+
+void ScriptRunner::Run(const Script& script) {
+    for (const Command& command : script.Commands()) {
+        if (_stopped || _quit) break;
+        Execute(command);
+    }
+    if (_options.frameLimit)
+        while (!_quit && Step()) {
+        }
+    Finish();
+}
+
+void ScriptRunner::Replay(const Recording& recording) {
+    for (const RecordedEvent& event : recording.events) {
+        while (_frames < event.frame && Step()) {
+        }
+        if (_stopped) break;
+        Apply(event);
+    }
+    while (_frames < recording.frames && Step()) {
+    }
+    Finish();
+}
+
+void ScriptRunner::Finish() {
+    if (_options.recording) _options.recording->frames = _frames;
+    if (_options.dumpFile && !_quit) WriteDump({});
+}
+
+void ScriptRunner::Record(RecordedEvent event) {
+    event.frame = _frames;
+    if (_options.recording) _options.recording->events.push_back(event);
+}
+
+void ScriptRunner::Apply(const RecordedEvent& event) {
+    switch (event.kind) {
+        case RecordedEvent::Touch: Touch(event.touch); break;
+        case RecordedEvent::Pause:
+            Record(event);
+            _world.SetApplicationPaused(true);
+            break;
+        case RecordedEvent::Resume:
+            Record(event);
+            _world.SetApplicationPaused(false);
+            break;
+        case RecordedEvent::Clock:
+            Record(event);
+            _clock.Advance(event.value);
+            break;
+        case RecordedEvent::TimeScale:
+            Record(event);
+            _world.GetTime().SetTimeScale(static_cast<float>(event.value));
+            break;
+        case RecordedEvent::Step:
+            Record(event);
+            _stepDt = event.value;
+            break;
+        case RecordedEvent::WallClock:
+            Record(event);
+            _clock.Set(engine::DateTime{event.ticks});
+            break;
+    }
+}
+
+bool ScriptRunner::Step() {
+    if (_options.frameLimit && _frames >= *_options.frameLimit) {
+        _stopped = true;
+        return false;
+    }
+    _world.Tick(_stepDt.value_or(_options.dt));
+    _stepDt.reset();
+    ++_frames;
+    if (afterFrame) afterFrame();
+    return true;
+}
+
+void ScriptRunner::Touch(const platform::RawTouch& touch) {
+    if (onTouch) onTouch(_frames, touch);
+    Record({RecordedEvent::Touch, 0, touch});
+    if (touch.id >= 0 && touch.id < 10) _fingers[touch.id] = {touch.x, touch.y};
+    app::FeedTouch(_world, touch);
+}
+
+// Whole frames of the run's step: the time scale speeds the game clock, not the script.
+void ScriptRunner::RunFor(double seconds) {
+    const auto frames = static_cast<std::int64_t>(std::ceil(seconds / _options.dt - 1e-9));
+    for (std::int64_t i = 0; i < frames && Step(); ++i) {
+    }
+}
+
+void ScriptRunner::Execute(const Command& command) {
+    const int line = command.line;
+    std::visit(Overloaded{
+                   [&](const Wait& c) { RunFor(c.seconds); },
+                   [&](const Hold& c) { RunFor(c.seconds); },
+                   [&](const FingerDown& c) {
+                       glm::vec2 at = ScreenPoint(c.at, line);
+                       Touch({platform::RawTouch::Down, c.finger, at.x, at.y});
+                   },
+                   [&](const FingerMove& c) {
+                       glm::vec2 at = ScreenPoint(c.to, line);
+                       Touch({platform::RawTouch::Move, c.finger, at.x, at.y});
+                   },
+                   [&](const FingerUp& c) {
+                       glm::vec2 at = _fingers[c.finger];
+                       if (c.at) {
+                           at = ScreenPoint(*c.at, line);
+                           Touch({platform::RawTouch::Move, c.finger, at.x, at.y});
+                       }
+                       Touch({platform::RawTouch::Up, c.finger, at.x, at.y});
+                   },
+                   [&](const Tap& c) {
+                       // A press, one frame, a release: the button sees a whole click.
+                       glm::vec2 at = ButtonCentre(c.button, line);
+                       Touch({platform::RawTouch::Down, 0, at.x, at.y});
+                       Step();
+                       Touch({platform::RawTouch::Up, 0, at.x, at.y});
+                       Step();
+                   },
+                   [&](const SetTimeScale& c) { Apply({RecordedEvent::TimeScale, 0, {}, c.scale}); },
+                   [&](const MoveClock& c) { Apply({RecordedEvent::Clock, 0, {}, c.seconds}); },
+                   [&](const Pause&) { Apply({RecordedEvent::Pause, 0}); },
+                   [&](const Resume&) { Apply({RecordedEvent::Resume, 0}); },
+                   [&](const Quit&) {
+                       _world.Quit();
+                       _quit = true;
+                   },
+                   [&](const Dump& c) { WriteDump(c.path); },
+               },
+               command.action);
+}
+
+glm::vec2 ScriptRunner::ScreenPoint(const Target& target, int line) const {
+    if (!target.IsObject()) return {*target.x, *target.y};
+    const engine::GameObject* object = _world.FindGameObject(target.objectName);
+    if (!object) Fail(line, fmt::format("no scene object '{}'", target.objectName));
+    engine::Camera* camera = engine::Camera::Main(_world);
+    if (!camera) Fail(line, fmt::format("'@{}' needs a main camera (tagged MainCamera)", target.objectName));
+    return glm::vec2(camera->WorldToScreenPoint(object->GetTransform().Position()));
+}
+
+glm::vec2 ScriptRunner::ButtonCentre(const std::string& name, int line) const {
+    const engine::GameObject* object = _world.FindGameObject(name);
+    if (!object) Fail(line, fmt::format("no button '{}'", name));
+    const auto* rect = object->GetComponent<engine::RectTransform>();
+    if (!rect) Fail(line, fmt::format("'{}' is no UI element (it has no RectTransform)", name));
+    return rect->ScreenRect(_world.Get<engine::UiSystem>().ScreenSize()).Center();
+}
+
+void ScriptRunner::WriteDump(const std::string& path) {
+    const std::string text = StateDump::Text(_world);
+    if (!path.empty())
+        engine::FileIO::WriteTextAtomic(path, text);
+    else if (_options.dumpFile)
+        engine::FileIO::WriteTextAtomic(_options.dumpFile->string(), text);
+    else
+        *_options.out << text << std::flush;
+}
+
+void ScriptRunner::Fail(int line, const std::string& message) const {
+    throw ScriptRunError(fmt::format("{}:{}: {}", _options.source, line, message));
+}
+
+}  // namespace scripting
