@@ -41,6 +41,8 @@ std::string Level(const std::string& facade, const std::string& charger = "", co
 const std::vector<ErrorCase> kCases = {
     // --- the file --------------------------------------------------------
     {"SyntaxError", {{"A.json", "{\n  \"$type\": \"TestMaterial\",\n}"}}, {"A.json", "", "parse error at line 3, column 1"}},
+    // Found by fuzzing: the parser reports this as out_of_range, not as a parse error.
+    {"NumberBeyondDouble", {{"A.json", Tuning(R"("Precise": 1e400)")}}, {"A.json", "", "number overflow parsing '1e400'"}},
     {"KeyTwice", {{"A.json", R"({"$type": "TestMaterial", "Shader": "a", "Shader": "b"})"}}, {"A.json", "/Shader", "key 'Shader' appears twice"}},
     {"KeyTwiceDeep", {{"A.json", Tuning(R"("Windows": [{}, {"Min": 1, "Min": 2}])")}}, {"A.json", "/Windows/1/Min", "appears twice"}},
     {"NotAnObject", {{"A.json", "[1, 2]"}}, {"A.json", "", "expected an object with a \"$type\" key"}},
