@@ -21,6 +21,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     }
     std::string command = argv[1];
     try {
+        // Content names the game's types: every command that reads it must know them.
+        RegisterGameTypes();
         std::vector<std::string> rest(argv + 2, argv + argc);
         if (command == "play") return PlayGame(rest);
         if (command == "run") return RunHeadless(rest);

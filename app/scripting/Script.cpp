@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace scripting {
@@ -28,8 +29,10 @@ public:
         bool fingerGiven = false;
         if (PeekIs("finger")) {
             Take();
-            finger = static_cast<int>(Number("a finger number"));
-            if (finger < 0 || finger > 9 || finger != std::floor(finger)) Fail(_last, "a finger number is 0 to 9");
+            // Checked before the conversion: a huge number has no int, and 1.5 must not become 1.
+            double number = Number("a finger number");
+            if (number < 0 || number > 9 || number != std::floor(number)) Fail(_last, "a finger number is 0 to 9");
+            finger = static_cast<int>(number);
             fingerGiven = true;
         }
         const Token& verb = Take("a command");
@@ -52,9 +55,9 @@ private:
         if (v == "hold") return Hold{Seconds()};
         if (v == "tap") return Tap{Name("a button name")};
         if (v == "timescale") {
-            double s = Number("a time scale");
+            float s = FloatNumber("a time scale");
             if (s < 0) Fail(_last, "the time scale cannot be negative");
-            return SetTimeScale{static_cast<float>(s)};
+            return SetTimeScale{s};
         }
         if (v == "clock") {
             const Token& t = Take("a signed number of seconds, like +3600");
@@ -76,9 +79,9 @@ private:
             if (name.empty()) Fail(first, "a scene object name follows '@'");
             return Target{{}, {}, name};
         }
-        double x = ParseNumber(first, first.text);
-        double y = Number("the screen point's y");
-        return Target{static_cast<float>(x), static_cast<float>(y), {}};
+        float x = ToFloat(first, ParseNumber(first, first.text));
+        float y = FloatNumber("the screen point's y");
+        return Target{x, y, {}};
     }
 
     double Seconds() {
@@ -92,6 +95,17 @@ private:
     double Number(const char* what) {
         const Token& t = Take(what);
         return ParseNumber(t, t.text);
+    }
+
+    float FloatNumber(const char* what) {
+        const Token& t = Take(what);
+        return ToFloat(t, ParseNumber(t, t.text));
+    }
+
+    // Converting a double beyond the float range is undefined, so it is refused here.
+    float ToFloat(const Token& t, double value) {
+        if (std::fabs(value) > std::numeric_limits<float>::max()) Fail(t, "'" + t.text + "' is too large");
+        return static_cast<float>(value);
     }
 
     double ParseNumber(const Token& t, std::string_view text) {

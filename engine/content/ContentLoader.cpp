@@ -77,7 +77,7 @@ private:
     std::vector<Frame> _frames;
 };
 
-std::string SyntaxMessage(const Json::parse_error& e) {
+std::string SyntaxMessage(const Json::exception& e) {
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> "parse error at ..."
     if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
@@ -91,7 +91,9 @@ std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::strin
     DuplicateKeyFinder finder(file, issues);
     try {
         return std::make_unique<Json>(Json::parse(text, std::ref(finder)));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers no double can hold ("1e400"), which the parser
+        // reports as out_of_range rather than as a parse error.
         issues.push_back({file, "", SyntaxMessage(e)});
         return nullptr;
     }

@@ -413,7 +413,8 @@ std::shared_ptr<const Asset> ReadContext::ReadAssetRef(const Json& value, AssetF
     std::shared_ptr<const Asset> asset = _assets->Resolve(path, *this);
     if (!asset) return nullptr;
     if (!accepts(*asset)) {
-        Error(fmt::format("'{}' is a {}, not a {}", path, Name(typeid(*asset)), Name(wanted)));
+        const Asset& found = *asset;
+        Error(fmt::format("'{}' is a {}, not a {}", path, Name(typeid(found)), Name(wanted)));
         return nullptr;
     }
     return asset;

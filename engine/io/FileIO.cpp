@@ -59,7 +59,10 @@ void FileIO::WriteTextAtomic(const std::string& path, const std::string& text, b
     Step(WriteStep::Open, path);
     {
         Fd f;
-        f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        // A temporary file left by an earlier crash is replaced, never reused: reopening it
+        // would keep its permission bits, or write through it if it had become a link.
+        if (::unlink(temp.c_str()) != 0 && errno != ENOENT) throw IoError(path, Reason());
+        f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (f.fd < 0) throw IoError(path, Reason());
         try {
             Step(WriteStep::Write, path);

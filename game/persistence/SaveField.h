@@ -11,6 +11,9 @@ struct SaveField {
     const char* name;
     Member Record::*member;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Record, class Member>
+SaveField(const char*, Member Record::*) -> SaveField<Record, Member>;
 
 // A record that describes its fields: `static constexpr auto Fields()` returning a
 // tuple of SaveField, in declaration order.

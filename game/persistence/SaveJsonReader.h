@@ -105,7 +105,7 @@ struct SaveValue<T> {
         SaveSlot slot;
         std::apply(
             [&](const auto&... field) {
-                ((key == field.name ? (slot = SlotOf(record.*field.member), *name = field.name, true) : false) || ...);
+                (void)((key == field.name ? (slot = SlotOf(record.*field.member), *name = field.name, true) : false) || ...);
             },
             T::Fields());
         return slot;

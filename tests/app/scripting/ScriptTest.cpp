@@ -84,5 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"move @\"open", 1, 6, "a quoted name is not closed"},
                       BadScript{"wait 1 2", 1, 8, "unexpected '2'"},
                       BadScript{"timescale -1", 1, 11, "cannot be negative"},
-                      BadScript{"wait nan", 1, 6, "'nan' is not a number"}),
+                      BadScript{"wait nan", 1, 6, "'nan' is not a number"},
+                      // Found by fuzzing: numbers that have no int or float.
+                      BadScript{"finger 1e300 down 1 2", 1, 8, "a finger number is 0 to 9"},
+                      BadScript{"finger 1.5 down 1 2", 1, 8, "a finger number is 0 to 9"},
+                      BadScript{"timescale 1e39", 1, 11, "'1e39' is too large"},
+                      BadScript{"down 1e300 2", 1, 6, "'1e300' is too large"},
+                      BadScript{"move 1 -1e39", 1, 8, "'-1e39' is too large"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });

@@ -5,6 +5,7 @@
 
 #include "ContentFixtures.h"
 #include "engine/content/ContentPath.h"
+#include "engine/io/FileIO.h"
 
 using namespace engine;
 using namespace content_fixtures;
@@ -46,12 +47,10 @@ std::string Level(const std::string& facade, const std::string& charger = "", co
 const std::vector<ErrorCase> kCases = {
     // --- the file --------------------------------------------------------
     {"SyntaxError", {{"A.json", "{\n  \"$type\": \"TestMaterial\",\n}"}}, {"A.json", "", "parse error at line 3, column 1"}},
-    {"KeyTwice",
-     {{"A.json", R"({"$type": "TestMaterial", "Shader": "a", "Shader": "b"})"}},
-     {"A.json", "/Shader", "key 'Shader' appears twice"}},
-    {"KeyTwiceDeep",
-     {{"A.json", Tuning(R"("Windows": [{}, {"Min": 1, "Min": 2}])")}},
-     {"A.json", "/Windows/1/Min", "appears twice"}},
+    // Found by fuzzing: the parser reports this as out_of_range, not as a parse error.
+    {"NumberBeyondDouble", {{"A.json", Tuning(R"("Precise": 1e400)")}}, {"A.json", "", "number overflow parsing '1e400'"}},
+    {"KeyTwice", {{"A.json", R"({"$type": "TestMaterial", "Shader": "a", "Shader": "b"})"}}, {"A.json", "/Shader", "key 'Shader' appears twice"}},
+    {"KeyTwiceDeep", {{"A.json", Tuning(R"("Windows": [{}, {"Min": 1, "Min": 2}])")}}, {"A.json", "/Windows/1/Min", "appears twice"}},
     {"NotAnObject", {{"A.json", "[1, 2]"}}, {"A.json", "", "expected an object with a \"$type\" key"}},
     {"NoType", {{"A.json", "{}"}}, {"A.json", "/$type", "missing required key '$type'"}},
     {"UnknownType", {{"A.json", R"({"$type": "Nope"})"}}, {"A.json", "/$type", "unknown type 'Nope'"}},
@@ -267,6 +266,37 @@ TEST(ContentValidation, FilesOutsideTheFolderAreNeverReached) {
     inside.Write("Red.json", kRed);
     std::filesystem::create_symlink(inside.Root() / "Red.json", inside.Root() / "Alias.json");
     EXPECT_EQ(inside.Load().Get<TestMaterial>("Alias.json")->Color, glm::vec4(1));
+}
+
+// Files behind a linked folder, hidden files, and a file that became a link out of the
+// folder after it was listed are never read.
+TEST(ContentValidation, LinkedFoldersHiddenFilesAndLaterLinksAreNeverRead) {
+    RegisterFixtureTypes();
+    FixtureContent content;
+    std::filesystem::create_directories(content.Outside() / "elsewhere");
+    std::ofstream(content.Outside() / "elsewhere" / "Secret.json") << kRed;
+    std::filesystem::create_symlink(content.Outside() / "elsewhere", content.Root() / "Up");
+    content.Write(".hidden/Red.json", kRed).Write("Red.json", kRed);
+    content.Write("A.json", Tuning(R"("Materials": ["Up/Secret.json", ".hidden/Red.json"])"));
+
+    std::vector<std::string> lines;
+    for (auto& issue : content.Check()) lines.push_back(issue.ToString());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "A.json:/Materials/0: unresolved reference: no asset 'Up/Secret.json' in the content",
+                         "A.json:/Materials/1: unresolved reference: no asset '.hidden/Red.json' in the content",
+                         "Up: symbolic link leads out of the content folder; refused",
+                     }));
+
+    FolderContentSource source(content.Root());
+    EXPECT_THROW(source.Read("Up/Secret.json"), IoError);
+    std::filesystem::remove(content.Root() / "Red.json");
+    std::filesystem::create_symlink(content.Outside() / "elsewhere" / "Secret.json", content.Root() / "Red.json");
+    try {
+        source.Read("Red.json");
+        FAIL() << "read a file out of the folder";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.Reason(), "leads out of the content folder; refused");
+    }
 }
 
 TEST(ContentValidation, MemoryContentRefusesPathsOutOfTheContent) {

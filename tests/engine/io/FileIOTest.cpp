@@ -60,3 +60,28 @@ TEST(FileIO, WritesAndReadsBytesExactly) {
     FileIO::WriteTextAtomic(folder.File("f"), text);
     EXPECT_EQ(FileIO::ReadText(folder.File("f")), text);
 }
+
+// A temporary file an earlier crash left behind is replaced, not written through: its
+// permission bits do not reach the target, and a link there leads nowhere.
+TEST(FileIO, ALeftoverTemporaryFileIsReplacedNotReused) {
+    TempFolder folder;
+    const std::string path = folder.File("level.dat");
+    const std::string outside = folder.File("outside.txt");
+    FileIO::WriteTextAtomic(outside, "not ours");
+
+    for (bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "a link" : "a readable file");
+        std::filesystem::remove(path + ".tmp");
+        if (asLink) {
+            std::filesystem::create_symlink(outside, path + ".tmp");
+        } else {
+            FileIO::WriteTextAtomic(path + ".tmp", "stale");
+            std::filesystem::permissions(path + ".tmp", std::filesystem::perms(0644));
+        }
+        FileIO::WriteTextAtomic(path, "new");
+        EXPECT_EQ(FileIO::ReadText(path), "new");
+        EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+        EXPECT_EQ(FileIO::ReadText(outside), "not ours");
+    }
+}

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -108,6 +109,92 @@ TEST_F(DataManagerTest, AMissingDataFolderIsCreatedPrivateToTheUser) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(FileIO::ReadText((dataFolder / "level.dat").string()), LevelDefaults);
 }
+
+// Whatever the process's umask allows, the data folder and every file the game writes
+// there (preferences, both saves, set-aside copies of damaged saves) are the user's alone,
+// and nothing is written beside the folder.
+TEST_F(DataManagerTest, TheDataFolderAndEveryFileInItArePrivateWhateverTheUmask) {
+    const auto dataFolder = folder.temp.Path() / "share" / "windcharge";
+    const mode_t umaskBefore = ::umask(0);
+    StartRun(dataFolder).Init();
+    FileIO::WriteTextAtomic((dataFolder / "level.dat").string(), "../../outside");  // damaged on the next start
+    LogCapture log;
+    StartRun(dataFolder).Init();
+    world->Prefs().SetInt("Sound", 1);
+    ::umask(umaskBefore);
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder)) {
+        names.push_back(entry.path().filename().string());
+        EXPECT_EQ(entry.status().permissions(), std::filesystem::perms(0600)) << entry.path();
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"level.dat", "level.dat" + CorruptSuffix, "prefs.json", "progression.dat"}));
+    for (const auto& made : {dataFolder, dataFolder.parent_path()})
+        EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms(0700)) << made;
+    // Only the folders it made: no file, and nothing the damaged text named, beside them.
+    std::vector<std::filesystem::path> around;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.temp.Path()))
+        if (entry.path().parent_path() != dataFolder) around.push_back(entry.path());
+    EXPECT_EQ(around, (std::vector<std::filesystem::path>{dataFolder.parent_path(), dataFolder}));
+}
+
+// Every kind of damage, in either save file, on a start of the game: the start goes on
+// with defaults for that file, the damaged text is kept beside it, a warning names the
+// file and why, and the other file keeps what it held.
+struct DamagedStart {
+    std::string file;
+    DamagedFile damage;
+};
+
+class DamagedSaveAtStart : public DataManagerTest, public ::testing::WithParamInterface<DamagedStart> {};
+
+TEST_P(DamagedSaveAtStart, SetsTheFileAsideAndKeepsTheOther) {
+    const DamagedStart& c = GetParam();
+    const bool level = c.file == "level.dat";
+    StartRun().Init();
+    const std::string other = level ? "progression.dat" : "level.dat";
+    const std::string otherText = level ? ProgressionInPlay : LevelInPlay;
+    folder.Write(other, otherText);
+    folder.Write(c.file, c.damage.text);
+    LogCapture log;
+
+    auto& data = StartRun();
+    ASSERT_NO_THROW(data.Init());
+
+    EXPECT_EQ(folder.Read(c.file), level ? LevelDefaults : ProgressionDefaults);
+    EXPECT_EQ(folder.Read(c.file + CorruptSuffix), c.damage.text);
+    EXPECT_EQ(folder.Read(other), otherText);
+    EXPECT_EQ(level ? data.ProgressionSaveManager().Currency() : data.LevelSaveManager().CurrentLevelNo(), level ? 125 : 5);
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(folder.Path(c.file) + " is damaged"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.damage.reason), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("moved it to " + folder.Path(c.file + CorruptSuffix)), std::string::npos) << warnings[0];
+}
+
+std::vector<DamagedStart> DamagedStarts() {
+    std::vector<DamagedStart> cases;
+    for (const DamagedFile& damage : DamagedProgressionFiles()) {
+        cases.push_back({"progression.dat", damage});
+        // The damage of the text as a whole is the same in level.dat; the fields differ.
+        if (!damage.text.starts_with("{\"")) cases.push_back({"level.dat", damage});
+    }
+    for (const DamagedFile& damage : std::vector<DamagedFile>{
+             {"LevelNoText", R"({"CurrentLevelNo":"3"})", "/CurrentLevelNo: expected a 32-bit integer"},
+             {"IndexTooLarge", R"({"CurrentLevelIndex":2147483648})", "out of 32-bit integer range"},
+             {"RepeatNotANumber", R"({"LevelIndicesToRepeat":[1,"2"]})", "/LevelIndicesToRepeat/1"},
+             {"RepeatsNotAList", R"({"LevelIndicesToRepeat":3})", "/LevelIndicesToRepeat: expected an array"},
+         })
+        cases.push_back({"level.dat", damage});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFileAndKind, DamagedSaveAtStart, ::testing::ValuesIn(DamagedStarts()),
+                         [](const ::testing::TestParamInfo<DamagedStart>& info) {
+                             return (info.param.file == "level.dat" ? std::string("Level") : std::string("Progression")) +
+                                    info.param.damage.name;
+                         });
 
 TEST_F(DataManagerTest, AFolderThatCannotBeMadeRaisesAnIoErrorNamingItAndTheFirstRunIsTriedAgain) {
     folder.Write("blocker", "a regular file where the data folder's parent should be");
