@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
+#include "OffscreenWindow.h"
 #include "engine/core/Log.h"
 #include "platform/PlatformError.h"
 #include "platform/gl/Framebuffer.h"
@@ -16,18 +17,8 @@
 using namespace platform;
 
 static void BM_TwoHundredLitFoggedCubes(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions options;
-    options.headless = true;
-    options.size = {64, 64};
-    options.vsync = false;
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(options);
-    } catch (const PlatformError& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<Window> window = OpenOffscreenWindow(state);
+    if (!window) return;
     const glm::ivec2 size{1280, 720};
     Renderer renderer(window->Api());
     Framebuffer target(size);

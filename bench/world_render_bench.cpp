@@ -20,6 +20,8 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/window/Window.h"
 
+#include "OffscreenWindow.h"
+
 using namespace platform;
 
 namespace {
@@ -49,18 +51,8 @@ double Seconds() {
 }  // namespace
 
 static void BM_FullBoardWorld(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions options;
-    options.headless = true;
-    options.size = {64, 64};
-    options.vsync = false;
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(options);
-    } catch (const PlatformError& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<Window> window = OpenOffscreenWindow(state);
+    if (!window) return;
     const glm::ivec2 size{1280, 720};
     Renderer gpu(window->Api());
     FontCache fonts;
