@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GlmExpect.h"
+
 #include "engine/core/World.h"
 
 using namespace engine;
 
 namespace {
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 }  // namespace
 
 TEST(TransformHierarchy, ChildFollowsAParentThatIsMovedTurnedAndScaled) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/GlmExpect.h"
+
 #include <cmath>
 #include <limits>
 
@@ -14,11 +16,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing_support::ExpectNear;
 
 class Raycasts : public ::testing::Test {
 protected:

@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GlmExpect.h"
+
 #include "engine/core/World.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 class ScreenRays : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GlmExpect.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -37,11 +39,7 @@ protected:
     Transform& Object(const char* name = "T") { return world.CreateGameObject(name).GetTransform(); }
 };
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testing_support::ExpectNear;
 
 }  // namespace
 

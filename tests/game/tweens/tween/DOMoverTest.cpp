@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GlmExpect.h"
+
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -33,11 +35,7 @@ protected:
     void Play(float seconds = 1) { world.Tick(seconds); }
 };
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using testing_support::ExpectNear;
 
 }  // namespace
 
