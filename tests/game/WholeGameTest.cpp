@@ -472,4 +472,62 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
     EXPECT_NE(repeatsPlayed[0], repeatsPlayed[1]) << "a pass plays each repeat level once";
 }
 
+// The worst states a player can leave a level in, started from their save files: no money
+// and no upgrade to buy, with one windmill or a full board whose twins are all at the last
+// level. Waiting alone fills every station and earns the target.
+TEST_F(WholeGameTest, FromItsWorstStatesALevelIsStillWonByWaiting) {
+    struct Case {
+        const char* name;
+        int levelIndex;
+        std::vector<int> windmillLevels;  // on points 0, 1, ...
+        int incomeLevel;
+    };
+    const Case cases[] = {
+        {"OneWindmillOnTheLastLevel", 5, {1}, 0},
+        {"AFullBoardWithNothingToMerge", 2, {6, 6, 6, 6, 6, 6, 6, 5, 4, 3, 2, 1}, 2},
+        {"AFullSmallBoardWithNothingToMerge", 1, {6, 6, 6, 6, 5, 4, 3, 2, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save_testing::SaveFolder folder;
+        folder.Write("prefs.json", R"({"FirstSession":0})");
+        folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
+                                              c.levelIndex, c.levelIndex + 1));
+        std::vector<std::string> windmills;
+        for (std::size_t i = 0; i < c.windmillLevels.size(); ++i)
+            windmills.push_back(fmt::format(R"({{"Id":{},"Level":{},"LastGenerationTime":1772600767.0}})", i, c.windmillLevels[i]));
+        folder.Write("progression.dat", fmt::format(R"({{"Windmills":[{}],"Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":0.0}}],)"
+                                                    R"("Currency":0,"IncomeLevel":{},)"
+                                                    R"("IncomeCost":1000000,"WindmillCost":1000000}})",
+                                                    fmt::join(windmills, ","), c.incomeLevel));
+        WholeGame game(folder);
+        ASSERT_EQ(game.WindmillCount(), c.windmillLevels.size());
+        EXPECT_EQ(game.Levels()->Currency(), 0);
+        const int target = game.Levels()->CurrentLevelSettings().TargetCurrency;
+        double waited = 0;
+        while (!game.Hud("Stage").ActiveSelf() && waited < 3600) {
+            game.Run(5);
+            waited += 5;
+        }
+        RecordProperty(std::string(c.name) + "Seconds", static_cast<int>(waited));
+        EXPECT_TRUE(game.EveryStationFull());
+        EXPECT_GE(game.Levels()->Currency(), target) << "after " << waited << " s";
+    }
+}
+
+// Stored station records that stop short of the station being filled (a save from before
+// the level gained a station): the restored windmills charge the next one without a touch.
+TEST_F(WholeGameTest, WindmillsRestoredWithoutARecordOfTheNextStationChargeIt) {
+    data.Write("prefs.json", R"({"FirstSession":0})");
+    data.Write("level.dat", R"({"CurrentLevelIndex":0,"CurrentLevelNo":1,"LevelIndicesToRepeat":[]})");
+    data.Write("progression.dat", R"({"Windmills":[{"Id":0,"Level":1,"LastGenerationTime":1772600767.0}],)"
+                                  R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":20.0}],)"
+                                  R"("Currency":5,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})");
+    WholeGame game(data);
+    ASSERT_TRUE(game.Station(0).IsReachedCapacity());
+    EXPECT_TRUE(game.Station(1).IsUnlocked());
+    game.Run(10);
+    EXPECT_GT(game.Station(1).ChargedAmount(), 0) << "the windmill stood idle";
+}
+
 }  // namespace
