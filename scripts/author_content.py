@@ -561,9 +561,11 @@ canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithSc
         result_button("FailUI", "TRY AGAIN", [0.9, 0.4, 0.3, 1]),
     ], [0.15, 0.05, 0.05, 0.7], active=False),
     screen("TutorailUI", "TutorailUI", [
-        obj("Hint", components=[rect((0, 1), (0, 1), (0, 1), (24, -96), (560, 50)),
-                                {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.75], "raycastTarget": False}],
-            children=[label("Text", "BUY WINDMILLS, MERGE TWINS!", 26)]),
+        # Shown on every level, so a tip that holds on all of them, kept small and clear of
+        # the top bar and the buy buttons.
+        obj("Hint", components=[rect((0, 1), (0, 1), (0, 1), (24, -96), (530, 40)),
+                                {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.55], "raycastTarget": False}],
+            children=[label("Text", "TIP: MERGE TWINS TO CHARGE FASTER", 22, colour=(1, 1, 1, 0.9))]),
     ], None, active=False),
     obj("Debug", components=[rect((1, 1), (1, 1), (1, 1), (-24, -88), (160, 30))], children=[
         label("Timer", "0:00", 22, colour=(1, 1, 1, 0.6), alignment="Right")]),

@@ -34,11 +34,14 @@
 #include "game/levels/LevelFacade.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
+#include "game/screens/TutorailUI.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 #include "game/windmills/EntityController.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/text/FontCache.h"
+#include "platform/text/TextMeshBuilder.h"
 #include "tests/game/persistence/SaveFolder.h"
 
 namespace {
@@ -63,7 +66,7 @@ public:
     }
 
     void Tick() {
-        platform::WorldRenderer::SetScreenSize(*world, Screen);
+        platform::WorldRenderer::SetScreenSize(*world, screen);
         world->Tick(Frame);
     }
     void Run(double seconds) {
@@ -190,6 +193,7 @@ public:
     std::unique_ptr<engine::World> world;
     std::string firstScene;
     bool sdkReadyAtStart = true;
+    glm::ivec2 screen = Screen;
 };
 
 // A number of stored charge, as the save files write a float: here always a whole number.
@@ -528,6 +532,58 @@ TEST_F(WholeGameTest, WindmillsRestoredWithoutARecordOfTheNextStationChargeIt) {
     EXPECT_TRUE(game.Station(1).IsUnlocked());
     game.Run(10);
     EXPECT_GT(game.Station(1).ChargedAmount(), 0) << "the windmill stood idle";
+}
+
+// The tutorial overlay shows on every level, over the HUD: its hint must fit its panel and
+// cover none of the HUD's controls and texts, on wide and tall screens alike.
+TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
+    platform::FontCache fonts;
+    platform::TextMeshBuilder text(fonts);
+    // Where the renderer draws a label's text: its block of lines, pivoted in its rect.
+    auto textBox = [&](const engine::UiDrawItem& item) {
+        const glm::vec2 pivot = engine::TextLabel::AlignmentPivot(item.label->alignment);
+        const int size = std::max(1, static_cast<int>(std::lround(item.label->size * item.scale)));
+        const glm::vec2 measured = text.Measure(item.label->text, {.size = size, .weight = platform::FontWeight::Bold});
+        const glm::vec2 anchor = item.screenRect.min + pivot * item.screenRect.Size();
+        return engine::Rect{anchor - pivot * measured, anchor - pivot * measured + measured};
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
+    };
+    const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {800, 900}, {720, 1280}};
+    for (int levelIndex : {0, 2}) {
+        save_testing::SaveFolder folder;
+        folder.Write("prefs.json", R"({"FirstSession":0})");
+        folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
+                                              levelIndex, levelIndex + 1));
+        WholeGame game(folder);
+        const engine::Transform& overlay = game.Find<TutorailUI>()->GetTransform();
+        for (glm::ivec2 screen : screens) {
+            SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
+            game.screen = screen;
+            game.Run(2);
+            std::vector<engine::Rect> hintPanels, hintTexts, hud;
+            for (const engine::UiDrawItem& item : game.world->Get<engine::UiSystem>().DrawList()) {
+                const engine::Transform& at = item.graphic ? item.graphic->GetTransform() : item.label->GetTransform();
+                const engine::Rect box = item.graphic ? item.screenRect : textBox(item);
+                if (at.IsChildOf(overlay))
+                    (item.graphic ? hintPanels : hintTexts).push_back(box);
+                else
+                    hud.push_back(box);
+            }
+            ASSERT_EQ(hintPanels.size(), 1u) << "the overlay shows its hint while the level is played";
+            ASSERT_FALSE(hintTexts.empty());
+            EXPECT_TRUE(inside(hintPanels[0], {{0, 0}, glm::vec2(screen)})) << "the hint is on the screen";
+            for (const engine::Rect& words : hintTexts)
+                EXPECT_TRUE(inside(words, hintPanels[0])) << "the hint's text runs out of its panel";
+            for (const engine::Rect& hint : hintPanels)
+                for (const engine::Rect& other : hud)
+                    EXPECT_FALSE(overlap(hint, other)) << "the hint covers HUD item at " << other.min.x << "," << other.min.y;
+        }
+    }
 }
 
 }  // namespace
