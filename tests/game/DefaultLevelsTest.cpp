@@ -16,6 +16,8 @@
 
 #include "app/ContentSelection.h"
 #include "app/PlayWorld.h"
+#include "app/simulate/Bot.h"
+#include "app/simulate/BotStrategy.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "game/levels/ChargerSettings.h"
@@ -167,6 +169,40 @@ TEST_F(DefaultLevelsTest, EachAuthoredLevelAsksAndPaysMoreThanTheOneBefore) {
         EXPECT_GT(level.Income().InitialChargeIncome, before.Income().InitialChargeIncome);
         EXPECT_GE(level.Windmill().InitialProductionSpeed, before.Windmill().InitialProductionSpeed);
         EXPECT_GT(charge(level), charge(before)) << "the stations hold more charge";
+    }
+}
+
+// The bot plays levels 1 to 6 with each of its strategies on a fixed seed, timed in game
+// time. "cheapest" stands for a new player: it buys whatever it can afford the moment it
+// can and merges every pair, as a player does who has not yet worked the economy out; the
+// other two plan their spending and are the fastest play there is. The bot reacts at
+// machine speed, so a person takes longer than it does: every strategy must finish level 1
+// within 2 to 4 minutes and each later level within 3 to 10, the planned ones no faster
+// than the low ends, the new player with room for a pace 15 % slower before the high ends.
+TEST_F(DefaultLevelsTest, TheBotFinishesEachLevelWithinItsRangeOfPlayTime) {
+    struct Range {
+        double low, high;
+    };
+    const Range firstLevel{120, 240}, laterLevels{180, 600};
+    for (const std::string& strategy : simulate::BotStrategy::Names()) {
+        simulate::BotOptions options;
+        options.strategy = strategy;
+        options.seed = 1;
+        options.maxSecondsPerLevel = 900;
+        const std::vector<simulate::LevelRun> runs = simulate::PlayLevels(*content, 1, 6, options);
+        ASSERT_EQ(runs.size(), 6u) << strategy << " gave up on level " << runs.back().levelNo;
+        for (const simulate::LevelRun& run : runs) {
+            SCOPED_TRACE(strategy + ", level " + std::to_string(run.levelNo));
+            ASSERT_TRUE(run.levelDone.has_value());
+            const double seconds = *run.levelDone;
+            RecordProperty(strategy + "Level" + std::to_string(run.levelNo) + "Seconds", static_cast<int>(seconds));
+            const Range range = run.levelNo == 1 ? firstLevel : laterLevels;
+            EXPECT_GE(seconds, range.low);
+            EXPECT_LE(seconds, range.high);
+            if (strategy == "cheapest") {
+                EXPECT_LE(seconds * 1.15, range.high) << "a new player a little slower than the bot runs out of time";
+            }
+        }
     }
 }
 

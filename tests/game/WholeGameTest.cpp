@@ -342,7 +342,7 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
     };
     std::vector<Stored> windmills;
     int currency = 0, incomeCost = 0, windmillCost = 0;
-    float stationOne = 0, chargeAtQuit = 0;
+    float stationZero = 0, stationOne = 0, chargeAtQuit = 0;
     {
         WholeGame game(data);
         EXPECT_EQ(game.firstScene, "Boot") << "the game starts on the boot scene";
@@ -399,6 +399,8 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
         currency = game.Levels()->Currency();
         incomeCost = game.Levels()->IncomeCost();
         windmillCost = game.WindmillCost();
+        stationZero = game.Station(0).ChargedAmount();
+        EXPECT_EQ(stationZero, game.Station(0).ChargeCapacity());
         stationOne = game.Station(1).ChargedAmount();
         chargeAtQuit = game.ChargeOnTheStations();
     }
@@ -406,11 +408,11 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
     ASSERT_EQ(windmills.size(), 2u);
     EXPECT_EQ(data.Read("progression.dat"),
               fmt::format(R"({{"Windmills":[{{"Id":{},"Level":{},"LastGenerationTime":{}}},{{"Id":{},"Level":{},"LastGenerationTime":{}}}],)"
-                          R"("Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":40.0}},{{"Id":1,"IsUnlocked":true,"ChargedAmount":{}}},)"
+                          R"("Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":{}}},{{"Id":1,"IsUnlocked":true,"ChargedAmount":{}}},)"
                           R"({{"Id":2,"IsUnlocked":false,"ChargedAmount":0.0}}],)"
                           R"("Currency":{},"IncomeLevel":1,"IncomeCost":{},"WindmillCost":{}}})",
                           windmills[0].id, windmills[0].level, clockAtStart, windmills[1].id, windmills[1].level, clockAtStart,
-                          Charge(stationOne), currency, incomeCost, windmillCost));
+                          Charge(stationZero), Charge(stationOne), currency, incomeCost, windmillCost));
 
     const double away = 40;
     data.clock.Advance(away);
@@ -525,7 +527,7 @@ TEST_F(WholeGameTest, WindmillsRestoredWithoutARecordOfTheNextStationChargeIt) {
     data.Write("prefs.json", R"({"FirstSession":0})");
     data.Write("level.dat", R"({"CurrentLevelIndex":0,"CurrentLevelNo":1,"LevelIndicesToRepeat":[]})");
     data.Write("progression.dat", R"({"Windmills":[{"Id":0,"Level":1,"LastGenerationTime":1772600767.0}],)"
-                                  R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":20.0}],)"
+                                  R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":25.0}],)"
                                   R"("Currency":5,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})");
     WholeGame game(data);
     ASSERT_TRUE(game.Station(0).IsReachedCapacity());
