@@ -332,10 +332,12 @@ TEST_F(WholeGameTest, AfterTheAuthoredLevelsTheGamePlaysTheRepeatLevels) {
 
 // The whole game in one run: a fresh folder, the boot scene and the SDK, level 1 played to
 // its target by buying, merging and filling every station, the next level taken, a quit on
-// level 2 and a start two minutes later, and play on through every authored level into
-// the repeat levels. The save files are compared as whole texts.
+// level 2 and a start 40 seconds later, and play on through every authored level into the
+// repeat levels. The save files are compared as whole texts.
 TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTheRepeatLevels) {
-    const std::string clockAtStart = "1772600767.0";  // the manual wall clock, 2026-03-04 05:06:07 UTC
+    // The manual wall clock, 2026-03-04 05:06:07 UTC; it moves only while the game is closed,
+    // so every windmill's last production step is stamped with it.
+    const std::string clockAtStart = "1772600767.0";
     struct Stored {
         int id;
         int level;
