@@ -178,7 +178,8 @@ TEST_F(DefaultLevelsTest, EachAuthoredLevelAsksAndPaysMoreThanTheOneBefore) {
 // other two plan their spending and are the fastest play there is. The bot reacts at
 // machine speed, so a person takes longer than it does: every strategy must finish level 1
 // within 2 to 4 minutes and each later level within 3 to 10, the planned ones no faster
-// than the low ends, the new player with room for a pace 15 % slower before the high ends.
+// than the low ends, the new player with room for a pace 15 % slower before the high ends;
+// and none is left waiting half a minute with nothing to do.
 TEST_F(DefaultLevelsTest, TheBotFinishesEachLevelWithinItsRangeOfPlayTime) {
     struct Range {
         double low, high;
@@ -199,6 +200,9 @@ TEST_F(DefaultLevelsTest, TheBotFinishesEachLevelWithinItsRangeOfPlayTime) {
             const Range range = run.levelNo == 1 ? firstLevel : laterLevels;
             EXPECT_GE(seconds, range.low);
             EXPECT_LE(seconds, range.high);
+            // Half a minute and more with nothing to buy, merge or take (the bot's stall).
+            EXPECT_TRUE(run.stalls.empty()) << "a wait of " << run.stalls.front().duration << " s from " << run.stalls.front().start
+                                            << " s with nothing to do";
             if (strategy == "cheapest") {
                 EXPECT_LE(seconds * 1.15, range.high) << "a new player a little slower than the bot runs out of time";
             }
