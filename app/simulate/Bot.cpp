@@ -135,7 +135,7 @@ int Bot::LevelNo() const { return Levels().CurrentLevelNo(); }
 void Bot::Frame() {
     _runner.Step();
     platform::WorldRenderer::SetScreenSize(_world, _options.screenSize);
-    if (_run.levelNo) Watch();
+    if (_watching) Watch();
 }
 
 void Bot::Wait(double seconds) {
@@ -342,6 +342,7 @@ void Bot::TakeStage() {
     const int level = LevelNo();
     const double t = LevelTime();
     TakeSample();
+    _watching = false;  // the win resets the board: what follows is no longer this level's
     TapAt(ButtonCentre(*stage));
     SuccessUI* success = Find<SuccessUI>(_world);
     if (!success) throw std::runtime_error(fmt::format("bot: level {}: the game has no success screen", level));
@@ -357,14 +358,12 @@ void Bot::TakeStage() {
     if (!rect) throw std::runtime_error(fmt::format("bot: level {}: the success screen's button went away", level));
     const glm::vec2 at = rect->ScreenRect(_world.Get<engine::UiSystem>().ScreenSize()).Center();
     const int levelNo = _run.levelNo;
-    _run.levelNo = 0;  // between levels nothing is watched
     TapAt(at);
     for (waited = 0; waited < ScreenTimeout; waited += _options.dt) {
         const LevelController* levels = Find<LevelController>(_world);
         if (levels && levels->LevelFacade() && levels->CurrentLevelNo() != levelNo && Shown(Hud())) break;
         Frame();
     }
-    _run.levelNo = levelNo;
     if (LevelNo() == levelNo) throw std::runtime_error(fmt::format("bot: level {}: the success screen's button led to no next level", level));
 }
 
@@ -402,6 +401,7 @@ LevelRun Bot::PlayLevel() {
     _mergesPausedUntil = 0;
     TakeSample();
     _nextSample = _options.sampleInterval;
+    _watching = true;
 
     while (LevelTime() < _options.maxSecondsPerLevel) {
         const BotView view = Look();
@@ -421,6 +421,7 @@ LevelRun Bot::PlayLevel() {
         CloseStall();
         TakeSample();
     }
+    _watching = false;
     LevelRun done = std::move(_run);
     _run = LevelRun{};
     return done;
@@ -428,34 +429,28 @@ LevelRun Bot::PlayLevel() {
 
 // --- a run --------------------------------------------------------------------------------
 
-namespace {
-
-struct LevelCounts {
-    int authored = 0;
-    int repeat = 0;
-};
-
-// How many levels the content plays in order and at random: a world on a scratch folder
-// shows its first level, and its level controller says.
-LevelCounts CountLevels(const engine::AssetDatabase& content, const BotOptions& options) {
+LevelCounts CountLevels(const engine::AssetDatabase& content) {
+    constexpr double dt = 1.0 / 60;
     app::ScratchFolder folder;
     engine::ManualWallClock clock;
-    auto world = app::MakePlayWorld(content, engine::WorldOptions{options.seed, folder.Path(), &clock});
-    for (double waited = 0; waited < 60; waited += options.dt) {
+    auto world = app::MakePlayWorld(content, engine::WorldOptions{1, folder.Path(), &clock});
+    for (double waited = 0; waited < 60; waited += dt) {
         if (const auto* levels = world->FindObjectOfType<LevelController>(); levels && levels->LevelFacade()) {
             LevelCounts counts{levels->AuthoredLevelCount(), levels->RepeatLevelCount()};
             world->Quit();
             return counts;
         }
-        world->Tick(options.dt);
+        world->Tick(dt);
     }
     throw std::runtime_error("bot: the content's game scene prepared no level within a minute");
 }
 
+namespace {
+
 // level.dat standing at `levelNo` and the tutorials seen, as after winning the level before.
 void PrepareSave(const engine::AssetDatabase& content, const std::filesystem::path& folder,
                  const engine::ManualWallClock& clock, int levelNo, const BotOptions& options) {
-    const LevelCounts counts = CountLevels(content, options);
+    const LevelCounts counts = CountLevels(content);
     engine::Preferences prefs(folder);
     prefs.SetInt(DataManager::FirstSessionKey, 0);
     prefs.SetInt(IngameUI::BuyTutorialKey, 1);

@@ -79,6 +79,14 @@ struct BotOptions {
 std::vector<LevelRun> PlayLevels(const engine::AssetDatabase& content, int firstLevel, int lastLevel,
                                  const BotOptions& options);
 
+// How many levels the content plays in order, and how many it draws from at random after
+// them: a world on a scratch folder shows its first level, and its level controller says.
+struct LevelCounts {
+    int authored = 0;
+    int repeat = 0;
+};
+LevelCounts CountLevels(const engine::AssetDatabase& content);
+
 class Bot {
 public:
     // A stall shorter than this is a player thinking, not a stall.
@@ -126,6 +134,7 @@ private:
 
     // The level being played.
     LevelRun _run;
+    bool _watching = false;  // from the level's start to the tap on the stage button
     std::int64_t _levelStartFrame = 0;
     long long _lastCurrency = 0;
     long long _earned = 0;

@@ -44,7 +44,10 @@ struct SimulationResult {
     std::vector<LevelRun> runs;
 
     std::vector<int> Levels() const;
-    std::vector<const LevelRun*> RunsOf(int levelNo) const;
+    // In the order they first appear.
+    std::vector<std::string> Strategies() const;
+    // Empty `strategy`: every strategy's runs.
+    std::vector<const LevelRun*> RunsOf(int levelNo, const std::string& strategy = {}) const;
 };
 
 }  // namespace simulate
