@@ -119,13 +119,15 @@ Bot::Bot(engine::World& world, engine::ManualWallClock& clock, BotOptions option
 Bot::~Bot() = default;
 
 LevelController& Bot::Levels() const {
-    LevelController* levels = _world.FindObjectOfType<LevelController>();
+    if (!_levels) _levels = _world.FindObjectOfType<LevelController>();
+    LevelController* levels = _levels.Get();
     if (!levels || !levels->LevelFacade()) throw std::runtime_error("bot: the world plays no level");
     return *levels;
 }
 
 IngameUI& Bot::Hud() const {
-    IngameUI* hud = _world.FindObjectOfType<IngameUI>();
+    if (!_hud) _hud = _world.FindObjectOfType<IngameUI>();
+    IngameUI* hud = _hud.Get();
     if (!hud) throw std::runtime_error("bot: the world has no HUD (IngameUI)");
     return *hud;
 }
@@ -406,7 +408,7 @@ LevelRun Bot::PlayLevel() {
     while (LevelTime() < _options.maxSecondsPerLevel) {
         const BotView view = Look();
         WatchStall(view);
-        if (view.stageShown) {
+        if (view.stageShown && _options.takeNextLevel) {
             CloseStall();
             TakeStage();
             break;

@@ -30,6 +30,7 @@
 #include "app/simulate/BotStrategy.h"
 #include "app/simulate/SimulationResult.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class AssetDatabase;
@@ -55,6 +56,9 @@ struct BotOptions {
     double sampleInterval = 2;
     // Copied into every LevelRun.
     int run = 0;
+    // False: the bot never takes the next level and plays on until maxSecondsPerLevel (a
+    // long run on one level; the run then has no levelDone).
+    bool takeNextLevel = true;
     glm::ivec2 screenSize{1280, 720};
     // When set, every finger report the bot makes is recorded (replayable with run --replay).
     scripting::Recording* recording = nullptr;
@@ -127,6 +131,9 @@ private:
     IngameUI& Hud() const;
 
     engine::World& _world;
+    // Found once: a search of the world every frame would cost more than the frame.
+    mutable engine::Ref<LevelController> _levels;
+    mutable engine::Ref<IngameUI> _hud;
     BotOptions _options;
     std::unique_ptr<BotStrategy> _strategy;
     scripting::ScriptRunner _runner;
