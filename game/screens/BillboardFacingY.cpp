@@ -31,5 +31,10 @@ void BillboardFacingY::FaceTowards(const glm::vec3& cameraPosition) {
     // object does not spin on rounding noise.
     if (std::hypot(toCamera.x, toCamera.z) < DegenerateHorizontal) return;
     const float yaw = glm::degrees(std::atan2(toCamera.x, toCamera.z));
+    // Still and seen from a still camera, it turns to the same yaw every frame: skip the
+    // conversion while nothing else has turned it meanwhile.
+    if (yaw == _lastYaw && transform.LocalRotation() == _lastRotation) return;
     transform.SetLocalEulerAngles({0, yaw, 0});
+    _lastYaw = yaw;
+    _lastRotation = transform.LocalRotation();
 }

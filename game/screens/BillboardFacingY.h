@@ -2,6 +2,7 @@
 // parent's vertical axis so that its forward axis points horizontally at the main camera.
 // Depends on: engine/render (Camera::Main), engine/core (Transform).
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -16,4 +17,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    // The yaw last set and the rotation it gave: the same yaw again changes nothing.
+    float _lastYaw = 0;
+    glm::quat _lastRotation{0, 0, 0, 0};
 };
