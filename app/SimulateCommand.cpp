@@ -93,16 +93,16 @@ private:
 };
 
 void PrintSummary(const simulate::SimulationResult& result, std::ostream& out) {
-    out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12}  {}\n", "level", "strategy", "runs", "done",
-                       "median s", "min-max s", "stalled s", "flags");
+    out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12}  {:<18}{}\n", "level", "strategy", "runs", "done",
+                       "median s", "min-max s", "stalled s", "settings", "flags");
     for (int level : result.Levels())
         for (const std::string& strategy : result.Strategies()) {
             const simulate::LevelSummary s = simulate::ReportWriter::Summarise(result, level, strategy);
             if (s.runs == 0) continue;
             const std::string median = s.finished ? fmt::format("{:.1f}", s.medianDone) : "-";
             const std::string range = s.finished ? fmt::format("{:.1f}-{:.1f}", s.minDone, s.maxDone) : "-";
-            out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12.1f}  {}\n", level, strategy, s.runs, s.finished,
-                               median, range, s.stallSeconds, s.flags);
+            out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12.1f}  {:<18}{}\n", level, strategy, s.runs,
+                               s.finished, median, range, s.stallSeconds, s.settings, s.flags);
         }
     out << "(times in seconds of game time; stalled: the stalls of all runs together)\n";
 }

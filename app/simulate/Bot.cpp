@@ -392,6 +392,7 @@ LevelRun Bot::PlayLevel() {
     WaitForLevel();
     _run = LevelRun{};
     _run.levelNo = LevelNo();
+    _run.settings = Levels().CurrentLevelSettings().Path();
     _run.run = _options.run;
     _run.strategy = _options.strategy;
     _levelStartFrame = _runner.Frames();

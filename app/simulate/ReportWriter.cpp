@@ -74,8 +74,10 @@ LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo
     s.strategy = strategy;
     std::vector<double> done, firstFull, target, purchases;
     double longestStall = 0;
+    std::set<std::string> settings;
     for (const LevelRun* r : result.RunsOf(levelNo, strategy)) {
         ++s.runs;
+        if (!r->settings.empty()) settings.insert(std::filesystem::path(r->settings).stem().string());
         if (r->levelDone) {
             ++s.finished;
             done.push_back(AsWritten(*r->levelDone));
@@ -93,6 +95,7 @@ LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo
         s.minDone = *std::min_element(done.begin(), done.end());
         s.maxDone = *std::max_element(done.begin(), done.end());
     }
+    for (const std::string& name : settings) s.settings += (s.settings.empty() ? "" : " ") + name;
     s.medianFirstFull = Median(firstFull);
     s.medianTarget = Median(target);
     s.medianPurchases = Median(purchases);
@@ -111,7 +114,7 @@ void ReportWriter::Write(const SimulationResult& result, const std::filesystem::
     for (std::size_t i = 0; i < levels; ++i) samples += fmt::format(",windmills_l{}", i + 1);
     samples += "\n";
     std::string purchases = "level,run,strategy,time,kind,price\n";
-    std::string milestones = "level,run,strategy,first_full_station,target_reached,level_done,merges\n";
+    std::string milestones = "level,run,strategy,first_full_station,target_reached,level_done,merges,settings\n";
     std::string stalls = "level,run,strategy,start,duration\n";
     for (auto& r : result.runs) {
         for (auto& s : r.samples) {
@@ -123,8 +126,8 @@ void ReportWriter::Write(const SimulationResult& result, const std::filesystem::
         }
         for (auto& p : r.purchases)
             purchases += fmt::format("{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(p.time), p.kind, p.price);
-        milestones += fmt::format("{},{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Optional(r.firstFullStation),
-                                  Optional(r.targetReached), Optional(r.levelDone), r.merges);
+        milestones += fmt::format("{},{},{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Optional(r.firstFullStation),
+                                  Optional(r.targetReached), Optional(r.levelDone), r.merges, r.settings);
         for (auto& st : r.stalls)
             stalls += fmt::format("{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(st.start), Seconds(st.duration));
     }
@@ -155,17 +158,17 @@ std::string SummaryTable(const SimulationResult& result) {
     std::string html =
         "<table id=\"summary\"><tr><th>Level</th><th>Strategy</th><th>Runs</th><th>Finished</th>"
         "<th>Median time to finish (s)</th><th>Min (s)</th><th>Max (s)</th><th>First full station (s)</th>"
-        "<th>Target reached (s)</th><th>Purchases</th><th>Stalled, all runs (s)</th><th>Flags</th></tr>\n";
+        "<th>Target reached (s)</th><th>Purchases</th><th>Stalled, all runs (s)</th><th>Flags</th><th>Settings</th></tr>\n";
     for (int level : result.Levels())
         for (const std::string& strategy : result.Strategies()) {
             LevelSummary s = ReportWriter::Summarise(result, level, strategy);
             if (s.runs == 0) continue;
             html += fmt::format(
                 "<tr><td>{}</td><td class=\"name\">{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
-                "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"flag\">{}</td></tr>\n",
+                "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"flag\">{}</td><td class=\"name\">{}</td></tr>\n",
                 s.levelNo, Escape(s.strategy), s.runs, s.finished, Seconds(s.medianDone), Seconds(s.minDone),
                 Seconds(s.maxDone), Seconds(s.medianFirstFull), Seconds(s.medianTarget),
-                fmt::format("{:g}", s.medianPurchases), Seconds(s.stallSeconds), Escape(s.flags));
+                fmt::format("{:g}", s.medianPurchases), Seconds(s.stallSeconds), Escape(s.flags), Escape(s.settings));
         }
     return html + "</table>\n";
 }

@@ -21,6 +21,7 @@ struct LevelSummary {
     double medianPurchases = 0;
     double stallSeconds = 0;  // summed over runs
     std::string flags;        // what a designer should look at
+    std::string settings;     // the level settings played, by name ("Level3", "Repeat1 Repeat3")
 };
 
 class ReportWriter {

@@ -27,6 +27,7 @@ struct Stall {
 
 struct LevelRun {
     int levelNo = 0;
+    std::string settings;  // the level's settings asset ("levels/Repeat2.json"): past the authored levels, which repeat level
     int run = 0;
     std::string strategy;
     std::vector<Sample> samples;

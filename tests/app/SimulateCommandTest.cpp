@@ -73,10 +73,10 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
         table[{std::stoi((*it)[1]), (*it)[2]}] = {(*it)[3], (*it)[4], (*it)[5], (*it)[6], (*it)[7], (*it)[8], (*it)[9]};
     ASSERT_EQ(table.size(), 6u) << html.substr(0, 3000);
 
-    // The same numbers from milestones.csv: level,run,strategy,first_full_station,target_reached,level_done,merges.
+    // The same numbers from milestones.csv.
     const auto milestones = Csv(Read(Out("a") + "/milestones.csv"));
     ASSERT_EQ(milestones.front(), (std::vector<std::string>{"level", "run", "strategy", "first_full_station",
-                                                           "target_reached", "level_done", "merges"}));
+                                                           "target_reached", "level_done", "merges", "settings"}));
     std::map<std::pair<int, std::string>, std::vector<const std::vector<std::string>*>> byKey;
     for (std::size_t i = 1; i < milestones.size(); ++i) byKey[{std::stoi(milestones[i][0]), milestones[i][2]}].push_back(&milestones[i]);
     ASSERT_EQ(byKey.size(), 6u);
@@ -86,6 +86,7 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
         for (const auto* r : rows) {
             if (!(*r)[5].empty()) done.push_back(std::stod((*r)[5]));
             full.push_back(std::stod((*r)[3]));
+            EXPECT_EQ((*r)[7], fmt::format("levels/Level{}.json", key.first));
             target.push_back(std::stod((*r)[4]));
         }
         const auto& cells = table.at(key);

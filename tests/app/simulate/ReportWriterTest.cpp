@@ -20,6 +20,7 @@ SimulationResult TwoLevels() {
         a.levelNo = 1;
         a.run = run;
         a.strategy = "cheapest";
+        a.settings = "levels/Level1.json";
         for (int t = 0; t <= 10; ++t) a.samples.push_back({t * 10.0, 10LL * t * (run + 1), t / 10.0, {t, t / 3}});
         a.purchases = {{5, "windmill", 10}, {30, "income", 30}, {100, "level", 500}};
         a.firstFullStation = 40 + run;
@@ -77,9 +78,9 @@ TEST(ReportWriter, WritesASelfContainedReportWhoseNumbersMatchItsCsv) {
     EXPECT_NE(html.find("<tr><td>1</td><td class=\"name\">cheapest</td><td>3</td><td>3</td><td>110.0</td><td>100.0</td>"
                         "<td>120.0</td><td>41.0</td>"),
               std::string::npos);
-    EXPECT_NE(milestones.find("1,0,cheapest,40.0,90.0,100.0,0\n"), std::string::npos);
-    EXPECT_NE(milestones.find("1,2,cheapest,42.0,92.0,120.0,0\n"), std::string::npos);
-    EXPECT_NE(milestones.find("2,0,,,,,0\n"), std::string::npos);
+    EXPECT_NE(milestones.find("1,0,cheapest,40.0,90.0,100.0,0,levels/Level1.json\n"), std::string::npos);
+    EXPECT_NE(milestones.find("1,2,cheapest,42.0,92.0,120.0,0,levels/Level1.json\n"), std::string::npos);
+    EXPECT_NE(milestones.find("2,0,,,,,0,\n"), std::string::npos);
     EXPECT_EQ(samples.substr(0, samples.find('\n')),
               "level,run,strategy,time,currency,station_fill,windmills_l1,windmills_l2");
     EXPECT_NE(samples.find("1,1,cheapest,50.0,100,0.5000,5,1\n"), std::string::npos);
