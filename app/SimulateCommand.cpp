@@ -93,7 +93,7 @@ private:
 };
 
 void PrintSummary(const simulate::SimulationResult& result, std::ostream& out) {
-    out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12}  {:<18}{}\n", "level", "strategy", "runs", "done",
+    out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12}  {:<24}{}\n", "level", "strategy", "runs", "done",
                        "median s", "min-max s", "stalled s", "settings", "flags");
     for (int level : result.Levels())
         for (const std::string& strategy : result.Strategies()) {
@@ -101,7 +101,7 @@ void PrintSummary(const simulate::SimulationResult& result, std::ostream& out) {
             if (s.runs == 0) continue;
             const std::string median = s.finished ? fmt::format("{:.1f}", s.medianDone) : "-";
             const std::string range = s.finished ? fmt::format("{:.1f}-{:.1f}", s.minDone, s.maxDone) : "-";
-            out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12.1f}  {:<18}{}\n", level, strategy, s.runs,
+            out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12.1f}  {:<24}{}\n", level, strategy, s.runs,
                                s.finished, median, range, s.stallSeconds, s.settings, s.flags);
         }
     out << "(times in seconds of game time; stalled: the stalls of all runs together)\n";

@@ -25,6 +25,14 @@ void BillboardFacingY::Update() {
 
 void BillboardFacingY::FaceTowards(const glm::vec3& cameraPosition) {
     engine::Transform& transform = GetTransform();
+    if (_faced && cameraPosition == _lastCamera && transform.Version() == _lastVersion) return;
+    _faced = true;
+    _lastCamera = cameraPosition;
+    Turn(transform, cameraPosition);
+    _lastVersion = transform.Version();
+}
+
+void BillboardFacingY::Turn(engine::Transform& transform, const glm::vec3& cameraPosition) {
     glm::vec3 toCamera = cameraPosition - transform.Position();
     if (engine::Transform* parent = transform.Parent()) toCamera = parent->InverseTransformDirection(toCamera);
     // Straight above, every turn faces the camera equally: keep the last one, so the
