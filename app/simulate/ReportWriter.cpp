@@ -156,19 +156,19 @@ const LevelRun& MedianRun(std::vector<const LevelRun*> runs) {
 
 std::string SummaryTable(const SimulationResult& result) {
     std::string html =
-        "<table id=\"summary\"><tr><th>Level</th><th>Strategy</th><th>Runs</th><th>Finished</th>"
+        "<table id=\"summary\"><tr><th>Level</th><th>Settings</th><th>Strategy</th><th>Runs</th><th>Finished</th>"
         "<th>Median time to finish (s)</th><th>Min (s)</th><th>Max (s)</th><th>First full station (s)</th>"
-        "<th>Target reached (s)</th><th>Purchases</th><th>Stalled, all runs (s)</th><th>Flags</th><th>Settings</th></tr>\n";
+        "<th>Target reached (s)</th><th>Purchases</th><th>Stalled, all runs (s)</th><th>Flags</th></tr>\n";
     for (int level : result.Levels())
         for (const std::string& strategy : result.Strategies()) {
             LevelSummary s = ReportWriter::Summarise(result, level, strategy);
             if (s.runs == 0) continue;
             html += fmt::format(
-                "<tr><td>{}</td><td class=\"name\">{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
-                "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"flag\">{}</td><td class=\"name\">{}</td></tr>\n",
-                s.levelNo, Escape(s.strategy), s.runs, s.finished, Seconds(s.medianDone), Seconds(s.minDone),
+                "<tr><td>{}</td><td class=\"settings\">{}</td><td class=\"name\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
+                "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"flag\">{}</td></tr>\n",
+                s.levelNo, Escape(s.settings), Escape(s.strategy), s.runs, s.finished, Seconds(s.medianDone), Seconds(s.minDone),
                 Seconds(s.maxDone), Seconds(s.medianFirstFull), Seconds(s.medianTarget),
-                fmt::format("{:g}", s.medianPurchases), Seconds(s.stallSeconds), Escape(s.flags), Escape(s.settings));
+                fmt::format("{:g}", s.medianPurchases), Seconds(s.stallSeconds), Escape(s.flags));
         }
     return html + "</table>\n";
 }
@@ -177,6 +177,7 @@ std::string SummaryTable(const SimulationResult& result) {
 std::string CompletionChart(const SimulationResult& result) {
     const auto strategies = result.Strategies();
     SvgChart chart("Time to finish each level (bar: fastest to slowest run, tick: median)", "level", "seconds");
+    chart.SetXStep(1);
     const double width = 0.6 / static_cast<double>(std::max<std::size_t>(1, strategies.size()));
     for (std::size_t k = 0; k < strategies.size(); ++k) {
         chart.Add({strategies[k], SvgChart::Colour(k), {}});
@@ -243,7 +244,7 @@ std::string ReportWriter::Html(const SimulationResult& result) {
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>{0}</title>\n"
         "<style>body{{font-family:sans-serif;margin:24px;color:#222}}table{{border-collapse:collapse}}"
         "td,th{{border:1px solid #ccc;padding:4px 10px;text-align:right}}th{{background:#f3f3f3}}"
-        "td.name{{text-align:left;white-space:nowrap}}td.flag{{min-width:14em}}.flag{{color:#b00;text-align:left}}.charts{{display:flex;flex-wrap:wrap;gap:12px}}"
+        "td.name{{text-align:left;white-space:nowrap}}td.flag{{min-width:9em}}td.settings{{text-align:left;font-size:smaller;max-width:9em}}.flag{{color:#b00;text-align:left}}.charts{{display:flex;flex-wrap:wrap;gap:12px}}"
         "h2{{margin-top:32px}}p.note{{color:#555;max-width:70em}}</style></head><body>\n<h1>{0}</h1>\n"
         "<p>Seed {1}, {2} level runs. Times are seconds of game time from the level's start; a level is "
         "finished when the bot takes the next level. A stall is a wait of {3:g} s or more with nothing "

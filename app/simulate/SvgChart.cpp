@@ -134,7 +134,7 @@ std::string SvgChart::Render(int width, int height) const {
                                left, right, y, y, left - 6, y + 4, Number(v));
         }
     }
-    double xStep = NiceStep(xMax - xMin, 6);
+    double xStep = _xStep > 0 ? _xStep : NiceStep(xMax - xMin, 6);
     for (double v = std::ceil(xMin / xStep) * xStep; v <= xMax + xStep * 1e-9; v += xStep) {
         double x = mapX(v);
         svg += fmt::format("<line x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1}\" y2=\"{2}\" stroke=\"#eee\"/>"

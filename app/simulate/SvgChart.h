@@ -33,6 +33,8 @@ public:
     void Add(ChartSeries series) { _series.push_back(std::move(series)); }
     // Vertical bars from low to high at x (e.g. min..max of completion times), with a tick at mid.
     void AddRange(double x, double low, double mid, double high, std::string label, std::string colour = "#1f77b4");
+    // A tick every `step` on the x axis (levels: 1); otherwise a round step of the span.
+    void SetXStep(double step) { _xStep = step; }
     // Named rows instead of numbers on the y axis.
     void SetYTicks(std::vector<std::pair<double, std::string>> ticks) { _yTicks = std::move(ticks); }
 
@@ -52,6 +54,7 @@ private:
     std::vector<Range> _ranges;
     std::vector<std::pair<double, std::string>> _yTicks;
     bool _logY = false;
+    double _xStep = 0;
     bool _fixedY = false;
     double _yMin = 0, _yMax = 1;
     mutable double _lo = 0, _hi = 1;

@@ -75,7 +75,7 @@ TEST(ReportWriter, WritesASelfContainedReportWhoseNumbersMatchItsCsv) {
     EXPECT_EQ(html.find("href="), std::string::npos);
     EXPECT_NE(html.find("Fixture &lt;balance&gt;"), std::string::npos);
     // The level-1 row: 3 runs, 3 finished, median 110.0, min 100.0, max 120.0, first full 41.0.
-    EXPECT_NE(html.find("<tr><td>1</td><td class=\"name\">cheapest</td><td>3</td><td>3</td><td>110.0</td><td>100.0</td>"
+    EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td class=\"name\">cheapest</td><td>3</td><td>3</td><td>110.0</td><td>100.0</td>"
                         "<td>120.0</td><td>41.0</td>"),
               std::string::npos);
     EXPECT_NE(milestones.find("1,0,cheapest,40.0,90.0,100.0,0,levels/Level1.json\n"), std::string::npos);
@@ -99,5 +99,5 @@ TEST(ReportWriter, SummarisesEachStrategyApart) {
     EXPECT_DOUBLE_EQ(ReportWriter::Summarise(result, 1, "save").medianDone, 400);
     EXPECT_EQ(ReportWriter::Summarise(result, 1).runs, 4) << "no strategy named: all of them";
     const std::string html = ReportWriter::Html(result);
-    EXPECT_NE(html.find("<tr><td>1</td><td class=\"name\">save</td><td>1</td><td>1</td><td>400.0</td>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td class=\"name\">save</td><td>1</td><td>1</td><td>400.0</td>"), std::string::npos);
 }
