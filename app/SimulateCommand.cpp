@@ -101,8 +101,10 @@ void PrintSummary(const simulate::SimulationResult& result, std::ostream& out) {
             if (s.runs == 0) continue;
             const std::string median = s.finished ? fmt::format("{:.1f}", s.medianDone) : "-";
             const std::string range = s.finished ? fmt::format("{:.1f}-{:.1f}", s.minDone, s.maxDone) : "-";
-            out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12.1f}  {:<24}{}\n", level, strategy, s.runs,
-                               s.finished, median, range, s.stallSeconds, s.settings, s.flags);
+            std::string line = fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12.1f}  {:<24}{}", level, strategy,
+                                           s.runs, s.finished, median, range, s.stallSeconds, s.settings, s.flags);
+            line.erase(line.find_last_not_of(' ') + 1);
+            out << line << "\n";
         }
     out << "(times in seconds of game time; stalled: the stalls of all runs together)\n";
 }

@@ -108,6 +108,29 @@ TEST_F(BotTest, ALevelNotDoneInTimeEndsTheRunThere) {
     EXPECT_NEAR(runs[0].samples.back().time, 8, 1);
 }
 
+// One windmill's worth of currency and a first station of 90: a minute and a half with
+// nothing to buy before the first car pays.
+TEST_F(BotTest, AWaitWithNothingAffordableAtTheStartIsAStall) {
+    auto files = simulate_test::SmallLevelFiles();
+    std::string level = files.at("levels/Level1.json");
+    level.replace(level.find("\"InitialCurrency\": 20"), 21, "\"InitialCurrency\": 10");
+    const auto slow = simulate_test::SmallLevels(
+        {{"levels/Level1.json", level},
+         {"settings/SmallChargers1.json", R"({"$type": "ChargerSettings", "ChargerCapacities": [90, 5, 5]})"}});
+    const auto runs = PlayLevels(*slow, 1, 1, Options("cheapest"));
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_FALSE(runs[0].stalls.empty());
+    const simulate::Stall& stall = runs[0].stalls.front();
+    EXPECT_LT(stall.start, 1) << "right after the first windmill";
+    EXPECT_GT(stall.duration, 90) << "the station fills, then the cars pay for the next purchase";
+    ASSERT_GE(runs[0].purchases.size(), 2u);
+    EXPECT_EQ(runs[0].purchases[0].kind, "windmill");
+    EXPECT_EQ(runs[0].purchases[0].price, 10);
+    // It ends when something is affordable, and the bot buys it at its next look.
+    EXPECT_NEAR(stall.start + stall.duration, runs[0].purchases[1].time, 1);
+    EXPECT_TRUE(runs[0].levelDone);
+}
+
 TEST_F(BotTest, BadLevelsAndStrategiesAreRefusedBeforeAnyPlay) {
     EXPECT_THROW(PlayLevels(*content, 0, 1, Options("cheapest")), std::invalid_argument);
     EXPECT_THROW(PlayLevels(*content, 3, 2, Options("cheapest")), std::invalid_argument);
