@@ -323,12 +323,10 @@ bool Bot::MergeOnePair() {
     return merged;
 }
 
-void Bot::Act(BotMove move, const BotView& view) {
+void Bot::Act(BotMove move) {
     IngameUI& hud = Hud();
     switch (move) {
-        case BotMove::Merge:
-            if (!MergeOnePair()) _mergesPausedUntil = view.time + 5;
-            break;
+        case BotMove::Merge: MergeOnePair(); break;
         case BotMove::BuyWindmill:
             if (BuyButton* button = hud.WindmillBuyButton()) Tap(*button, "windmill");
             break;
@@ -415,7 +413,7 @@ LevelRun Bot::PlayLevel() {
             break;
         }
         const BotMove move = _strategy->Choose(view);
-        Act(move, view);
+        Act(move);
         const bool moved = move != BotMove::Wait;
         Wait(moved ? _random.Range(static_cast<float>(ReactMin), static_cast<float>(ReactMax))
                    : _random.Range(static_cast<float>(ThinkMin), static_cast<float>(ThinkMax)));

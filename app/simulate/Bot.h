@@ -113,7 +113,7 @@ public:
 private:
     struct Point;
     BotView Look() const;
-    void Act(BotMove move, const BotView& view);
+    void Act(BotMove move);
     bool Tap(BuyButton& button, const char* kind);
     void TapAt(glm::vec2 at);
     bool MergeOnePair();
