@@ -160,6 +160,14 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "windcharge simulate: " << e.what() << "\n";
         return 1;
     }
+    // Before the runs: a folder that cannot be made would otherwise cost the whole simulation.
+    std::error_code made;
+    std::filesystem::create_directories(options.outFolder, made);
+    if (made || !std::filesystem::is_directory(options.outFolder)) {
+        err << "windcharge simulate: --out '" << options.outFolder << "': cannot make the folder"
+            << (made ? " (" + made.message() + ")" : std::string()) << "\n";
+        return 2;
+    }
     try {
         if (!options.levelsGiven) options.plan.lastLevel = std::max(1, simulate::CountLevels(*content).authored);
         Progress progress(err, errIsTerminal);

@@ -155,6 +155,11 @@ TEST_F(SimulateCommand, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
     EXPECT_EQ(app::RunSimulate({"--content", Out("nowhere"), "--out", Out("bad")}, o, e, false), 2);
     EXPECT_NE(e.str().find("--content"), std::string::npos) << e.str();
     EXPECT_FALSE(std::filesystem::exists(Out("bad"))) << "nothing written for a bad command";
+    // An output folder that cannot be made is refused before any run.
+    std::ofstream(Out("file")) << "x";
+    EXPECT_EQ(Simulate({"--levels", "1", "--out", Out("file") + "/report"}), 2);
+    EXPECT_NE(err.find("--out '" + Out("file") + "/report'"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 }  // namespace
