@@ -112,6 +112,7 @@ Bot::Bot(engine::World& world, engine::ManualWallClock& clock, BotOptions option
     if (!(_options.dt > 0 && _options.dt <= 1)) throw std::invalid_argument(fmt::format("bot: dt {} is not in (0, 1] seconds", _options.dt));
     if (!(_options.sampleInterval > 0)) throw std::invalid_argument("bot: the sample interval must be above 0 seconds");
     if (!(_options.maxSecondsPerLevel > 0)) throw std::invalid_argument("bot: the time per level must be above 0 seconds");
+    if (!(_options.maxSecondsInAll >= 0)) throw std::invalid_argument("bot: the time in all must be 0 (none) or above");
     platform::WorldRenderer::SetScreenSize(_world, _options.screenSize);
     _world.Get<engine::Haptics>().UseBackend<NoHaptics>();
 }
@@ -404,7 +405,12 @@ LevelRun Bot::PlayLevel() {
     _nextSample = _options.sampleInterval;
     _watching = true;
 
-    while (LevelTime() < _options.maxSecondsPerLevel) {
+    auto inTime = [&] {
+        return LevelTime() < _options.maxSecondsPerLevel &&
+               (_options.maxSecondsInAll <= 0 ||
+                static_cast<double>(_runner.Frames()) * _options.dt < _options.maxSecondsInAll);
+    };
+    while (inTime()) {
         const BotView view = Look();
         WatchStall(view);
         if (view.stageShown && _options.takeNextLevel) {

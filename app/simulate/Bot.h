@@ -52,6 +52,9 @@ struct BotOptions {
     double dt = 1.0 / 60;
     // A level not done after this much game time is given up (LevelRun::levelDone empty).
     double maxSecondsPerLevel = 3600;
+    // The whole run stops after this much game time, in the middle of a level if need be
+    // (that level's run has no levelDone); 0: no limit. For long runs over many levels.
+    double maxSecondsInAll = 0;
     // Seconds of game time between samples.
     double sampleInterval = 2;
     // Copied into every LevelRun.
@@ -67,7 +70,8 @@ struct BotOptions {
 // Plays levels `firstLevel` to `lastLevel` (level numbers as the HUD shows them, from 1) on
 // one world made on the calling thread, on a fresh temporary data folder, and returns a
 // LevelRun for each level played, in order. It stops early after a level the bot could
-// not finish in maxSecondsPerLevel (that level's run has no levelDone).
+// not finish in maxSecondsPerLevel, or when maxSecondsInAll have passed (that level's run
+// has no levelDone).
 //
 // The run starts at `firstLevel` the way a player arrives there: the game clears a level's
 // progress when it is won, so every level starts on its InitialCurrency with no windmills;

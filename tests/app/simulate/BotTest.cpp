@@ -106,6 +106,15 @@ TEST_F(BotTest, ALevelNotDoneInTimeEndsTheRunThere) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_FALSE(runs[0].levelDone);
     EXPECT_NEAR(runs[0].samples.back().time, 8, 1);
+
+    // A cap on the whole run ends it in whichever level it is playing.
+    options = Options("cheapest");
+    options.maxSecondsInAll = 120;
+    const auto capped = PlayLevels(*content, 1, 6, options);
+    ASSERT_GE(capped.size(), 2u) << "the small levels take less than a minute each";
+    EXPECT_TRUE(capped.front().levelDone);
+    EXPECT_FALSE(capped.back().levelDone);
+    EXPECT_LT(capped.size(), 6u);
 }
 
 // One windmill's worth of currency and a first station of 90: a minute and a half with
