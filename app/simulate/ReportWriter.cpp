@@ -224,10 +224,12 @@ std::string LevelCharts(const SimulationResult& result, int level) {
         }
         SvgChart windmills(fmt::format("Level {} windmills by level: {}, run {}", level, strategies[k], median.run),
                            "seconds", "windmills");
+        windmills.SetWholeY(true);
         std::size_t kinds = 0;
         for (auto& s : median.samples) kinds = std::max(kinds, s.windmillsByLevel.size());
         for (std::size_t w = 0; w < kinds; ++w) {
             ChartSeries series{fmt::format("Lv{}", w + 1), SvgChart::Colour(w), {}};
+            series.steps = true;
             for (auto& s : median.samples)
                 series.points.push_back({s.time, w < s.windmillsByLevel.size() ? double(s.windmillsByLevel[w]) : 0.0});
             windmills.Add(std::move(series));

@@ -127,6 +127,7 @@ std::string SvgChart::Render(int width, int height) const {
         }
     } else {
         double step = NiceStep(_hi - _lo, 5);
+        if (_wholeY) step = std::max(step, 1.0);
         for (double v = std::ceil(_lo / step) * step; v <= _hi + step * 1e-9; v += step) {
             double y = MapY(v, top, bottom);
             svg += fmt::format("<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
@@ -157,8 +158,11 @@ std::string SvgChart::Render(int width, int height) const {
             continue;
         }
         std::string path;
-        for (std::size_t i = 0; i < s.points.size(); ++i)
+        for (std::size_t i = 0; i < s.points.size(); ++i) {
+            // Counts hold their value until the next sample: across, then up or down.
+            if (i && s.steps) path += fmt::format(" L{:.1f},{:.1f}", mapX(s.points[i].x), MapY(s.points[i - 1].y, top, bottom));
             path += fmt::format("{}{:.1f},{:.1f}", i ? " L" : "M", mapX(s.points[i].x), MapY(s.points[i].y, top, bottom));
+        }
         svg += fmt::format("<path d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"{:g}\" stroke-opacity=\"{:g}\"/>\n",
                            path, s.colour, s.width, s.opacity);
     }

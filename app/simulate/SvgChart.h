@@ -18,6 +18,7 @@ struct ChartSeries {
     bool marksOnly = false;  // draw dots, not a line
     double width = 1.5;
     double opacity = 1;
+    bool steps = false;  // a staircase through the points (counts), not straight lines
 };
 
 class SvgChart {
@@ -33,6 +34,8 @@ public:
     void Add(ChartSeries series) { _series.push_back(std::move(series)); }
     // Vertical bars from low to high at x (e.g. min..max of completion times), with a tick at mid.
     void AddRange(double x, double low, double mid, double high, std::string label, std::string colour = "#1f77b4");
+    // Whole numbers only on the y axis (counts): no tick steps below 1.
+    void SetWholeY(bool whole) { _wholeY = whole; }
     // A tick every `step` on the x axis (levels: 1); otherwise a round step of the span.
     void SetXStep(double step) { _xStep = step; }
     // Named rows instead of numbers on the y axis.
@@ -55,6 +58,7 @@ private:
     std::vector<std::pair<double, std::string>> _yTicks;
     bool _logY = false;
     double _xStep = 0;
+    bool _wholeY = false;
     bool _fixedY = false;
     double _yMin = 0, _yMax = 1;
     mutable double _lo = 0, _hi = 1;
