@@ -27,7 +27,6 @@ struct Stall {
 
 struct LevelRun {
     int levelNo = 0;
-    std::string settings;  // the level's settings asset ("levels/Repeat2.json"): past the authored levels, which repeat level
     int run = 0;
     std::string strategy;
     std::vector<Sample> samples;
@@ -37,6 +36,8 @@ struct LevelRun {
     std::optional<double> targetReached;
     std::optional<double> levelDone;  // none: the bot could not finish it in the time allowed
     int merges = 0;
+    // The level's settings asset ("levels/Repeat2.json"): past the authored levels, which repeat level.
+    std::string settings;
 };
 
 struct SimulationResult {
