@@ -4,6 +4,9 @@
 //   windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]
 //                  [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles]]
 //                                      the play world with no window, scripted (docs/scripting.md)
+//   windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy NAME|all] [--out DIR] [--content DIR]
+//                       [--dt S] [--max-seconds S] [--jobs J]
+//                                      the bot plays the levels; a balance report (docs/simulate.md)
 //   windcharge validate [DIR]          check a content folder (or the embedded content)
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "FrontEndCommands.h"
 #include "app/ContentSelection.h"
+#include "app/SimulateCommand.h"
 #include "app/ValidateCommand.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Scene.h"
@@ -31,6 +37,8 @@ void Usage() {
                  "       windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]\n"
                  "                         [--data-dir DIR] [--content DIR] [--dump FILE] [--record FILE] [--replay FILE]\n"
                  "                         [--screenshot PATH [--size WxH] [--gles]]\n"
+                 "       windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy cheapest|best-return|save|all]\n"
+                 "                           [--out DIR] [--content DIR] [--dt S] [--max-seconds S] [--jobs J]\n"
                  "       windcharge validate [DIR]\n");
 }
 
@@ -48,6 +56,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> rest(argv + 2, argv + argc);
         if (command == "play") return PlayGame(rest);
         if (command == "run") return RunHeadless(rest);
+        if (command == "simulate") return app::RunSimulate(rest, std::cout, std::cerr, ::isatty(2) != 0);
         if (command == "validate") return app::RunValidate(rest, std::cout, std::cerr);
         std::fprintf(stderr, "windcharge: unknown command '%s'\n", command.c_str());
         Usage();

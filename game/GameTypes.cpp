@@ -35,8 +35,11 @@
 #include "game/windmills/WindmillPoint.h"
 #include "game/tweens/tween/TweenPlayerTypes.h"
 
-void RegisterGameTypes() {
-    engine::DescribeEngineTypes();
+#include <mutex>
+
+namespace {
+
+void DescribeGameTypes() {
 
     // frame/
     engine::TypeBuilder<ListeningBehaviour>("ListeningBehaviour");
@@ -96,4 +99,14 @@ void RegisterGameTypes() {
     engine::TypeBuilder<BillboardFacingY>("BillboardFacingY");
 
     engine::TypeRegistry::Global().RequireBases();
+}
+
+}  // namespace
+
+void RegisterGameTypes() {
+    engine::DescribeEngineTypes();
+    // Once: describing a type again rewrites its entries, which worlds on other threads
+    // may be reading (parallel simulations).
+    static std::once_flag once;
+    std::call_once(once, DescribeGameTypes);
 }

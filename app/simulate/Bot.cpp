@@ -112,6 +112,7 @@ Bot::Bot(engine::World& world, engine::ManualWallClock& clock, BotOptions option
     if (!(_options.dt > 0 && _options.dt <= 1)) throw std::invalid_argument(fmt::format("bot: dt {} is not in (0, 1] seconds", _options.dt));
     if (!(_options.sampleInterval > 0)) throw std::invalid_argument("bot: the sample interval must be above 0 seconds");
     if (!(_options.maxSecondsPerLevel > 0)) throw std::invalid_argument("bot: the time per level must be above 0 seconds");
+    if (!(_options.maxSecondsInAll >= 0)) throw std::invalid_argument("bot: the time in all must be 0 (none) or above");
     platform::WorldRenderer::SetScreenSize(_world, _options.screenSize);
     _world.Get<engine::Haptics>().UseBackend<NoHaptics>();
 }
@@ -119,13 +120,15 @@ Bot::Bot(engine::World& world, engine::ManualWallClock& clock, BotOptions option
 Bot::~Bot() = default;
 
 LevelController& Bot::Levels() const {
-    LevelController* levels = _world.FindObjectOfType<LevelController>();
+    if (!_levels) _levels = _world.FindObjectOfType<LevelController>();
+    LevelController* levels = _levels.Get();
     if (!levels || !levels->LevelFacade()) throw std::runtime_error("bot: the world plays no level");
     return *levels;
 }
 
 IngameUI& Bot::Hud() const {
-    IngameUI* hud = _world.FindObjectOfType<IngameUI>();
+    if (!_hud) _hud = _world.FindObjectOfType<IngameUI>();
+    IngameUI* hud = _hud.Get();
     if (!hud) throw std::runtime_error("bot: the world has no HUD (IngameUI)");
     return *hud;
 }
@@ -135,7 +138,7 @@ int Bot::LevelNo() const { return Levels().CurrentLevelNo(); }
 void Bot::Frame() {
     _runner.Step();
     platform::WorldRenderer::SetScreenSize(_world, _options.screenSize);
-    if (_run.levelNo) Watch();
+    if (_watching) Watch();
 }
 
 void Bot::Wait(double seconds) {
@@ -321,12 +324,10 @@ bool Bot::MergeOnePair() {
     return merged;
 }
 
-void Bot::Act(BotMove move, const BotView& view) {
+void Bot::Act(BotMove move) {
     IngameUI& hud = Hud();
     switch (move) {
-        case BotMove::Merge:
-            if (!MergeOnePair()) _mergesPausedUntil = view.time + 5;
-            break;
+        case BotMove::Merge: MergeOnePair(); break;
         case BotMove::BuyWindmill:
             if (BuyButton* button = hud.WindmillBuyButton()) Tap(*button, "windmill");
             break;
@@ -342,6 +343,7 @@ void Bot::TakeStage() {
     const int level = LevelNo();
     const double t = LevelTime();
     TakeSample();
+    _watching = false;  // the win resets the board: what follows is no longer this level's
     TapAt(ButtonCentre(*stage));
     SuccessUI* success = Find<SuccessUI>(_world);
     if (!success) throw std::runtime_error(fmt::format("bot: level {}: the game has no success screen", level));
@@ -357,14 +359,12 @@ void Bot::TakeStage() {
     if (!rect) throw std::runtime_error(fmt::format("bot: level {}: the success screen's button went away", level));
     const glm::vec2 at = rect->ScreenRect(_world.Get<engine::UiSystem>().ScreenSize()).Center();
     const int levelNo = _run.levelNo;
-    _run.levelNo = 0;  // between levels nothing is watched
     TapAt(at);
     for (waited = 0; waited < ScreenTimeout; waited += _options.dt) {
         const LevelController* levels = Find<LevelController>(_world);
         if (levels && levels->LevelFacade() && levels->CurrentLevelNo() != levelNo && Shown(Hud())) break;
         Frame();
     }
-    _run.levelNo = levelNo;
     if (LevelNo() == levelNo) throw std::runtime_error(fmt::format("bot: level {}: the success screen's button led to no next level", level));
 }
 
@@ -391,6 +391,7 @@ LevelRun Bot::PlayLevel() {
     WaitForLevel();
     _run = LevelRun{};
     _run.levelNo = LevelNo();
+    _run.settings = Levels().CurrentLevelSettings().Path();
     _run.run = _options.run;
     _run.strategy = _options.strategy;
     _levelStartFrame = _runner.Frames();
@@ -402,17 +403,23 @@ LevelRun Bot::PlayLevel() {
     _mergesPausedUntil = 0;
     TakeSample();
     _nextSample = _options.sampleInterval;
+    _watching = true;
 
-    while (LevelTime() < _options.maxSecondsPerLevel) {
+    auto inTime = [&] {
+        return LevelTime() < _options.maxSecondsPerLevel &&
+               (_options.maxSecondsInAll <= 0 ||
+                static_cast<double>(_runner.Frames()) * _options.dt < _options.maxSecondsInAll);
+    };
+    while (inTime()) {
         const BotView view = Look();
         WatchStall(view);
-        if (view.stageShown) {
+        if (view.stageShown && _options.takeNextLevel) {
             CloseStall();
             TakeStage();
             break;
         }
         const BotMove move = _strategy->Choose(view);
-        Act(move, view);
+        Act(move);
         const bool moved = move != BotMove::Wait;
         Wait(moved ? _random.Range(static_cast<float>(ReactMin), static_cast<float>(ReactMax))
                    : _random.Range(static_cast<float>(ThinkMin), static_cast<float>(ThinkMax)));
@@ -421,6 +428,7 @@ LevelRun Bot::PlayLevel() {
         CloseStall();
         TakeSample();
     }
+    _watching = false;
     LevelRun done = std::move(_run);
     _run = LevelRun{};
     return done;
@@ -428,34 +436,28 @@ LevelRun Bot::PlayLevel() {
 
 // --- a run --------------------------------------------------------------------------------
 
-namespace {
-
-struct LevelCounts {
-    int authored = 0;
-    int repeat = 0;
-};
-
-// How many levels the content plays in order and at random: a world on a scratch folder
-// shows its first level, and its level controller says.
-LevelCounts CountLevels(const engine::AssetDatabase& content, const BotOptions& options) {
+LevelCounts CountLevels(const engine::AssetDatabase& content) {
+    constexpr double dt = 1.0 / 60;
     app::ScratchFolder folder;
     engine::ManualWallClock clock;
-    auto world = app::MakePlayWorld(content, engine::WorldOptions{options.seed, folder.Path(), &clock});
-    for (double waited = 0; waited < 60; waited += options.dt) {
+    auto world = app::MakePlayWorld(content, engine::WorldOptions{1, folder.Path(), &clock});
+    for (double waited = 0; waited < 60; waited += dt) {
         if (const auto* levels = world->FindObjectOfType<LevelController>(); levels && levels->LevelFacade()) {
             LevelCounts counts{levels->AuthoredLevelCount(), levels->RepeatLevelCount()};
             world->Quit();
             return counts;
         }
-        world->Tick(options.dt);
+        world->Tick(dt);
     }
     throw std::runtime_error("bot: the content's game scene prepared no level within a minute");
 }
 
+namespace {
+
 // level.dat standing at `levelNo` and the tutorials seen, as after winning the level before.
 void PrepareSave(const engine::AssetDatabase& content, const std::filesystem::path& folder,
                  const engine::ManualWallClock& clock, int levelNo, const BotOptions& options) {
-    const LevelCounts counts = CountLevels(content, options);
+    const LevelCounts counts = CountLevels(content);
     engine::Preferences prefs(folder);
     prefs.SetInt(DataManager::FirstSessionKey, 0);
     prefs.SetInt(IngameUI::BuyTutorialKey, 1);

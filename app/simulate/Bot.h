@@ -30,6 +30,7 @@
 #include "app/simulate/BotStrategy.h"
 #include "app/simulate/SimulationResult.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class AssetDatabase;
@@ -51,10 +52,16 @@ struct BotOptions {
     double dt = 1.0 / 60;
     // A level not done after this much game time is given up (LevelRun::levelDone empty).
     double maxSecondsPerLevel = 3600;
+    // The whole run stops after this much game time, in the middle of a level if need be
+    // (that level's run has no levelDone); 0: no limit. For long runs over many levels.
+    double maxSecondsInAll = 0;
     // Seconds of game time between samples.
     double sampleInterval = 2;
     // Copied into every LevelRun.
     int run = 0;
+    // False: the bot never takes the next level and plays on until maxSecondsPerLevel (a
+    // long run on one level; the run then has no levelDone).
+    bool takeNextLevel = true;
     glm::ivec2 screenSize{1280, 720};
     // When set, every finger report the bot makes is recorded (replayable with run --replay).
     scripting::Recording* recording = nullptr;
@@ -63,7 +70,8 @@ struct BotOptions {
 // Plays levels `firstLevel` to `lastLevel` (level numbers as the HUD shows them, from 1) on
 // one world made on the calling thread, on a fresh temporary data folder, and returns a
 // LevelRun for each level played, in order. It stops early after a level the bot could
-// not finish in maxSecondsPerLevel (that level's run has no levelDone).
+// not finish in maxSecondsPerLevel, or when maxSecondsInAll have passed (that level's run
+// has no levelDone).
 //
 // The run starts at `firstLevel` the way a player arrives there: the game clears a level's
 // progress when it is won, so every level starts on its InitialCurrency with no windmills;
@@ -78,6 +86,14 @@ struct BotOptions {
 // world does not play the level asked for.
 std::vector<LevelRun> PlayLevels(const engine::AssetDatabase& content, int firstLevel, int lastLevel,
                                  const BotOptions& options);
+
+// How many levels the content plays in order, and how many it draws from at random after
+// them: a world on a scratch folder shows its first level, and its level controller says.
+struct LevelCounts {
+    int authored = 0;
+    int repeat = 0;
+};
+LevelCounts CountLevels(const engine::AssetDatabase& content);
 
 class Bot {
 public:
@@ -101,7 +117,7 @@ public:
 private:
     struct Point;
     BotView Look() const;
-    void Act(BotMove move, const BotView& view);
+    void Act(BotMove move);
     bool Tap(BuyButton& button, const char* kind);
     void TapAt(glm::vec2 at);
     bool MergeOnePair();
@@ -119,6 +135,9 @@ private:
     IngameUI& Hud() const;
 
     engine::World& _world;
+    // Found once: a search of the world every frame would cost more than the frame.
+    mutable engine::Ref<LevelController> _levels;
+    mutable engine::Ref<IngameUI> _hud;
     BotOptions _options;
     std::unique_ptr<BotStrategy> _strategy;
     scripting::ScriptRunner _runner;
@@ -126,6 +145,7 @@ private:
 
     // The level being played.
     LevelRun _run;
+    bool _watching = false;  // from the level's start to the tap on the stage button
     std::int64_t _levelStartFrame = 0;
     long long _lastCurrency = 0;
     long long _earned = 0;

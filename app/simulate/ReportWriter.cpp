@@ -1,11 +1,13 @@
 #include "app/simulate/ReportWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <set>
 
 #include <fmt/format.h>
 
+#include "app/simulate/Bot.h"
 #include "app/simulate/SvgChart.h"
 
 namespace simulate {
@@ -16,10 +18,17 @@ std::vector<int> SimulationResult::Levels() const {
     return {levels.begin(), levels.end()};
 }
 
-std::vector<const LevelRun*> SimulationResult::RunsOf(int levelNo) const {
+std::vector<std::string> SimulationResult::Strategies() const {
+    std::vector<std::string> names;
+    for (auto& r : runs)
+        if (std::find(names.begin(), names.end(), r.strategy) == names.end()) names.push_back(r.strategy);
+    return names;
+}
+
+std::vector<const LevelRun*> SimulationResult::RunsOf(int levelNo, const std::string& strategy) const {
     std::vector<const LevelRun*> out;
     for (auto& r : runs)
-        if (r.levelNo == levelNo) out.push_back(&r);
+        if (r.levelNo == levelNo && (strategy.empty() || r.strategy == strategy)) out.push_back(&r);
     return out;
 }
 
@@ -35,6 +44,13 @@ double Median(std::vector<double> v) {
 // Numbers are written the same way in the table and in the CSV files.
 std::string Seconds(double s) { return fmt::format("{:.1f}", s); }
 std::string Optional(const std::optional<double>& s) { return s ? Seconds(*s) : std::string{}; }
+// A time as the CSV files hold it, so the summary is what a reader computes from them.
+double AsWritten(double s) {
+    const std::string text = Seconds(s);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -52,23 +68,26 @@ std::size_t MaxWindmillLevels(const SimulationResult& result) {
 
 }  // namespace
 
-LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo) {
+LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo, const std::string& strategy) {
     LevelSummary s;
     s.levelNo = levelNo;
+    s.strategy = strategy;
     std::vector<double> done, firstFull, target, purchases;
     double longestStall = 0;
-    for (const LevelRun* r : result.RunsOf(levelNo)) {
+    std::set<std::string> settings;
+    for (const LevelRun* r : result.RunsOf(levelNo, strategy)) {
         ++s.runs;
+        if (!r->settings.empty()) settings.insert(std::filesystem::path(r->settings).stem().string());
         if (r->levelDone) {
             ++s.finished;
-            done.push_back(*r->levelDone);
+            done.push_back(AsWritten(*r->levelDone));
         }
-        if (r->firstFullStation) firstFull.push_back(*r->firstFullStation);
-        if (r->targetReached) target.push_back(*r->targetReached);
+        if (r->firstFullStation) firstFull.push_back(AsWritten(*r->firstFullStation));
+        if (r->targetReached) target.push_back(AsWritten(*r->targetReached));
         purchases.push_back(static_cast<double>(r->purchases.size()));
         for (auto& st : r->stalls) {
-            s.stallSeconds += st.duration;
-            longestStall = std::max(longestStall, st.duration);
+            s.stallSeconds += AsWritten(st.duration);
+            longestStall = std::max(longestStall, AsWritten(st.duration));
         }
     }
     if (!done.empty()) {
@@ -76,6 +95,7 @@ LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo
         s.minDone = *std::min_element(done.begin(), done.end());
         s.maxDone = *std::max_element(done.begin(), done.end());
     }
+    for (const std::string& name : settings) s.settings += (s.settings.empty() ? "" : " ") + name;
     s.medianFirstFull = Median(firstFull);
     s.medianTarget = Median(target);
     s.medianPurchases = Median(purchases);
@@ -90,25 +110,26 @@ void ReportWriter::Write(const SimulationResult& result, const std::filesystem::
     std::filesystem::create_directories(folder);
     std::size_t levels = MaxWindmillLevels(result);
 
-    std::string samples = "level,run,time,currency,station_fill";
+    std::string samples = "level,run,strategy,time,currency,station_fill";
     for (std::size_t i = 0; i < levels; ++i) samples += fmt::format(",windmills_l{}", i + 1);
     samples += "\n";
-    std::string purchases = "level,run,time,kind,price\n";
-    std::string milestones = "level,run,strategy,first_full_station,target_reached,level_done,merges\n";
-    std::string stalls = "level,run,start,duration\n";
+    std::string purchases = "level,run,strategy,time,kind,price\n";
+    std::string milestones = "level,run,strategy,first_full_station,target_reached,level_done,merges,settings\n";
+    std::string stalls = "level,run,strategy,start,duration\n";
     for (auto& r : result.runs) {
         for (auto& s : r.samples) {
-            samples += fmt::format("{},{},{},{},{:.4f}", r.levelNo, r.run, Seconds(s.time), s.currency, s.stationFill);
+            samples += fmt::format("{},{},{},{},{},{:.4f}", r.levelNo, r.run, r.strategy, Seconds(s.time), s.currency,
+                                   s.stationFill);
             for (std::size_t i = 0; i < levels; ++i)
                 samples += fmt::format(",{}", i < s.windmillsByLevel.size() ? s.windmillsByLevel[i] : 0);
             samples += "\n";
         }
         for (auto& p : r.purchases)
-            purchases += fmt::format("{},{},{},{},{}\n", r.levelNo, r.run, Seconds(p.time), p.kind, p.price);
-        milestones += fmt::format("{},{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Optional(r.firstFullStation),
-                                  Optional(r.targetReached), Optional(r.levelDone), r.merges);
+            purchases += fmt::format("{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(p.time), p.kind, p.price);
+        milestones += fmt::format("{},{},{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Optional(r.firstFullStation),
+                                  Optional(r.targetReached), Optional(r.levelDone), r.merges, r.settings);
         for (auto& st : r.stalls)
-            stalls += fmt::format("{},{},{},{}\n", r.levelNo, r.run, Seconds(st.start), Seconds(st.duration));
+            stalls += fmt::format("{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(st.start), Seconds(st.duration));
     }
     WriteFile(folder / "samples.csv", samples);
     WriteFile(folder / "purchases.csv", purchases);
@@ -117,71 +138,126 @@ void ReportWriter::Write(const SimulationResult& result, const std::filesystem::
     WriteFile(folder / "report.html", Html(result));
 }
 
+namespace {
+
+// What the purchase marks' rows mean.
+double KindRow(const std::string& kind) { return kind == "windmill" ? 1.0 : kind == "income" ? 2.0 : 3.0; }
+
+// A run's currency never reads below 1 on the log axis.
+double LogCurrency(long long c) { return static_cast<double>(std::max(1LL, c)); }
+
+// The run whose finishing time is the median of its strategy's (unfinished runs count as slowest).
+const LevelRun& MedianRun(std::vector<const LevelRun*> runs) {
+    std::stable_sort(runs.begin(), runs.end(), [](const LevelRun* a, const LevelRun* b) {
+        return a->levelDone.value_or(1e300) < b->levelDone.value_or(1e300);
+    });
+    return *runs[(runs.size() - 1) / 2];
+}
+
+std::string SummaryTable(const SimulationResult& result) {
+    std::string html =
+        "<table id=\"summary\"><tr><th>Level</th><th>Settings</th><th>Strategy</th><th>Runs</th><th>Finished</th>"
+        "<th>Median time to finish (s)</th><th>Min (s)</th><th>Max (s)</th><th>First full station (s)</th>"
+        "<th>Target reached (s)</th><th>Purchases</th><th>Stalled, all runs (s)</th><th>Flags</th></tr>\n";
+    for (int level : result.Levels())
+        for (const std::string& strategy : result.Strategies()) {
+            LevelSummary s = ReportWriter::Summarise(result, level, strategy);
+            if (s.runs == 0) continue;
+            html += fmt::format(
+                "<tr><td>{}</td><td class=\"settings\">{}</td><td class=\"name\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
+                "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"flag\">{}</td></tr>\n",
+                s.levelNo, Escape(s.settings), Escape(s.strategy), s.runs, s.finished, Seconds(s.medianDone), Seconds(s.minDone),
+                Seconds(s.maxDone), Seconds(s.medianFirstFull), Seconds(s.medianTarget),
+                fmt::format("{:g}", s.medianPurchases), Seconds(s.stallSeconds), Escape(s.flags));
+        }
+    return html + "</table>\n";
+}
+
+// Min to max of the finished runs as a bar, the median as a tick; strategies side by side.
+std::string CompletionChart(const SimulationResult& result) {
+    const auto strategies = result.Strategies();
+    SvgChart chart("Time to finish each level (bar: fastest to slowest run, tick: median)", "level", "seconds");
+    chart.SetXStep(1);
+    const double width = 0.6 / static_cast<double>(std::max<std::size_t>(1, strategies.size()));
+    for (std::size_t k = 0; k < strategies.size(); ++k) {
+        chart.Add({strategies[k], SvgChart::Colour(k), {}});
+        for (int level : result.Levels()) {
+            LevelSummary s = ReportWriter::Summarise(result, level, strategies[k]);
+            if (!s.finished) continue;
+            const double x = level + (static_cast<double>(k) - (static_cast<double>(strategies.size()) - 1) / 2) * width;
+            chart.AddRange(x, s.minDone, s.medianDone, s.maxDone, "", SvgChart::Colour(k));
+        }
+    }
+    return chart.Render(900, 320);
+}
+
+std::string LevelCharts(const SimulationResult& result, int level) {
+    const auto strategies = result.Strategies();
+    SvgChart currency(fmt::format("Level {}: currency", level), "seconds", "currency (log scale)");
+    currency.SetLogY(true);
+    SvgChart fill(fmt::format("Level {}: station fill", level), "seconds", "stored / capacity");
+    fill.SetYRange(0, 1);
+    SvgChart bought(fmt::format("Level {}: purchases", level), "seconds", "");
+    bought.SetYRange(0.5, 3.5);
+    bought.SetYTicks({{1, "windmill"}, {2, "income"}, {3, "next level"}});
+    std::string windmillCharts;
+    for (std::size_t k = 0; k < strategies.size(); ++k) {
+        const auto runs = result.RunsOf(level, strategies[k]);
+        if (runs.empty()) continue;
+        const std::string colour = SvgChart::Colour(k);
+        const LevelRun& median = MedianRun(runs);
+        for (const LevelRun* r : runs) {
+            // The strategy's median run stands out and names the strategy; the others are faint.
+            const bool main = r == &median;
+            ChartSeries c{main ? strategies[k] : "", colour, {}, false, main ? 2.0 : 1.0, main ? 1.0 : 0.3};
+            ChartSeries f = c;
+            for (auto& s : r->samples) {
+                c.points.push_back({s.time, LogCurrency(s.currency)});
+                f.points.push_back({s.time, s.stationFill});
+            }
+            currency.Add(std::move(c));
+            fill.Add(std::move(f));
+            const double offset = (static_cast<double>(k) - (static_cast<double>(strategies.size()) - 1) / 2) * 0.15;
+            ChartSeries marks{main ? strategies[k] : "", colour, {}, true};
+            for (auto& p : r->purchases) marks.points.push_back({p.time, KindRow(p.kind) + offset});
+            bought.Add(std::move(marks));
+        }
+        SvgChart windmills(fmt::format("Level {} windmills by level: {}, run {}", level, strategies[k], median.run),
+                           "seconds", "windmills");
+        windmills.SetWholeY(true);
+        std::size_t kinds = 0;
+        for (auto& s : median.samples) kinds = std::max(kinds, s.windmillsByLevel.size());
+        for (std::size_t w = 0; w < kinds; ++w) {
+            ChartSeries series{fmt::format("Lv{}", w + 1), SvgChart::Colour(w), {}};
+            series.steps = true;
+            for (auto& s : median.samples)
+                series.points.push_back({s.time, w < s.windmillsByLevel.size() ? double(s.windmillsByLevel[w]) : 0.0});
+            windmills.Add(std::move(series));
+        }
+        windmillCharts += windmills.Render(440, 260);
+    }
+    return currency.Render() + fill.Render() + bought.Render() + windmillCharts;
+}
+
+}  // namespace
+
 std::string ReportWriter::Html(const SimulationResult& result) {
     std::string html = fmt::format(
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>{0}</title>\n"
         "<style>body{{font-family:sans-serif;margin:24px;color:#222}}table{{border-collapse:collapse}}"
         "td,th{{border:1px solid #ccc;padding:4px 10px;text-align:right}}th{{background:#f3f3f3}}"
-        ".flag{{color:#b00;text-align:left}}.charts{{display:flex;flex-wrap:wrap;gap:12px}}"
-        "h2{{margin-top:32px}}</style></head><body>\n<h1>{0}</h1>\n<p>Seed {1}, {2} level runs.</p>\n",
-        Escape(result.title), result.seed, result.runs.size());
-
-    html += "<h2>Summary</h2>\n<table id=\"summary\"><tr><th>Level</th><th>Runs</th><th>Finished</th>"
-            "<th>Median time to finish (s)</th><th>Min (s)</th><th>Max (s)</th><th>First full station (s)</th>"
-            "<th>Target reached (s)</th><th>Purchases</th><th>Stalled (s)</th><th>Flags</th></tr>\n";
-    SvgChart completion("Time to finish each level", "level", "seconds");
-    for (int level : result.Levels()) {
-        LevelSummary s = Summarise(result, level);
-        html += fmt::format(
-            "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
-            "<td>{}</td><td class=\"flag\">{}</td></tr>\n",
-            s.levelNo, s.runs, s.finished, Seconds(s.medianDone), Seconds(s.minDone), Seconds(s.maxDone),
-            Seconds(s.medianFirstFull), Seconds(s.medianTarget), fmt::format("{:g}", s.medianPurchases),
-            Seconds(s.stallSeconds), Escape(s.flags));
-        if (s.finished) completion.AddRange(level, s.minDone, s.medianDone, s.maxDone, std::to_string(level));
-    }
-    html += "</table>\n<div class=\"charts\">" + completion.Render(720, 300) + "</div>\n";
-
-    for (int level : result.Levels()) {
-        auto runs = result.RunsOf(level);
-        SvgChart currency(fmt::format("Level {}: currency", level), "seconds", "currency (log)");
-        currency.SetLogY(true);
-        SvgChart fill(fmt::format("Level {}: station fill", level), "seconds", "fill");
-        fill.SetYRange(0, 1);
-        SvgChart windmills(fmt::format("Level {}: windmills by level (run {})", level, runs.front()->run), "seconds",
-                           "windmills");
-        SvgChart bought(fmt::format("Level {}: purchases", level), "seconds", "1 windmill, 2 income, 3 level");
-        bought.SetYRange(0, 4);
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            const LevelRun& r = *runs[i];
-            ChartSeries c{i < 8 ? fmt::format("run {}", r.run) : "", SvgChart::Colour(i), {}};
-            ChartSeries f{"", SvgChart::Colour(i), {}};
-            for (auto& s : r.samples) {
-                c.points.push_back({s.time, static_cast<double>(std::max(1LL, s.currency))});
-                f.points.push_back({s.time, s.stationFill});
-            }
-            currency.Add(std::move(c));
-            fill.Add(std::move(f));
-            ChartSeries marks{"", SvgChart::Colour(i), {}, true};
-            for (auto& p : r.purchases)
-                marks.points.push_back({p.time, p.kind == "windmill" ? 1.0 : p.kind == "income" ? 2.0 : 3.0});
-            bought.Add(std::move(marks));
-        }
-        const LevelRun& first = *runs.front();
-        std::size_t kinds = 0;
-        for (auto& s : first.samples) kinds = std::max(kinds, s.windmillsByLevel.size());
-        for (std::size_t k = 0; k < kinds; ++k) {
-            ChartSeries w{fmt::format("Lv{}", k + 1), SvgChart::Colour(k), {}};
-            for (auto& s : first.samples)
-                w.points.push_back({s.time, k < s.windmillsByLevel.size() ? double(s.windmillsByLevel[k]) : 0.0});
-            windmills.Add(std::move(w));
-        }
-        html += fmt::format("<h2>Level {}</h2>\n<div class=\"charts\">", level);
-        html += currency.Render() + fill.Render() + windmills.Render() + bought.Render();
-        html += "</div>\n";
-    }
-    html += "<p>The numbers above are in samples.csv, purchases.csv, milestones.csv and stalls.csv beside this file.</p>\n"
-            "</body></html>\n";
+        "td.name{{text-align:left;white-space:nowrap}}td.flag{{min-width:9em}}td.settings{{text-align:left;font-size:smaller;max-width:9em}}.flag{{color:#b00;text-align:left}}.charts{{display:flex;flex-wrap:wrap;gap:12px}}"
+        "h2{{margin-top:32px}}p.note{{color:#555;max-width:70em}}</style></head><body>\n<h1>{0}</h1>\n"
+        "<p>Seed {1}, {2} level runs. Times are seconds of game time from the level's start; a level is "
+        "finished when the bot takes the next level. A stall is a wait of {3:g} s or more with nothing "
+        "affordable, nothing to merge and no next level to take; stalls of {4:g} s or more are flagged.</p>\n",
+        Escape(result.title), result.seed, result.runs.size(), Bot::StallSeconds, FlagStallSeconds);
+    html += "<h2>Summary</h2>\n" + SummaryTable(result);
+    html += "<div class=\"charts\">" + CompletionChart(result) + "</div>\n";
+    for (int level : result.Levels())
+        html += fmt::format("<h2>Level {}</h2>\n<div class=\"charts\">{}</div>\n", level, LevelCharts(result, level));
+    html += "<p class=\"note\">The numbers above are in samples.csv, purchases.csv, milestones.csv and stalls.csv "
+            "beside this file.</p>\n</body></html>\n";
     return html;
 }
 

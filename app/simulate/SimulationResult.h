@@ -36,6 +36,8 @@ struct LevelRun {
     std::optional<double> targetReached;
     std::optional<double> levelDone;  // none: the bot could not finish it in the time allowed
     int merges = 0;
+    // The level's settings asset ("levels/Repeat2.json"): past the authored levels, which repeat level.
+    std::string settings;
 };
 
 struct SimulationResult {
@@ -44,7 +46,10 @@ struct SimulationResult {
     std::vector<LevelRun> runs;
 
     std::vector<int> Levels() const;
-    std::vector<const LevelRun*> RunsOf(int levelNo) const;
+    // In the order they first appear.
+    std::vector<std::string> Strategies() const;
+    // Empty `strategy`: every strategy's runs.
+    std::vector<const LevelRun*> RunsOf(int levelNo, const std::string& strategy = {}) const;
 };
 
 }  // namespace simulate

@@ -2,6 +2,7 @@
 // linear or logarithmic y axis, point marks on a timeline, and range bars.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace simulate {
@@ -15,6 +16,9 @@ struct ChartSeries {
     std::string colour;
     std::vector<ChartPoint> points;
     bool marksOnly = false;  // draw dots, not a line
+    double width = 1.5;
+    double opacity = 1;
+    bool steps = false;  // a staircase through the points (counts), not straight lines
 };
 
 class SvgChart {
@@ -29,7 +33,13 @@ public:
     }
     void Add(ChartSeries series) { _series.push_back(std::move(series)); }
     // Vertical bars from low to high at x (e.g. min..max of completion times), with a tick at mid.
-    void AddRange(double x, double low, double mid, double high, std::string label);
+    void AddRange(double x, double low, double mid, double high, std::string label, std::string colour = "#1f77b4");
+    // Whole numbers only on the y axis (counts): no tick steps below 1.
+    void SetWholeY(bool whole) { _wholeY = whole; }
+    // A tick every `step` on the x axis (levels: 1); otherwise a round step of the span.
+    void SetXStep(double step) { _xStep = step; }
+    // Named rows instead of numbers on the y axis.
+    void SetYTicks(std::vector<std::pair<double, std::string>> ticks) { _yTicks = std::move(ticks); }
 
     std::string Render(int width = 640, int height = 320) const;
 
@@ -38,14 +48,17 @@ public:
 private:
     struct Range {
         double x, low, mid, high;
-        std::string label;
+        std::string label, colour;
     };
     double MapY(double y, double top, double bottom) const;
 
     std::string _title, _xLabel, _yLabel;
     std::vector<ChartSeries> _series;
     std::vector<Range> _ranges;
+    std::vector<std::pair<double, std::string>> _yTicks;
     bool _logY = false;
+    double _xStep = 0;
+    bool _wholeY = false;
     bool _fixedY = false;
     double _yMin = 0, _yMax = 1;
     mutable double _lo = 0, _hi = 1;

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -79,15 +80,27 @@ void Transform::MarkDirty() {
 
 std::uint64_t Transform::Version() const { return _version; }
 
+// Setting what is already there changes nothing: the transform and its descendants stay
+// clean (things that face the camera every frame set the same rotation again and again).
+// Compared bit for bit, so even a zero's sign, which atan2 can tell apart, is kept.
+template <class V>
+static bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (SameBits(p, _localPosition)) return;
     _localPosition = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-    _localRotation = glm::normalize(q);
+    const glm::quat normalized = glm::normalize(q);
+    if (SameBits(normalized, _localRotation)) return;
+    _localRotation = normalized;
     MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (SameBits(s, _localScale)) return;
     _localScale = s;
     MarkDirty();
 }

@@ -26,7 +26,7 @@ void Physics::Register(Collider& collider) {
     collider._proxy = static_cast<int>(_proxies.size());
     Proxy proxy;
     proxy.collider = &collider;
-    _proxies.push_back(proxy);
+    _proxies.push_back(std::move(proxy));
     _bounds.emplace_back();
     _treeDirty = true;
 }
@@ -48,7 +48,7 @@ void Physics::RemoveProxy(Collider& collider) {
     auto index = static_cast<std::size_t>(collider._proxy);
     collider._proxy = -1;
     if (index + 1 != _proxies.size()) {
-        _proxies[index] = _proxies.back();
+        _proxies[index] = std::move(_proxies.back());
         _bounds[index] = _bounds.back();
         _proxies[index].collider->_proxy = static_cast<int>(index);
     }
@@ -110,6 +110,7 @@ bool Physics::RefreshShape(Proxy& proxy) {
     proxy.version = version;
     proxy.center = collider.center;
     proxy.extent = extent;
+    proxy.shapeSerial = ++_lastShapeSerial;
     const glm::mat4& m = transform.LocalToWorld();
     if (isBox)
         proxy.box = Obb::FromLocal(m, collider.center, extent);
@@ -185,6 +186,20 @@ void Physics::Step() {
     DeliverReports();
 }
 
+// The shape test of a trigger `a` and a partner, the last step's answer when neither
+// shape has been computed again since; noted for the next step in _testScratch.
+bool Physics::TestShapes(const Proxy& a, const Proxy& b) {
+    const std::uint64_t partner = b.collider->_creationIndex;
+    bool overlap = false;
+    auto last = std::find_if(a.tests.begin(), a.tests.end(), [&](const PairTest& t) { return t.partner == partner; });
+    if (last != a.tests.end() && last->ownSerial == a.shapeSerial && last->partnerSerial == b.shapeSerial)
+        overlap = last->overlap;
+    else
+        overlap = ShapesOverlap(a, b);
+    _testScratch.push_back({partner, a.shapeSerial, b.shapeSerial, overlap});
+    return overlap;
+}
+
 // Only triggers look for partners: every reported pair holds at least one.
 void Physics::FindOverlaps() {
     _overlaps.clear();
@@ -192,16 +207,18 @@ void Physics::FindOverlaps() {
         Proxy& a = _proxies[i];
         if (!a.isTrigger) continue;
         LayerMask partners = _layers.CollisionMask(a.layer);
+        _testScratch.clear();
         _tree.Query(_bounds[i], [&](int item) {
             auto j = static_cast<std::size_t>(item);
             if (j == i) return;
             Proxy& b = _proxies[j];
             if (b.isTrigger && j < i) return;  // two triggers find each other; keep one
             if (!partners.Contains(b.layer)) return;
-            if (!ShapesOverlap(a, b)) return;
+            if (!TestShapes(a, b)) return;
             if (&Owner(a) == &Owner(b)) return;
             _overlaps.push_back(MakePair(*a.collider, *b.collider));
         });
+        a.tests.swap(_testScratch);
     }
     std::sort(_overlaps.begin(), _overlaps.end());
 }

@@ -83,6 +83,12 @@ public:
     void NoteBodiesChanged() { ++_bodyGeneration; }
 
 private:
+    // One trigger's shape test against one partner, with the shapes it was made on.
+    struct PairTest {
+        std::uint64_t partner = 0;  // the partner's creation index
+        std::uint64_t ownSerial = 0, partnerSerial = 0;
+        bool overlap = false;
+    };
     struct Proxy {
         Collider* collider = nullptr;
         std::uint64_t version = 0;  // of the transform the shape was computed from
@@ -95,6 +101,10 @@ private:
         // Read at the start of each step, so the pair search touches only this array.
         bool isTrigger = false;
         int layer = 0;
+        // Renewed whenever the shape is computed again: two shapes that kept their serials
+        // overlap as they did, so a resting trigger's tests are not repeated every step.
+        std::uint64_t shapeSerial = 0;
+        std::vector<PairTest> tests;  // a trigger's, from the last step
     };
     // A pair of colliders, the earlier-created one first.
     struct Pair {
@@ -114,6 +124,7 @@ private:
     bool RefreshShape(Proxy& proxy);
     GameObject& Owner(Proxy& proxy);
     bool ShapesOverlap(const Proxy& a, const Proxy& b) const;
+    bool TestShapes(const Proxy& a, const Proxy& b);
     void FindOverlaps();
     void QueueChanges();
     void EndContactsOf(const Collider& collider, bool report);
@@ -135,6 +146,8 @@ private:
     std::uint64_t _placementStamp = 0;
     std::uint64_t _hierarchyStamp = 0;
     std::uint64_t _bodyGeneration = 1;
+    std::uint64_t _lastShapeSerial = 0;
+    std::vector<PairTest> _testScratch;
 
     std::vector<Pair> _contacts;  // sorted
     std::vector<Pair> _overlaps;  // this step's, sorted

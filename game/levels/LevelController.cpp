@@ -9,6 +9,7 @@
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
 #include "game/persistence/DataManager.h"
+#include "game/util/Saturate.h"
 #include "game/windmills/EntityController.h"
 
 namespace {
@@ -135,7 +136,7 @@ bool LevelController::Purchase(std::int32_t currencyCost) {
 }
 
 void LevelController::GainCurrency() {
-    _currency += GetChargeIncome();
+    _currency = SaturateToInt32(static_cast<double>(_currency) + GetChargeIncome());
     EventManager::CurrencyChangedEvent.Raise();
 }
 
@@ -143,7 +144,7 @@ std::int32_t LevelController::GetChargeIncome() const {
     const ::IncomeSettings& income = IncomeSettings();
     float f = static_cast<float>(income.InitialChargeIncome);
     for (int i = 0; i < _incomeLevel; ++i) f = f * income.IncomeMultiplier;
-    return static_cast<std::int32_t>(f);
+    return SaturateToInt32(f);
 }
 
 void LevelController::PurchaseIncome() {
@@ -151,7 +152,7 @@ void LevelController::PurchaseIncome() {
     _incomeLevel += 1;
     const glm::vec2 range = IncomeSettings().PurchaseCostMultiplier;
     const float r = GetWorld().GetRandom().Range(range.x, range.y);
-    _incomeCost = static_cast<std::int32_t>(r * static_cast<float>(_incomeCost));
+    _incomeCost = SaturateToInt32(r * static_cast<float>(_incomeCost));
     EventManager::IncomeCostChangedEvent.Raise();
 }
 

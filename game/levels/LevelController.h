@@ -36,7 +36,8 @@ public:
     // Adds one charge income.
     void GainCurrency();
     void PurchaseIncome();
-    // InitialChargeIncome times IncomeMultiplier once per income level, truncated.
+    // InitialChargeIncome times IncomeMultiplier once per income level, truncated. Amounts
+    // here stop at the largest 32-bit number rather than wrap (game/util/Saturate.h).
     std::int32_t GetChargeIncome() const;
     // Opens the station after `previousChargerId`, if there is one.
     void UnlockNextCharger(std::int32_t previousChargerId);

@@ -25,11 +25,24 @@ void BillboardFacingY::Update() {
 
 void BillboardFacingY::FaceTowards(const glm::vec3& cameraPosition) {
     engine::Transform& transform = GetTransform();
+    if (_faced && cameraPosition == _lastCamera && transform.Version() == _lastVersion) return;
+    _faced = true;
+    _lastCamera = cameraPosition;
+    Turn(transform, cameraPosition);
+    _lastVersion = transform.Version();
+}
+
+void BillboardFacingY::Turn(engine::Transform& transform, const glm::vec3& cameraPosition) {
     glm::vec3 toCamera = cameraPosition - transform.Position();
     if (engine::Transform* parent = transform.Parent()) toCamera = parent->InverseTransformDirection(toCamera);
     // Straight above, every turn faces the camera equally: keep the last one, so the
     // object does not spin on rounding noise.
     if (std::hypot(toCamera.x, toCamera.z) < DegenerateHorizontal) return;
     const float yaw = glm::degrees(std::atan2(toCamera.x, toCamera.z));
+    // Still and seen from a still camera, it turns to the same yaw every frame: skip the
+    // conversion while nothing else has turned it meanwhile.
+    if (yaw == _lastYaw && transform.LocalRotation() == _lastRotation) return;
     transform.SetLocalEulerAngles({0, yaw, 0});
+    _lastYaw = yaw;
+    _lastRotation = transform.LocalRotation();
 }

@@ -2,9 +2,13 @@
 // parent's vertical axis so that its forward axis points horizontally at the main camera.
 // Depends on: engine/render (Camera::Main), engine/core (Transform).
 #pragma once
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
 class BillboardFacingY : public engine::Behaviour {
@@ -16,4 +20,16 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    void Turn(engine::Transform& transform, const glm::vec3& cameraPosition);
+
+    // The yaw last set and the rotation it gave: the same yaw again changes nothing.
+    float _lastYaw = 0;
+    glm::quat _lastRotation{0, 0, 0, 0};
+    // What the last turn was worked out from: with the camera where it was and the
+    // transform's version unchanged (nothing here or above it moved), it would come out the same.
+    bool _faced = false;
+    glm::vec3 _lastCamera{0};
+    std::uint64_t _lastVersion = 0;
 };

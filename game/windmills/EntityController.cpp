@@ -18,6 +18,7 @@
 #include "game/persistence/DataManager.h"
 #include "game/screens/IngameUI.h"
 #include "game/util/Extension.h"
+#include "game/util/Saturate.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 
@@ -77,7 +78,7 @@ void EntityController::InitWindmills() {
 void EntityController::DrawNextCost() {
     const glm::vec2 range = _levelController->WindmillSettings().PurchaseCostMultiplier;
     const float factor = GetWorld().GetRandom().Range(range.x, range.y);
-    _windmillCost = static_cast<std::int32_t>(factor * static_cast<float>(_windmillCost));
+    _windmillCost = SaturateToInt32(factor * static_cast<float>(_windmillCost));
 }
 
 // --- windmills --------------------------------------------------------------------------

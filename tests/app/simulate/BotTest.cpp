@@ -106,6 +106,38 @@ TEST_F(BotTest, ALevelNotDoneInTimeEndsTheRunThere) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_FALSE(runs[0].levelDone);
     EXPECT_NEAR(runs[0].samples.back().time, 8, 1);
+
+    // A cap on the whole run ends it in whichever level it is playing.
+    options = Options("cheapest");
+    options.maxSecondsInAll = 120;
+    const auto capped = PlayLevels(*content, 1, 6, options);
+    ASSERT_GE(capped.size(), 2u) << "the small levels take less than a minute each";
+    EXPECT_TRUE(capped.front().levelDone);
+    EXPECT_FALSE(capped.back().levelDone);
+    EXPECT_LT(capped.size(), 6u);
+}
+
+// One windmill's worth of currency and a first station of 90: a minute and a half with
+// nothing to buy before the first car pays.
+TEST_F(BotTest, AWaitWithNothingAffordableAtTheStartIsAStall) {
+    auto files = simulate_test::SmallLevelFiles();
+    std::string level = files.at("levels/Level1.json");
+    level.replace(level.find("\"InitialCurrency\": 20"), 21, "\"InitialCurrency\": 10");
+    const auto slow = simulate_test::SmallLevels(
+        {{"levels/Level1.json", level},
+         {"settings/SmallChargers1.json", R"({"$type": "ChargerSettings", "ChargerCapacities": [90, 5, 5]})"}});
+    const auto runs = PlayLevels(*slow, 1, 1, Options("cheapest"));
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_FALSE(runs[0].stalls.empty());
+    const simulate::Stall& stall = runs[0].stalls.front();
+    EXPECT_LT(stall.start, 1) << "right after the first windmill";
+    EXPECT_GT(stall.duration, 90) << "the station fills, then the cars pay for the next purchase";
+    ASSERT_GE(runs[0].purchases.size(), 2u);
+    EXPECT_EQ(runs[0].purchases[0].kind, "windmill");
+    EXPECT_EQ(runs[0].purchases[0].price, 10);
+    // It ends when something is affordable, and the bot buys it at its next look.
+    EXPECT_NEAR(stall.start + stall.duration, runs[0].purchases[1].time, 1);
+    EXPECT_TRUE(runs[0].levelDone);
 }
 
 TEST_F(BotTest, BadLevelsAndStrategiesAreRefusedBeforeAnyPlay) {

@@ -20,6 +20,7 @@ SimulationResult TwoLevels() {
         a.levelNo = 1;
         a.run = run;
         a.strategy = "cheapest";
+        a.settings = "levels/Level1.json";
         for (int t = 0; t <= 10; ++t) a.samples.push_back({t * 10.0, 10LL * t * (run + 1), t / 10.0, {t, t / 3}});
         a.purchases = {{5, "windmill", 10}, {30, "income", 30}, {100, "level", 500}};
         a.firstFullStation = 40 + run;
@@ -74,12 +75,29 @@ TEST(ReportWriter, WritesASelfContainedReportWhoseNumbersMatchItsCsv) {
     EXPECT_EQ(html.find("href="), std::string::npos);
     EXPECT_NE(html.find("Fixture &lt;balance&gt;"), std::string::npos);
     // The level-1 row: 3 runs, 3 finished, median 110.0, min 100.0, max 120.0, first full 41.0.
-    EXPECT_NE(html.find("<tr><td>1</td><td>3</td><td>3</td><td>110.0</td><td>100.0</td><td>120.0</td><td>41.0</td>"),
+    EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td class=\"name\">cheapest</td><td>3</td><td>3</td><td>110.0</td><td>100.0</td>"
+                        "<td>120.0</td><td>41.0</td>"),
               std::string::npos);
-    EXPECT_NE(milestones.find("1,0,cheapest,40.0,90.0,100.0,0\n"), std::string::npos);
-    EXPECT_NE(milestones.find("1,2,cheapest,42.0,92.0,120.0,0\n"), std::string::npos);
-    EXPECT_NE(milestones.find("2,0,,,,,0\n"), std::string::npos);
-    EXPECT_EQ(samples.substr(0, samples.find('\n')), "level,run,time,currency,station_fill,windmills_l1,windmills_l2");
-    EXPECT_NE(samples.find("1,1,50.0,100,0.5000,5,1\n"), std::string::npos);
-    EXPECT_EQ(Read(folder.Path() / "out" / "stalls.csv"), "level,run,start,duration\n2,0,20.0,480.0\n");
+    EXPECT_NE(milestones.find("1,0,cheapest,40.0,90.0,100.0,0,levels/Level1.json\n"), std::string::npos);
+    EXPECT_NE(milestones.find("1,2,cheapest,42.0,92.0,120.0,0,levels/Level1.json\n"), std::string::npos);
+    EXPECT_NE(milestones.find("2,0,,,,,0,\n"), std::string::npos);
+    EXPECT_EQ(samples.substr(0, samples.find('\n')),
+              "level,run,strategy,time,currency,station_fill,windmills_l1,windmills_l2");
+    EXPECT_NE(samples.find("1,1,cheapest,50.0,100,0.5000,5,1\n"), std::string::npos);
+    EXPECT_EQ(Read(folder.Path() / "out" / "stalls.csv"), "level,run,strategy,start,duration\n2,0,,20.0,480.0\n");
+    EXPECT_NE(Read(folder.Path() / "out" / "purchases.csv").find("1,2,cheapest,30.0,income,30\n"), std::string::npos);
+}
+
+TEST(ReportWriter, SummarisesEachStrategyApart) {
+    auto result = TwoLevels();
+    LevelRun saver = result.runs.front();
+    saver.strategy = "save";
+    saver.levelDone = 400;
+    result.runs.push_back(saver);
+    EXPECT_EQ(result.Strategies(), (std::vector<std::string>{"cheapest", "", "save"}));
+    EXPECT_DOUBLE_EQ(ReportWriter::Summarise(result, 1, "cheapest").medianDone, 110);
+    EXPECT_DOUBLE_EQ(ReportWriter::Summarise(result, 1, "save").medianDone, 400);
+    EXPECT_EQ(ReportWriter::Summarise(result, 1).runs, 4) << "no strategy named: all of them";
+    const std::string html = ReportWriter::Html(result);
+    EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td class=\"name\">save</td><td>1</td><td>1</td><td>400.0</td>"), std::string::npos);
 }

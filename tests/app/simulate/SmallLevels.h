@@ -42,9 +42,12 @@ inline std::map<std::string, std::string> SmallLevelFiles() {
     return files;
 }
 
-inline std::unique_ptr<engine::AssetDatabase> SmallLevels() {
+// With some files replaced or added.
+inline std::unique_ptr<engine::AssetDatabase> SmallLevels(const std::map<std::string, std::string>& changes = {}) {
     RegisterGameTypes();
-    engine::MemoryContentSource source(SmallLevelFiles(), "small levels");
+    auto files = SmallLevelFiles();
+    for (const auto& [path, text] : changes) files[path] = text;
+    engine::MemoryContentSource source(std::move(files), "small levels");
     return std::make_unique<engine::AssetDatabase>(source);
 }
 

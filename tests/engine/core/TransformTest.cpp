@@ -26,6 +26,28 @@ TEST(TransformHierarchy, ChildFollowsAParentThatIsMovedTurnedAndScaled) {
     ExpectNear(child.Forward(), {1, 0, 0});
 }
 
+TEST(TransformHierarchy, SettingWhatIsThereLeavesTheTransformAndItsChildrenUnchangedAnythingElseMovesThem) {
+    World world;
+    auto& parent = world.CreateGameObject("Parent").GetTransform();
+    auto& child = world.CreateGameObject("Child", &parent).GetTransform();
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalEulerAngles({0, 30, 0});
+    parent.SetLocalScale({2, 2, 2});
+    const auto version = parent.Version(), childVersion = child.Version(), stamp = Transform::PlacementStamp();
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalEulerAngles({0, 30, 0});
+    parent.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(parent.Version(), version);
+    EXPECT_EQ(child.Version(), childVersion);
+    EXPECT_EQ(Transform::PlacementStamp(), stamp) << "nothing moved";
+    // Only a zero's sign differs: still a change (atan2 tells the two apart).
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalPosition({-0.0f, 2, 3});
+    parent.SetLocalPosition({0.0f, 2, 3});
+    EXPECT_GT(child.Version(), childVersion);
+    ExpectNear(child.Position(), {0, 2, 3});
+}
+
 TEST(TransformHierarchy, ReparentKeepsTheWorldPlacementOrTheLocalOne) {
     World world;
     auto& a = world.CreateGameObject("A").GetTransform();

@@ -83,6 +83,25 @@ TEST_F(Triggers, MovingInAndOutBeginsAndEndsOnceEachOnBothSides) {
     EXPECT_EQ(world.Get<Physics>().ContactCount(), 0u);
 }
 
+// A contact that rests for many steps is still ended by a turn that leaves the boxes'
+// bounds overlapping but the boxes apart, and begun again by the turn back.
+TEST_F(Triggers, ARestingContactEndsAndBeginsAgainWhenThePartnerTurnsOutAndBackIn) {
+    Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", {0.95f, 0.95f, 0}, false);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(Take(), Journal{});
+    car.GetTransform().SetLocalEulerAngles({0, 0, 45});  // a diamond: its corner no longer reaches the zone
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Exit(Car)", "Car.Exit(Zone)"}));
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(Take(), Journal{});
+    car.GetTransform().SetLocalEulerAngles({0, 0, 0});
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+}
+
 struct Ending {
     const char* name;
     std::function<void(World&, Collider& car, Transform& holder)> act;

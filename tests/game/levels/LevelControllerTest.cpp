@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -151,6 +152,21 @@ TEST_F(Levels, AnIncomeUpgradeRaisesTheIncomeAndMultipliesThePrice) {
     game.levels->PurchaseIncome();  // 30 is more than 20
     EXPECT_EQ(game.levels->IncomeCost(), 30);
     EXPECT_TRUE(game.journal.empty());
+}
+
+TEST_F(Levels, MendedAfterLongPlayTheIncomeThePriceAndTheCurrencyStopAtTheLargestAmountInsteadOfWrapping) {
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    // Income level 60: 10 x 1.5^60 is far past 32 bits.
+    auto& levels = RunWith(LevelDefaults, Progression(most - 5, 60, 2'000'000'000));
+    EXPECT_EQ(levels.GetChargeIncome(), most);
+    levels.GainCurrency();
+    EXPECT_EQ(levels.Currency(), most);
+    levels.GainCurrency();
+    EXPECT_EQ(levels.Currency(), most) << "no wrap to a negative amount";
+    levels.PurchaseIncome();  // 2e9 x 1.2 is past 32 bits too
+    EXPECT_EQ(levels.Currency(), most - 2'000'000'000);
+    EXPECT_EQ(levels.IncomeCost(), most);
+    EXPECT_EQ(levels.IncomeLevel(), 61);
 }
 
 TEST_F(Levels, TheChargerChainRunsToTheLastStationAndTheNextLevelNeedsAllFullAndTheTarget) {

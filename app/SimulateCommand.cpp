@@ -1,0 +1,187 @@
+#include "app/SimulateCommand.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "CommandLine.h"
+#include "app/PlayWorld.h"
+#include "app/simulate/ReportWriter.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/io/FileIO.h"
+
+namespace app {
+namespace {
+
+// "3" or "2-5".
+void ParseLevels(const std::string& text, simulate::SimulationPlan& plan) {
+    auto number = [&](std::string_view part, int& value) {
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return error == std::errc() && end == part.data() + part.size() && value >= 1 && value <= 10000;
+    };
+    const auto dash = text.find('-');
+    int first = 0, last = 0;
+    const bool ok = dash == std::string::npos
+                        ? number(text, first) && (last = first)
+                        : number(std::string_view(text).substr(0, dash), first) &&
+                              number(std::string_view(text).substr(dash + 1), last) && first <= last;
+    if (!ok)
+        throw std::invalid_argument(
+            fmt::format("--levels '{}': expected a level or a range A-B of levels from 1, such as 1-6", text));
+    plan.firstLevel = first;
+    plan.lastLevel = last;
+}
+
+double ParsePositiveSeconds(const std::string& option, const std::string& text, double most) {
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value) || value <= 0 || value > most)
+        throw std::invalid_argument(
+            fmt::format("{} '{}': expected a number of seconds above 0, at most {}", option, text, most));
+    return value;
+}
+
+std::uint64_t ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(fmt::format("--seed '{}': expected a whole number of at least 0", text));
+    return value;
+}
+
+std::vector<std::string> ParseStrategy(const std::string& text) {
+    if (text == "all") return simulate::BotStrategy::Names();
+    for (const std::string& name : simulate::BotStrategy::Names())
+        if (name == text) return {name};
+    throw std::invalid_argument(fmt::format("--strategy '{}': expected all or one of {}", text,
+                                            fmt::join(simulate::BotStrategy::Names(), ", ")));
+}
+
+// Progress on standard error: one line rewritten in place on a terminal, a line per
+// finished job otherwise (a log file or a pipe).
+class Progress {
+public:
+    Progress(std::ostream& err, bool terminal) : _err(err), _terminal(terminal) {}
+
+    void Report(const simulate::JobDone& job) {
+        const simulate::LevelRun& r = *job.run;
+        const std::string what =
+            r.levelDone ? fmt::format("done in {:.1f} s", *r.levelDone) : std::string("not finished");
+        const std::string line = fmt::format("simulate: {}/{} level {} {} run {}: {}", job.done, job.total, r.levelNo,
+                                             r.strategy, r.run, what);
+        if (_terminal)
+            _err << "\r\033[K" << line << std::flush;
+        else
+            _err << line << "\n";
+    }
+    void Finish() {
+        if (_terminal) _err << "\n";
+        _err << std::flush;
+    }
+
+private:
+    std::ostream& _err;
+    bool _terminal;
+};
+
+void PrintSummary(const simulate::SimulationResult& result, std::ostream& out) {
+    out << fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12}  {:<24}{}\n", "level", "strategy", "runs", "done",
+                       "median s", "min-max s", "stalled s", "settings", "flags");
+    for (int level : result.Levels())
+        for (const std::string& strategy : result.Strategies()) {
+            const simulate::LevelSummary s = simulate::ReportWriter::Summarise(result, level, strategy);
+            if (s.runs == 0) continue;
+            const std::string median = s.finished ? fmt::format("{:.1f}", s.medianDone) : "-";
+            const std::string range = s.finished ? fmt::format("{:.1f}-{:.1f}", s.minDone, s.maxDone) : "-";
+            std::string line = fmt::format("{:<6}{:<13}{:>5}{:>6}{:>12}{:>20}{:>12.1f}  {:<24}{}", level, strategy,
+                                           s.runs, s.finished, median, range, s.stallSeconds, s.settings, s.flags);
+            line.erase(line.find_last_not_of(' ') + 1);
+            out << line << "\n";
+        }
+    out << "(times in seconds of game time; stalled: the stalls of all runs together)\n";
+}
+
+}  // namespace
+
+SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
+    SimulateOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--levels") {
+            ParseLevels(CommandLine::Value(args, i), options.plan);
+            options.levelsGiven = true;
+        } else if (arg == "--runs") {
+            options.plan.runs = CommandLine::ParsePositive(arg, CommandLine::Value(args, i));
+        } else if (arg == "--seed") {
+            options.plan.seed = ParseSeed(CommandLine::Value(args, i));
+        } else if (arg == "--strategy") {
+            options.plan.strategies = ParseStrategy(CommandLine::Value(args, i));
+        } else if (arg == "--out") {
+            options.outFolder = CommandLine::Value(args, i);
+            if (options.outFolder.empty()) throw std::invalid_argument("--out: expected a folder");
+        } else if (arg == "--content") {
+            options.content = CommandLine::Value(args, i);
+        } else if (arg == "--dt") {
+            options.plan.dt = ParsePositiveSeconds(arg, CommandLine::Value(args, i), 1);
+        } else if (arg == "--max-seconds") {
+            options.plan.maxSecondsPerLevel = ParsePositiveSeconds(arg, CommandLine::Value(args, i), 1e7);
+        } else if (arg == "--jobs") {
+            options.plan.threads = static_cast<unsigned>(CommandLine::ParsePositive(arg, CommandLine::Value(args, i)));
+        } else {
+            throw std::invalid_argument(fmt::format("unknown option '{}'", arg));
+        }
+    }
+    return options;
+}
+
+int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    SimulateOptions options;
+    try {
+        options = ParseSimulateOptions(args);
+    } catch (const std::invalid_argument& e) {
+        err << "windcharge simulate: " << e.what() << "\n";
+        return 2;
+    }
+    std::unique_ptr<engine::AssetDatabase> content;
+    try {
+        content = LoadPlayContent(options.content);
+    } catch (const engine::IoError& e) {
+        err << "windcharge simulate: --content: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "windcharge simulate: " << e.what() << "\n";
+        return 1;
+    }
+    // Before the runs: a folder that cannot be made would otherwise cost the whole simulation.
+    std::error_code made;
+    std::filesystem::create_directories(options.outFolder, made);
+    if (made || !std::filesystem::is_directory(options.outFolder)) {
+        err << "windcharge simulate: --out '" << options.outFolder << "': cannot make the folder"
+            << (made ? " (" + made.message() + ")" : std::string()) << "\n";
+        return 2;
+    }
+    try {
+        if (!options.levelsGiven) options.plan.lastLevel = std::max(1, simulate::CountLevels(*content).authored);
+        Progress progress(err, errIsTerminal);
+        const simulate::SimulationResult result =
+            simulate::Simulation::Run(*content, options.plan, [&](const simulate::JobDone& job) { progress.Report(job); });
+        progress.Finish();
+        simulate::ReportWriter::Write(result, options.outFolder);
+        PrintSummary(result, out);
+        out << "report: " << (std::filesystem::path(options.outFolder) / "report.html").string() << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << "windcharge simulate: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy NAME|all] [--out DIR]
+//                     [--content DIR] [--dt S] [--max-seconds S] [--jobs J]
+// The bot plays the levels at a fixed step, as fast as the machine goes, K runs of each
+// strategy in parallel (one world per thread, on every core unless --jobs says), shows
+// its progress on standard error (one updating line on a terminal, plain lines
+// otherwise), writes DIR/report.html and the CSV files (ReportWriter) and prints a summary
+// table, with stalls and levels the bot could not finish flagged.
+// Exit status: 0 when the report is written (flags are findings, not failures), 2 for a
+// bad argument (one line naming it), 1 when the run fails.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/simulate/Simulation.h"
+
+namespace app {
+
+struct SimulateOptions {
+    simulate::SimulationPlan plan;
+    std::string outFolder = "simulation";
+    std::optional<std::filesystem::path> content;
+    bool levelsGiven = false;  // without --levels: every authored level of the content
+};
+
+// Throws std::invalid_argument naming the argument.
+SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args);
+
+// `args` are the words after "simulate". `errIsTerminal`: progress as one updating line.
+int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal);
+
+}  // namespace app
