@@ -424,18 +424,18 @@ LIGHTS = {
 # name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
 # income cost, income cost x, charge income, income x, lighting
 LEVELS = [
-    ("Level1", SMALL, 20, 250, 10, [1.25, 1.35], 1.0, 1.6, [20, 40, 60], 25, [1.3, 1.4], 5, 1.5, "Morning"),
-    ("Level2", SMALL, 40, 800, 20, [1.25, 1.35], 1.2, 1.6, [40, 80, 120], 50, [1.3, 1.4], 10, 1.5, "Noon"),
-    ("Level3", LARGE, 80, 2000, 40, [1.25, 1.35], 1.4, 1.6, [60, 120, 180, 240], 100, [1.3, 1.4], 20, 1.5, "Haze"),
-    ("Level4", LARGE, 150, 5000, 80, [1.3, 1.4], 1.6, 1.6, [100, 200, 300, 400], 200, [1.3, 1.4], 40, 1.5, "Dusk"),
-    ("Level5", LARGE, 300, 12000, 150, [1.3, 1.4], 1.8, 1.6, [150, 300, 450, 600], 400, [1.35, 1.45], 80, 1.5,
+    ("Level1", SMALL, 20, 160, 10, [1.25, 1.35], 1.0, 1.6, [25, 60, 110], 21, [1.3, 1.4], 5, 1.4, "Morning"),
+    ("Level2", SMALL, 50, 1050, 20, [1.25, 1.35], 1.2, 1.6, [30, 150, 330], 60, [1.3, 1.4], 10, 1.4, "Noon"),
+    ("Level3", LARGE, 100, 3200, 40, [1.25, 1.35], 1.4, 1.6, [42, 220, 385, 500], 120, [1.3, 1.4], 20, 1.4, "Haze"),
+    ("Level4", LARGE, 195, 8500, 80, [1.3, 1.4], 1.6, 1.6, [50, 330, 560, 810], 200, [1.3, 1.4], 40, 1.4, "Dusk"),
+    ("Level5", LARGE, 360, 15000, 150, [1.3, 1.4], 1.8, 1.6, [56, 550, 900, 1245], 400, [1.35, 1.45], 80, 1.4,
      "Morning"),
-    ("Level6", LARGE, 600, 30000, 300, [1.3, 1.4], 2.0, 1.6, [250, 500, 750, 1000], 800, [1.35, 1.45], 150, 1.5,
+    ("Level6", LARGE, 720, 26000, 300, [1.3, 1.4], 2.0, 1.6, [50, 700, 1100, 1600], 800, [1.35, 1.45], 150, 1.4,
      "Noon"),
-    ("Repeat1", SMALL, 500, 25000, 250, [1.3, 1.4], 2.0, 1.6, [200, 400, 600], 700, [1.35, 1.45], 140, 1.5, "Haze"),
-    ("Repeat2", LARGE, 700, 35000, 350, [1.3, 1.4], 2.2, 1.6, [300, 600, 900, 1200], 900, [1.35, 1.45], 180, 1.5,
+    ("Repeat1", SMALL, 600, 20000, 250, [1.3, 1.4], 2.0, 1.6, [50, 700, 1150], 700, [1.35, 1.45], 140, 1.4, "Haze"),
+    ("Repeat2", LARGE, 840, 24000, 350, [1.3, 1.4], 2.2, 1.6, [64, 750, 1200, 1785], 900, [1.35, 1.45], 180, 1.4,
      "Dusk"),
-    ("Repeat3", LARGE, 900, 45000, 450, [1.3, 1.4], 2.4, 1.6, [400, 800, 1200, 1600], 1100, [1.35, 1.45], 220, 1.5,
+    ("Repeat3", LARGE, 1080, 28000, 450, [1.3, 1.4], 2.4, 1.6, [68, 850, 1400, 2080], 1100, [1.35, 1.45], 220, 1.4,
      "Morning"),
 ]
 
@@ -561,9 +561,11 @@ canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithSc
         result_button("FailUI", "TRY AGAIN", [0.9, 0.4, 0.3, 1]),
     ], [0.15, 0.05, 0.05, 0.7], active=False),
     screen("TutorailUI", "TutorailUI", [
-        obj("Hint", components=[rect((0, 1), (0, 1), (0, 1), (24, -96), (560, 50)),
-                                {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.75], "raycastTarget": False}],
-            children=[label("Text", "BUY WINDMILLS, MERGE TWINS!", 26)]),
+        # Shown on every level, so a tip that holds on all of them, kept small and clear of
+        # the top bar and the buy buttons.
+        obj("Hint", components=[rect((0, 1), (0, 1), (0, 1), (24, -96), (530, 40)),
+                                {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.55], "raycastTarget": False}],
+            children=[label("Text", "TIP: MERGE TWINS TO CHARGE FASTER", 22, colour=(1, 1, 1, 0.9))]),
     ], None, active=False),
     obj("Debug", components=[rect((1, 1), (1, 1), (1, 1), (-24, -88), (160, 30))], children=[
         label("Timer", "0:00", 22, colour=(1, 1, 1, 0.6), alignment="Right")]),

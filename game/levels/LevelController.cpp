@@ -80,8 +80,11 @@ void LevelController::PrepareLevel() {
     _incomeCost = _incomeLevel != 0 ? progression.IncomeCost() : IncomeSettings().InitialPurchaseCost;
     EventManager::IncomeCostChangedEvent.Raise();
     InitChargers();
-    EntityController().Init();
+    // The next station is chosen before the windmills are restored: a windmill takes its
+    // station once, when it is made, and one restored while none was open (stored records
+    // that stop short of the station being filled) would stand idle until touched.
     InitNextCharger();
+    EntityController().Init();
     EventManager::LevelLoadedEvent.Raise();
     EventManager::LevelStartEvent.Raise();
 }

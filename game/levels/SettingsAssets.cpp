@@ -1,4 +1,6 @@
 // The field descriptions of the level settings assets and their own rules.
+#include <fmt/format.h>
+
 #include "engine/content/Template.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/render/RenderSettings.h"
@@ -9,6 +11,7 @@
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LightingSettings.h"
 #include "game/levels/WindmillSettings.h"
+#include "game/windmills/Windmill.h"
 
 #include "game/windmills/Windmill.h"
 
@@ -40,6 +43,13 @@ void WindmillSettings::Describe(engine::TypeBuilder<WindmillSettings>& type) {
         .Validate([](const WindmillSettings& s, engine::ValidationContext& v) {
             // A production step every 1/speed seconds: zero or less never produces.
             RequirePositive(v, "InitialProductionSpeed", s.InitialProductionSpeed);
+            // A merge shows the next level's look: one missing ends the game at that merge.
+            if (s.WindmillTemplate) {
+                const std::size_t looks = Windmill::LevelLooksOf(*s.WindmillTemplate.Get());
+                if (s.MaxLevel > 0 && static_cast<std::size_t>(s.MaxLevel) > looks)
+                    v.Error("MaxLevel", fmt::format("{} is beyond the {} level looks (_windmillLevelObjects) of {}", s.MaxLevel,
+                                                    looks, s.WindmillTemplate.Path()));
+            }
         });
 }
 
@@ -74,7 +84,15 @@ void CarSettings::Describe(engine::TypeBuilder<CarSettings>& type) {
         .Field("CarChargeDuration", &CarSettings::CarChargeDuration)
         .Field("CarExitDuration", &CarSettings::CarExitDuration)
         .Field("CarMoneyGainDelay", &CarSettings::CarMoneyGainDelay)
-        .Field("CarMoneyFormat", &CarSettings::CarMoneyFormat);
+        .Field("CarMoneyFormat", &CarSettings::CarMoneyFormat)
+        .Validate([](const CarSettings& s, engine::ValidationContext& v) {
+            // A broken format would otherwise first fail when a car is paid.
+            try {
+                (void)fmt::format(fmt::runtime(s.CarMoneyFormat), 1);
+            } catch (const fmt::format_error& e) {
+                v.Error("CarMoneyFormat", std::string("is not a valid format with the charge income as {0}: ") + e.what());
+            }
+        });
 }
 
 void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {

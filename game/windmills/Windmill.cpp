@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/content/Template.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -287,6 +288,14 @@ void Windmill::ShowGainIndicator() {
         .OnComplete([instance] {
             if (engine::GameObject* object = instance.Get()) object->GetWorld().Destroy(*object);
         });
+}
+
+std::size_t Windmill::LevelLooksOf(const engine::Template& windmill) {
+    const engine::Prototype& prototype = windmill.GetPrototype();
+    if (prototype.roots.empty()) return 0;
+    for (const auto& part : prototype.objects[static_cast<std::size_t>(prototype.roots.front())].components)
+        if (auto* sample = dynamic_cast<const Windmill*>(part.sample.get())) return sample->_windmillLevelObjects.size();
+    return 0;
 }
 
 void Windmill::Describe(engine::TypeBuilder<Windmill>& type) {

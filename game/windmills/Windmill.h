@@ -27,6 +27,7 @@ namespace engine {
 class Animator;
 class GameObject;
 class Rotator;
+class Template;
 class Transform;
 }  // namespace engine
 class Charger;
@@ -71,6 +72,9 @@ public:
     void ShowGainIndicator();
 
     static void Describe(engine::TypeBuilder<Windmill>& type);
+    // How many level looks (_windmillLevelObjects) the template's root windmill has; 0
+    // without one.
+    static std::size_t LevelLooksOf(const engine::Template& windmill);
 
 protected:
     void AddListeners(EventListeners& listeners) override;

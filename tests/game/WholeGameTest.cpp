@@ -4,10 +4,14 @@
 // game up where the first one quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "app/ContentSelection.h"
 #include "app/PlayWorld.h"
@@ -15,6 +19,7 @@
 #include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/sdk/PublisherSdk.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -22,15 +27,21 @@
 #include "game/GameTypes.h"
 #include "game/charging/Charger.h"
 #include "game/frame/EventManager.h"
+#include "game/levels/IncomeSettings.h"
+#include "game/levels/WindmillSettings.h"
+#include "game/persistence/DataManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
+#include "game/screens/TutorailUI.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 #include "game/windmills/EntityController.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
+#include "platform/text/FontCache.h"
+#include "platform/text/TextMeshBuilder.h"
 #include "tests/game/persistence/SaveFolder.h"
 
 namespace {
@@ -43,6 +54,8 @@ public:
     explicit WholeGame(const save_testing::SaveFolder& data) : content(app::LoadPlayContent(std::nullopt)) {
         world = app::MakePlayWorld(*content, engine::WorldOptions{7, data.temp.Path(), &data.clock});
         app::ConnectFingersToUi(*world);
+        firstScene = world->ActiveSceneName();
+        sdkReadyAtStart = world->Get<engine::PublisherSdk>().IsReady();
         for (int frame = 0; frame < 200 && !Levels(); ++frame) Tick();
         if (!Levels() || !Levels()->LevelFacade()) throw std::runtime_error("the game scene never prepared a level");
         Tick();  // the HUD shows the prepared level
@@ -53,7 +66,7 @@ public:
     }
 
     void Tick() {
-        platform::WorldRenderer::SetScreenSize(*world, Screen);
+        platform::WorldRenderer::SetScreenSize(*world, screen);
         world->Tick(Frame);
     }
     void Run(double seconds) {
@@ -124,10 +137,70 @@ public:
 
     std::size_t WindmillCount() const { return Find<EntityController>()->Windmills().size(); }
     Charger& Station(std::size_t index) const { return *Levels()->LevelFacade()->Chargers.at(index); }
+    std::size_t StationCount() const { return Levels()->LevelFacade()->Chargers.size(); }
+    bool EveryStationFull() const {
+        for (std::size_t i = 0; i < StationCount(); ++i)
+            if (!Station(i).IsReachedCapacity()) return false;
+        return true;
+    }
+    float ChargeOnTheStations() const {
+        float sum = 0;
+        for (std::size_t i = 0; i < StationCount(); ++i) sum += Station(i).ChargedAmount();
+        return sum;
+    }
+    double Now() const { return world->GetTime().TimeAsDouble(); }
+    int WindmillCost() const { return Find<EntityController>()->WindmillCost(); }
+    bool CanBuyWindmill() const {
+        return Hud("Windmill").GetComponent<engine::Button>()->interactable && Levels()->Currency() >= WindmillCost();
+    }
+
+    // Drags the first two windmills of one level (below the last) together; false if none match.
+    bool MergeATwin() {
+        const int maxLevel = Levels()->WindmillSettings().MaxLevel;
+        auto points = Occupied();
+        for (std::size_t i = 0; i < points.size(); ++i)
+            for (std::size_t j = i + 1; j < points.size(); ++j)
+                if (points[i]->Windmill->Level() == points[j]->Windmill->Level() && points[i]->Windmill->Level() < maxLevel) {
+                    Drag(*points[i], *points[j]);
+                    return true;
+                }
+        return false;
+    }
+    // The scripted player: buys income and windmills whenever the currency covers them and
+    // merges twins, until the stage button shows (at most `limit` seconds). The game time it took.
+    double PlayUntilTheStageButtonShows(double limit) {
+        const double start = Now();
+        while (!Hud("Stage").ActiveSelf() && Now() - start < limit) {
+            if (Levels()->Currency() >= Levels()->IncomeCost()) Tap("Income");
+            if (CanBuyWindmill()) Tap("Windmill");
+            MergeATwin();
+            Run(1);
+        }
+        return Now() - start;
+    }
+    // The stage button, then the success screen's button.
+    void TakeTheNextLevel() {
+        Tap("Stage");
+        Run(2);
+        const engine::Transform* next = Find<SuccessUI>()->GetTransform().Find("Panel/Button");
+        if (!next || !next->GetGameObject().ActiveInHierarchy()) throw std::logic_error("the success screen does not show");
+        TapObject(next->GetGameObject());
+        Run(1);
+    }
+    LevelSaveManager& LevelSave() const { return Find<DataManager>()->LevelSaveManager(); }
 
     std::unique_ptr<engine::AssetDatabase> content;
     std::unique_ptr<engine::World> world;
+    std::string firstScene;
+    bool sdkReadyAtStart = true;
+    glm::ivec2 screen = Screen;
 };
+
+// A number of stored charge, as the save files write a float: here always a whole number.
+std::string Charge(float amount) {
+    EXPECT_EQ(amount, std::floor(amount)) << "one production step is one unit of charge";
+    return fmt::format("{}.0", static_cast<long long>(amount));
+}
 
 class WholeGameTest : public testing::Test {
 protected:
@@ -254,6 +327,266 @@ TEST_F(WholeGameTest, AfterTheAuthoredLevelsTheGamePlaysTheRepeatLevels) {
         EXPECT_EQ(game.Levels()->CurrentLevelSettings().Path().rfind("levels/Repeat", 0), 0u)
             << "level " << level << " plays " << game.Levels()->CurrentLevelSettings().Path();
         EXPECT_EQ(game.WindmillCount(), 0u);
+    }
+}
+
+// The whole game in one run: a fresh folder, the boot scene and the SDK, level 1 played to
+// its target by buying, merging and filling every station, the next level taken, a quit on
+// level 2 and a start 40 seconds later, and play on through every authored level into the
+// repeat levels. The save files are compared as whole texts.
+TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTheRepeatLevels) {
+    // The manual wall clock, 2026-03-04 05:06:07 UTC; it moves only while the game is closed,
+    // so every windmill's last production step is stamped with it.
+    const std::string clockAtStart = "1772600767.0";
+    struct Stored {
+        int id;
+        int level;
+    };
+    std::vector<Stored> windmills;
+    int currency = 0, incomeCost = 0, windmillCost = 0;
+    float stationZero = 0, stationOne = 0, chargeAtQuit = 0;
+    {
+        WholeGame game(data);
+        EXPECT_EQ(game.firstScene, "Boot") << "the game starts on the boot scene";
+        EXPECT_FALSE(game.sdkReadyAtStart);
+        const engine::PublisherSdk& sdk = game.world->Get<engine::PublisherSdk>();
+        EXPECT_TRUE(sdk.IsReady());
+        EXPECT_EQ(sdk.InitializeCalls(), 1);
+        EXPECT_EQ(game.world->ActiveSceneName(), "Game") << "the SDK's ready call loaded the game scene";
+
+        const LevelSettings& first = game.Levels()->CurrentLevelSettings();
+        EXPECT_EQ(first.Path(), "levels/Level1.json");
+        EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 1");
+        EXPECT_EQ(game.Levels()->Currency(), first.InitialCurrency);
+        EXPECT_EQ(game.WindmillCount(), 0u);
+        EXPECT_TRUE(game.Station(0).IsUnlocked()) << "the first station waits for charge";
+        for (std::size_t i = 1; i < game.StationCount(); ++i) EXPECT_FALSE(game.Station(i).IsUnlocked()) << i;
+
+        game.Tap("Windmill");
+        ASSERT_EQ(game.WindmillCount(), 1u);
+        game.EarnUntil(game.WindmillCost(), 120);
+        game.Tap("Windmill");
+        ASSERT_EQ(game.WindmillCount(), 2u);
+        ASSERT_TRUE(game.MergeATwin());
+        ASSERT_EQ(game.WindmillCount(), 1u);
+        EXPECT_EQ(game.Find<EntityController>()->Windmills().front()->Level(), 2);
+
+        const double played = game.PlayUntilTheStageButtonShows(600);
+        RecordProperty("Level1Seconds", static_cast<int>(played));
+        ASSERT_TRUE(game.Hud("Stage").ActiveSelf()) << "level 1 not won in ten minutes";
+        EXPECT_TRUE(game.EveryStationFull());
+        EXPECT_GE(game.Levels()->Currency(), first.TargetCurrency);
+        game.TakeTheNextLevel();
+        EXPECT_EQ(data.Read("level.dat"), R"({"CurrentLevelIndex":1,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})");
+        EXPECT_EQ(data.Read("progression.dat"), save_testing::ProgressionDefaults) << "the won level's state is cleared";
+
+        // Level 2 starts afresh: two windmills, the first income upgrade, a station and a half.
+        const LevelSettings& second = game.Levels()->CurrentLevelSettings();
+        ASSERT_EQ(second.Path(), "levels/Level2.json");
+        EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 2");
+        EXPECT_EQ(game.Levels()->Currency(), second.InitialCurrency);
+        EXPECT_EQ(game.WindmillCount(), 0u);
+        game.Tap("Windmill");
+        game.EarnUntil(game.WindmillCost(), 180);
+        game.Tap("Windmill");
+        game.EarnUntil(game.Levels()->IncomeCost(), 180);
+        game.Tap("Income");
+        ASSERT_EQ(game.Levels()->IncomeLevel(), 1);
+        ASSERT_EQ(game.WindmillCount(), 2u);
+        game.Run(3);
+        ASSERT_TRUE(game.Station(0).IsReachedCapacity());
+        ASSERT_FALSE(game.Station(1).IsReachedCapacity()) << "the quit should find the second station filling";
+
+        for (const auto& w : game.Find<EntityController>()->Windmills()) windmills.push_back({w->Id(), w->Level()});
+        currency = game.Levels()->Currency();
+        incomeCost = game.Levels()->IncomeCost();
+        windmillCost = game.WindmillCost();
+        stationZero = game.Station(0).ChargedAmount();
+        EXPECT_EQ(stationZero, game.Station(0).ChargeCapacity());
+        stationOne = game.Station(1).ChargedAmount();
+        chargeAtQuit = game.ChargeOnTheStations();
+    }
+    EXPECT_EQ(data.Read("level.dat"), R"({"CurrentLevelIndex":1,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})");
+    ASSERT_EQ(windmills.size(), 2u);
+    EXPECT_EQ(data.Read("progression.dat"),
+              fmt::format(R"({{"Windmills":[{{"Id":{},"Level":{},"LastGenerationTime":{}}},{{"Id":{},"Level":{},"LastGenerationTime":{}}}],)"
+                          R"("Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":{}}},{{"Id":1,"IsUnlocked":true,"ChargedAmount":{}}},)"
+                          R"({{"Id":2,"IsUnlocked":false,"ChargedAmount":0.0}}],)"
+                          R"("Currency":{},"IncomeLevel":1,"IncomeCost":{},"WindmillCost":{}}})",
+                          windmills[0].id, windmills[0].level, clockAtStart, windmills[1].id, windmills[1].level, clockAtStart,
+                          Charge(stationZero), Charge(stationOne), currency, incomeCost, windmillCost));
+
+    const double away = 40;
+    data.clock.Advance(away);
+    WholeGame game(data);
+    EXPECT_EQ(game.firstScene, "Boot");
+    EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 2");
+    EXPECT_EQ(game.Levels()->CurrentLevelSettings().Path(), "levels/Level2.json");
+    EXPECT_EQ(game.Levels()->Currency(), currency);
+    EXPECT_EQ(game.HudText("TopBar/Currency"), std::to_string(currency));
+    EXPECT_EQ(game.Levels()->IncomeLevel(), 1);
+    EXPECT_EQ(game.Levels()->IncomeCost(), incomeCost);
+    EXPECT_EQ(game.WindmillCost(), windmillCost);
+    ASSERT_EQ(game.WindmillCount(), windmills.size());
+    for (std::size_t i = 0; i < windmills.size(); ++i) {
+        const Windmill& back = *game.Find<EntityController>()->Windmills()[i];
+        EXPECT_EQ(back.Id(), windmills[i].id) << i;
+        EXPECT_EQ(back.Level(), windmills[i].level) << i;
+        EXPECT_EQ(back.GetTransform().Parent()->GetGameObject().GetComponent<WindmillPoint>()->Id, windmills[i].id) << i;
+    }
+    EXPECT_TRUE(game.Station(0).IsReachedCapacity());
+    EXPECT_TRUE(game.Station(1).IsUnlocked());
+    // Every windmill made one step of charge per production interval while the game was closed.
+    const WindmillSettings& mills = game.Levels()->WindmillSettings();
+    const double stepsAway = std::floor(away * mills.InitialProductionSpeed) * static_cast<double>(windmills.size());
+    EXPECT_NEAR(game.ChargeOnTheStations() - chargeAtQuit, stepsAway * mills.ElectricProduction,
+                static_cast<double>(windmills.size()))
+        << "charge at quit " << chargeAtQuit;
+
+    // On through the authored levels, each played to its target.
+    for (int level = 2; level <= 6; ++level) {
+        ASSERT_EQ(game.Levels()->CurrentLevelSettings().Path(), fmt::format("levels/Level{}.json", level));
+        const double played = game.PlayUntilTheStageButtonShows(900);
+        RecordProperty(fmt::format("Level{}Seconds", level), static_cast<int>(played));
+        ASSERT_TRUE(game.Hud("Stage").ActiveSelf()) << "level " << level << " not won in fifteen minutes";
+        EXPECT_TRUE(game.EveryStationFull());
+        game.TakeTheNextLevel();
+        EXPECT_EQ(game.HudText("TopBar/Level"), fmt::format("LEVEL {}", level + 1));
+        EXPECT_EQ(game.WindmillCount(), 0u);
+    }
+    // Past level 6 the repeat levels come in a shuffled pass, the number counting on.
+    std::vector<int> repeatsPlayed;
+    for (int level = 7; level <= 8; ++level) {
+        const std::string path = game.Levels()->CurrentLevelSettings().Path();
+        ASSERT_EQ(path.rfind("levels/Repeat", 0), 0u) << "level " << level << " plays " << path;
+        const int index = path.at(std::string("levels/Repeat").size()) - '1';
+        repeatsPlayed.push_back(index);
+        std::vector<std::int32_t> rest = game.LevelSave().LevelIndicesToRepeat();
+        EXPECT_EQ(data.Read("level.dat"),
+                  fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[{}]}})", index, level,
+                              fmt::join(rest, ",")));
+        rest.push_back(index);
+        for (int earlier : repeatsPlayed) rest.push_back(earlier);
+        std::sort(rest.begin(), rest.end());
+        rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+        EXPECT_EQ(rest, (std::vector<std::int32_t>{0, 1, 2})) << "one pass holds every repeat level once";
+        EXPECT_EQ(game.Levels()->Currency(), game.Levels()->CurrentLevelSettings().InitialCurrency);
+        const double played = game.PlayUntilTheStageButtonShows(900);
+        RecordProperty(fmt::format("Level{}Seconds", level), static_cast<int>(played));
+        ASSERT_TRUE(game.Hud("Stage").ActiveSelf()) << "level " << level << " not won in fifteen minutes";
+        game.TakeTheNextLevel();
+    }
+    EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 9");
+    EXPECT_NE(repeatsPlayed[0], repeatsPlayed[1]) << "a pass plays each repeat level once";
+}
+
+// The worst states a player can leave a level in, started from their save files: no money
+// and no upgrade to buy, with one windmill or a full board whose twins are all at the last
+// level. Waiting alone fills every station and earns the target.
+TEST_F(WholeGameTest, FromItsWorstStatesALevelIsStillWonByWaiting) {
+    struct Case {
+        const char* name;
+        int levelIndex;
+        std::vector<int> windmillLevels;  // on points 0, 1, ...
+        int incomeLevel;
+    };
+    const Case cases[] = {
+        {"OneWindmillOnTheLastLevel", 5, {1}, 0},
+        {"AFullBoardWithNothingToMerge", 2, {6, 6, 6, 6, 6, 6, 6, 5, 4, 3, 2, 1}, 2},
+        {"AFullSmallBoardWithNothingToMerge", 1, {6, 6, 6, 6, 5, 4, 3, 2, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save_testing::SaveFolder folder;
+        folder.Write("prefs.json", R"({"FirstSession":0})");
+        folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
+                                              c.levelIndex, c.levelIndex + 1));
+        std::vector<std::string> windmills;
+        for (std::size_t i = 0; i < c.windmillLevels.size(); ++i)
+            windmills.push_back(fmt::format(R"({{"Id":{},"Level":{},"LastGenerationTime":1772600767.0}})", i, c.windmillLevels[i]));
+        folder.Write("progression.dat", fmt::format(R"({{"Windmills":[{}],"Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":0.0}}],)"
+                                                    R"("Currency":0,"IncomeLevel":{},)"
+                                                    R"("IncomeCost":1000000,"WindmillCost":1000000}})",
+                                                    fmt::join(windmills, ","), c.incomeLevel));
+        WholeGame game(folder);
+        ASSERT_EQ(game.WindmillCount(), c.windmillLevels.size());
+        EXPECT_EQ(game.Levels()->Currency(), 0);
+        const int target = game.Levels()->CurrentLevelSettings().TargetCurrency;
+        double waited = 0;
+        while (!game.Hud("Stage").ActiveSelf() && waited < 3600) {
+            game.Run(5);
+            waited += 5;
+        }
+        RecordProperty(std::string(c.name) + "Seconds", static_cast<int>(waited));
+        EXPECT_TRUE(game.EveryStationFull());
+        EXPECT_GE(game.Levels()->Currency(), target) << "after " << waited << " s";
+    }
+}
+
+// Stored station records that stop short of the station being filled (a save from before
+// the level gained a station): the restored windmills charge the next one without a touch.
+TEST_F(WholeGameTest, WindmillsRestoredWithoutARecordOfTheNextStationChargeIt) {
+    data.Write("prefs.json", R"({"FirstSession":0})");
+    data.Write("level.dat", R"({"CurrentLevelIndex":0,"CurrentLevelNo":1,"LevelIndicesToRepeat":[]})");
+    data.Write("progression.dat", R"({"Windmills":[{"Id":0,"Level":1,"LastGenerationTime":1772600767.0}],)"
+                                  R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":25.0}],)"
+                                  R"("Currency":5,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})");
+    WholeGame game(data);
+    ASSERT_TRUE(game.Station(0).IsReachedCapacity());
+    EXPECT_TRUE(game.Station(1).IsUnlocked());
+    game.Run(10);
+    EXPECT_GT(game.Station(1).ChargedAmount(), 0) << "the windmill stood idle";
+}
+
+// The tutorial overlay shows on every level, over the HUD: its hint must fit its panel and
+// cover none of the HUD's controls and texts, on wide and tall screens alike.
+TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
+    platform::FontCache fonts;
+    platform::TextMeshBuilder text(fonts);
+    // Where the renderer draws a label's text: its block of lines, pivoted in its rect.
+    auto textBox = [&](const engine::UiDrawItem& item) {
+        const glm::vec2 pivot = engine::TextLabel::AlignmentPivot(item.label->alignment);
+        const int size = std::max(1, static_cast<int>(std::lround(item.label->size * item.scale)));
+        const glm::vec2 measured = text.Measure(item.label->text, {.size = size, .weight = platform::FontWeight::Bold});
+        const glm::vec2 anchor = item.screenRect.min + pivot * item.screenRect.Size();
+        return engine::Rect{anchor - pivot * measured, anchor - pivot * measured + measured};
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
+    };
+    const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {800, 900}, {720, 1280}};
+    for (int levelIndex : {0, 2}) {
+        save_testing::SaveFolder folder;
+        folder.Write("prefs.json", R"({"FirstSession":0})");
+        folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
+                                              levelIndex, levelIndex + 1));
+        WholeGame game(folder);
+        const engine::Transform& overlay = game.Find<TutorailUI>()->GetTransform();
+        for (glm::ivec2 screen : screens) {
+            SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
+            game.screen = screen;
+            game.Run(2);
+            std::vector<engine::Rect> hintPanels, hintTexts, hud;
+            for (const engine::UiDrawItem& item : game.world->Get<engine::UiSystem>().DrawList()) {
+                const engine::Transform& at = item.graphic ? item.graphic->GetTransform() : item.label->GetTransform();
+                const engine::Rect box = item.graphic ? item.screenRect : textBox(item);
+                if (at.IsChildOf(overlay))
+                    (item.graphic ? hintPanels : hintTexts).push_back(box);
+                else
+                    hud.push_back(box);
+            }
+            ASSERT_EQ(hintPanels.size(), 1u) << "the overlay shows its hint while the level is played";
+            ASSERT_FALSE(hintTexts.empty());
+            EXPECT_TRUE(inside(hintPanels[0], {{0, 0}, glm::vec2(screen)})) << "the hint is on the screen";
+            for (const engine::Rect& words : hintTexts)
+                EXPECT_TRUE(inside(words, hintPanels[0])) << "the hint's text runs out of its panel";
+            for (const engine::Rect& hint : hintPanels)
+                for (const engine::Rect& other : hud)
+                    EXPECT_FALSE(overlap(hint, other)) << "the hint covers HUD item at " << other.min.x << "," << other.min.y;
+        }
     }
 }
 

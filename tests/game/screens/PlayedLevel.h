@@ -64,7 +64,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
         {"levels/Level1.json", level},
         {"levels/Level2.json", level},
         {"settings/Windmill.json",
-         R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json", "MaxLevel": 8, "InitialPurchaseCost": 10, "PurchaseCostMultiplier": [1.5, 1.5],
+         R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json", "MaxLevel": 1, "InitialPurchaseCost": 10, "PurchaseCostMultiplier": [1.5, 1.5],
             "InitialProductionSpeed": 1})"},
         {"settings/Chargers.json", R"({"$type": "ChargerSettings", "ChargerCapacities": [10, 20]})"},
         {"settings/Income.json",
