@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "app/GameConsoleCommands.h"
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
 #include "engine/io/Preferences.h"
@@ -49,6 +50,7 @@ DeveloperConsole::DeveloperConsole(engine::World& world) : _world(world) {
                           if (!args.empty()) return commands.Help(args[0]);
                           return fmt::format("{}", fmt::join(commands.Names(), ", "));
                       });
+    RegisterGameConsoleCommands(world);
 }
 
 void DeveloperConsole::Type(std::string_view text) {

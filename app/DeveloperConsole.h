@@ -1,7 +1,8 @@
 // DeveloperConsole: the overlay on the backquote key. It shows the frame time and a line to
 // type commands into ("timescale 2", "haptic", "help"); each command answers with a line
 // that stays on screen. The commands are the world's (engine::ConsoleCommands): this adds
-// the front end's own, and the game registers its own there (restart, skip the level, ...).
+// the front end's own and the game's (GameConsoleCommands: restart, skip, fail, shake,
+// currency), so a scripted run reaches the same commands as the window.
 #pragma once
 #include <deque>
 #include <glm/vec2.hpp>
@@ -22,7 +23,7 @@ namespace app {
 class DeveloperConsole {
 public:
     // Adds "timescale S", "haptic" (toggles the "Haptic" preference), "frametime" and "help"
-    // to the world's commands.
+    // to the world's commands, and the game's (RegisterGameConsoleCommands).
     explicit DeveloperConsole(engine::World& world);
 
     bool IsOpen() const { return _open; }

@@ -131,7 +131,9 @@ int PlayGame(const std::vector<std::string>& args) {
                     case platform::FrontEndKey::Screenshot: screenshot = true; break;
                     case platform::FrontEndKey::Console: console.Toggle(); break;
                     case platform::FrontEndKey::Enter:
-                        if (console.IsOpen()) console.Submit();
+                        if (!console.IsOpen()) break;
+                        if (recorder && !console.Line().empty()) recorder->Console(console.Line());
+                        console.Submit();
                         break;
                     case platform::FrontEndKey::Backspace:
                         if (console.IsOpen()) console.Backspace();

@@ -1,5 +1,7 @@
 #include "game/levels/LevelController.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -131,8 +133,12 @@ bool LevelController::Purchase(std::int32_t currencyCost) {
     return true;
 }
 
-void LevelController::GainCurrency() {
-    _currency += GetChargeIncome();
+void LevelController::GainCurrency() { AddCurrency(GetChargeIncome()); }
+
+void LevelController::AddCurrency(std::int32_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(_currency) + amount;
+    _currency = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                                   std::numeric_limits<std::int32_t>::max()));
     EventManager::CurrencyChangedEvent.Raise();
 }
 

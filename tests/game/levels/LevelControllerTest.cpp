@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -151,6 +152,20 @@ TEST_F(Levels, AnIncomeUpgradeRaisesTheIncomeAndMultipliesThePrice) {
     game.levels->PurchaseIncome();  // 30 is more than 20
     EXPECT_EQ(game.levels->IncomeCost(), 30);
     EXPECT_TRUE(game.journal.empty());
+}
+
+TEST_F(Levels, AddedCurrencyIsAnnouncedAndStopsAtTheEdgeOfItsRangeInsteadOfWrapping) {
+    auto& levels = game.Run();
+    game.journal.clear();
+    levels.AddCurrency(250);
+    EXPECT_EQ(levels.Currency(), 350);
+    EXPECT_EQ(game.journal, (Journal{"Currency 350"}));
+    levels.AddCurrency(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max());
+    levels.GainCurrency();
+    EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max()) << "a charge income at the top changes nothing";
+    levels.AddCurrency(-100);
+    EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max() - 100);
 }
 
 TEST_F(Levels, TheChargerChainRunsToTheLastStationAndTheNextLevelNeedsAllFullAndTheTarget) {
