@@ -135,7 +135,8 @@ STATION_BODY = material("StationBody", [0.35, 0.38, 0.45, 1], shader="StationFil
 STATION_ROOF = material("StationRoof", [0.98, 0.76, 0.2, 1])
 LOCK = material("Lock", [0.5, 0.5, 0.55, 1])
 ARROW = material("Arrow", [1.0, 0.85, 0.2, 1])
-CHARGE_RING = material("ChargeRing", [0.3, 1.0, 0.45, 1])
+# The station glow's cyan: the car is taking what the station holds, and green would vanish on the grass.
+CHARGE_RING = material("ChargeRing", [0.25, 0.85, 1.0, 1])
 SKY_DAY = material("SkyDay", [1, 1, 1, 1], shader="Skybox",
                    colors={"_TopColor": [0.3, 0.52, 0.85, 1], "_HorizonColor": [0.8, 0.88, 0.95, 1],
                            "_BottomColor": [0.8, 0.88, 0.95, 1]})
@@ -381,8 +382,9 @@ def level_template(name, columns, rows, stations, cars):
                                                   "Target": "Level/MergeTutorial/Hint:Transform",
                                                   "Tween": pulse_tween()}]},
         ], children=[
-            obj("Hint", position=(0, 2.5, 0), components=[
-                {"$type": "TextLabel", "text": "DRAG ONTO A TWIN TO MERGE", "size": 0.6, "color": [1, 1, 1, 1],
+            # Beyond the board's far edge: above the board it would cross the pads and windmills.
+            obj("Hint", position=(0, 0.6, (rows - 1) * spacing + spacing / 2 + 1.3), components=[
+                {"$type": "TextLabel", "text": "DRAG ONTO A TWIN TO MERGE", "size": 0.75, "color": [1, 1, 1, 1],
                  "alignment": "Center"},
                 {"$type": "BillboardFacingY"}]),
             obj("Arrow", position=(-spacing / 2, 1.4, 0), rotation=(0, 0, 90), scale=(0.5, 1.6, 0.5),
