@@ -1,0 +1,118 @@
+// The embedded level drawn as `run --headless --screenshot` draws it, played by the committed
+// screenshot scripts (docs/screenshots/), and checked for what a player must see.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/DeveloperConsole.h"
+#include "app/PlayWorld.h"
+#include "app/scripting/Script.h"
+#include "app/scripting/ScriptRunner.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/FileIO.h"
+#include "engine/render/Camera.h"
+#include "platform/gl/Framebuffer.h"
+#include "platform/render/WorldRenderer.h"
+#include "support/HeadlessGl.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr glm::ivec2 Screen{1280, 720};
+
+class LevelRenderTest : public testing_support::HeadlessGl33Test {
+protected:
+    void SetUp() override {
+        HeadlessGl33Test::SetUp();
+        if (IsSkipped()) return;
+        content = app::LoadPlayContent(std::nullopt);
+        world = app::MakePlayWorld(*content, {.seed = 1, .dataFolder = folder.Path(), .wallClock = &clock});
+        gpu = std::make_unique<platform::Renderer>(platform::GraphicsApi::OpenGl33);
+        renderer = std::make_unique<platform::WorldRenderer>(*gpu, fonts);
+        app::ConnectFrontEnd(*world, *renderer);
+        console.emplace(*world);  // the scripts pay through the console
+    }
+    void TearDown() override {
+        console.reset();
+        if (world) world->Quit();
+        world.reset();
+    }
+
+    // The script's lines from the first that starts with `from` up to (not including) the
+    // first that starts with `to` (empty: to the end).
+    static std::string Lines(const std::string& text, const std::string& from, const std::string& to) {
+        std::size_t begin = from.empty() ? 0 : text.find("\n" + from) + 1;
+        std::size_t end = to.empty() ? std::string::npos : text.find("\n" + to, begin);
+        return text.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+    }
+    void Play(const std::string& script) {
+        scripting::ScriptRunner::Options options;
+        options.dt = 1.0 / 60;
+        scripting::ScriptRunner runner(*world, clock, options);
+        runner.afterFrame = [this] { platform::WorldRenderer::SetScreenSize(*world, Screen); };
+        platform::WorldRenderer::SetScreenSize(*world, Screen);
+        runner.Run(scripting::Script::Parse(script));
+    }
+    platform::Image Render() {
+        platform::Framebuffer target(Screen);
+        target.Bind();
+        renderer->Draw(*world, Screen);
+        return target.Read();
+    }
+    // The screen point (image rows top down) of a windmill's base disc.
+    glm::ivec2 BaseOnScreen(const std::string& windmill) const {
+        const engine::GameObject* object = world->FindGameObject(windmill);
+        if (!object) throw std::out_of_range("no " + windmill);
+        const engine::Transform* base = object->GetTransform().Find("Base");
+        if (!base) throw std::out_of_range(windmill + " has no Base");
+        const glm::vec3 at = engine::Camera::Main(*world)->WorldToScreenPoint(base->Position());
+        return {static_cast<int>(at.x), Screen.y - 1 - static_cast<int>(at.y)};
+    }
+    // Pixels of the merge feedback's yellow within `reach` pixels of `centre`.
+    static int MergeYellowAround(const platform::Image& image, glm::ivec2 centre, int reach) {
+        int count = 0;
+        for (int y = centre.y - reach; y <= centre.y + reach; ++y)
+            for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+                const glm::u8vec4 p = image.At(x, y);
+                count += p.x > 225 && p.y > 190 && p.z < 120 ? 1 : 0;
+            }
+        return count;
+    }
+
+    engine::LogCapture quiet;
+    testing_support::TempFolder folder;
+    engine::ManualWallClock clock{engine::DateTime::FromCivil(2026, 1, 1)};
+    std::unique_ptr<engine::AssetDatabase> content;
+    std::unique_ptr<engine::World> world;
+    platform::FontCache fonts;
+    std::unique_ptr<platform::Renderer> gpu;
+    std::unique_ptr<platform::WorldRenderer> renderer;
+    std::optional<app::DeveloperConsole> console;
+};
+
+TEST_F(LevelRenderTest, TheDragShotShowsTheMergeColourOnBothWindmillsBases) {
+    const std::string script = engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/merge-drag.wcs");
+    Play(Lines(script, "", "down"));  // two windmills bought, nothing held yet
+    const platform::Image idle = Render();
+    const glm::ivec2 held = BaseOnScreen("Windmill_0"), target = BaseOnScreen("Windmill_1");
+    const int reach = 45;
+    // The tutorial arrow, of nearly the same yellow, reaches into the squares a little.
+    EXPECT_LT(MergeYellowAround(idle, held, reach), 400) << "an idle base is not yellow";
+    EXPECT_LT(MergeYellowAround(idle, target, reach), 400);
+
+    Play(Lines(script, "down", ""));  // picked up and held over its twin, the finger still down
+    const platform::Image dragged = Render();
+    const glm::ivec2 heldNow = BaseOnScreen("Windmill_0");
+    EXPECT_NE(heldNow, held) << "the held windmill follows the finger";
+    EXPECT_GT(MergeYellowAround(dragged, heldNow, reach), 1500) << "the held windmill's base shows the merge colour";
+    EXPECT_GT(MergeYellowAround(dragged, target, reach), 1500) << "and so does its twin's";
+}
+
+}  // namespace
