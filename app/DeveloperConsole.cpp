@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
 #include "engine/io/Preferences.h"
+#include "platform/input/InputTranslator.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/text/TextMeshBuilder.h"
 
@@ -67,8 +68,24 @@ void DeveloperConsole::Backspace() {
     }
 }
 
+bool DeveloperConsole::Key(platform::FrontEndKey key) {
+    using platform::FrontEndKey;
+    if (key == FrontEndKey::Console) {
+        Toggle();
+        return true;
+    }
+    if (!_open) return false;
+    switch (key) {
+        case FrontEndKey::Enter: Submit(); return true;
+        case FrontEndKey::Backspace: Backspace(); return true;
+        case FrontEndKey::Escape: Toggle(); return true;
+        default: return false;
+    }
+}
+
 void DeveloperConsole::Submit() {
     if (_line.empty()) return;
+    if (onSubmit) onSubmit(_line);
     _history.push_back("> " + _line);
     _history.push_back(Execute(_line));
     while (_history.size() > kHistoryLines) _history.pop_front();

@@ -5,6 +5,7 @@
 // currency), so a scripted run reaches the same commands as the window.
 #pragma once
 #include <deque>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class World;
 namespace platform {
 class UiRenderer;
 class TextMeshBuilder;
+enum class FrontEndKey;
 }  // namespace platform
 
 namespace app {
@@ -28,9 +30,18 @@ public:
 
     bool IsOpen() const { return _open; }
     void Toggle() { _open = !_open; }
+    // The window's keys: the backquote opens and closes, Escape closes; while open, Enter
+    // submits and Backspace deletes. False for a key the console leaves to others.
+    bool Key(platform::FrontEndKey key);
+    // Typed text goes to the line while the console is open.
+    void Text(std::string_view text) {
+        if (_open) Type(text);
+    }
     void Type(std::string_view text);
     void Backspace();
     void Submit();
+    // Told each line before it runs (a recording keeps it).
+    std::function<void(const std::string& line)> onSubmit;
     // Runs one line through the world's commands and returns its answer.
     std::string Execute(std::string_view line) const;
 

@@ -102,6 +102,7 @@ int PlayGame(const std::vector<std::string>& args) {
         *content, {.seed = 1, .dataFolder = dataFolder, .wallClock = recorder ? &recordedClock : nullptr});
     app::ConnectFrontEnd(*world, renderer);
     app::DeveloperConsole console(*world);
+    if (recorder) console.onSubmit = [&](const std::string& line) { recorder->Console(line); };
 
     float dpi = window.DisplayDpi();  // 0: the display reports none
     world->Get<engine::Fingers>().SetScreenDensity(dpi > 0 ? dpi : 0);
@@ -126,28 +127,12 @@ int PlayGame(const std::vector<std::string>& args) {
         .quit = [&] { quit = true; },
         .key =
             [&](platform::FrontEndKey key) {
-                switch (key) {
-                    case platform::FrontEndKey::FullScreen: window.ToggleFullScreen(); break;
-                    case platform::FrontEndKey::Screenshot: screenshot = true; break;
-                    case platform::FrontEndKey::Console: console.Toggle(); break;
-                    case platform::FrontEndKey::Enter:
-                        if (!console.IsOpen()) break;
-                        if (recorder && !console.Line().empty()) recorder->Console(console.Line());
-                        console.Submit();
-                        break;
-                    case platform::FrontEndKey::Backspace:
-                        if (console.IsOpen()) console.Backspace();
-                        break;
-                    case platform::FrontEndKey::Escape:
-                        if (console.IsOpen()) console.Toggle();
-                        break;
-                }
+                if (console.Key(key)) return;
+                if (key == platform::FrontEndKey::FullScreen) window.ToggleFullScreen();
+                if (key == platform::FrontEndKey::Screenshot) screenshot = true;
             },
         .resized = {},
-        .text =
-            [&](const std::string& text) {
-                if (console.IsOpen()) console.Type(text);
-            },
+        .text = [&](const std::string& text) { console.Text(text); },
     });
 
     platform::FrameLimiter limiter;

@@ -1,5 +1,6 @@
 #include "app/DeveloperConsole.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,7 +25,10 @@
 #include "game/feedback/CameraManager.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/IngameUI.h"
+#include "platform/gl/Framebuffer.h"
+#include "platform/input/InputTranslator.h"
 #include "platform/render/WorldRenderer.h"
+#include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -255,6 +259,88 @@ TEST(GameConsoleWithoutALevel, EveryGameCommandSaysSoAndChangesNothing) {
     app::DeveloperConsole console{world};
     for (const char* line : {"restart", "skip", "fail", "shake", "currency 5"})
         EXPECT_EQ(console.Execute(line), std::string(line).substr(0, std::string(line).find(' ')) + ": no level is being played");
+}
+
+}  // namespace
+
+namespace {
+
+// The console as the window drives it: SDL's key and text events, read by the window's
+// event pump, open it, type a line and submit it; then it is drawn over the game.
+class ConsoleInAWindow : public testing_support::HeadlessGl33Test {
+protected:
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    static void PushKey(SDL_Scancode scancode, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = sym;
+        Push(e);
+        e.type = SDL_KEYUP;
+        Push(e);
+    }
+    static void PushText(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        Push(e);
+    }
+};
+
+TEST_F(ConsoleInAWindow, KeysAndTextFromSdlRunACommandAndTheOpenConsoleIsDrawn) {
+    engine::LogCapture quiet;
+    testing_support::TempFolder folder;
+    auto content = app::LoadPlayContent(std::nullopt);
+    PlayedGame game(*content, folder);
+    app::DeveloperConsole& console = *game.console;
+    std::vector<std::string> submitted;
+    console.onSubmit = [&](const std::string& line) { submitted.push_back(line); };
+    platform::InputTranslator input({.key = [&](platform::FrontEndKey key) { console.Key(key); },
+                                     .text = [&](const std::string& text) { console.Text(text); }});
+    const int start = game.Levels()->Currency();
+
+    PushText("currency 5");  // closed: typing goes nowhere
+    PushKey(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE);
+    PushText("`");  // the backquote key types its character too
+    PushText("currency 50");
+    PushKey(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+    PushText("0");
+    PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    input.Pump();
+
+    EXPECT_TRUE(console.IsOpen());
+    EXPECT_EQ(submitted, std::vector<std::string>{"currency 50"});
+    EXPECT_EQ(game.Levels()->Currency(), start + 50);
+    EXPECT_EQ(console.History().back(), fmt::format("added 50 currency: {} now", start + 50));
+
+    const glm::ivec2 size{640, 360};
+    platform::Renderer gpu(platform::GraphicsApi::OpenGl33);
+    platform::FontCache fonts;
+    platform::WorldRenderer renderer(gpu, fonts);
+    auto draw = [&] {
+        platform::Framebuffer target(size);
+        target.Bind();
+        renderer.Draw(*game.world, size);
+        console.Draw(gpu.BeginUi(), renderer.Text(), size);
+        gpu.EndUi();
+        return target.Read();
+    };
+    const platform::Image open = draw();
+    PushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    input.Pump();
+    EXPECT_FALSE(console.IsOpen());
+    const platform::Image closed = draw();
+
+    // The console covers the bottom of the screen with a dark panel and its lines of text.
+    int darker = 0, bright = 0, inside = 0;
+    for (int y = size.y - 60; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x, ++inside) {
+            const glm::u8vec4 p = open.At(x, y), q = closed.At(x, y);
+            darker += p.x + p.y + p.z + 60 < q.x + q.y + q.z ? 1 : 0;
+            bright += p.x > 170 && p.y > 170 ? 1 : 0;
+        }
+    EXPECT_GT(darker, inside / 2) << "the panel darkens what is behind it";
+    EXPECT_GT(bright, 100) << "the typed line and the answers are readable on it";
 }
 
 }  // namespace
