@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
@@ -138,6 +139,7 @@ int PlayGame(const std::vector<std::string>& args) {
     platform::FrameLimiter limiter;
     std::printf("Windcharge: scene '%s', %s, %s; close the window or press Ctrl+C to quit\n",
                 world->ActiveSceneName().c_str(), window.VideoDriver().c_str(), window.GlVersion().c_str());
+    std::fflush(stdout);  // seen at once when the output goes to a pipe or a log file
     double start = Seconds(), last = start;
     while (!quit) {
         input.SetSurface(window.WindowSize(), window.DrawableSize());
