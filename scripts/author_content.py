@@ -128,7 +128,8 @@ ROAD = material("Road", [0.26, 0.27, 0.31, 1])
 STRIPE = material("Stripe", [0.95, 0.95, 0.9, 1])
 FREE = material("Free", [0.3, 0.9, 0.4, 1])
 BLOCKED = material("Blocked", [0.95, 0.3, 0.28, 1])
-MERGE = material("Merge", [1.0, 0.82, 0.2, 1])
+# Amber, apart from the tutorial arrow's and the station roofs' yellow, even in full sun.
+MERGE = material("Merge", [1.0, 0.6, 0.1, 1])
 WINDMILL_BASE = material("WindmillBase", [0.55, 0.56, 0.62, 1])
 STATION_BODY = material("StationBody", [0.35, 0.38, 0.45, 1], shader="StationFill",
                         floats={"_VerticalFogThreshold": 0}, colors={"_FillColor": [0.25, 0.85, 1.0, 1]})
@@ -157,7 +158,8 @@ STATION = mesh("Station", [part("Box", (0, 1.1, 0), (1.4, 2.2, 1.0)),
 # One look per windmill level: taller, more blades and a new colour each time.
 WINDMILL_LOOKS = [
     # height, colour, blades, blade length
-    (2.0, [0.95, 0.95, 0.97, 1], 2, 0.9),
+    # Level 1 is a pale grey-blue, not white: in full sun white clips flat and loses its shape.
+    (2.0, [0.8, 0.83, 0.9, 1], 2, 0.9),
     (2.4, [0.45, 0.75, 1.0, 1], 3, 1.0),
     (2.8, [0.45, 0.9, 0.5, 1], 3, 1.15),
     (3.2, [1.0, 0.85, 0.3, 1], 4, 1.25),

@@ -74,14 +74,15 @@ protected:
         const glm::vec3 at = engine::Camera::Main(*world)->WorldToScreenPoint(base->Position());
         return {static_cast<int>(at.x), Screen.y - 1 - static_cast<int>(at.y)};
     }
-    // Pixels of the merge feedback's yellow within `reach` pixels of `centre`.
-    static int MergeYellowAround(const platform::Image& image, glm::ivec2 centre, int reach) {
+    // Pixels of the merge feedback's amber within `reach` pixels of `centre` (the tutorial
+    // arrow's and the station roofs' yellow are greener).
+    static int MergeAmberAround(const platform::Image& image, glm::ivec2 centre, int reach) {
         int count = 0;
         for (int y = centre.y - reach; y <= centre.y + reach; ++y)
             for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
                 if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
                 const glm::u8vec4 p = image.At(x, y);
-                count += p.x > 225 && p.y > 190 && p.z < 120 ? 1 : 0;
+                count += p.x > 225 && p.y > 150 && p.y < 225 && p.z < 90 ? 1 : 0;
             }
         return count;
     }
@@ -103,16 +104,15 @@ TEST_F(LevelRenderTest, TheDragShotShowsTheMergeColourOnBothWindmillsBases) {
     const platform::Image idle = Render();
     const glm::ivec2 held = BaseOnScreen("Windmill_0"), target = BaseOnScreen("Windmill_1");
     const int reach = 45;
-    // The tutorial arrow, of nearly the same yellow, reaches into the squares a little.
-    EXPECT_LT(MergeYellowAround(idle, held, reach), 400) << "an idle base is not yellow";
-    EXPECT_LT(MergeYellowAround(idle, target, reach), 400);
+    EXPECT_LT(MergeAmberAround(idle, held, reach), 50) << "an idle base is not amber";
+    EXPECT_LT(MergeAmberAround(idle, target, reach), 50);
 
     Play(Lines(script, "down", ""));  // picked up and held over its twin, the finger still down
     const platform::Image dragged = Render();
     const glm::ivec2 heldNow = BaseOnScreen("Windmill_0");
     EXPECT_NE(heldNow, held) << "the held windmill follows the finger";
-    EXPECT_GT(MergeYellowAround(dragged, heldNow, reach), 1500) << "the held windmill's base shows the merge colour";
-    EXPECT_GT(MergeYellowAround(dragged, target, reach), 1500) << "and so does its twin's";
+    EXPECT_GT(MergeAmberAround(dragged, heldNow, reach), 1500) << "the held windmill's base shows the merge colour";
+    EXPECT_GT(MergeAmberAround(dragged, target, reach), 1500) << "and so does its twin's";
 }
 
 }  // namespace
