@@ -2,6 +2,7 @@
 // screenshot scripts (docs/screenshots/), and checked for what a player must see.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/io/FileIO.h"
 #include "engine/render/Camera.h"
+#include "game/charging/Car.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/render/WorldRenderer.h"
 #include "support/HeadlessGl.h"
@@ -113,6 +115,35 @@ TEST_F(LevelRenderTest, TheDragShotShowsTheMergeColourOnBothWindmillsBases) {
     EXPECT_NE(heldNow, held) << "the held windmill follows the finger";
     EXPECT_GT(MergeAmberAround(dragged, heldNow, reach), 1500) << "the held windmill's base shows the merge colour";
     EXPECT_GT(MergeAmberAround(dragged, target, reach), 1500) << "and so does its twin's";
+}
+
+TEST_F(LevelRenderTest, TheChargingShotShowsTheChargeRingUnderAParkedCar) {
+    Play(engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/car-charging.wcs"));
+    // The nearest car charging: its ring has filled the most.
+    engine::GameObject* ring = nullptr;
+    for (Car* car : world->FindObjectsOfType<Car>()) {
+        engine::Transform* view = car->GetTransform().Find("ChargeView");
+        if (view && view->GetGameObject().ActiveInHierarchy() &&
+            (!ring || view->Position().z < ring->GetTransform().Position().z))
+            ring = &view->GetGameObject();
+    }
+    ASSERT_NE(ring, nullptr) << "no car is charging at the end of the script";
+    const glm::vec3 at = engine::Camera::Main(*world)->WorldToScreenPoint(ring->GetTransform().Position());
+    const glm::ivec2 centre{static_cast<int>(at.x), Screen.y - 1 - static_cast<int>(at.y)};
+    // The ring's cyan, as the station glow's; the stations stand further off.
+    auto cyan = [&](const platform::Image& image) {
+        int count = 0;
+        for (int y = centre.y - 70; y <= centre.y + 70; ++y)
+            for (int x = centre.x - 70; x <= centre.x + 70; ++x) {
+                const glm::u8vec4 p = image.At(std::clamp(x, 0, Screen.x - 1), std::clamp(y, 0, Screen.y - 1));
+                count += p.x < 120 && p.y > 170 && p.z > 220 ? 1 : 0;
+            }
+        return count;
+    };
+    const int shown = cyan(Render());
+    ring->SetActive(false);
+    const int hidden = cyan(Render());
+    EXPECT_GT(shown, hidden + 2000) << "the ring stands out around the car (" << hidden << " cyan pixels without it)";
 }
 
 }  // namespace
