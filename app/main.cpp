@@ -2,7 +2,7 @@
 //   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--record FILE]
 //                                      play the embedded content (or a content folder) in a window
 //   windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]
-//                  [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles]]
+//                  [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles] [--console]]
 //                                      the play world with no window, scripted (docs/scripting.md)
 //   windcharge validate [DIR]          check a content folder (or the embedded content)
 #include <algorithm>
@@ -30,7 +30,7 @@ void Usage() {
                  "usage: windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen] [--record FILE]\n"
                  "       windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]\n"
                  "                         [--data-dir DIR] [--content DIR] [--dump FILE] [--record FILE] [--replay FILE]\n"
-                 "                         [--screenshot PATH [--size WxH] [--gles]]\n"
+                 "                         [--screenshot PATH [--size WxH] [--gles] [--console]]\n"
                  "       windcharge validate [DIR]\n");
 }
 
