@@ -1,10 +1,12 @@
 // The embedded level drawn as `run --headless --screenshot` draws it, played by the committed
 // screenshot scripts (docs/screenshots/), and checked for what a player must see.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/DeveloperConsole.h"
@@ -18,8 +20,11 @@
 #include "engine/core/World.h"
 #include "engine/io/FileIO.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/charging/Car.h"
+#include "game/screens/IngameUI.h"
 #include "platform/gl/Framebuffer.h"
+#include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
 #include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
@@ -99,6 +104,38 @@ protected:
     std::unique_ptr<platform::WorldRenderer> renderer;
     std::optional<app::DeveloperConsole> console;
 };
+
+TEST_F(LevelRenderTest, LevelOneAtItsStartIsARealPictureWithTheHudsTextReadable) {
+    Play(engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/level1-start.wcs"));
+    const auto path = folder.Path() / "start.png";
+    platform::WritePng(path, Render());
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* png = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(glm::ivec2(w, h), Screen);
+    platform::Image image(w, h);
+    std::copy(png, png + image.rgba.size(), image.rgba.begin());
+    stbi_image_free(png);
+
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+        colours.insert(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 300u) << "grass, board, road, stations, HUD: not one colour";
+
+    // "LEVEL 1" on the top bar: white glyphs on the bar's dark colour.
+    engine::Transform* label = world->FindObjectsOfType<IngameUI>().front()->GetTransform().Find("Panel/TopBar/Level");
+    ASSERT_NE(label, nullptr);
+    const engine::Rect rect = label->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
+    int light = 0, dark = 0;
+    for (int y = static_cast<int>(rect.min.y) + 2; y < static_cast<int>(rect.max.y) - 2; ++y)
+        for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.min.x) + 180; ++x) {
+            const glm::u8vec4 p = image.At(x, Screen.y - 1 - y);
+            light += p.x > 200 && p.y > 200 && p.z > 200 ? 1 : 0;
+            dark += p.x < 80 && p.y < 80 && p.z < 80 ? 1 : 0;
+        }
+    EXPECT_GT(light, 800) << "the label's glyphs";
+    EXPECT_GT(dark, light) << "on the bar, which shows around them";
+}
 
 TEST_F(LevelRenderTest, TheDragShotShowsTheMergeColourOnBothWindmillsBases) {
     const std::string script = engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/merge-drag.wcs");
