@@ -5,9 +5,11 @@
 
 #include <stdexcept>
 
+#include "app/GameConsoleCommands.h"
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
 #include "engine/io/Preferences.h"
+#include "platform/input/InputTranslator.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/text/TextMeshBuilder.h"
 
@@ -49,6 +51,7 @@ DeveloperConsole::DeveloperConsole(engine::World& world) : _world(world) {
                           if (!args.empty()) return commands.Help(args[0]);
                           return fmt::format("{}", fmt::join(commands.Names(), ", "));
                       });
+    RegisterGameConsoleCommands(world);
 }
 
 void DeveloperConsole::Type(std::string_view text) {
@@ -65,8 +68,24 @@ void DeveloperConsole::Backspace() {
     }
 }
 
+bool DeveloperConsole::Key(platform::FrontEndKey key) {
+    using platform::FrontEndKey;
+    if (key == FrontEndKey::Console) {
+        Toggle();
+        return true;
+    }
+    if (!_open) return false;
+    switch (key) {
+        case FrontEndKey::Enter: Submit(); return true;
+        case FrontEndKey::Backspace: Backspace(); return true;
+        case FrontEndKey::Escape: Toggle(); return true;
+        default: return false;
+    }
+}
+
 void DeveloperConsole::Submit() {
     if (_line.empty()) return;
+    if (onSubmit) onSubmit(_line);
     _history.push_back("> " + _line);
     _history.push_back(Execute(_line));
     while (_history.size() > kHistoryLines) _history.pop_front();
@@ -81,19 +100,23 @@ void DeveloperConsole::RecordFrame(double seconds) { _frameSeconds += (seconds -
 
 void DeveloperConsole::Draw(platform::UiRenderer& ui, platform::TextMeshBuilder& text, glm::ivec2 viewport) const {
     glm::vec2 size(viewport);
-    int fontSize = std::max(14, static_cast<int>(size.y * 0.024f));
+    int fontSize = std::max(14, static_cast<int>(size.y * 0.027f));
+    float lineHeight = fontSize * 1.3f;
+    float y = lineHeight * 0.4f;
+    if (_open) {
+        float height = lineHeight * (kHistoryLines + 2);
+        ui.DrawRect({0, 0}, {size.x, height}, {0.02f, 0.03f, 0.06f, 0.85f});
+    }
+    // In the bottom right corner, on the prompt's line: the HUD keeps its corners at the top.
     if (_open || *_showFrameTime) {
-        platform::TextStyle small{.size = fontSize, .colour = {1, 1, 0.6f, 1}, .align = platform::TextAlign::Right};
+        platform::TextStyle small{.size = fontSize, .colour = {1, 1, 0.6f, 1}, .align = platform::TextAlign::Right,
+                                  .verticalAlign = platform::VerticalAlign::Bottom};
         ui.DrawText(text.Build(fmt::format("{:.1f} ms  ({:.0f} fps)", _frameSeconds * 1000, 1.0 / _frameSeconds),
-                               {size.x - 12, size.y - 80}, small));
+                               {size.x - 12, y}, small));
     }
     if (!_open) return;
-    float lineHeight = fontSize * 1.3f;
-    float height = lineHeight * (kHistoryLines + 2);
-    ui.DrawRect({0, 0}, {size.x, height}, {0.02f, 0.03f, 0.06f, 0.85f});
     platform::TextStyle style{.size = fontSize, .colour = {0.85f, 0.95f, 0.85f, 1},
                               .verticalAlign = platform::VerticalAlign::Bottom};
-    float y = lineHeight * 0.4f;
     ui.DrawText(text.Build("] " + _line + "_", {12, y}, style));
     style.colour = {0.7f, 0.75f, 0.8f, 1};
     for (auto line = _history.rbegin(); line != _history.rend(); ++line) {

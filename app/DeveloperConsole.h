@@ -1,9 +1,11 @@
 // DeveloperConsole: the overlay on the backquote key. It shows the frame time and a line to
 // type commands into ("timescale 2", "haptic", "help"); each command answers with a line
 // that stays on screen. The commands are the world's (engine::ConsoleCommands): this adds
-// the front end's own, and the game registers its own there (restart, skip the level, ...).
+// the front end's own and the game's (GameConsoleCommands: restart, skip, fail, shake,
+// currency), so a scripted run reaches the same commands as the window.
 #pragma once
 #include <deque>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@ class World;
 namespace platform {
 class UiRenderer;
 class TextMeshBuilder;
+enum class FrontEndKey;
 }  // namespace platform
 
 namespace app {
@@ -22,14 +25,23 @@ namespace app {
 class DeveloperConsole {
 public:
     // Adds "timescale S", "haptic" (toggles the "Haptic" preference), "frametime" and "help"
-    // to the world's commands.
+    // to the world's commands, and the game's (RegisterGameConsoleCommands).
     explicit DeveloperConsole(engine::World& world);
 
     bool IsOpen() const { return _open; }
     void Toggle() { _open = !_open; }
+    // The window's keys: the backquote opens and closes, Escape closes; while open, Enter
+    // submits and Backspace deletes. False for a key the console leaves to others.
+    bool Key(platform::FrontEndKey key);
+    // Typed text goes to the line while the console is open.
+    void Text(std::string_view text) {
+        if (_open) Type(text);
+    }
     void Type(std::string_view text);
     void Backspace();
     void Submit();
+    // Told each line before it runs (a recording keeps it).
+    std::function<void(const std::string& line)> onSubmit;
     // Runs one line through the world's commands and returns its answer.
     std::string Execute(std::string_view line) const;
 

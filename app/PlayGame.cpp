@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
@@ -102,6 +103,7 @@ int PlayGame(const std::vector<std::string>& args) {
         *content, {.seed = 1, .dataFolder = dataFolder, .wallClock = recorder ? &recordedClock : nullptr});
     app::ConnectFrontEnd(*world, renderer);
     app::DeveloperConsole console(*world);
+    if (recorder) console.onSubmit = [&](const std::string& line) { recorder->Console(line); };
 
     float dpi = window.DisplayDpi();  // 0: the display reports none
     world->Get<engine::Fingers>().SetScreenDensity(dpi > 0 ? dpi : 0);
@@ -126,31 +128,18 @@ int PlayGame(const std::vector<std::string>& args) {
         .quit = [&] { quit = true; },
         .key =
             [&](platform::FrontEndKey key) {
-                switch (key) {
-                    case platform::FrontEndKey::FullScreen: window.ToggleFullScreen(); break;
-                    case platform::FrontEndKey::Screenshot: screenshot = true; break;
-                    case platform::FrontEndKey::Console: console.Toggle(); break;
-                    case platform::FrontEndKey::Enter:
-                        if (console.IsOpen()) console.Submit();
-                        break;
-                    case platform::FrontEndKey::Backspace:
-                        if (console.IsOpen()) console.Backspace();
-                        break;
-                    case platform::FrontEndKey::Escape:
-                        if (console.IsOpen()) console.Toggle();
-                        break;
-                }
+                if (console.Key(key)) return;
+                if (key == platform::FrontEndKey::FullScreen) window.ToggleFullScreen();
+                if (key == platform::FrontEndKey::Screenshot) screenshot = true;
             },
         .resized = {},
-        .text =
-            [&](const std::string& text) {
-                if (console.IsOpen()) console.Type(text);
-            },
+        .text = [&](const std::string& text) { console.Text(text); },
     });
 
     platform::FrameLimiter limiter;
     std::printf("Windcharge: scene '%s', %s, %s; close the window or press Ctrl+C to quit\n",
                 world->ActiveSceneName().c_str(), window.VideoDriver().c_str(), window.GlVersion().c_str());
+    std::fflush(stdout);  // seen at once when the output goes to a pipe or a log file
     double start = Seconds(), last = start;
     while (!quit) {
         input.SetSurface(window.WindowSize(), window.DrawableSize());

@@ -2,7 +2,7 @@
 //   windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--record FILE]
 //                                      play the embedded content (or a content folder) in a window
 //   windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]
-//                  [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles]]
+//                  [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles] [--console]]
 //                                      the play world with no window, scripted (docs/scripting.md)
 //   windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy NAME|all] [--out DIR] [--content DIR]
 //                       [--dt S] [--max-seconds S] [--jobs J]
@@ -36,7 +36,7 @@ void Usage() {
                  "usage: windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen] [--record FILE]\n"
                  "       windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]\n"
                  "                         [--data-dir DIR] [--content DIR] [--dump FILE] [--record FILE] [--replay FILE]\n"
-                 "                         [--screenshot PATH [--size WxH] [--gles]]\n"
+                 "                         [--screenshot PATH [--size WxH] [--gles] [--console]]\n"
                  "       windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy cheapest|best-return|save|all]\n"
                  "                           [--out DIR] [--content DIR] [--dt S] [--max-seconds S] [--jobs J]\n"
                  "       windcharge validate [DIR]\n");

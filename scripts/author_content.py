@@ -128,14 +128,16 @@ ROAD = material("Road", [0.26, 0.27, 0.31, 1])
 STRIPE = material("Stripe", [0.95, 0.95, 0.9, 1])
 FREE = material("Free", [0.3, 0.9, 0.4, 1])
 BLOCKED = material("Blocked", [0.95, 0.3, 0.28, 1])
-MERGE = material("Merge", [1.0, 0.82, 0.2, 1])
+# Amber, apart from the tutorial arrow's and the station roofs' yellow, even in full sun.
+MERGE = material("Merge", [1.0, 0.6, 0.1, 1])
 WINDMILL_BASE = material("WindmillBase", [0.55, 0.56, 0.62, 1])
 STATION_BODY = material("StationBody", [0.35, 0.38, 0.45, 1], shader="StationFill",
                         floats={"_VerticalFogThreshold": 0}, colors={"_FillColor": [0.25, 0.85, 1.0, 1]})
 STATION_ROOF = material("StationRoof", [0.98, 0.76, 0.2, 1])
 LOCK = material("Lock", [0.5, 0.5, 0.55, 1])
 ARROW = material("Arrow", [1.0, 0.85, 0.2, 1])
-CHARGE_RING = material("ChargeRing", [0.3, 1.0, 0.45, 1])
+# The station glow's cyan: the car is taking what the station holds, and green would vanish on the grass.
+CHARGE_RING = material("ChargeRing", [0.25, 0.85, 1.0, 1])
 SKY_DAY = material("SkyDay", [1, 1, 1, 1], shader="Skybox",
                    colors={"_TopColor": [0.3, 0.52, 0.85, 1], "_HorizonColor": [0.8, 0.88, 0.95, 1],
                            "_BottomColor": [0.8, 0.88, 0.95, 1]})
@@ -156,7 +158,8 @@ STATION = mesh("Station", [part("Box", (0, 1.1, 0), (1.4, 2.2, 1.0)),
 # One look per windmill level: taller, more blades and a new colour each time.
 WINDMILL_LOOKS = [
     # height, colour, blades, blade length
-    (2.0, [0.95, 0.95, 0.97, 1], 2, 0.9),
+    # Level 1 is a pale grey-blue, not white: in full sun white clips flat and loses its shape.
+    (2.0, [0.8, 0.83, 0.9, 1], 2, 0.9),
     (2.4, [0.45, 0.75, 1.0, 1], 3, 1.0),
     (2.8, [0.45, 0.9, 0.5, 1], 3, 1.15),
     (3.2, [1.0, 0.85, 0.3, 1], 4, 1.25),
@@ -381,8 +384,9 @@ def level_template(name, columns, rows, stations, cars):
                                                   "Target": "Level/MergeTutorial/Hint:Transform",
                                                   "Tween": pulse_tween()}]},
         ], children=[
-            obj("Hint", position=(0, 2.5, 0), components=[
-                {"$type": "TextLabel", "text": "DRAG ONTO A TWIN TO MERGE", "size": 0.6, "color": [1, 1, 1, 1],
+            # Beyond the board's far edge: above the board it would cross the pads and windmills.
+            obj("Hint", position=(0, 0.6, (rows - 1) * spacing + spacing / 2 + 1.3), components=[
+                {"$type": "TextLabel", "text": "DRAG ONTO A TWIN TO MERGE", "size": 0.75, "color": [1, 1, 1, 1],
                  "alignment": "Center"},
                 {"$type": "BillboardFacingY"}]),
             obj("Arrow", position=(-spacing / 2, 1.4, 0), rotation=(0, 0, 90), scale=(0.5, 1.6, 0.5),

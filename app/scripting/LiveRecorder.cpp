@@ -15,6 +15,7 @@ void LiveRecorder::Add(RecordedEvent event) {
 void LiveRecorder::Touch(const platform::RawTouch& touch) { Add({RecordedEvent::Touch, 0, touch}); }
 void LiveRecorder::Pause() { Add({RecordedEvent::Pause, 0}); }
 void LiveRecorder::Resume() { Add({RecordedEvent::Resume, 0}); }
+void LiveRecorder::Console(const std::string& line) { Add({.kind = RecordedEvent::Console, .frame = 0, .text = line}); }
 
 void LiveRecorder::BeginFrame(engine::DateTime now, double dt) {
     _clock.Set(now);

@@ -19,6 +19,8 @@ public:
     void Touch(const platform::RawTouch& touch);
     void Pause();
     void Resume();
+    // A line typed into the developer console, before it runs.
+    void Console(const std::string& line);
     // Before a frame of `dt` seconds: the world's clock is set to `now` and both are recorded.
     void BeginFrame(engine::DateTime now, double dt);
     // After the frame ran.

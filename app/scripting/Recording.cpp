@@ -40,6 +40,14 @@ public:
         if (error != std::errc() || end != word.data() + word.size()) Fail(fmt::format("'{}' is not a number", word));
         return value;
     }
+    // The rest of the line, without the space before it.
+    std::string Rest() {
+        std::string rest;
+        std::getline(_in, rest);
+        if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+        if (rest.empty()) Fail("the line ends early");
+        return rest;
+    }
     void End() {
         std::string more;
         if (_in >> more) Fail(fmt::format("unexpected '{}'", more));
@@ -70,6 +78,7 @@ std::string Recording::Text() const {
             case RecordedEvent::TimeScale: text += fmt::format("{} timescale {}\n", e.frame, e.value); break;
             case RecordedEvent::Step: text += fmt::format("{} step {}\n", e.frame, e.value); break;
             case RecordedEvent::WallClock: text += fmt::format("{} wallclock {}\n", e.frame, e.ticks); break;
+            case RecordedEvent::Console: text += fmt::format("{} console {}\n", e.frame, e.text); break;
         }
     }
     return text + fmt::format("frames {}\n", frames);
@@ -125,6 +134,9 @@ Recording Recording::Parse(std::string_view text, const std::string& source) {
             e.kind = kind == "clock" ? RecordedEvent::Clock : kind == "step" ? RecordedEvent::Step : RecordedEvent::TimeScale;
             e.value = reader.Number<double>();
             if (e.kind == RecordedEvent::Step && !(e.value > 0 && e.value <= 10)) reader.Fail("a step is above 0 and at most 10 seconds");
+        } else if (kind == "console") {
+            e.kind = RecordedEvent::Console;
+            e.text = reader.Rest();
         } else if (kind == "wallclock") {
             e.kind = RecordedEvent::WallClock;
             e.ticks = reader.Number<std::int64_t>();

@@ -1,6 +1,6 @@
 // Recording: what reached a world from outside during a run, frame by frame, so that
 // `windcharge run --replay FILE` can play it again to the same end state: every finger
-// report, pause and resume, wall-clock move and time-scale change, each with the frame
+// report, pause and resume, wall-clock move, time-scale change and console line, each with the frame
 // it arrived before, plus the seed, the frame step and the run's length. A recording of
 // live play also holds each frame's step and the wall clock read before it. Text, one
 // entry a line (the format is in docs/scripting.md); numbers are written so that they
@@ -16,11 +16,12 @@
 namespace scripting {
 
 struct RecordedEvent {
-    enum Kind { Touch, Pause, Resume, Clock, TimeScale, Step, WallClock } kind;
+    enum Kind { Touch, Pause, Resume, Clock, TimeScale, Step, WallClock, Console } kind;
     std::int64_t frame;            // frames played before it arrived
     platform::RawTouch touch{};    // Touch
     double value = 0;              // Clock: seconds moved; TimeScale: the scale; Step: this frame's seconds
     std::int64_t ticks = 0;        // WallClock: the wall clock now, in DateTime ticks
+    std::string text{};            // Console: the line typed into the developer console
 };
 
 class Recording {

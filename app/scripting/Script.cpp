@@ -69,6 +69,11 @@ private:
         if (v == "resume") return Resume{};
         if (v == "quit") return Quit{};
         if (v == "dump") return Dump{_pos < _tokens.size() ? Take().text : std::string{}};
+        if (v == "console") {
+            std::string line = Take("a console command, like 'currency 100'").text;
+            while (_pos < _tokens.size()) line += " " + Take().text;
+            return ConsoleLine{line};
+        }
         Fail(verb, "unknown command '" + v + "'");
     }
 

@@ -31,9 +31,10 @@ struct Pause {};
 struct Resume {};
 struct Quit {};
 struct Dump { std::string path; };  // empty: the run's --dump file, else standard output
+struct ConsoleLine { std::string text; };  // a developer console command with its arguments
 
 using Action = std::variant<Wait, FingerDown, FingerMove, FingerUp, Hold, Tap, SetTimeScale, MoveClock, Pause, Resume,
-                            Quit, Dump>;
+                            Quit, Dump, ConsoleLine>;
 
 struct Command {
     Action action;

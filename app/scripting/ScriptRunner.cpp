@@ -10,7 +10,9 @@
 #include "app/scripting/StateDump.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/debug/ConsoleCommands.h"
 #include "engine/io/FileIO.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -91,6 +93,12 @@ void ScriptRunner::Apply(const RecordedEvent& event) {
             Record(event);
             _clock.Set(engine::DateTime{event.ticks});
             break;
+        case RecordedEvent::Console: {
+            Record(event);
+            const std::string answer = _world.Get<engine::ConsoleCommands>().Execute(event.text);
+            engine::Log::Info(fmt::format("console> {}: {}", event.text, answer));
+            break;
+        }
     }
 }
 
@@ -158,6 +166,12 @@ void ScriptRunner::Execute(const Command& command) {
                        _quit = true;
                    },
                    [&](const Dump& c) { WriteDump(c.path); },
+                   [&](const ConsoleLine& c) {
+                       const std::string name = c.text.substr(0, c.text.find(' '));
+                       if (!_world.Get<engine::ConsoleCommands>().Contains(name))
+                           Fail(line, fmt::format("no console command '{}'", name));
+                       Apply({.kind = RecordedEvent::Console, .frame = 0, .text = c.text});
+                   },
                },
                command.action);
 }

@@ -1,5 +1,7 @@
 #include "game/levels/LevelController.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -135,8 +137,10 @@ bool LevelController::Purchase(std::int32_t currencyCost) {
     return true;
 }
 
-void LevelController::GainCurrency() {
-    _currency = SaturateToInt32(static_cast<double>(_currency) + GetChargeIncome());
+void LevelController::GainCurrency() { AddCurrency(GetChargeIncome()); }
+
+void LevelController::AddCurrency(std::int32_t amount) {
+    _currency = SaturateToInt32(static_cast<double>(_currency) + amount);
     EventManager::CurrencyChangedEvent.Raise();
 }
 

@@ -35,6 +35,9 @@ public:
     Charger* GetCharger() const;
     // Adds one charge income.
     void GainCurrency();
+    // Adds `amount` and announces the change; the sum stays within the 32-bit range
+    // instead of wrapping round.
+    void AddCurrency(std::int32_t amount);
     void PurchaseIncome();
     // InitialChargeIncome times IncomeMultiplier once per income level, truncated. Amounts
     // here stop at the largest 32-bit number rather than wrap (game/util/Saturate.h).

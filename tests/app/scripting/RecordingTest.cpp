@@ -1,7 +1,9 @@
 #include "app/scripting/Recording.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -181,6 +183,18 @@ TEST(RecordingFormat, NumbersReadBackExactly) {
     EXPECT_EQ(back.Text(), recording.Text());
 }
 
+TEST(RecordingFormat, AConsoleLineReadsBackWithItsSpaces) {
+    Recording recording;
+    recording.frames = 3;
+    recording.events = {{.kind = RecordedEvent::Console, .frame = 2, .text = "shake 2  1"}};
+    EXPECT_NE(recording.Text().find("\n2 console shake 2  1\n"), std::string::npos) << recording.Text();
+    const Recording back = Recording::Parse(recording.Text());
+    ASSERT_EQ(back.events.size(), 1u);
+    EXPECT_EQ(back.events[0].kind, RecordedEvent::Console);
+    EXPECT_EQ(back.events[0].text, "shake 2  1");
+    EXPECT_THROW(Recording::Parse("windcharge-recording 1\n1 console\nframes 3\n"), std::runtime_error);
+}
+
 }  // namespace
 
 namespace {
@@ -206,6 +220,42 @@ TEST(RunReplayCommand, RecordingAReplayGivesTheSameRecording) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunHeadless({"--headless", "--replay", path("bad.rec")}), 2);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("bad.rec:2: unknown entry 'jump'"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The developer console from a script, on the embedded content: the line changes the game,
+// it is recorded, the replay reaches the same state, and an unknown command stops the run.
+TEST(RunScriptCommand, ConsoleLinesReachTheGameAndItsRecording) {
+    testing_support::TempFolder folder;
+    auto path = [&](const char* name) { return (folder.Path() / name).string(); };
+    std::ofstream(path("s.script")) << "wait 0.5\nconsole currency 1000\nconsole skip\nwait 0.2\ndump " << path("early.json")
+                                    << "\nconsole currency 250\n";
+    engine::LogCapture log;
+    ASSERT_EQ(RunHeadless({"--headless", "--script", path("s.script"), "--record", path("a.rec"), "--dump", path("a.json")}), 0);
+    const auto early = nlohmann::json::parse(engine::FileIO::ReadText(path("early.json")));
+    const auto end = nlohmann::json::parse(engine::FileIO::ReadText(path("a.json")));
+    EXPECT_EQ(early["level"], 2) << "skipped";
+    EXPECT_EQ(end["currency"].get<int>(), early["currency"].get<int>() + 250);
+    const auto said = log.Texts(engine::LogLevel::Info);
+    EXPECT_NE(std::find(said.begin(), said.end(), "console> skip: skipped level 1: level 2 now"), said.end())
+        << "the answer goes to the log";
+    const std::string recorded = engine::FileIO::ReadText(path("a.rec"));
+    EXPECT_NE(recorded.find(" console currency 1000\n"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find(" console skip\n"), std::string::npos) << recorded;
+
+    ASSERT_EQ(RunHeadless({"--headless", "--replay", path("a.rec"), "--dump", path("b.json")}), 0);
+    EXPECT_EQ(engine::FileIO::ReadText(path("b.json")), engine::FileIO::ReadText(path("a.json")));
+
+    std::ofstream(path("bad.script")) << "wait 0.1\nconsole jump 3\n";
+    try {
+        RunHeadless({"--headless", "--script", path("bad.script")});
+        ADD_FAILURE() << "ran";
+    } catch (const scripting::ScriptRunError& e) {
+        EXPECT_EQ(std::string(e.what()), path("bad.script") + ":2: no console command 'jump'");
+    }
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ quit
     EXPECT_TRUE(std::holds_alternative<Quit>(c[15].action));
 }
 
+TEST(Script, AConsoleLineKeepsItsWordsOrItsQuotedText) {
+    auto script = Script::Parse("console currency  100\nconsole \"shake 2 1\"  # a comment\n");
+    ASSERT_EQ(script.Commands().size(), 2u);
+    EXPECT_EQ(std::get<ConsoleLine>(script.Commands()[0].action).text, "currency 100");
+    EXPECT_EQ(std::get<ConsoleLine>(script.Commands()[1].action).text, "shake 2 1");
+}
+
 struct BadScript {
     const char* text;
     int line;
@@ -85,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"wait 1 2", 1, 8, "unexpected '2'"},
                       BadScript{"timescale -1", 1, 11, "cannot be negative"},
                       BadScript{"wait nan", 1, 6, "'nan' is not a number"},
+                      BadScript{"console", 1, 8, "expected a console command"},
                       // Found by fuzzing: numbers that have no int or float.
                       BadScript{"finger 1e300 down 1 2", 1, 8, "a finger number is 0 to 9"},
                       BadScript{"finger 1.5 down 1 2", 1, 8, "a finger number is 0 to 9"},

@@ -169,6 +169,20 @@ TEST_F(Levels, MendedAfterLongPlayTheIncomeThePriceAndTheCurrencyStopAtTheLarges
     EXPECT_EQ(levels.IncomeLevel(), 61);
 }
 
+TEST_F(Levels, AddedCurrencyIsAnnouncedAndStopsAtTheEdgeOfItsRangeInsteadOfWrapping) {
+    auto& levels = game.Run();
+    game.journal.clear();
+    levels.AddCurrency(250);
+    EXPECT_EQ(levels.Currency(), 350);
+    EXPECT_EQ(game.journal, (Journal{"Currency 350"}));
+    levels.AddCurrency(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max());
+    levels.GainCurrency();
+    EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max()) << "a charge income at the top changes nothing";
+    levels.AddCurrency(-100);
+    EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max() - 100);
+}
+
 TEST_F(Levels, TheChargerChainRunsToTheLastStationAndTheNextLevelNeedsAllFullAndTheTarget) {
     auto& levels = game.Run();
     const auto chargers = game.Chargers();

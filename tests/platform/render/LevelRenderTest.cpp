@@ -1,0 +1,186 @@
+// The embedded level drawn as `run --headless --screenshot` draws it, played by the committed
+// screenshot scripts (docs/screenshots/), and checked for what a player must see.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/DeveloperConsole.h"
+#include "app/PlayWorld.h"
+#include "app/scripting/Script.h"
+#include "app/scripting/ScriptRunner.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/FileIO.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/charging/Car.h"
+#include "game/screens/IngameUI.h"
+#include "platform/gl/Framebuffer.h"
+#include "platform/image/PngWriter.h"
+#include "platform/render/WorldRenderer.h"
+#include "support/HeadlessGl.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr glm::ivec2 Screen{1280, 720};
+
+class LevelRenderTest : public testing_support::HeadlessGl33Test {
+protected:
+    void SetUp() override {
+        HeadlessGl33Test::SetUp();
+        if (IsSkipped()) return;
+        content = app::LoadPlayContent(std::nullopt);
+        world = app::MakePlayWorld(*content, {.seed = 1, .dataFolder = folder.Path(), .wallClock = &clock});
+        gpu = std::make_unique<platform::Renderer>(platform::GraphicsApi::OpenGl33);
+        renderer = std::make_unique<platform::WorldRenderer>(*gpu, fonts);
+        app::ConnectFrontEnd(*world, *renderer);
+        console.emplace(*world);  // the scripts pay through the console
+    }
+    void TearDown() override {
+        console.reset();
+        if (world) world->Quit();
+        world.reset();
+    }
+
+    // The script's lines from the first that starts with `from` up to (not including) the
+    // first that starts with `to` (empty: to the end).
+    static std::string Lines(const std::string& text, const std::string& from, const std::string& to) {
+        std::size_t begin = from.empty() ? 0 : text.find("\n" + from) + 1;
+        std::size_t end = to.empty() ? std::string::npos : text.find("\n" + to, begin);
+        return text.substr(begin, end == std::string::npos ? std::string::npos : end + 1 - begin);
+    }
+    void Play(const std::string& script) {
+        scripting::ScriptRunner::Options options;
+        options.dt = 1.0 / 60;
+        scripting::ScriptRunner runner(*world, clock, options);
+        runner.afterFrame = [this] { platform::WorldRenderer::SetScreenSize(*world, Screen); };
+        platform::WorldRenderer::SetScreenSize(*world, Screen);
+        runner.Run(scripting::Script::Parse(script));
+    }
+    platform::Image Render() {
+        platform::Framebuffer target(Screen);
+        target.Bind();
+        renderer->Draw(*world, Screen);
+        return target.Read();
+    }
+    // The screen point (image rows top down) of a windmill's base disc.
+    glm::ivec2 BaseOnScreen(const std::string& windmill) const {
+        const engine::GameObject* object = world->FindGameObject(windmill);
+        if (!object) throw std::out_of_range("no " + windmill);
+        const engine::Transform* base = object->GetTransform().Find("Base");
+        if (!base) throw std::out_of_range(windmill + " has no Base");
+        const glm::vec3 at = engine::Camera::Main(*world)->WorldToScreenPoint(base->Position());
+        return {static_cast<int>(at.x), Screen.y - 1 - static_cast<int>(at.y)};
+    }
+    // Pixels of the merge feedback's amber within `reach` pixels of `centre` (the tutorial
+    // arrow's and the station roofs' yellow are greener).
+    static int MergeAmberAround(const platform::Image& image, glm::ivec2 centre, int reach) {
+        int count = 0;
+        for (int y = centre.y - reach; y <= centre.y + reach; ++y)
+            for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+                const glm::u8vec4 p = image.At(x, y);
+                count += p.x > 225 && p.y > 150 && p.y < 225 && p.z < 90 ? 1 : 0;
+            }
+        return count;
+    }
+
+    engine::LogCapture quiet;
+    testing_support::TempFolder folder;
+    engine::ManualWallClock clock{engine::DateTime::FromCivil(2026, 1, 1)};
+    std::unique_ptr<engine::AssetDatabase> content;
+    std::unique_ptr<engine::World> world;
+    platform::FontCache fonts;
+    std::unique_ptr<platform::Renderer> gpu;
+    std::unique_ptr<platform::WorldRenderer> renderer;
+    std::optional<app::DeveloperConsole> console;
+};
+
+TEST_F(LevelRenderTest, LevelOneAtItsStartIsARealPictureWithTheHudsTextReadable) {
+    Play(engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/level1-start.wcs"));
+    const auto path = folder.Path() / "start.png";
+    platform::WritePng(path, Render());
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* png = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(glm::ivec2(w, h), Screen);
+    platform::Image image(w, h);
+    std::copy(png, png + image.rgba.size(), image.rgba.begin());
+    stbi_image_free(png);
+
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+        colours.insert(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 300u) << "grass, board, road, stations, HUD: not one colour";
+
+    // "LEVEL 1" on the top bar: white glyphs on the bar's dark colour.
+    engine::Transform* label = world->FindObjectsOfType<IngameUI>().front()->GetTransform().Find("Panel/TopBar/Level");
+    ASSERT_NE(label, nullptr);
+    const engine::Rect rect = label->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
+    int light = 0, dark = 0;
+    for (int y = static_cast<int>(rect.min.y) + 2; y < static_cast<int>(rect.max.y) - 2; ++y)
+        for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.min.x) + 180; ++x) {
+            const glm::u8vec4 p = image.At(x, Screen.y - 1 - y);
+            light += p.x > 200 && p.y > 200 && p.z > 200 ? 1 : 0;
+            dark += p.x < 80 && p.y < 80 && p.z < 80 ? 1 : 0;
+        }
+    EXPECT_GT(light, 800) << "the label's glyphs";
+    EXPECT_GT(dark, light) << "on the bar, which shows around them";
+}
+
+TEST_F(LevelRenderTest, TheDragShotShowsTheMergeColourOnBothWindmillsBases) {
+    const std::string script = engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/merge-drag.wcs");
+    Play(Lines(script, "", "down"));  // two windmills bought, nothing held yet
+    const platform::Image idle = Render();
+    const glm::ivec2 held = BaseOnScreen("Windmill_0"), target = BaseOnScreen("Windmill_1");
+    const int reach = 45;
+    EXPECT_LT(MergeAmberAround(idle, held, reach), 50) << "an idle base is not amber";
+    EXPECT_LT(MergeAmberAround(idle, target, reach), 50);
+
+    Play(Lines(script, "down", ""));  // picked up and held over its twin, the finger still down
+    const platform::Image dragged = Render();
+    const glm::ivec2 heldNow = BaseOnScreen("Windmill_0");
+    EXPECT_NE(heldNow, held) << "the held windmill follows the finger";
+    EXPECT_GT(MergeAmberAround(dragged, heldNow, reach), 1500) << "the held windmill's base shows the merge colour";
+    EXPECT_GT(MergeAmberAround(dragged, target, reach), 1500) << "and so does its twin's";
+}
+
+TEST_F(LevelRenderTest, TheChargingShotShowsTheChargeRingUnderAParkedCar) {
+    Play(engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/car-charging.wcs"));
+    // The nearest car charging: its ring has filled the most.
+    engine::GameObject* ring = nullptr;
+    for (Car* car : world->FindObjectsOfType<Car>()) {
+        engine::Transform* view = car->GetTransform().Find("ChargeView");
+        if (view && view->GetGameObject().ActiveInHierarchy() &&
+            (!ring || view->Position().z < ring->GetTransform().Position().z))
+            ring = &view->GetGameObject();
+    }
+    ASSERT_NE(ring, nullptr) << "no car is charging at the end of the script";
+    const glm::vec3 at = engine::Camera::Main(*world)->WorldToScreenPoint(ring->GetTransform().Position());
+    const glm::ivec2 centre{static_cast<int>(at.x), Screen.y - 1 - static_cast<int>(at.y)};
+    // The ring's cyan, as the station glow's; the stations stand further off.
+    auto cyan = [&](const platform::Image& image) {
+        int count = 0;
+        for (int y = centre.y - 70; y <= centre.y + 70; ++y)
+            for (int x = centre.x - 70; x <= centre.x + 70; ++x) {
+                const glm::u8vec4 p = image.At(std::clamp(x, 0, Screen.x - 1), std::clamp(y, 0, Screen.y - 1));
+                count += p.x < 120 && p.y > 170 && p.z > 220 ? 1 : 0;
+            }
+        return count;
+    };
+    const int shown = cyan(Render());
+    ring->SetActive(false);
+    const int hidden = cyan(Render());
+    EXPECT_GT(shown, hidden + 2000) << "the ring stands out around the car (" << hidden << " cyan pixels without it)";
+}
+
+}  // namespace
