@@ -1,0 +1,233 @@
+// Killing the real game at any moment loses nothing it saved. The headless game plays on one
+// data folder (buying, upgrading, taking the next level, moving the wall clock, pausing and
+// resuming, which saves) and is killed with SIGKILL after a random delay, then started again on
+// the same folder, 200 times. The script dumps the game state right before every pause, so every
+// progression the game saves is one it dumped (or the defaults a level change writes). After
+// every kill:
+//   - the folder holds only the save files, the preferences and at most their temporary
+//     siblings, never a set-aside copy: nothing was found damaged; the folder is 0700, files 0600;
+//   - both save files read, level.dat's level never goes back, and progression.dat holds a
+//     state dumped on that very level;
+//   - the next run starts from them: its first dump, taken before any game time passes, shows
+//     the saved state;
+//   - no run printed a warning or an error.
+// WINDCHARGE_KILLS and WINDCHARGE_KILL_SEED override the count and the seed (scripts/kill-loop).
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/io/FileIO.h"
+#include "game/persistence/LevelSaveData.h"
+#include "game/persistence/ProgressionSaveData.h"
+#include "game/persistence/SaveJson.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+int EnvInt(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// A progression as both the dump and the save can tell it, for comparison.
+json FromDump(const json& dump) {
+    json stations = json::array();
+    for (const json& s : dump["stations"])
+        stations.push_back({s["id"], s["state"] != "Locked", static_cast<float>(s["amount"].get<double>())});
+    json windmills = json::array();
+    for (const json& w : dump["windmills"]) windmills.push_back({w["point"], w["level"]});
+    return {{"currency", dump["currency"]},     {"incomeLevel", dump["incomeLevel"]}, {"incomePrice", dump["incomePrice"]},
+            {"windmillPrice", dump["windmillPrice"]}, {"stations", stations},       {"windmills", windmills}};
+}
+
+json FromSave(const ProgressionSaveData& save) {
+    json stations = json::array();
+    for (const ChargerSaveData& c : save.Chargers) stations.push_back({c.Id, c.IsUnlocked, c.ChargedAmount});
+    json windmills = json::array();
+    for (const WindmillSaveData& w : save.Windmills) windmills.push_back({w.Id, w.Level});
+    return {{"currency", save.Currency},     {"incomeLevel", save.IncomeLevel}, {"incomePrice", save.IncomeCost},
+            {"windmillPrice", save.WindmillCost}, {"stations", stations},     {"windmills", windmills}};
+}
+
+json ReadJson(const fs::path& path) { return json::parse(engine::FileIO::ReadText(path.string())); }
+
+// Plays for about 10 minutes of game time, far longer than any run lives before its kill.
+// Game time stands still until the first dump, so it shows exactly what was loaded.
+std::string PlayScript(const fs::path& dumps, int run) {
+    auto dump = [&](const std::string& name) { return "dump " + (dumps / (std::to_string(run) + "-" + name + ".json")).string() + "\n"; };
+    std::string script = "timescale 0\nwait 0.05\n" + dump("start") + "timescale 1\n";
+    for (int i = 0; i < 400; ++i) {
+        script += "tap Windmill\nwait 0.5\n";
+        script += "down @Point1\nhold 0.6\nmove @Point0\nup\n";  // a merge, when both stand there
+        script += "tap Income\ntap Stage\nwait 0.05\ntap Button\n";  // the next level, when it is offered
+        script += "clock +" + std::to_string(1 + i % 13) + "\nwait 0.3\n";
+        script += dump(std::to_string(i)) + "pause\nresume\n";
+    }
+    return script;
+}
+
+struct Folders {
+    testing_support::TempFolder temp;
+    fs::path data = temp.Path() / "data";  // made by the game
+    fs::path dumps = temp.Path() / "dumps";
+    fs::path logs = temp.Path() / "logs";
+    Folders() {
+        fs::create_directory(dumps);
+        fs::create_directory(logs);
+    }
+};
+
+std::string Printed(const Folders& folders, int run) {
+    const std::string out = engine::FileIO::ReadText((folders.logs / (std::to_string(run) + ".out")).string());
+    const std::string err = engine::FileIO::ReadText((folders.logs / (std::to_string(run) + ".err")).string());
+    return out + err;
+}
+
+// Every line the run printed that is a warning or an error.
+std::string Complaints(const Folders& folders, int run) {
+    std::string complaints;
+    std::istringstream lines(Printed(folders, run));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("warning:", 0) == 0 || line.rfind("error:", 0) == 0 || line.rfind("windcharge:", 0) == 0)
+            complaints += line + "\n";
+    return complaints;
+}
+
+testing_support::ChildProcess Start(const Folders& folders, int run, const std::string& script) {
+    const fs::path scriptFile = folders.logs / (std::to_string(run) + ".script");
+    std::ofstream(scriptFile) << script;
+    return testing_support::ChildProcess(
+        WC_EXECUTABLE,
+        {"run", "--headless", "--data-dir", folders.data.string(), "--script", scriptFile.string(), "--seed", std::to_string(run)},
+        (folders.logs / (std::to_string(run) + ".out")).string(), (folders.logs / (std::to_string(run) + ".err")).string());
+}
+
+// What the data folder may hold after a kill: the saves, the preferences and a temporary
+// sibling of each that a kill left behind; every one private to the user.
+void ExpectOnlySaveFiles(const fs::path& data, int kill) {
+    static const std::set<std::string> allowed = {"level.dat",     "progression.dat",     "prefs.json",
+                                                  "level.dat.tmp", "progression.dat.tmp", "prefs.json.tmp"};
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "after kill " << kill;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(allowed.contains(name)) << "after kill " << kill << ": " << name;
+        ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "after kill " << kill << ": " << name;
+    }
+}
+
+}  // namespace
+
+TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFromThem) {
+    const int kills = EnvInt("WINDCHARGE_KILLS", 200);
+    std::mt19937 random(static_cast<unsigned>(EnvInt("WINDCHARGE_KILL_SEED", 15)));
+    std::uniform_int_distribution<int> delayMillis(3, 150);
+    Folders folders;
+
+    std::map<int, std::set<std::string>> dumped;  // level number -> progressions dumped on it
+    const json defaults = FromSave(ProgressionSaveData{});
+    int lastLevelNo = 1;
+    int highestDumpedLevel = 1;
+    std::optional<std::pair<LevelSaveData, ProgressionSaveData>> saved;  // what the last kill left
+    int survived = 0;
+
+    // The start of run `run` shows what the kill before it left.
+    auto checkStart = [&](int run) {
+        const fs::path start = folders.dumps / (std::to_string(run) + "-start.json");
+        if (!fs::exists(start) || !saved) return;
+        const json dump = ReadJson(start);
+        EXPECT_EQ(dump["level"], saved->first.CurrentLevelNo) << "run " << run;
+        const json progression = FromSave(saved->second);
+        if (progression == defaults) {
+            EXPECT_EQ(dump["windmills"], json::array()) << "run " << run;
+            EXPECT_EQ(dump["incomeLevel"], 0) << "run " << run;
+            for (const json& s : dump["stations"]) EXPECT_EQ(s["amount"], 0.0) << "run " << run;
+        } else {
+            EXPECT_EQ(FromDump(dump), progression) << "run " << run;
+        }
+    };
+    auto learnDumps = [&](int run) {
+        for (int i = 0;; ++i) {
+            const fs::path file = folders.dumps / (std::to_string(run) + "-" + std::to_string(i) + ".json");
+            if (!fs::exists(file)) break;
+            const json dump = ReadJson(file);
+            dumped[dump["level"].get<int>()].insert(FromDump(dump).dump());
+            highestDumpedLevel = std::max(highestDumpedLevel, dump["level"].get<int>());
+        }
+    };
+
+    for (int run = 0; run < kills; ++run) {
+        testing_support::ChildProcess game = Start(folders, run, PlayScript(folders.dumps, run));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMillis(random)));
+        ASSERT_TRUE(game.Running()) << "run " << run << " ended by itself, status " << game.Status() << "\n"
+                                    << Printed(folders, run);
+        game.Kill();
+        ASSERT_TRUE(game.KilledBySigkill());
+        EXPECT_EQ(Complaints(folders, run), "") << "run " << run;
+        checkStart(run);
+        learnDumps(run);
+
+        // Killed before the first run had made both files.
+        if (!fs::exists(folders.data / "level.dat") || !fs::exists(folders.data / "progression.dat")) {
+            ASSERT_FALSE(saved) << "a save file vanished at kill " << run;
+            continue;
+        }
+        ExpectOnlySaveFiles(folders.data, run);
+        LevelSaveData level;
+        ProgressionSaveData progression;
+        ASSERT_NO_THROW(level = SaveJson::Read<LevelSaveData>(engine::FileIO::ReadText((folders.data / "level.dat").string())))
+            << "after kill " << run;
+        ASSERT_NO_THROW(progression = SaveJson::Read<ProgressionSaveData>(
+                            engine::FileIO::ReadText((folders.data / "progression.dat").string())))
+            << "after kill " << run;
+
+        EXPECT_GE(level.CurrentLevelNo, lastLevelNo) << "after kill " << run;
+        // A level is taken before its first dump, never two.
+        EXPECT_LE(level.CurrentLevelNo, highestDumpedLevel + 1) << "after kill " << run;
+        const json state = FromSave(progression);
+        if (state != defaults) {
+            EXPECT_TRUE(dumped[level.CurrentLevelNo].contains(state.dump()))
+                << "after kill " << run << ": level " << level.CurrentLevelNo << " with a progression never dumped on it: "
+                << state.dump();
+        }
+        lastLevelNo = level.CurrentLevelNo;
+        saved = {level, progression};
+        ++survived;
+        if (HasFailure()) break;
+    }
+
+    // One last run checks the start from what the last kill left, and ends normally.
+    testing_support::ChildProcess last = Start(folders, kills, "timescale 0\nwait 0.05\ndump " +
+                                                                   (folders.dumps / (std::to_string(kills) + "-start.json")).string() + "\n");
+    EXPECT_EQ(last.Wait(), 0) << Printed(folders, kills);
+    checkStart(kills);
+    EXPECT_EQ(Complaints(folders, kills), "");
+
+    std::printf("kills survived: %d of %d (levels reached: %d, progressions dumped: %zu)\n", survived, kills, lastLevelNo,
+                [&] {
+                    std::size_t n = 0;
+                    for (const auto& [_, states] : dumped) n += states.size();
+                    return n;
+                }());
+    EXPECT_GT(lastLevelNo, 1) << "the runs never took a level";
+    EXPECT_GT(survived, kills * 9 / 10) << "most kills must come after the first save";
+}
