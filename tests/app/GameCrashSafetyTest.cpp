@@ -10,7 +10,9 @@
 //     state dumped on that very level;
 //   - the next run starts from them: its first dump, taken before any game time passes, shows
 //     the saved state;
-//   - no run printed a warning or an error.
+//   - no run printed a warning or an error, but for the one a start gives when it finishes a
+//     level change the kill cut short (level.dat on the new level, progression.dat not cleared
+//     yet, the change still marked in the preferences).
 // WINDCHARGE_KILLS and WINDCHARGE_KILL_SEED override the count and the seed (scripts/kill-loop).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -149,6 +151,8 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     int highestDumpedLevel = 1;
     std::optional<std::pair<LevelSaveData, ProgressionSaveData>> saved;  // what the last kill left
     int survived = 0;
+    int cutLevelChanges = 0;
+    std::string expectedComplaints;  // of the next run
 
     // The start of run `run` shows what the kill before it left.
     auto checkStart = [&](int run) {
@@ -182,7 +186,7 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
                                     << Printed(folders, run);
         game.Kill();
         ASSERT_TRUE(game.KilledBySigkill());
-        EXPECT_EQ(Complaints(folders, run), "") << "run " << run;
+        EXPECT_EQ(Complaints(folders, run), expectedComplaints) << "run " << run;
         checkStart(run);
         learnDumps(run);
 
@@ -203,7 +207,18 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
         EXPECT_GE(level.CurrentLevelNo, lastLevelNo) << "after kill " << run;
         // A level is taken before its first dump, never two.
         EXPECT_LE(level.CurrentLevelNo, highestDumpedLevel + 1) << "after kill " << run;
-        const json state = FromSave(progression);
+        json state = FromSave(progression);
+        expectedComplaints.clear();
+        const json prefs = ReadJson(folders.data / "prefs.json");
+        if (prefs.value("LevelChangeTo", 0) == level.CurrentLevelNo && state != defaults) {
+            // Cut between the two writes of a level change: the next start clears progression.dat.
+            ++cutLevelChanges;
+            expectedComplaints = "warning: " + (folders.data / "progression.dat").string() + ": the change to level " +
+                                 std::to_string(level.CurrentLevelNo) + " was cut short; cleared it for that level\n";
+            EXPECT_TRUE(dumped[level.CurrentLevelNo - 1].contains(state.dump())) << "after kill " << run;
+            progression = ProgressionSaveData{};
+            state = defaults;
+        }
         if (state != defaults) {
             EXPECT_TRUE(dumped[level.CurrentLevelNo].contains(state.dump()))
                 << "after kill " << run << ": level " << level.CurrentLevelNo << " with a progression never dumped on it: "
@@ -220,9 +235,10 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
                                                                    (folders.dumps / (std::to_string(kills) + "-start.json")).string() + "\n");
     EXPECT_EQ(last.Wait(), 0) << Printed(folders, kills);
     checkStart(kills);
-    EXPECT_EQ(Complaints(folders, kills), "");
+    EXPECT_EQ(Complaints(folders, kills), expectedComplaints);
 
-    std::printf("kills survived: %d of %d (levels reached: %d, progressions dumped: %zu)\n", survived, kills, lastLevelNo,
+    std::printf("kills survived: %d of %d (levels reached: %d, level changes cut short: %d, progressions dumped: %zu)\n",
+                survived, kills, lastLevelNo, cutLevelChanges,
                 [&] {
                     std::size_t n = 0;
                     for (const auto& [_, states] : dumped) n += states.size();

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileIO.h"
+#include "engine/io/Preferences.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/game/frame/FrameTestKit.h"
 #include "tests/game/levels/LevelTestKit.h"
@@ -332,4 +335,76 @@ TEST_F(Levels, NothingIsSavedOnceTheLevelsObjectsAreGone) {
     game.world->SetApplicationPaused(true);
     game.world->Quit();
     EXPECT_EQ(game.data.Read("progression.dat"), ProgressionDefaults);
+}
+
+// Mended: a crash between the two writes of a level change (level.dat, then progression.dat)
+// started the next level from the finished level's currency, chargers and windmills.
+// The data folder is copied as it stands when the named file is about to be written, and
+// the game starts again on that copy.
+struct CutLevelChange {
+    const char* name;
+    const char* cutAt;  // the file whose write the crash prevents
+    const char* levelPath;
+    bool finishedLevelKept;
+};
+
+std::ostream& operator<<(std::ostream& out, const CutLevelChange& c) { return out << c.name; }
+
+class CutLevelChanges : public Levels, public ::testing::WithParamInterface<CutLevelChange> {};
+
+TEST_P(CutLevelChanges, TheNextStartIsTheFinishedLevelOrTheNextOneFreshNeverAMix) {
+    const CutLevelChange& c = GetParam();
+    auto& levels = game.Run();
+    for (int i = 0; i < 3; ++i) levels.GetCharger()->ChargeCharger(100);
+    for (int i = 0; i < 60; ++i) levels.GainCurrency();
+    ASSERT_TRUE(levels.CheckNextLevelRequirements());
+    const int currency = levels.Currency();
+    game.world->SetApplicationPaused(true);  // the finished level reaches progression.dat
+    game.world->SetApplicationPaused(false);
+
+    std::map<std::filesystem::path, std::string> atCrash;
+    engine::FileIO::SetFaultHook([&](engine::WriteStep step, const std::string& path) {
+        if (step != engine::WriteStep::Open || std::filesystem::path(path).filename() != c.cutAt || !atCrash.empty()) return;
+        for (const auto& entry : std::filesystem::directory_iterator(game.data.temp.Path()))
+            atCrash[entry.path().filename()] = engine::FileIO::ReadText(entry.path().string());
+    });
+    EventManager::LevelSuccessEvent.Raise();
+    engine::FileIO::SetFaultHook({});
+    ASSERT_FALSE(atCrash.empty());
+    game.Stop();
+    for (const auto& entry : std::filesystem::directory_iterator(game.data.temp.Path())) std::filesystem::remove(entry.path());
+    for (const auto& [name, text] : atCrash) game.data.Write(name.string(), text);
+    log.Clear();
+
+    auto& again = game.Run();
+    EXPECT_EQ(game.LevelPath(), c.levelPath);
+    if (c.finishedLevelKept) {
+        EXPECT_EQ(again.Currency(), currency);
+        EXPECT_TRUE(again.CheckNextLevelRequirements()) << "the next level is offered again";
+        EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    } else {
+        EXPECT_EQ(again.Currency(), 200);
+        EXPECT_EQ(again.IncomeLevel(), 0);
+        for (Charger* charger : game.Chargers()) EXPECT_EQ(charger->ChargedAmount(), 0);
+        EXPECT_EQ(game.data.Read("progression.dat"), ProgressionDefaults);
+        ASSERT_EQ(Warnings().size(), 1u);
+        EXPECT_NE(Warnings()[0].find("progression.dat: the change to level 2 was cut short"), std::string::npos) << Warnings()[0];
+    }
+    EXPECT_FALSE(game.world->Prefs().HasKey(DataManager::LevelChangeKey));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWrite, CutLevelChanges,
+                         ::testing::Values(CutLevelChange{"BeforeLevelDat", "level.dat", "levels/A1.json", true},
+                                           CutLevelChange{"BetweenTheTwo", "progression.dat", "levels/A2.json", false}),
+                         [](const ::testing::TestParamInfo<CutLevelChange>& info) { return std::string(info.param.name); });
+
+TEST_F(Levels, ACompleteLevelChangeLeavesNoMarkAndTheNextStartWarnsOfNothing) {
+    game.Run();
+    game.Advance();
+    EXPECT_FALSE(game.world->Prefs().HasKey(DataManager::LevelChangeKey));
+    game.Stop();
+    log.Clear();
+    game.Run();
+    EXPECT_EQ(game.LevelPath(), "levels/A2.json");
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }
