@@ -344,8 +344,10 @@ TEST_F(Levels, NothingIsSavedOnceTheLevelsObjectsAreGone) {
 struct CutLevelChange {
     const char* name;
     const char* cutAt;  // the file whose write the crash prevents
+    int occurrence;     // that file's first or second write of the change
     const char* levelPath;
     bool finishedLevelKept;
+    bool warns;
 };
 
 std::ostream& operator<<(std::ostream& out, const CutLevelChange& c) { return out << c.name; }
@@ -363,14 +365,16 @@ TEST_P(CutLevelChanges, TheNextStartIsTheFinishedLevelOrTheNextOneFreshNeverAMix
     game.world->SetApplicationPaused(false);
 
     std::map<std::filesystem::path, std::string> atCrash;
+    int writes = 0;
     engine::FileIO::SetFaultHook([&](engine::WriteStep step, const std::string& path) {
-        if (step != engine::WriteStep::Open || std::filesystem::path(path).filename() != c.cutAt || !atCrash.empty()) return;
+        if (step != engine::WriteStep::Open || std::filesystem::path(path).filename() != c.cutAt) return;
+        if (++writes != c.occurrence) return;
         for (const auto& entry : std::filesystem::directory_iterator(game.data.temp.Path()))
             atCrash[entry.path().filename()] = engine::FileIO::ReadText(entry.path().string());
     });
     EventManager::LevelSuccessEvent.Raise();
     engine::FileIO::SetFaultHook({});
-    ASSERT_FALSE(atCrash.empty());
+    ASSERT_FALSE(atCrash.empty()) << "no such write";
     game.Stop();
     for (const auto& entry : std::filesystem::directory_iterator(game.data.temp.Path())) std::filesystem::remove(entry.path());
     for (const auto& [name, text] : atCrash) game.data.Write(name.string(), text);
@@ -381,21 +385,26 @@ TEST_P(CutLevelChanges, TheNextStartIsTheFinishedLevelOrTheNextOneFreshNeverAMix
     if (c.finishedLevelKept) {
         EXPECT_EQ(again.Currency(), currency);
         EXPECT_TRUE(again.CheckNextLevelRequirements()) << "the next level is offered again";
-        EXPECT_EQ(Warnings(), std::vector<std::string>{});
     } else {
         EXPECT_EQ(again.Currency(), 200);
         EXPECT_EQ(again.IncomeLevel(), 0);
         for (Charger* charger : game.Chargers()) EXPECT_EQ(charger->ChargedAmount(), 0);
         EXPECT_EQ(game.data.Read("progression.dat"), ProgressionDefaults);
+    }
+    if (c.warns) {
         ASSERT_EQ(Warnings().size(), 1u);
         EXPECT_NE(Warnings()[0].find("progression.dat: the change to level 2 was cut short"), std::string::npos) << Warnings()[0];
+    } else {
+        EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "nothing to mend";
     }
     EXPECT_FALSE(game.world->Prefs().HasKey(DataManager::LevelChangeKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWrite, CutLevelChanges,
-                         ::testing::Values(CutLevelChange{"BeforeLevelDat", "level.dat", "levels/A1.json", true},
-                                           CutLevelChange{"BetweenTheTwo", "progression.dat", "levels/A2.json", false}),
+                         ::testing::Values(CutLevelChange{"BeforeTheMark", "prefs.json", 1, "levels/A1.json", true, false},
+                                           CutLevelChange{"BeforeLevelDat", "level.dat", 1, "levels/A1.json", true, false},
+                                           CutLevelChange{"BetweenTheTwo", "progression.dat", 1, "levels/A2.json", false, true},
+                                           CutLevelChange{"BeforeTheMarkIsRemoved", "prefs.json", 2, "levels/A2.json", false, false}),
                          [](const ::testing::TestParamInfo<CutLevelChange>& info) { return std::string(info.param.name); });
 
 TEST_F(Levels, ACompleteLevelChangeLeavesNoMarkAndTheNextStartWarnsOfNothing) {
