@@ -14,13 +14,12 @@
 #include <optional>
 #include <stdexcept>
 
-#include <unistd.h>
-
 #include "CommandLine.h"
 #include "FrontEndCommands.h"
 #include "app/ContentSelection.h"
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
+#include "app/ScratchFolder.h"
 #include "app/scripting/Script.h"
 #include "app/scripting/ScriptRunner.h"
 #include "engine/content/AssetDatabase.h"
@@ -181,29 +180,6 @@ private:
     bool _console;
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static int count = 0;
-        const auto base = std::filesystem::temp_directory_path();
-        for (int attempt = 0;; ++attempt) {
-            _path = base / fmt::format("windcharge-run-{}-{}-{}", ::getpid(), count++, attempt);
-            if (std::filesystem::create_directory(_path)) break;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 }  // namespace
 
 int RunHeadless(const std::vector<std::string>& args) {
@@ -232,7 +208,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     engine::WorldOptions worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.wallClock = &clock;
-    std::optional<ScratchFolder> scratch;
+    std::optional<app::ScratchFolder> scratch;
     if (!options.dataDir) scratch.emplace();
     worldOptions.dataFolder = options.dataDir ? *options.dataDir : scratch->Path();
     auto world = app::MakePlayWorld(*content, worldOptions);

@@ -19,6 +19,9 @@
 class BaseLevelController : public BaseController {
 public:
     int CurrentLevelNo() const { return _currentLevelNo; }
+    // The levels played in order, and the ones drawn at random after them.
+    int AuthoredLevelCount() const { return static_cast<int>(_allLevels.size()); }
+    int RepeatLevelCount() const { return static_cast<int>(_randomRepeatLevels.size()); }
     // Throws std::logic_error before a level has been chosen.
     const LevelSettings& CurrentLevelSettings() const;
 

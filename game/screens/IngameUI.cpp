@@ -126,3 +126,7 @@ void IngameUI::EnableWindmillButton() {
 }
 
 void IngameUI::DisableWindmillButton() { WindmillButton().DisableButton(); }
+
+BuyButton* IngameUI::WindmillBuyButton() const { return _windmillBuyButton.Get(); }
+BuyButton* IngameUI::IncomeBuyButton() const { return _incomeBuyButton.Get(); }
+BuyButton* IngameUI::StageBuyButton() const { return _stageBuyButton.Get(); }

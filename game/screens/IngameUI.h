@@ -33,6 +33,11 @@ public:
     // Every windmill point is taken: the windmill button goes out of use.
     virtual void DisableWindmillButton();
 
+    // The purchase buttons (null when not set), for tools that press them as a player does.
+    BuyButton* WindmillBuyButton() const;
+    BuyButton* IncomeBuyButton() const;
+    BuyButton* StageBuyButton() const;
+
     static void Describe(engine::TypeBuilder<IngameUI>& type);
 
 protected:

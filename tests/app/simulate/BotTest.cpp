@@ -1,0 +1,160 @@
+#include "app/simulate/Bot.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/PlayWorld.h"
+#include "app/ScratchFolder.h"
+#include "app/scripting/ScriptRunner.h"
+#include "app/scripting/StateDump.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "platform/render/WorldRenderer.h"
+#include "tests/app/simulate/SmallLevels.h"
+
+namespace {
+
+using simulate::BotOptions;
+using simulate::LevelRun;
+using simulate::PlayLevels;
+
+class BotTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { content = simulate_test::SmallLevels().release(); }
+    static void TearDownTestSuite() {
+        delete content;
+        content = nullptr;
+    }
+    static BotOptions Options(const std::string& strategy, std::uint64_t seed = 3) {
+        BotOptions options;
+        options.strategy = strategy;
+        options.seed = seed;
+        options.maxSecondsPerLevel = 600;
+        return options;
+    }
+    static engine::AssetDatabase* content;
+};
+engine::AssetDatabase* BotTest::content = nullptr;
+
+// Everything a run recorded, as one comparable text.
+std::string Trace(const std::vector<LevelRun>& runs) {
+    std::string text;
+    for (const LevelRun& r : runs) {
+        text += fmt::format("level {} done {} full {} target {} merges {}\n", r.levelNo, r.levelDone.value_or(-1),
+                            r.firstFullStation.value_or(-1), r.targetReached.value_or(-1), r.merges);
+        for (const auto& s : r.samples) text += fmt::format("{} {} {} {}\n", s.time, s.currency, s.stationFill, fmt::join(s.windmillsByLevel, ","));
+        for (const auto& p : r.purchases) text += fmt::format("{} {} {}\n", p.time, p.kind, p.price);
+        for (const auto& s : r.stalls) text += fmt::format("stall {} {}\n", s.start, s.duration);
+    }
+    return text;
+}
+
+TEST_F(BotTest, EveryStrategyBuysMergesAndFinishesASmallLevelTheSameWayForTheSameSeed) {
+    for (const std::string& strategy : simulate::BotStrategy::Names()) {
+        SCOPED_TRACE(strategy);
+        const auto runs = PlayLevels(*content, 1, 1, Options(strategy));
+        ASSERT_EQ(runs.size(), 1u);
+        const LevelRun& run = runs[0];
+        EXPECT_EQ(run.levelNo, 1);
+        EXPECT_EQ(run.strategy, strategy);
+        ASSERT_TRUE(run.levelDone) << "not finished in 600 s";
+        ASSERT_TRUE(run.firstFullStation && run.targetReached);
+        EXPECT_LE(*run.firstFullStation, *run.levelDone);
+        EXPECT_LE(*run.targetReached, *run.levelDone);
+        EXPECT_GT(run.samples.size(), 2u);
+        EXPECT_GE(run.samples.back().currency, 60) << "the last sample is at the target";
+        EXPECT_DOUBLE_EQ(run.samples.back().stationFill, 1);
+        EXPECT_EQ(run.purchases.back().kind, "level");
+        EXPECT_GE(std::count_if(run.purchases.begin(), run.purchases.end(), [](auto& p) { return p.kind == "windmill"; }), 2);
+        EXPECT_EQ(Trace(PlayLevels(*content, 1, 1, Options(strategy))), Trace(runs)) << "same seed, same run";
+    }
+    // The eager merger merges on the small board; the seed changes the run.
+    const auto cheapest = PlayLevels(*content, 1, 1, Options("cheapest"));
+    EXPECT_GT(cheapest[0].merges, 0);
+    EXPECT_NE(Trace(PlayLevels(*content, 1, 1, Options("cheapest", 4))), Trace(cheapest));
+}
+
+TEST_F(BotTest, TakesTheNextLevelThroughTheSuccessScreenAndCanStartFurtherOn) {
+    const auto chained = PlayLevels(*content, 1, 2, Options("cheapest"));
+    ASSERT_EQ(chained.size(), 2u);
+    EXPECT_EQ(chained[1].levelNo, 2);
+    EXPECT_TRUE(chained[1].levelDone);
+    EXPECT_EQ(chained[1].samples.front().currency, 30) << "level 2 starts on its own initial currency";
+    EXPECT_EQ(chained[1].samples.front().time, 0);
+
+    const auto started = PlayLevels(*content, 2, 2, Options("cheapest"));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].levelNo, 2);
+    EXPECT_EQ(started[0].samples.front().currency, 30) << "as a player arrives at level 2";
+    EXPECT_TRUE(started[0].levelDone);
+
+    // Past the authored levels the game draws a repeat level; the run plays it.
+    const auto repeat = PlayLevels(*content, 7, 7, Options("cheapest"));
+    ASSERT_EQ(repeat.size(), 1u);
+    EXPECT_EQ(repeat[0].levelNo, 7);
+}
+
+TEST_F(BotTest, ALevelNotDoneInTimeEndsTheRunThere) {
+    BotOptions options = Options("save");
+    options.maxSecondsPerLevel = 8;
+    const auto runs = PlayLevels(*content, 1, 2, options);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].levelDone);
+    EXPECT_NEAR(runs[0].samples.back().time, 8, 1);
+}
+
+TEST_F(BotTest, BadLevelsAndStrategiesAreRefusedBeforeAnyPlay) {
+    EXPECT_THROW(PlayLevels(*content, 0, 1, Options("cheapest")), std::invalid_argument);
+    EXPECT_THROW(PlayLevels(*content, 3, 2, Options("cheapest")), std::invalid_argument);
+    try {
+        PlayLevels(*content, 1, 1, Options("greedy"));
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("'greedy'"), std::string::npos) << e.what();
+    }
+}
+
+// The bot acts only through fingers: what it did, replayed as a recording on a fresh
+// world, comes to the same state.
+TEST_F(BotTest, ItsFingersAloneReplayToTheSameState) {
+    auto play = [&](auto&& drive) {
+        app::ScratchFolder folder;
+        engine::ManualWallClock clock;
+        auto world = app::MakePlayWorld(*content, engine::WorldOptions{5, folder.Path(), &clock});
+        app::ConnectFingersToUi(*world);
+        engine::LogCapture quiet;  // the replay's world pulses through the desktop backend, which logs
+        drive(*world, clock);
+        std::string dump = scripting::StateDump::Text(*world);
+        world->Quit();
+        return dump;
+    };
+    scripting::Recording recording;
+    recording.seed = 5;
+    const std::string played = play([&](engine::World& world, engine::ManualWallClock& clock) {
+        BotOptions options = Options("cheapest", 5);
+        options.recording = &recording;
+        simulate::Bot bot(world, clock, options);
+        const LevelRun run = bot.PlayLevel();
+        ASSERT_TRUE(run.levelDone);
+        EXPECT_GT(run.merges, 0);
+        recording.frames = static_cast<std::int64_t>(world.GetTime().FrameCount());
+    });
+    ASSERT_GT(recording.events.size(), 10u);
+    const std::string replayed = play([&](engine::World& world, engine::ManualWallClock& clock) {
+        scripting::ScriptRunner::Options options;
+        options.dt = recording.dt;
+        scripting::ScriptRunner runner(world, clock, options);
+        runner.afterFrame = [&] { platform::WorldRenderer::SetScreenSize(world, {1280, 720}); };
+        platform::WorldRenderer::SetScreenSize(world, {1280, 720});
+        runner.Replay(recording);
+    });
+    EXPECT_EQ(replayed, played);
+    EXPECT_NE(played.find("\"level\": 2"), std::string::npos) << "the replay took the next level too";
+}
+
+}  // namespace

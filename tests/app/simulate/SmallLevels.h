@@ -1,0 +1,60 @@
+// The default content with its first two levels made small and quick: a few dozen
+// seconds of play each, on the small board (3 x 3 points, 3 stations), with windmills that
+// merge up to level 3 only. For tests of the bot and of `windcharge simulate`.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/PlayWorld.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/ContentSource.h"
+#include "engine/content/EmbeddedContent.h"
+#include "game/GameTypes.h"
+
+namespace simulate_test {
+
+inline std::map<std::string, std::string> SmallLevelFiles() {
+    std::map<std::string, std::string> files;
+    for (const engine::EmbeddedFile& f : engine::EmbeddedContentFiles())
+        files[f.path] = std::string(reinterpret_cast<const char*>(f.data), f.size);
+    auto level = [](int initial, int target, const char* chargers) {
+        return std::string(R"({"$type": "LevelSettings", "LevelFacade": "templates/LevelSmall.json",
+          "InitialCurrency": )") + std::to_string(initial) + R"(, "TargetCurrency": )" + std::to_string(target) +
+               R"(, "BuyTutorialShowDelay": 1.5, "MergeTutorialShowDuration": 4,
+          "WindmillSettings": "settings/SmallWindmill.json", "ChargerSettings": ")" + chargers +
+               R"(", "IncomeSettings": "settings/SmallIncome.json", "CarSettings": "settings/Cars.json",
+          "LightingSettings": "settings/LightMorning.json"})";
+    };
+    files["levels/Level1.json"] = level(20, 60, "settings/SmallChargers1.json");
+    files["levels/Level2.json"] = level(30, 90, "settings/SmallChargers2.json");
+    files["settings/SmallChargers1.json"] = R"({"$type": "ChargerSettings", "ChargerCapacities": [3, 5, 8]})";
+    files["settings/SmallChargers2.json"] = R"({"$type": "ChargerSettings", "ChargerCapacities": [5, 8, 12]})";
+    files["settings/SmallWindmill.json"] = R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json",
+      "MaxLevel": 3, "InitialPurchaseCost": 10, "PurchaseCostMultiplier": [1.2, 1.3], "InitialProductionSpeed": 1.0,
+      "ProductionSpeedMultiplierPerLevel": 1.6, "ProductionSpeedMultiplierOnTap": 1.5, "WindmillRotationSpeedMultiplierOnTap": 2,
+      "ElectricProduction": 1, "GainIndicatorTemplate": "templates/GainIndicator.json", "GainIndicatorMoveDistance": 1.5,
+      "GainIndicatorMoveDuration": 0.8, "GainIndicatorMoveEase": "OutQuad", "MoveDuration": 0.25, "MoveEase": "OutQuad"})";
+    files["settings/SmallIncome.json"] = R"({"$type": "IncomeSettings", "InitialPurchaseCost": 15,
+      "PurchaseCostMultiplier": [1.3, 1.4], "InitialChargeIncome": 5, "IncomeMultiplier": 1.5})";
+    return files;
+}
+
+inline std::unique_ptr<engine::AssetDatabase> SmallLevels() {
+    RegisterGameTypes();
+    engine::MemoryContentSource source(SmallLevelFiles(), "small levels");
+    return std::make_unique<engine::AssetDatabase>(source);
+}
+
+// The same files in a content folder, for --content.
+inline void WriteSmallLevels(const std::filesystem::path& folder) {
+    for (const auto& [path, text] : SmallLevelFiles()) {
+        const auto file = folder / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+}
+
+}  // namespace simulate_test
