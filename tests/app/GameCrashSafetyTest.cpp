@@ -15,6 +15,7 @@
 //     yet, the change still marked in the preferences).
 // WINDCHARGE_KILLS and WINDCHARGE_KILL_SEED override the count and the seed (scripts/kill-loop).
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -76,7 +77,10 @@ std::string PlayScript(const fs::path& dumps, int run) {
     std::string script = "timescale 0\nwait 0.05\n" + dump("start") + "timescale 1\n";
     for (int i = 0; i < 400; ++i) {
         script += "tap Windmill\nwait 0.5\n";
-        script += "down @Point1\nhold 0.6\nmove @Point0\nup\n";  // a merge, when both stand there
+        // A merge when both points hold windmills of one level, else a swap or a move.
+        static const char* const drags[][2] = {{"Point1", "Point0"}, {"Point3", "Point2"}, {"Point2", "Point0"}};
+        const auto& [from, onto] = drags[i % 3];
+        script += fmt::format("down @{}\nhold 0.6\nmove @{}\nwait 0.2\nup\n", from, onto);
         script += "tap Income\ntap Stage\nwait 0.05\ntap Button\n";  // the next level, when it is offered
         script += "clock +" + std::to_string(1 + i % 13) + "\nwait 0.3\n";
         script += dump(std::to_string(i)) + "pause\nresume\n";
@@ -152,6 +156,7 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     std::optional<std::pair<LevelSaveData, ProgressionSaveData>> saved;  // what the last kill left
     int survived = 0;
     int cutLevelChanges = 0;
+    int highestWindmill = 0;
     std::string expectedComplaints;  // of the next run
 
     // The start of run `run` shows what the kill before it left.
@@ -175,6 +180,7 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
             if (!fs::exists(file)) break;
             const json dump = ReadJson(file);
             dumped[dump["level"].get<int>()].insert(FromDump(dump).dump());
+            for (const json& w : dump["windmills"]) highestWindmill = std::max(highestWindmill, w["level"].get<int>());
             highestDumpedLevel = std::max(highestDumpedLevel, dump["level"].get<int>());
         }
     };
@@ -237,13 +243,15 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     checkStart(kills);
     EXPECT_EQ(Complaints(folders, kills), expectedComplaints);
 
-    std::printf("kills survived: %d of %d (levels reached: %d, level changes cut short: %d, progressions dumped: %zu)\n",
-                survived, kills, lastLevelNo, cutLevelChanges,
+    std::printf("kills survived: %d of %d (levels reached: %d, level changes cut short: %d, highest windmill: %d, "
+                "progressions dumped: %zu)\n",
+                survived, kills, lastLevelNo, cutLevelChanges, highestWindmill,
                 [&] {
                     std::size_t n = 0;
                     for (const auto& [_, states] : dumped) n += states.size();
                     return n;
                 }());
     EXPECT_GT(lastLevelNo, 1) << "the runs never took a level";
+    EXPECT_GT(highestWindmill, 1) << "the runs never merged";
     EXPECT_GT(survived, kills * 9 / 10) << "most kills must come after the first save";
 }
