@@ -1,7 +1,8 @@
 // Killing the real game at any moment loses nothing it saved. The headless game plays on one
-// data folder (buying, upgrading, taking the next level, moving the wall clock, pausing and
-// resuming, which saves) and is killed with SIGKILL after a random delay, then started again on
-// the same folder, 200 times. The script dumps the game state right before every pause, so every
+// data folder (buying, merging, upgrading, taking the next level, moving the wall clock,
+// pausing and resuming, which saves) and is killed with SIGKILL after a random delay, then
+// started again on the same folder, 200 times, mostly while it plays, sometimes while it
+// starts up. The script dumps the game state right before every pause, so every
 // progression the game saves is one it dumped (or the defaults a level change writes). After
 // every kill:
 //   - the folder holds only the save files, the preferences and at most their temporary
@@ -146,7 +147,10 @@ void ExpectOnlySaveFiles(const fs::path& data, int kill) {
 TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFromThem) {
     const int kills = EnvInt("WINDCHARGE_KILLS", 200);
     std::mt19937 random(static_cast<unsigned>(EnvInt("WINDCHARGE_KILL_SEED", 15)));
-    std::uniform_int_distribution<int> delayMillis(3, 150);
+    std::uniform_int_distribution<int> delayMillis(0, 150);
+    std::chrono::duration<double> startUp{0.02};  // until the first dump, measured once
+    bool startUpMeasured = false;
+    int startUpKills = 0;
     Folders folders;
 
     std::map<int, std::set<std::string>> dumped;  // level number -> progressions dumped on it
@@ -186,8 +190,21 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     };
 
     for (int run = 0; run < kills; ++run) {
+        // Most kills come while the game plays, counted from its first dump (so a slower build,
+        // a sanitizer's say, kills at the same places); one in eight while it starts up.
+        const auto spawned = std::chrono::steady_clock::now();
         testing_support::ChildProcess game = Start(folders, run, PlayScript(folders.dumps, run));
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMillis(random)));
+        if (random() % 8 == 0) {
+            ++startUpKills;
+            std::this_thread::sleep_for(startUp * (static_cast<double>(random() % 1000) / 1000));
+        } else {
+            const fs::path started = folders.dumps / (std::to_string(run) + "-start.json");
+            while (!fs::exists(started) && game.Running() && std::chrono::steady_clock::now() - spawned < std::chrono::seconds(30))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!startUpMeasured) startUp = std::chrono::steady_clock::now() - spawned;
+            startUpMeasured = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMillis(random)));
+        }
         ASSERT_TRUE(game.Running()) << "run " << run << " ended by itself, status " << game.Status() << "\n"
                                     << Printed(folders, run);
         game.Kill();
@@ -243,15 +260,12 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     checkStart(kills);
     EXPECT_EQ(Complaints(folders, kills), expectedComplaints);
 
-    std::printf("kills survived: %d of %d (levels reached: %d, level changes cut short: %d, highest windmill: %d, "
-                "progressions dumped: %zu)\n",
-                survived, kills, lastLevelNo, cutLevelChanges, highestWindmill,
-                [&] {
-                    std::size_t n = 0;
-                    for (const auto& [_, states] : dumped) n += states.size();
-                    return n;
-                }());
+    std::size_t states = 0;
+    for (const auto& [_, dumpedOnLevel] : dumped) states += dumpedOnLevel.size();
+    std::printf("kills: %d, %d of them while the game started up; %d after the first save, each checked in full; "
+                "levels reached: %d, level changes cut short: %d, highest windmill: %d, progressions dumped: %zu\n",
+                kills, startUpKills, survived, lastLevelNo, cutLevelChanges, highestWindmill, states);
     EXPECT_GT(lastLevelNo, 1) << "the runs never took a level";
     EXPECT_GT(highestWindmill, 1) << "the runs never merged";
-    EXPECT_GT(survived, kills * 9 / 10) << "most kills must come after the first save";
+    EXPECT_GT(survived, kills * 3 / 4) << "most kills must come after the first save";
 }
