@@ -1,8 +1,10 @@
 // The windmills' hot paths, engine included: one frame of a level with 30 windmills
 // producing, 10 cars on their laps and a windmill dragged by a finger; and the idle
-// catch-up of 30 restored windmills after 30 days away, into a chain of 6 stations.
+// catch-up of 30 restored windmills after 30 days and after ten years away, into a chain
+// of 6 stations, small ones or ones of tens of millions (the goal: under 10 ms).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -65,20 +67,23 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// Arguments: days away, and the stations' capacities multiplied by 10^arg.
 void BM_IdleCatchUp(benchmark::State& state) {
     RegisterTypes();
     testing_support::TempFolder folder;
     engine::ManualWallClock clock;
     LevelValues values;
     values.Points = 30;
-    values.ChargerCapacities = {200, 400, 600, 800, 1000, 1200};
+    const float scale = std::pow(10.0f, static_cast<float>(state.range(1)));
+    values.ChargerCapacities = {200 * scale, 400 * scale, 600 * scale, 800 * scale, 1000 * scale, 1200 * scale};
+    const double away = static_cast<double>(state.range(0)) * 24 * 3600;
     WriteSave(folder.Path(), ThirtyWindmills(Seconds(clock)), 6);
     engine::MemoryContentSource source(LevelContent(values));
     engine::AssetDatabase content(source);
     Game game(content, folder.Path(), clock, 3);
     std::vector<Windmill*> windmills = game.Windmills();
     std::vector<WindmillSaveData> records;
-    for (Windmill* w : windmills) records.push_back({w->Id(), w->Level(), Seconds(clock) - 30 * 24 * 3600.0});
+    for (Windmill* w : windmills) records.push_back({w->Id(), w->Level(), Seconds(clock) - away});
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,6 +96,6 @@ void BM_IdleCatchUp(benchmark::State& state) {
     }
     state.counters["lastStationFull"] = game.Station(5).IsReachedCapacity();
 }
-BENCHMARK(BM_IdleCatchUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleCatchUp)->ArgNames({"days", "capacity10^"})->Args({30, 0})->Args({3650, 0})->Args({3650, 5})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -35,9 +35,15 @@ bool FileIO::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string FileIO::ReadText(const std::string& path) {
+bool FileIO::IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string FileIO::ReadText(const std::string& path, Links links) {
     Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0));
+    if (f.fd < 0 && links == Links::Refuse && errno == ELOOP) throw IoError(path, "a symbolic link; not followed");
     if (f.fd < 0) throw IoError(path, Reason());
     std::string text;
     char buf[65536];
@@ -105,7 +111,8 @@ void FileIO::WriteTextAtomic(const std::string& path, const std::string& text, b
 }
 
 bool FileIO::MoveAside(const std::string& path, const std::string& newPath) {
-    if (!Exists(path)) return false;
+    // A link is moved as the link, wherever it leads.
+    if (!Exists(path) && !IsLink(path)) return false;
     if (::rename(path.c_str(), newPath.c_str()) != 0) throw IoError(path, Reason());
     return true;
 }

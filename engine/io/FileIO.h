@@ -25,9 +25,15 @@ private:
 
 enum class WriteStep { Open, Write, Flush, Rename };
 
+// Whether reading goes through a symbolic link in the last part of the path.
+enum class Links { Follow, Refuse };
+
 struct FileIO {
     static bool Exists(const std::string& path);
-    static std::string ReadText(const std::string& path);
+    // The path itself is a symbolic link (whether or not it leads anywhere).
+    static bool IsLink(const std::string& path);
+    // With Links::Refuse a link is an IoError ("a symbolic link; not followed"), never read through.
+    static std::string ReadText(const std::string& path, Links links = Links::Follow);
     static void WriteTextAtomic(const std::string& path, const std::string& text, bool flush = true);
     // Moves a file aside (same folder); returns false when there was nothing to move.
     static bool MoveAside(const std::string& path, const std::string& newPath);

@@ -31,9 +31,12 @@ void Preferences::DeleteKey(const std::string& key) {
 
 void Preferences::Load() {
     std::string path = DataFolder::PathOf(_folder, FileName);
-    if (!FileIO::Exists(path)) return;
-    std::string text = FileIO::ReadText(path);
+    if (!FileIO::Exists(path) && !FileIO::IsLink(path)) return;
+    // It lives in the data folder: a link to a file elsewhere is not read through.
+    const bool link = FileIO::IsLink(path);
+    const std::string text = link ? std::string() : FileIO::ReadText(path, Links::Refuse);
     try {
+        if (link) throw std::runtime_error("a symbolic link, not followed");
         auto json = nlohmann::json::parse(text);
         if (!json.is_object()) throw std::runtime_error("not an object");
         for (auto& [key, value] : json.items())

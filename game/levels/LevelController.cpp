@@ -168,9 +168,11 @@ bool LevelController::CheckNextLevelRequirements() const {
 }
 
 void LevelController::OnLevelSuccess() {
+    Data().BeginLevelChange(Data().LevelSaveManager().CurrentLevelNo() + 1);
     BaseLevelController::OnLevelSuccess();
     EntityController().Reset();
     Data().ProgressionSaveManager().ClearData();
+    Data().EndLevelChange();
     _levelFinished = true;
 }
 

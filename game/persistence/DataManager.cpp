@@ -1,7 +1,11 @@
 #include "game/persistence/DataManager.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/Preferences.h"
 #include "game/util/Consts.h"
 
@@ -24,6 +28,26 @@ void DataManager::Init() {
     }
     _levelSaveManager.Init(Consts::FileNames::LEVELDATA);
     _progressionSaveManager.Init(Consts::FileNames::PROGRESSIONDATA);
+    FinishCutLevelChange();
+}
+
+void DataManager::BeginLevelChange(std::int32_t levelNo) { GetWorld().Prefs().SetInt(LevelChangeKey, levelNo); }
+
+void DataManager::EndLevelChange() { GetWorld().Prefs().DeleteKey(LevelChangeKey); }
+
+void DataManager::FinishCutLevelChange() {
+    auto& prefs = GetWorld().Prefs();
+    if (!prefs.HasKey(LevelChangeKey)) return;
+    const std::int32_t levelNo = prefs.GetInt(LevelChangeKey, 0);
+    // Cut before level.dat moved on, the finished level is simply still there to be taken;
+    // cut after progression.dat was cleared, only the mark is left.
+    const bool cleared = _progressionSaveManager.Serializer().Data() == ProgressionSaveData{};
+    if (_levelSaveManager.CurrentLevelNo() == levelNo && !cleared) {
+        engine::Log::Warning(fmt::format("{}: the change to level {} was cut short; cleared it for that level",
+                                         engine::DataFolder::PathOf(GetWorld().DataFolderPath(), Consts::FileNames::PROGRESSIONDATA), levelNo));
+        _progressionSaveManager.ClearData();
+    }
+    EndLevelChange();
 }
 
 void DataManager::ClearAllData() {

@@ -5,7 +5,7 @@
 // temporary file beside it, flushes it and renames it over the old one, so after
 // a crash the file holds the old text or the new, never a mix.
 //
-// Loading a damaged file (empty, not JSON, values of the wrong type) must not
+// Loading a damaged file (empty, not JSON, values of the wrong type, a symbolic link) must not
 // stop the game: the file is moved aside to NAME.corrupt-<UTC time> for
 // inspection, a warning names it and why, and loading goes on as if it were
 // missing. File-system failures are not damage: they propagate as IoErrors.
@@ -46,8 +46,10 @@ public:
     }
 
     void LoadData() override {
+        // Saves live in the data folder: a link to a file elsewhere is not read through.
+        if (engine::FileIO::IsLink(_path)) SetAside("a symbolic link, not followed");
         if (!engine::FileIO::Exists(_path)) SaveData();
-        const std::string text = engine::FileIO::ReadText(_path);
+        const std::string text = engine::FileIO::ReadText(_path, engine::Links::Refuse);
         try {
             _data = SaveJson::Read<T>(text);
         } catch (const SaveFormatError& damage) {

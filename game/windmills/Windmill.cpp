@@ -1,6 +1,7 @@
 #include "game/windmills/Windmill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -82,14 +83,22 @@ void Windmill::LoadData(const WindmillSaveData& windmillSaveData) {
     _nextChargeTime = Now() + 1 / _productionSpeed;
 }
 
+// The steps the windmill would have made while the game was closed, poured station by
+// station: the cost grows with the stations, not with the time away or their capacities
+// (step by step, ten years took seconds, and a station beyond float's whole numbers never
+// filled). A wall clock moved back gives a negative time away: nothing.
 void Windmill::ChargeForIdleTime() {
-    double elapsed = UtcSeconds() - _lastGenerationTime;
+    const double elapsed = UtcSeconds() - _lastGenerationTime;
     const double interval = static_cast<double>(1 / _productionSpeed);
-    const float electricProduction = Settings().ElectricProduction;
-    while (_charger && elapsed >= interval) {
-        _charger->ChargeCharger(electricProduction);
+    const double production = Settings().ElectricProduction;
+    if (!(elapsed >= interval) || !(production > 0)) return;
+    double steps = std::floor(elapsed / interval);
+    while (_charger && steps >= 1) {
+        const double room = static_cast<double>(_charger->ChargeCapacity()) - _charger->ChargedAmount();
+        const double taken = std::min(steps, std::max(1.0, std::ceil(room / production)));
+        _charger->ChargeCharger(static_cast<float>(taken * production));
         if (_charger->IsReachedCapacity()) _charger = _levelController->GetCharger();
-        elapsed -= interval;
+        steps -= taken;
     }
 }
 

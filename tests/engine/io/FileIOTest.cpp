@@ -85,3 +85,19 @@ TEST(FileIO, ALeftoverTemporaryFileIsReplacedNotReused) {
         EXPECT_EQ(FileIO::ReadText(outside), "not ours");
     }
 }
+
+TEST(FileIOLinks, ReadingWithLinksRefusedNeverGoesThroughALink) {
+    testing_support::TempFolder folder;
+    FileIO::WriteTextAtomic(folder.File("real"), "text");
+    std::filesystem::create_symlink(folder.File("real"), folder.File("link"));
+    EXPECT_EQ(FileIO::ReadText(folder.File("link")), "text");
+    EXPECT_EQ(FileIO::ReadText(folder.File("real"), Links::Refuse), "text");
+    try {
+        FileIO::ReadText(folder.File("link"), Links::Refuse);
+        ADD_FAILURE() << "read through the link";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.Reason(), "a symbolic link; not followed");
+    }
+    EXPECT_TRUE(FileIO::IsLink(folder.File("link")));
+    EXPECT_FALSE(FileIO::IsLink(folder.File("real")));
+}

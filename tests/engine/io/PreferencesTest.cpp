@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/FileIO.h"
@@ -56,4 +58,18 @@ TEST(Preferences, ADamagedFileIsSetAsideWithAWarning) {
     EXPECT_EQ(prefs.GetInt("k", 5), 5);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "prefs.json could not be read"));
     EXPECT_FALSE(FileIO::Exists(folder.File("prefs.json")));
+}
+
+// Mended: a preferences file that was a symbolic link was read through it.
+TEST(Preferences, AFileThatIsASymbolicLinkIsNotReadThroughButSetAside) {
+    TempFolder folder, elsewhere;
+    FileIO::WriteTextAtomic(elsewhere.File("prefs.json"), R"({"k": 7})");
+    std::filesystem::create_symlink(elsewhere.File("prefs.json"), folder.File("prefs.json"));
+    LogCapture log;
+    Preferences prefs(folder.Path());
+    EXPECT_EQ(prefs.GetInt("k", 5), 5);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "prefs.json could not be read (a symbolic link, not followed)"));
+    EXPECT_FALSE(FileIO::IsLink(folder.File("prefs.json")));
+    prefs.SetInt("k", 8);
+    EXPECT_EQ(FileIO::ReadText(elsewhere.File("prefs.json")), R"({"k": 7})");
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileIO.h"
+#include "engine/io/Preferences.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/game/frame/FrameTestKit.h"
 #include "tests/game/levels/LevelTestKit.h"
@@ -362,4 +365,85 @@ TEST_F(Levels, NothingIsSavedOnceTheLevelsObjectsAreGone) {
     game.world->SetApplicationPaused(true);
     game.world->Quit();
     EXPECT_EQ(game.data.Read("progression.dat"), ProgressionDefaults);
+}
+
+// Mended: a crash between the two writes of a level change (level.dat, then progression.dat)
+// started the next level from the finished level's currency, chargers and windmills.
+// The data folder is copied as it stands when the named file is about to be written, and
+// the game starts again on that copy.
+struct CutLevelChange {
+    const char* name;
+    const char* cutAt;  // the file whose write the crash prevents
+    int occurrence;     // that file's first or second write of the change
+    const char* levelPath;
+    bool finishedLevelKept;
+    bool warns;
+};
+
+std::ostream& operator<<(std::ostream& out, const CutLevelChange& c) { return out << c.name; }
+
+class CutLevelChanges : public Levels, public ::testing::WithParamInterface<CutLevelChange> {};
+
+TEST_P(CutLevelChanges, TheNextStartIsTheFinishedLevelOrTheNextOneFreshNeverAMix) {
+    const CutLevelChange& c = GetParam();
+    auto& levels = game.Run();
+    for (int i = 0; i < 3; ++i) levels.GetCharger()->ChargeCharger(100);
+    for (int i = 0; i < 60; ++i) levels.GainCurrency();
+    ASSERT_TRUE(levels.CheckNextLevelRequirements());
+    const int currency = levels.Currency();
+    game.world->SetApplicationPaused(true);  // the finished level reaches progression.dat
+    game.world->SetApplicationPaused(false);
+
+    std::map<std::filesystem::path, std::string> atCrash;
+    int writes = 0;
+    engine::FileIO::SetFaultHook([&](engine::WriteStep step, const std::string& path) {
+        if (step != engine::WriteStep::Open || std::filesystem::path(path).filename() != c.cutAt) return;
+        if (++writes != c.occurrence) return;
+        for (const auto& entry : std::filesystem::directory_iterator(game.data.temp.Path()))
+            atCrash[entry.path().filename()] = engine::FileIO::ReadText(entry.path().string());
+    });
+    EventManager::LevelSuccessEvent.Raise();
+    engine::FileIO::SetFaultHook({});
+    ASSERT_FALSE(atCrash.empty()) << "no such write";
+    game.Stop();
+    for (const auto& entry : std::filesystem::directory_iterator(game.data.temp.Path())) std::filesystem::remove(entry.path());
+    for (const auto& [name, text] : atCrash) game.data.Write(name.string(), text);
+    log.Clear();
+
+    auto& again = game.Run();
+    EXPECT_EQ(game.LevelPath(), c.levelPath);
+    if (c.finishedLevelKept) {
+        EXPECT_EQ(again.Currency(), currency);
+        EXPECT_TRUE(again.CheckNextLevelRequirements()) << "the next level is offered again";
+    } else {
+        EXPECT_EQ(again.Currency(), 200);
+        EXPECT_EQ(again.IncomeLevel(), 0);
+        for (Charger* charger : game.Chargers()) EXPECT_EQ(charger->ChargedAmount(), 0);
+        EXPECT_EQ(game.data.Read("progression.dat"), ProgressionDefaults);
+    }
+    if (c.warns) {
+        ASSERT_EQ(Warnings().size(), 1u);
+        EXPECT_NE(Warnings()[0].find("progression.dat: the change to level 2 was cut short"), std::string::npos) << Warnings()[0];
+    } else {
+        EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "nothing to mend";
+    }
+    EXPECT_FALSE(game.world->Prefs().HasKey(DataManager::LevelChangeKey));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWrite, CutLevelChanges,
+                         ::testing::Values(CutLevelChange{"BeforeTheMark", "prefs.json", 1, "levels/A1.json", true, false},
+                                           CutLevelChange{"BeforeLevelDat", "level.dat", 1, "levels/A1.json", true, false},
+                                           CutLevelChange{"BetweenTheTwo", "progression.dat", 1, "levels/A2.json", false, true},
+                                           CutLevelChange{"BeforeTheMarkIsRemoved", "prefs.json", 2, "levels/A2.json", false, false}),
+                         [](const ::testing::TestParamInfo<CutLevelChange>& info) { return std::string(info.param.name); });
+
+TEST_F(Levels, ACompleteLevelChangeLeavesNoMarkAndTheNextStartWarnsOfNothing) {
+    game.Run();
+    game.Advance();
+    EXPECT_FALSE(game.world->Prefs().HasKey(DataManager::LevelChangeKey));
+    game.Stop();
+    log.Clear();
+    game.Run();
+    EXPECT_EQ(game.LevelPath(), "levels/A2.json");
+    EXPECT_EQ(Warnings(), std::vector<std::string>{});
 }

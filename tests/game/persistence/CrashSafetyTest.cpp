@@ -2,7 +2,7 @@
 // child process opens both save files, continues from what they hold and saves them in
 // turn as fast as it can; it is killed with SIGKILL after a random delay, 200 times.
 // After every kill both files read cleanly, hold values the child saved, and the next
-// child starts from them. (The headless game will replace this child once it exists.)
+// child starts from them. The same on the whole game: tests/app/GameCrashSafetyTest.cpp.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -131,6 +131,29 @@ TEST_F(JsonSerializerTest, AnEarlierDamagedCopyIsNeverOverwritten) {
     EXPECT_EQ(FileIO::ReadText(aside + "-3"), "third damage");
 }
 
+// Mended: a save file that was a symbolic link was read through it, wherever it led.
+TEST_F(JsonSerializerTest, ASaveFileThatIsASymbolicLinkIsNotReadThroughButSetAsideAsTheLink) {
+    testing_support::TempFolder elsewhere;
+    const std::string outside = elsewhere.File("progression.json");
+    FileIO::WriteTextAtomic(outside, ProgressionInPlay);
+    for (const std::string& target : {outside, elsewhere.File("nothing-there")}) {
+        std::filesystem::remove(folder.Path("progression.dat"));
+        std::filesystem::remove(folder.Path("progression.dat") + CorruptSuffix);
+        std::filesystem::create_symlink(target, folder.Path("progression.dat"));
+        log.Clear();
+
+        auto serializer = Open();
+        EXPECT_EQ(serializer.Data(), ProgressionSaveData{}) << target;
+        EXPECT_FALSE(FileIO::IsLink(folder.Path("progression.dat"))) << target;
+        EXPECT_EQ(folder.Read("progression.dat"), ProgressionDefaults) << target;
+        EXPECT_EQ(std::filesystem::read_symlink(folder.Path("progression.dat") + CorruptSuffix), target);
+        const auto warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << target;
+        EXPECT_NE(warnings[0].find("is damaged (a symbolic link, not followed)"), std::string::npos) << warnings[0];
+    }
+    EXPECT_EQ(FileIO::ReadText(outside), ProgressionInPlay) << "what it led to is left alone";
+}
+
 // --- interrupted saves and file-system failures ----------------------------------
 
 class InterruptedSave : public JsonSerializerTest, public ::testing::WithParamInterface<WriteStep> {};

@@ -141,6 +141,62 @@ TEST_F(WindmillLevel, ARestoreWithEveryStationFullProducesNothingAndStartsNoRout
     EXPECT_EQ(g.On(0)->CurrentCharger(), nullptr);
 }
 
+// --- the wall clock ---------------------------------------------------------------------------
+
+constexpr double TenYears = 10 * 365 * 86400.0;
+
+TEST_F(WindmillLevel, TenYearsAwayFillEveryStationToItsCapacityAndNoFurther) {
+    const double t = UtcSeconds() - TenYears;
+    WriteProgression(Progression(Record(0, 1, t) + "," + Record(1, 2, t) + "," + Record(2, 3, t)));
+    Game& g = Start();
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(g.Station(i).ChargedAmount(), 1000.0f) << "station " << i;
+        EXPECT_TRUE(g.Station(i).IsReachedCapacity());
+    }
+    EXPECT_EQ(g.levels->Currency(), 100000) << "stations store charge; only cars pay";
+    for (Windmill* w : g.Windmills()) {
+        EXPECT_EQ(w->CurrentCharger(), nullptr);
+        EXPECT_FALSE(w->IsGenerating());
+    }
+}
+
+// Mended: the catch-up went step by step, so ten years into big stations took seconds, and a
+// station beyond float's whole numbers (2^24) stopped growing by 1 and never filled.
+TEST_F(WindmillLevel, TenYearsAwayIntoStationsBeyondFloatsWholeNumbersPourAllTheSteps) {
+    WriteProgression(Progression(Record(0, 1, UtcSeconds() - TenYears)));
+    LevelValues values;
+    values.ChargerCapacities = {3e7f, 1e9f};
+    Game& g = Start(values);  // one step every 2 s: 157,680,000 steps
+    EXPECT_FLOAT_EQ(g.Station(0).ChargedAmount(), 3e7f);
+    EXPECT_TRUE(g.Station(0).IsReachedCapacity());
+    EXPECT_FLOAT_EQ(g.Station(1).ChargedAmount(), 127'680'000.0f);
+    EXPECT_EQ(g.On(0)->CurrentCharger(), &g.Station(1));
+}
+
+TEST_F(WindmillLevel, AWallClockMovedBackProducesNothingAtTheStartAndTheGameGoesOnFromTheEarlierTime) {
+    // Saved at the clock's reading plus a day: the clock has since been set back a day.
+    const std::string charged = R"({"Id":0,"IsUnlocked":true,"ChargedAmount":5.0},{"Id":1,"IsUnlocked":false,"ChargedAmount":0.0})";
+    WriteProgression(Progression(Record(0, 1, UtcSeconds() + 86400), charged));
+    Game& g = Start();
+    Windmill& w = *g.On(0);
+    EXPECT_FLOAT_EQ(g.Station(0).ChargedAmount(), 5.0f);
+    EXPECT_FLOAT_EQ(g.Station(1).ChargedAmount(), 0.0f);
+    EXPECT_TRUE(w.IsGenerating());
+    EXPECT_NEAR(w.NextChargeTime() - g.Now(), 2.0f, 1e-4);
+
+    g.Run(10);  // live play does not read the wall clock: five steps, as always
+    EXPECT_FLOAT_EQ(g.Station(0).ChargedAmount(), 10.0f);
+    EXPECT_DOUBLE_EQ(w.LastGenerationTime(), UtcSeconds()) << "the last step dated by the clock as it reads now";
+    Stop();  // saves
+    EXPECT_NE(ReadProgression().find(fmt::format(R"("LastGenerationTime":{})", UtcSeconds())), std::string::npos)
+        << ReadProgression();
+
+    // The next start, a minute later on the same clock: a minute's production, no more.
+    clock.Advance(60);
+    Game& again = Start();
+    EXPECT_FLOAT_EQ(again.Station(0).ChargedAmount(), 40.0f);
+}
+
 // Mended: a new windmill counted its idle time from 1970 until its first step.
 TEST_F(WindmillLevel, AWindmillSavedBeforeItsFirstStepIsCreditedOnlyTheTimeSinceItWasBought) {
     Game& g = Start();

@@ -1,0 +1,271 @@
+// Killing the real game at any moment loses nothing it saved. The headless game plays on one
+// data folder (buying, merging, upgrading, taking the next level, moving the wall clock,
+// pausing and resuming, which saves) and is killed with SIGKILL after a random delay, then
+// started again on the same folder, 200 times, mostly while it plays, sometimes while it
+// starts up. The script dumps the game state right before every pause, so every
+// progression the game saves is one it dumped (or the defaults a level change writes). After
+// every kill:
+//   - the folder holds only the save files, the preferences and at most their temporary
+//     siblings, never a set-aside copy: nothing was found damaged; the folder is 0700, files 0600;
+//   - both save files read, level.dat's level never goes back, and progression.dat holds a
+//     state dumped on that very level;
+//   - the next run starts from them: its first dump, taken before any game time passes, shows
+//     the saved state;
+//   - no run printed a warning or an error, but for the one a start gives when it finishes a
+//     level change the kill cut short (level.dat on the new level, progression.dat not cleared
+//     yet, the change still marked in the preferences).
+// WINDCHARGE_KILLS and WINDCHARGE_KILL_SEED override the count and the seed (scripts/kill-loop).
+#include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/io/FileIO.h"
+#include "game/persistence/LevelSaveData.h"
+#include "game/persistence/ProgressionSaveData.h"
+#include "game/persistence/SaveJson.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+int EnvInt(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// A progression as both the dump and the save can tell it, for comparison.
+json FromDump(const json& dump) {
+    json stations = json::array();
+    for (const json& s : dump["stations"])
+        stations.push_back({s["id"], s["state"] != "Locked", static_cast<float>(s["amount"].get<double>())});
+    json windmills = json::array();
+    for (const json& w : dump["windmills"]) windmills.push_back({w["point"], w["level"]});
+    return {{"currency", dump["currency"]},     {"incomeLevel", dump["incomeLevel"]}, {"incomePrice", dump["incomePrice"]},
+            {"windmillPrice", dump["windmillPrice"]}, {"stations", stations},       {"windmills", windmills}};
+}
+
+json FromSave(const ProgressionSaveData& save) {
+    json stations = json::array();
+    for (const ChargerSaveData& c : save.Chargers) stations.push_back({c.Id, c.IsUnlocked, c.ChargedAmount});
+    json windmills = json::array();
+    for (const WindmillSaveData& w : save.Windmills) windmills.push_back({w.Id, w.Level});
+    return {{"currency", save.Currency},     {"incomeLevel", save.IncomeLevel}, {"incomePrice", save.IncomeCost},
+            {"windmillPrice", save.WindmillCost}, {"stations", stations},     {"windmills", windmills}};
+}
+
+json ReadJson(const fs::path& path) { return json::parse(engine::FileIO::ReadText(path.string())); }
+
+// Plays for about 10 minutes of game time, far longer than any run lives before its kill.
+// Game time stands still until the first dump, so it shows exactly what was loaded.
+std::string PlayScript(const fs::path& dumps, int run) {
+    auto dump = [&](const std::string& name) { return "dump " + (dumps / (std::to_string(run) + "-" + name + ".json")).string() + "\n"; };
+    std::string script = "timescale 0\nwait 0.05\n" + dump("start") + "timescale 1\n";
+    for (int i = 0; i < 400; ++i) {
+        script += "tap Windmill\nwait 0.5\n";
+        // A merge when both points hold windmills of one level, else a swap or a move.
+        static const char* const drags[][2] = {{"Point1", "Point0"}, {"Point3", "Point2"}, {"Point2", "Point0"}};
+        const auto& [from, onto] = drags[i % 3];
+        script += fmt::format("down @{}\nhold 0.6\nmove @{}\nwait 0.2\nup\n", from, onto);
+        script += "tap Income\ntap Stage\nwait 0.05\ntap Button\n";  // the next level, when it is offered
+        script += "clock +" + std::to_string(1 + i % 13) + "\nwait 0.3\n";
+        script += dump(std::to_string(i)) + "pause\nresume\n";
+    }
+    return script;
+}
+
+struct Folders {
+    testing_support::TempFolder temp;
+    fs::path data = temp.Path() / "data";  // made by the game
+    fs::path dumps = temp.Path() / "dumps";
+    fs::path logs = temp.Path() / "logs";
+    Folders() {
+        fs::create_directory(dumps);
+        fs::create_directory(logs);
+    }
+};
+
+std::string Printed(const Folders& folders, int run) {
+    const std::string out = engine::FileIO::ReadText((folders.logs / (std::to_string(run) + ".out")).string());
+    const std::string err = engine::FileIO::ReadText((folders.logs / (std::to_string(run) + ".err")).string());
+    return out + err;
+}
+
+// Every line the run printed that is a warning or an error.
+std::string Complaints(const Folders& folders, int run) {
+    std::string complaints;
+    std::istringstream lines(Printed(folders, run));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("warning:", 0) == 0 || line.rfind("error:", 0) == 0 || line.rfind("windcharge:", 0) == 0)
+            complaints += line + "\n";
+    return complaints;
+}
+
+testing_support::ChildProcess Start(const Folders& folders, int run, const std::string& script) {
+    const fs::path scriptFile = folders.logs / (std::to_string(run) + ".script");
+    std::ofstream(scriptFile) << script;
+    return testing_support::ChildProcess(
+        WC_EXECUTABLE,
+        {"run", "--headless", "--data-dir", folders.data.string(), "--script", scriptFile.string(), "--seed", std::to_string(run)},
+        (folders.logs / (std::to_string(run) + ".out")).string(), (folders.logs / (std::to_string(run) + ".err")).string());
+}
+
+// What the data folder may hold after a kill: the saves, the preferences and a temporary
+// sibling of each that a kill left behind; every one private to the user.
+void ExpectOnlySaveFiles(const fs::path& data, int kill) {
+    static const std::set<std::string> allowed = {"level.dat",     "progression.dat",     "prefs.json",
+                                                  "level.dat.tmp", "progression.dat.tmp", "prefs.json.tmp"};
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "after kill " << kill;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(allowed.contains(name)) << "after kill " << kill << ": " << name;
+        ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "after kill " << kill << ": " << name;
+    }
+}
+
+}  // namespace
+
+TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFromThem) {
+    const int kills = EnvInt("WINDCHARGE_KILLS", 200);
+    std::mt19937 random(static_cast<unsigned>(EnvInt("WINDCHARGE_KILL_SEED", 15)));
+    std::uniform_int_distribution<int> delayMillis(0, 150);
+    std::chrono::duration<double> startUp{0.02};  // until the first dump, measured once
+    bool startUpMeasured = false;
+    int startUpKills = 0;
+    Folders folders;
+
+    std::map<int, std::set<std::string>> dumped;  // level number -> progressions dumped on it
+    const json defaults = FromSave(ProgressionSaveData{});
+    int lastLevelNo = 1;
+    int highestDumpedLevel = 1;
+    std::optional<std::pair<LevelSaveData, ProgressionSaveData>> saved;  // what the last kill left
+    int survived = 0;
+    int cutLevelChanges = 0;
+    int highestWindmill = 0;
+    std::string expectedComplaints;  // of the next run
+
+    // The start of run `run` shows what the kill before it left.
+    auto checkStart = [&](int run) {
+        const fs::path start = folders.dumps / (std::to_string(run) + "-start.json");
+        if (!fs::exists(start) || !saved) return;
+        const json dump = ReadJson(start);
+        EXPECT_EQ(dump["level"], saved->first.CurrentLevelNo) << "run " << run;
+        const json progression = FromSave(saved->second);
+        if (progression == defaults) {
+            EXPECT_EQ(dump["windmills"], json::array()) << "run " << run;
+            EXPECT_EQ(dump["incomeLevel"], 0) << "run " << run;
+            for (const json& s : dump["stations"]) EXPECT_EQ(s["amount"], 0.0) << "run " << run;
+        } else {
+            EXPECT_EQ(FromDump(dump), progression) << "run " << run;
+        }
+    };
+    auto learnDumps = [&](int run) {
+        for (int i = 0;; ++i) {
+            const fs::path file = folders.dumps / (std::to_string(run) + "-" + std::to_string(i) + ".json");
+            if (!fs::exists(file)) break;
+            const json dump = ReadJson(file);
+            dumped[dump["level"].get<int>()].insert(FromDump(dump).dump());
+            for (const json& w : dump["windmills"]) highestWindmill = std::max(highestWindmill, w["level"].get<int>());
+            highestDumpedLevel = std::max(highestDumpedLevel, dump["level"].get<int>());
+        }
+    };
+
+    for (int run = 0; run < kills; ++run) {
+        // Most kills come while the game plays, counted from its first dump (so a slower build,
+        // a sanitizer's say, kills at the same places); one in eight while it starts up.
+        const auto spawned = std::chrono::steady_clock::now();
+        testing_support::ChildProcess game = Start(folders, run, PlayScript(folders.dumps, run));
+        if (random() % 8 == 0) {
+            ++startUpKills;
+            std::this_thread::sleep_for(startUp * (static_cast<double>(random() % 1000) / 1000));
+        } else {
+            const fs::path started = folders.dumps / (std::to_string(run) + "-start.json");
+            while (!fs::exists(started) && game.Running() && std::chrono::steady_clock::now() - spawned < std::chrono::seconds(30))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!startUpMeasured) startUp = std::chrono::steady_clock::now() - spawned;
+            startUpMeasured = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMillis(random)));
+        }
+        ASSERT_TRUE(game.Running()) << "run " << run << " ended by itself, status " << game.Status() << "\n"
+                                    << Printed(folders, run);
+        game.Kill();
+        ASSERT_TRUE(game.KilledBySigkill());
+        EXPECT_EQ(Complaints(folders, run), expectedComplaints) << "run " << run;
+        checkStart(run);
+        learnDumps(run);
+
+        // Killed before the first run had made both files.
+        if (!fs::exists(folders.data / "level.dat") || !fs::exists(folders.data / "progression.dat")) {
+            ASSERT_FALSE(saved) << "a save file vanished at kill " << run;
+            continue;
+        }
+        ExpectOnlySaveFiles(folders.data, run);
+        LevelSaveData level;
+        ProgressionSaveData progression;
+        ASSERT_NO_THROW(level = SaveJson::Read<LevelSaveData>(engine::FileIO::ReadText((folders.data / "level.dat").string())))
+            << "after kill " << run;
+        ASSERT_NO_THROW(progression = SaveJson::Read<ProgressionSaveData>(
+                            engine::FileIO::ReadText((folders.data / "progression.dat").string())))
+            << "after kill " << run;
+
+        EXPECT_GE(level.CurrentLevelNo, lastLevelNo) << "after kill " << run;
+        // A level is taken before its first dump, never two.
+        EXPECT_LE(level.CurrentLevelNo, highestDumpedLevel + 1) << "after kill " << run;
+        json state = FromSave(progression);
+        expectedComplaints.clear();
+        const json prefs = ReadJson(folders.data / "prefs.json");
+        if (prefs.value("LevelChangeTo", 0) == level.CurrentLevelNo && state != defaults) {
+            // Cut between the two writes of a level change: the next start clears progression.dat.
+            ++cutLevelChanges;
+            expectedComplaints = "warning: " + (folders.data / "progression.dat").string() + ": the change to level " +
+                                 std::to_string(level.CurrentLevelNo) + " was cut short; cleared it for that level\n";
+            EXPECT_TRUE(dumped[level.CurrentLevelNo - 1].contains(state.dump())) << "after kill " << run;
+            progression = ProgressionSaveData{};
+            state = defaults;
+        }
+        if (state != defaults) {
+            EXPECT_TRUE(dumped[level.CurrentLevelNo].contains(state.dump()))
+                << "after kill " << run << ": level " << level.CurrentLevelNo << " with a progression never dumped on it: "
+                << state.dump();
+        }
+        lastLevelNo = level.CurrentLevelNo;
+        saved = {level, progression};
+        ++survived;
+        if (HasFailure()) break;
+    }
+
+    // One last run checks the start from what the last kill left, and ends normally.
+    testing_support::ChildProcess last = Start(folders, kills, "timescale 0\nwait 0.05\ndump " +
+                                                                   (folders.dumps / (std::to_string(kills) + "-start.json")).string() + "\n");
+    EXPECT_EQ(last.Wait(), 0) << Printed(folders, kills);
+    checkStart(kills);
+    EXPECT_EQ(Complaints(folders, kills), expectedComplaints);
+
+    std::size_t states = 0;
+    for (const auto& [_, dumpedOnLevel] : dumped) states += dumpedOnLevel.size();
+    std::printf("kills: %d, %d of them while the game started up; %d after the first save, each checked in full; "
+                "levels reached: %d, level changes cut short: %d, highest windmill: %d, progressions dumped: %zu\n",
+                kills, startUpKills, survived, lastLevelNo, cutLevelChanges, highestWindmill, states);
+    EXPECT_GT(lastLevelNo, 1) << "the runs never took a level";
+    EXPECT_GT(highestWindmill, 1) << "the runs never merged";
+    EXPECT_GT(survived, kills * 3 / 4) << "most kills must come after the first save";
+}
