@@ -21,19 +21,19 @@ glm::ivec2 ParseSize(const std::string& option, const std::string& text) {
     if (x == std::string::npos || !ParseInt(std::string_view(text).substr(0, x), size.x) ||
         !ParseInt(std::string_view(text).substr(x + 1), size.y) || size.x < 1 || size.y < 1 || size.x > 16384 ||
         size.y > 16384)
-        throw std::invalid_argument(fmt::format("{} '{}': expected WIDTHxHEIGHT, such as 1280x720", option, text));
+        throw CommandLine::UsageError(fmt::format("{} '{}': expected WIDTHxHEIGHT, such as 1280x720", option, text));
     return size;
 }
 
 int ParsePositive(const std::string& option, const std::string& text) {
     int value = 0;
     if (!ParseInt(text, value) || value < 1)
-        throw std::invalid_argument(fmt::format("{} '{}': expected a whole number of at least 1", option, text));
+        throw CommandLine::UsageError(fmt::format("{} '{}': expected a whole number of at least 1", option, text));
     return value;
 }
 
 const std::string& Value(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size()) throw std::invalid_argument(fmt::format("{} needs a value", args[i]));
+    if (i + 1 >= args.size()) throw CommandLine::UsageError(fmt::format("{} needs a value", args[i]));
     return args[++i];
 }
 

@@ -1,11 +1,19 @@
 // Small helpers for reading the options of the windcharge commands. A bad value throws
-// std::invalid_argument naming the option.
+// UsageError naming the option.
 #pragma once
 #include <glm/vec2.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace CommandLine {
+
+// A command line the command cannot run with: the executable says so and exits with 2,
+// as it does for a script with an error, so callers can tell it from a failed run (1).
+class UsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
 
 // "1280x720" -> {1280, 720}; each side 1 to 16384.
 glm::ivec2 ParseSize(const std::string& option, const std::string& text);

@@ -58,7 +58,7 @@ PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
         else if (arg == "--full-screen")
             options.window.fullScreen = true;
         else
-            throw std::invalid_argument(fmt::format("play: unknown option '{}'", arg));
+            throw CommandLine::UsageError(fmt::format("play: unknown option '{}'", arg));
     }
     return options;
 }

@@ -58,7 +58,7 @@ double ParseSeconds(const std::string& option, const std::string& text, double m
         used = 0;
     }
     if (used != text.size() || !std::isfinite(value) || value <= 0 || value > most)
-        throw std::invalid_argument(
+        throw CommandLine::UsageError(
             fmt::format("{}: '{}' is not a number of seconds (above 0, at most {})", option, text, most));
     return value;
 }
@@ -67,7 +67,7 @@ std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
     std::uint64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument(fmt::format("{} '{}': expected a whole number of at least 0", option, text));
+        throw CommandLine::UsageError(fmt::format("{} '{}': expected a whole number of at least 0", option, text));
     return value;
 }
 
@@ -106,13 +106,13 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
         else if (arg == "--console")
             options.console = true;
         else
-            throw std::invalid_argument(fmt::format("run: unknown option '{}'", arg));
+            throw CommandLine::UsageError(fmt::format("run: unknown option '{}'", arg));
     }
-    if (!options.headless) throw std::invalid_argument("run: only --headless runs exist so far");
-    if (options.replay && options.script) throw std::invalid_argument("run: give --script or --replay, not both");
-    if (options.frames && options.seconds) throw std::invalid_argument("run: give --frames or --seconds, not both");
+    if (!options.headless) throw CommandLine::UsageError("run: only --headless runs exist so far");
+    if (options.replay && options.script) throw CommandLine::UsageError("run: give --script or --replay, not both");
+    if (options.frames && options.seconds) throw CommandLine::UsageError("run: give --frames or --seconds, not both");
     if (options.console && options.screenshot.empty())
-        throw std::invalid_argument("run: --console shows only in a --screenshot");
+        throw CommandLine::UsageError("run: --console shows only in a --screenshot");
     return options;
 }
 

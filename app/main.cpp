@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "FrontEndCommands.h"
+#include "app/CommandLine.h"
 #include "app/ContentSelection.h"
 #include "app/SimulateCommand.h"
 #include "app/ValidateCommand.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
         if (command == "validate") return app::RunValidate(rest, std::cout, std::cerr);
         std::fprintf(stderr, "windcharge: unknown command '%s'\n", command.c_str());
         Usage();
+        return 2;
+    } catch (const CommandLine::UsageError& e) {
+        std::fprintf(stderr, "windcharge: %s\n", e.what());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "windcharge: %s\n", e.what());

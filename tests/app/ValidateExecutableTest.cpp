@@ -137,3 +137,22 @@ TEST(ValidateExecutableStatus, CleanContentPassesAndAMissingFolderOrBadArguments
     EXPECT_EQ(Windcharge({"validate", "a", "b"}).status, 2);
     EXPECT_EQ(Windcharge({"frobnicate"}).status, 2);
 }
+
+// The other commands answer a command line they cannot run the way validate does: one
+// line naming the option, and 2, which scripts can tell from a run that failed (1).
+TEST(CommandLineStatus, BadOptionsOfEveryCommandExitWithTwoAndNameTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"run", "--headless", "--bogus"}, "windcharge: run: unknown option '--bogus'\n"},
+             {{"run", "--headless", "--frames"}, "windcharge: --frames needs a value\n"},
+             {{"run", "--frames", "2"}, "windcharge: run: only --headless runs exist so far\n"},
+             {{"play", "--size", "wide"}, "windcharge: --size 'wide': expected WIDTHxHEIGHT, such as 1280x720\n"},
+         }) {
+        const Outcome outcome = Windcharge(c.args);
+        EXPECT_EQ(outcome.status, 2) << c.args[1];
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
