@@ -15,8 +15,10 @@
 #include "game/tweens/tween/TweenPlayerTypes.h"
 
 using namespace engine;
-using namespace DOPlayer::Tween;
-using DOPlayer::General::ToType;
+// Qualified from the top: the namespace DOPlayer and its class DOPlayer::Tween::DOPlayer
+// share the name once the using-directive below brings the class in.
+using namespace ::DOPlayer::Tween;
+using ::DOPlayer::General::ToType;
 using Names = std::vector<std::string>;
 
 namespace {
@@ -36,7 +38,7 @@ protected:
         mover->TargetPosition = {ToType::ToY | ToType::ToZ, x, 0, 0};
         return mover;
     }
-    TweenDOer Single(std::string name, PlayOptions play, std::shared_ptr<const DOPlayer::Tween::Tween> asset,
+    TweenDOer Single(std::string name, PlayOptions play, std::shared_ptr<const ::DOPlayer::Tween::Tween> asset,
                      KillOptions kill = KillOptions::KillDontComplete) {
         TweenDOer e;
         e.Name = std::move(name);
@@ -49,9 +51,9 @@ protected:
         return e;
     }
     // Entries are set before the player wakes, as content loading does it.
-    DOPlayer::Tween::DOPlayer& Player(std::vector<TweenDOer> singles, std::vector<SequenceDOer> sequences = {}) {
+    ::DOPlayer::Tween::DOPlayer& Player(std::vector<TweenDOer> singles, std::vector<SequenceDOer> sequences = {}) {
         World::CreationBatch batch(world);
-        auto& player = host.AddComponent<DOPlayer::Tween::DOPlayer>();
+        auto& player = host.AddComponent<::DOPlayer::Tween::DOPlayer>();
         player.TweenDOers = std::move(singles);
         player.SequenceDOers = std::move(sequences);
         return player;
@@ -145,7 +147,7 @@ TEST_F(DOPlayerTest, CompletingASequenceRunsItsStepCallbacksAheadOnlyWithCallbac
         SequenceTweenData late{TweenType::AppendCallback, {}, nullptr, 0, 0, {}};
         late.Callback.Add([this] { journal.push_back("late"); });
         seq.Tweens = {move, early, late};
-        DOPlayer::Tween::DOPlayer& player = world.CreateGameObject("P").AddComponent<DOPlayer::Tween::DOPlayer>();
+        ::DOPlayer::Tween::DOPlayer& player = world.CreateGameObject("P").AddComponent<::DOPlayer::Tween::DOPlayer>();
         player.SequenceDOers = {seq};
         player.PlayNamed({"Steps"});
         world.Tick(0.5);
@@ -277,7 +279,7 @@ TEST_F(DOPlayerTest, EntryListsRunWhenTheTweenStartsAndCompletes) {
 }
 
 TEST_F(DOPlayerTest, CallbackListsReachItsParameterlessOperationsByName) {
-    DOPlayer::Tween::DescribeTweenPlayerTypes();
+    ::DOPlayer::Tween::DescribeTweenPlayerTypes();
     auto& player = Player({Single("Slide", PlayOptions::PlayOnEnabled, MoveX(4))});
     world.Tick(0.5);
     CallbackList list;
