@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace CommandLine {
@@ -29,6 +30,28 @@ int ParsePositive(const std::string& option, const std::string& text) {
     int value = 0;
     if (!ParseInt(text, value) || value < 1)
         throw CommandLine::UsageError(fmt::format("{} '{}': expected a whole number of at least 1", option, text));
+    return value;
+}
+
+double ParseSeconds(const std::string& option, const std::string& text, double most) {
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value) || value <= 0 || value > most)
+        throw CommandLine::UsageError(
+            fmt::format("{} '{}': expected a number of seconds above 0, at most {}", option, text, most));
+    return value;
+}
+
+std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw CommandLine::UsageError(fmt::format("{} '{}': expected a whole number of at least 0", option, text));
     return value;
 }
 

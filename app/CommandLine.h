@@ -2,6 +2,8 @@
 // UsageError naming the option.
 #pragma once
 #include <glm/vec2.hpp>
+
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ public:
 // "1280x720" -> {1280, 720}; each side 1 to 16384.
 glm::ivec2 ParseSize(const std::string& option, const std::string& text);
 int ParsePositive(const std::string& option, const std::string& text);
+// A number of seconds above 0 and at most `most`.
+double ParseSeconds(const std::string& option, const std::string& text, double most);
+// A random seed: a whole number of at least 0 that fits 64 bits.
+std::uint64_t ParseSeed(const std::string& option, const std::string& text);
 // The value after args[i], advancing i; throws when it is missing.
 const std::string& Value(const std::vector<std::string>& args, std::size_t& i);
 

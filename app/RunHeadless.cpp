@@ -49,28 +49,6 @@ struct RunOptions {
     bool console = false;
 };
 
-double ParseSeconds(const std::string& option, const std::string& text, double most) {
-    std::size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || !std::isfinite(value) || value <= 0 || value > most)
-        throw CommandLine::UsageError(
-            fmt::format("{}: '{}' is not a number of seconds (above 0, at most {})", option, text, most));
-    return value;
-}
-
-std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
-    std::uint64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        throw CommandLine::UsageError(fmt::format("{} '{}': expected a whole number of at least 0", option, text));
-    return value;
-}
-
 RunOptions ParseRunOptions(const std::vector<std::string>& args) {
     RunOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -92,11 +70,11 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
         else if (arg == "--frames")
             options.frames = CommandLine::ParsePositive(arg, CommandLine::Value(args, i));
         else if (arg == "--seconds")
-            options.seconds = ParseSeconds(arg, CommandLine::Value(args, i), 1e7);
+            options.seconds = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1e7);
         else if (arg == "--dt")
-            options.dt = ParseSeconds(arg, CommandLine::Value(args, i), 10);
+            options.dt = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 10);
         else if (arg == "--seed")
-            options.seed = ParseSeed(arg, CommandLine::Value(args, i));
+            options.seed = CommandLine::ParseSeed(arg, CommandLine::Value(args, i));
         else if (arg == "--gles")
             options.api = platform::GraphicsApi::OpenGlEs30;
         else if (arg == "--content")

@@ -35,28 +35,6 @@ void ParseLevels(const std::string& text, simulate::SimulationPlan& plan) {
     plan.lastLevel = last;
 }
 
-double ParsePositiveSeconds(const std::string& option, const std::string& text, double most) {
-    std::size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || !std::isfinite(value) || value <= 0 || value > most)
-        throw std::invalid_argument(
-            fmt::format("{} '{}': expected a number of seconds above 0, at most {}", option, text, most));
-    return value;
-}
-
-std::uint64_t ParseSeed(const std::string& text) {
-    std::uint64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument(fmt::format("--seed '{}': expected a whole number of at least 0", text));
-    return value;
-}
-
 std::vector<std::string> ParseStrategy(const std::string& text) {
     if (text == "all") return simulate::BotStrategy::Names();
     for (const std::string& name : simulate::BotStrategy::Names())
@@ -121,7 +99,7 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
         } else if (arg == "--runs") {
             options.plan.runs = CommandLine::ParsePositive(arg, CommandLine::Value(args, i));
         } else if (arg == "--seed") {
-            options.plan.seed = ParseSeed(CommandLine::Value(args, i));
+            options.plan.seed = CommandLine::ParseSeed(arg, CommandLine::Value(args, i));
         } else if (arg == "--strategy") {
             options.plan.strategies = ParseStrategy(CommandLine::Value(args, i));
         } else if (arg == "--out") {
@@ -130,9 +108,9 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
         } else if (arg == "--content") {
             options.content = CommandLine::Value(args, i);
         } else if (arg == "--dt") {
-            options.plan.dt = ParsePositiveSeconds(arg, CommandLine::Value(args, i), 1);
+            options.plan.dt = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1);
         } else if (arg == "--max-seconds") {
-            options.plan.maxSecondsPerLevel = ParsePositiveSeconds(arg, CommandLine::Value(args, i), 1e7);
+            options.plan.maxSecondsPerLevel = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1e7);
         } else if (arg == "--jobs") {
             options.plan.threads = static_cast<unsigned>(CommandLine::ParsePositive(arg, CommandLine::Value(args, i)));
         } else {

@@ -5,7 +5,6 @@
 // counters give the logic's own time and its share of the frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
 
+#include "FrameTiming.h"
 #include "OffscreenWindow.h"
 
 using namespace platform;
@@ -34,11 +34,6 @@ namespace {
 
 constexpr double Step = 1.0 / 60;
 constexpr glm::ivec2 Size{1280, 720};
-
-double Seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 // A fresh folder for the game's saves, removed afterwards.
 struct ScratchFolder {
@@ -99,23 +94,7 @@ static void BM_LevelOneFullBoard(benchmark::State& state) {
     // WC_BENCH_SCREENSHOT=PATH writes the board as drawn, to look at.
     if (const char* shot = std::getenv("WC_BENCH_SCREENSHOT")) WritePng(shot, target.Read());
 
-    double logic = 0, total = 0;
-    for (auto _ : state) {
-        double start = Seconds();
-        WorldRenderer::SetScreenSize(*world, Size);
-        world->Tick(Step);
-        double ticked = Seconds();
-        target.Bind();
-        renderer.Draw(*world, Size);
-        Renderer::Finish();
-        double end = Seconds();
-        logic += ticked - start;
-        total += end - start;
-    }
-    auto frames = static_cast<double>(state.iterations());
-    state.counters["fps"] = frames / total;
-    state.counters["logic_ms"] = logic / frames * 1000;
-    state.counters["logic_percent"] = 100 * logic / total;
+    MeasureFrames(state, *world, renderer, target, Size, Step);
     world->Quit();
 }
 BENCHMARK(BM_LevelOneFullBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

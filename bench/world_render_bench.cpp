@@ -5,7 +5,6 @@
 // counters give the logic's own time and its share of the frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fmt/format.h>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/window/Window.h"
 
+#include "FrameTiming.h"
 #include "OffscreenWindow.h"
 
 using namespace platform;
@@ -41,11 +41,6 @@ void BuildBoard(engine::World& world) {
         demo::MakeWorldLabel(world, {x, 1.8f, -8}, fmt::format("${}", 120 + 35 * i), 0.5f);
     }
     demo::MakeHud(world);
-}
-
-double Seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -70,23 +65,7 @@ static void BM_FullBoardWorld(benchmark::State& state) {
     // WC_BENCH_SCREENSHOT=PATH writes the board as drawn, to look at.
     if (const char* shot = std::getenv("WC_BENCH_SCREENSHOT")) WritePng(shot, target.Read());
 
-    double logic = 0, total = 0;
-    for (auto _ : state) {
-        double start = Seconds();
-        WorldRenderer::SetScreenSize(world, size);
-        world.Tick(1.0 / 60);
-        double ticked = Seconds();
-        target.Bind();
-        renderer.Draw(world, size);
-        Renderer::Finish();
-        double end = Seconds();
-        logic += ticked - start;
-        total += end - start;
-    }
-    auto frames = static_cast<double>(state.iterations());
-    state.counters["fps"] = frames / total;
-    state.counters["logic_ms"] = logic / frames * 1000;
-    state.counters["logic_percent"] = 100 * logic / total;
+    MeasureFrames(state, world, renderer, target, size, 1.0 / 60);
     state.counters["meshes"] = static_cast<double>(renderer.CachedMeshCount());
 }
 BENCHMARK(BM_FullBoardWorld)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -1,0 +1,38 @@
+// The render benchmarks' frame loop: each iteration is one frame of game logic
+// (World::Tick) plus the draw into an off-screen target, waited for; the counters give
+// frames per second and the logic's own time and share of the frame.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/core/World.h"
+#include "platform/gl/Framebuffer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WorldRenderer.h"
+
+inline double BenchSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+inline void MeasureFrames(benchmark::State& state, engine::World& world, platform::WorldRenderer& renderer,
+                          platform::Framebuffer& target, glm::ivec2 size, double dt) {
+    double logic = 0, total = 0;
+    for (auto _ : state) {
+        double start = BenchSeconds();
+        platform::WorldRenderer::SetScreenSize(world, size);
+        world.Tick(dt);
+        double ticked = BenchSeconds();
+        target.Bind();
+        renderer.Draw(world, size);
+        platform::Renderer::Finish();
+        double end = BenchSeconds();
+        logic += ticked - start;
+        total += end - start;
+    }
+    auto frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = frames / total;
+    state.counters["logic_ms"] = logic / frames * 1000;
+    state.counters["logic_percent"] = 100 * logic / total;
+}
