@@ -87,19 +87,11 @@ public:
 };
 
 // The log of the bot's thread: warnings and errors to standard error, the chatter dropped.
-class QuietLog {
-public:
-    QuietLog()
-        : _token(engine::Log::AddSink([](const engine::LogMessage& m) {
-              if (m.level != engine::LogLevel::Info) std::fprintf(stderr, "bot: %s\n", m.text.c_str());
-          })) {}
-    ~QuietLog() { engine::Log::RemoveSink(_token); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    int _token;
-};
+engine::Log::Sink QuietLog() {
+    return [](const engine::LogMessage& m) {
+        if (m.level != engine::LogLevel::Info) std::fprintf(stderr, "bot: %s\n", m.text.c_str());
+    };
+}
 
 }  // namespace
 
@@ -490,7 +482,7 @@ std::vector<LevelRun> PlayLevels(const engine::AssetDatabase& content, int first
     if (firstLevel < 1 || lastLevel < firstLevel)
         throw std::invalid_argument(fmt::format("bot: levels {}-{}: expected 1 <= first <= last", firstLevel, lastLevel));
     BotStrategy::Make(options.strategy);  // a bad name fails before any world is made
-    QuietLog log;
+    engine::ScopedLogSink log(QuietLog());
     app::ScratchFolder folder;
     engine::ManualWallClock clock;
     if (firstLevel > 1) PrepareSave(content, folder.Path(), clock, firstLevel, options);

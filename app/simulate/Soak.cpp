@@ -17,22 +17,14 @@ namespace simulate {
 namespace {
 
 // Keeps warnings and errors, counts the rest; nothing reaches standard error.
-class LogWatch {
-public:
-    explicit LogWatch(SoakResult& result)
-        : _token(engine::Log::AddSink([&result](const engine::LogMessage& m) {
-              if (m.level == engine::LogLevel::Info)
-                  ++result.infoMessages;
-              else
-                  result.warnings.push_back((m.level == engine::LogLevel::Warning ? "warning: " : "error: ") + m.text);
-          })) {}
-    ~LogWatch() { engine::Log::RemoveSink(_token); }
-    LogWatch(const LogWatch&) = delete;
-    LogWatch& operator=(const LogWatch&) = delete;
-
-private:
-    int _token;
-};
+engine::Log::Sink LogWatch(SoakResult& result) {
+    return [&result](const engine::LogMessage& m) {
+        if (m.level == engine::LogLevel::Info)
+            ++result.infoMessages;
+        else
+            result.warnings.push_back((m.level == engine::LogLevel::Warning ? "warning: " : "error: ") + m.text);
+    };
+}
 
 }  // namespace
 
@@ -49,7 +41,7 @@ SoakResult Soak(const engine::AssetDatabase& content, const SoakOptions& options
     const auto wallStart = std::chrono::steady_clock::now();
     auto read = [&] { return MemoryReading{options.liveBytes ? options.liveBytes() : 0, ResidentBytes()}; };
     {
-        LogWatch log(result);
+        engine::ScopedLogSink log(LogWatch(result));
         app::ScratchFolder folder;
         engine::ManualWallClock clock;
         auto world = app::MakePlayWorld(content, engine::WorldOptions{options.seed, folder.Path(), &clock});

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,18 @@ public:
     // Returns a token for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int token);
+};
+
+// A sink added for as long as this object lives.
+class ScopedLogSink {
+public:
+    explicit ScopedLogSink(Log::Sink sink) : _token(Log::AddSink(std::move(sink))) {}
+    ~ScopedLogSink() { Log::RemoveSink(_token); }
+    ScopedLogSink(const ScopedLogSink&) = delete;
+    ScopedLogSink& operator=(const ScopedLogSink&) = delete;
+
+private:
+    int _token;
 };
 
 // Records every message while alive; used by tests and by tools that report warnings.
