@@ -47,9 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels/Level1.json:/InitialCurrency: expected an integer, found a string"},
         Mistake{"SettingsPathMistyped", "levels/Level1.json", R"("settings/Level1Income.json")", R"("settings/Level1Incme.json")",
                 "levels/Level1.json:/IncomeSettings: unresolved reference: no asset 'settings/Level1Incme.json' in the content"},
-        Mistake{"CapacityNotPositive", "settings/Level1Chargers.json", "60,", "-5,",
+        Mistake{"CapacityNotPositive", "settings/Level1Chargers.json", "90,", "-5,",
                 "settings/Level1Chargers.json:/ChargerCapacities/1: capacity must be positive"},
-        Mistake{"CapacityMissing", "settings/Level1Chargers.json", "60,\n  110", "60",
+        Mistake{"CapacityMissing", "settings/Level1Chargers.json", "90,\n  180", "90",
                 "levels/Level1.json:/ChargerSettings: holds 2 capacities for the 3 chargers of templates/LevelSmall.json"},
         Mistake{"MaxLevelBeyondTheLooks", "settings/Level1Windmill.json", R"("MaxLevel": 6)", R"("MaxLevel": 8)",
                 "settings/Level1Windmill.json:/MaxLevel: 8 is beyond the 6 level looks (_windmillLevelObjects) of "
