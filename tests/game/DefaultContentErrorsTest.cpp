@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"MaxLevelBeyondTheLooks", "settings/Level1Windmill.json", R"("MaxLevel": 6)", R"("MaxLevel": 8)",
                 "settings/Level1Windmill.json:/MaxLevel: 8 is beyond the 6 level looks (_windmillLevelObjects) of "
                 "templates/Windmill.json"},
-        Mistake{"RangeOfOneNumber", "settings/Level1Windmill.json", "[\n  1.25,\n  1.35\n ]", "[1.3]",
+        Mistake{"RangeOfOneNumber", "settings/Level1Windmill.json", "[\n  1.3,\n  1.4\n ]", "[1.3]",
                 "settings/Level1Windmill.json:/PurchaseCostMultiplier: expected a list of 2 numbers, found a list of 1"},
         Mistake{"FieldMisspelt", "settings/Level1Income.json", R"("IncomeMultiplier")", R"("IncomeMultiplyer")",
                 "settings/Level1Income.json:/IncomeMultiplyer: unknown field 'IncomeMultiplyer' of IncomeSettings (did you mean "
