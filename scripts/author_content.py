@@ -436,7 +436,7 @@ LIGHTS = {
 # name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
 # income cost, income cost x, charge income, income x, lighting
 LEVELS = [
-    ("Level1", SMALL, 20, 160, 10, [1.3, 1.4], 1.0, MERGE_X, [25, 90, 180], 21, [1.3, 1.4], 5, 1.4, "Morning"),
+    ("Level1", SMALL, 20, 180, 10, [1.3, 1.4], 1.0, MERGE_X, [25, 90, 180], 21, [1.3, 1.4], 5, 1.4, "Morning"),
     ("Level2", SMALL, 50, 1400, 20, [1.25, 1.35], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 10, 1.4, "Noon"),
     ("Level3", LARGE, 100, 3400, 40, [1.25, 1.35], 1.4, MERGE_X, [42, 360, 640, 860], 120, [1.3, 1.4], 20, 1.4,
      "Haze"),
