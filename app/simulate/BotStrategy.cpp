@@ -83,8 +83,8 @@ public:
 class SaveForLevel final : public BotStrategy {
 public:
     BotMove Choose(const BotView& v) const override {
-        // The stage needs every station full: windmills until they are.
         if (MergePays(v)) return BotMove::Merge;
+        // The stage needs every station full: windmills until they are.
         if (v.fullStations < v.stations && v.windmillUsable) {
             if (v.FreePoints() == 0 && v.CanMerge()) return BotMove::Merge;
             if (v.CanBuyWindmill()) return BotMove::BuyWindmill;
