@@ -167,6 +167,13 @@ WINDMILL_LOOKS = [
     (4.0, [0.75, 0.45, 1.0, 1], 6, 1.5),
 ]
 MAX_LEVEL = len(WINDMILL_LOOKS)
+# A merge multiplies a windmill's speed by this on every level (the LEVELS table's speed
+# x/level): above 2, so a merged windmill charges more than the two it replaces.
+MERGE_X = 2.5
+# The blades turn with the speed, but at 2.5 a level the top levels would turn faster
+# than the frames can show and strobe; each look's own rate takes the rise on screen back
+# to this much a level.
+BLADE_X = 1.6
 
 
 def windmill_level(index):
@@ -184,9 +191,10 @@ def windmill_level(index):
         rotor_parts.append(part("Box", (round(math.sin(rad) * length / 2, 4), round(math.cos(rad) * length / 2, 4), 0),
                                 (0.22, length, 0.05), euler=(0, 0, -angle)))
     rotor = mesh(f"WindmillRotor{level}", rotor_parts)
+    blade_rate = round((90 + 20 * index) * (BLADE_X / MERGE_X) ** index, 2)
     return obj(f"L{level}", active=False, components=render(tower, paint), children=[
         obj("Rotor", position=(0, height + 0.15, -0.62),
-            components=render(rotor, paint) + [{"$type": "Rotator", "rotationRate": [0, 0, 90 + 20 * index]}]),
+            components=render(rotor, paint) + [{"$type": "Rotator", "rotationRate": [0, 0, blade_rate]}]),
     ])
 
 
@@ -428,18 +436,21 @@ LIGHTS = {
 # name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
 # income cost, income cost x, charge income, income x, lighting
 LEVELS = [
-    ("Level1", SMALL, 20, 160, 10, [1.25, 1.35], 1.0, 1.6, [25, 60, 110], 21, [1.3, 1.4], 5, 1.4, "Morning"),
-    ("Level2", SMALL, 50, 1050, 20, [1.25, 1.35], 1.2, 1.6, [30, 150, 330], 60, [1.3, 1.4], 10, 1.4, "Noon"),
-    ("Level3", LARGE, 100, 3200, 40, [1.25, 1.35], 1.4, 1.6, [42, 220, 385, 500], 120, [1.3, 1.4], 20, 1.4, "Haze"),
-    ("Level4", LARGE, 195, 8500, 80, [1.3, 1.4], 1.6, 1.6, [50, 330, 560, 810], 200, [1.3, 1.4], 40, 1.4, "Dusk"),
-    ("Level5", LARGE, 360, 15000, 150, [1.3, 1.4], 1.8, 1.6, [56, 550, 900, 1245], 400, [1.35, 1.45], 80, 1.4,
-     "Morning"),
-    ("Level6", LARGE, 720, 26000, 300, [1.3, 1.4], 2.0, 1.6, [50, 700, 1100, 1600], 800, [1.35, 1.45], 150, 1.4,
-     "Noon"),
-    ("Repeat1", SMALL, 600, 20000, 250, [1.3, 1.4], 2.0, 1.6, [50, 700, 1150], 700, [1.35, 1.45], 140, 1.4, "Haze"),
-    ("Repeat2", LARGE, 840, 24000, 350, [1.3, 1.4], 2.2, 1.6, [64, 750, 1200, 1785], 900, [1.35, 1.45], 180, 1.4,
+    ("Level1", SMALL, 20, 180, 10, [1.3, 1.4], 1.0, MERGE_X, [25, 90, 180], 21, [1.3, 1.4], 5, 1.4, "Morning"),
+    ("Level2", SMALL, 50, 1400, 20, [1.25, 1.35], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 10, 1.4, "Noon"),
+    ("Level3", LARGE, 100, 3400, 40, [1.25, 1.35], 1.4, MERGE_X, [42, 360, 640, 860], 120, [1.3, 1.4], 20, 1.4,
+     "Haze"),
+    ("Level4", LARGE, 195, 8500, 80, [1.3, 1.4], 1.6, MERGE_X, [50, 480, 820, 1200], 200, [1.3, 1.4], 40, 1.4,
      "Dusk"),
-    ("Repeat3", LARGE, 1080, 28000, 450, [1.3, 1.4], 2.4, 1.6, [68, 850, 1400, 2080], 1100, [1.35, 1.45], 220, 1.4,
+    ("Level5", LARGE, 360, 15000, 150, [1.3, 1.4], 1.8, MERGE_X, [56, 800, 1300, 1800], 400, [1.35, 1.45], 80, 1.4,
+     "Morning"),
+    ("Level6", LARGE, 720, 26000, 300, [1.3, 1.4], 2.0, MERGE_X, [50, 1000, 1600, 2300], 800, [1.35, 1.45], 150, 1.4,
+     "Noon"),
+    ("Repeat1", SMALL, 600, 20000, 250, [1.3, 1.4], 2.0, MERGE_X, [50, 1000, 1650], 700, [1.35, 1.45], 140, 1.4,
+     "Haze"),
+    ("Repeat2", LARGE, 840, 24000, 350, [1.3, 1.4], 2.2, MERGE_X, [64, 1070, 1720, 2550], 900, [1.35, 1.45], 180, 1.4,
+     "Dusk"),
+    ("Repeat3", LARGE, 1080, 28000, 450, [1.3, 1.4], 2.4, MERGE_X, [68, 1210, 2000, 2980], 1100, [1.35, 1.45], 220, 1.4,
      "Morning"),
 ]
 

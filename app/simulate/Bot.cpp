@@ -93,6 +93,18 @@ engine::Log::Sink QuietLog() {
     };
 }
 
+// The pair MergeOnePair takes, the lowest level with two: its merged windmill runs one
+// level's multiplier faster than each of the two it replaces.
+double MergeProductionGain(const std::vector<int>& pointLevels, const ::WindmillSettings& settings) {
+    for (int level = 1; level < settings.MaxLevel; ++level) {
+        if (std::count(pointLevels.begin(), pointLevels.end(), level) < 2) continue;
+        double twin = settings.InitialProductionSpeed * settings.ElectricProduction;
+        for (int i = 1; i < level; ++i) twin *= settings.ProductionSpeedMultiplierPerLevel;
+        return twin * (settings.ProductionSpeedMultiplierPerLevel - 2);
+    }
+    return 0;
+}
+
 }  // namespace
 
 Bot::Bot(engine::World& world, engine::ManualWallClock& clock, BotOptions options)
@@ -234,6 +246,7 @@ BotView Bot::Look() const {
     for (const auto& w : entities.Windmills())
         if (w) v.production += w->NormalProductionSpeed() * windmillSettings.ElectricProduction;
     v.newWindmillProduction = windmillSettings.InitialProductionSpeed * windmillSettings.ElectricProduction;
+    v.mergeProductionGain = MergeProductionGain(v.pointLevels, windmillSettings);
     for (const auto& charger : levels.LevelFacade()->Chargers) {
         if (!charger) continue;
         ++v.stations;

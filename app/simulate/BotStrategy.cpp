@@ -48,6 +48,12 @@ double WindmillPayback(const BotView& v) {
     return gain > 0 ? static_cast<double>(v.windmillPrice) / gain : Never;
 }
 
+// A merge is free: one that raises production while stations are still to fill pays back
+// at once, and frees a point besides.
+bool MergePays(const BotView& v) {
+    return v.CanMerge() && v.fullStations < v.stations && v.mergeProductionGain > 0;
+}
+
 class Cheapest final : public BotStrategy {
 public:
     BotMove Choose(const BotView& v) const override {
@@ -63,6 +69,7 @@ public:
 class BestReturn final : public BotStrategy {
 public:
     BotMove Choose(const BotView& v) const override {
+        if (MergePays(v)) return BotMove::Merge;
         const double windmill = WindmillPayback(v), income = IncomePayback(v);
         if (windmill == Never && income == Never) return BotMove::Wait;
         if (windmill <= income) {
@@ -76,6 +83,7 @@ public:
 class SaveForLevel final : public BotStrategy {
 public:
     BotMove Choose(const BotView& v) const override {
+        if (MergePays(v)) return BotMove::Merge;
         // The stage needs every station full: windmills until they are.
         if (v.fullStations < v.stations && v.windmillUsable) {
             if (v.FreePoints() == 0 && v.CanMerge()) return BotMove::Merge;

@@ -4,9 +4,12 @@
 // move; the bot carries it out with fingers. Three strategies:
 //   "cheapest"     buys the cheapest thing it can afford, merges every pair at once
 //   "best-return"  buys what pays for itself soonest (waiting for it when it is not
-//                  affordable yet), merges only to make room for a windmill
+//                  affordable yet); a merge that raises production costs nothing and pays
+//                  at once, so it comes first while stations are still to fill; one that
+//                  lowers it only makes room for a windmill
 //   "save"         saves for the next level: windmills while stations are still to fill,
-//                  an income upgrade only when it brings the target closer than saving does
+//                  merged as best-return merges, an income upgrade only when it brings
+//                  the target closer than saving does
 #pragma once
 #include <memory>
 #include <string>
@@ -31,6 +34,9 @@ struct BotView {
     int maxWindmillLevel = 0;
     double production = 0;         // electricity a second, all windmills
     double newWindmillProduction = 0;  // what one more level-1 windmill adds
+    // What merging the lowest pair changes in production: the merged windmill against the
+    // two it replaces (negative when a merge slows the charging); 0 without a pair.
+    double mergeProductionGain = 0;
     int stations = 0;
     int fullStations = 0;
     double earnedPerSecond = 0;  // watched over the last half minute; 0 before any car paid

@@ -142,6 +142,16 @@ TEST_F(DefaultLevelsTest, NoStateAPlayerCanReachLeavesALevelUnwinnable) {
     }
 }
 
+// The HUD tells the player to merge twins to charge faster: on every level a merged
+// windmill charges clearly faster than the two it replaces, so following the tip never
+// costs the player time.
+TEST_F(DefaultLevelsTest, AMergedWindmillChargesClearlyFasterThanTheTwoItReplaces) {
+    for (const Level& level : EveryLevel()) {
+        SCOPED_TRACE(level.path);
+        EXPECT_GE(level.Windmill().ProductionSpeedMultiplierPerLevel, 2.2f);
+    }
+}
+
 TEST_F(DefaultLevelsTest, PricesRiseWithEveryPurchase) {
     for (const Level& level : EveryLevel()) {
         SCOPED_TRACE(level.path);
