@@ -537,8 +537,11 @@ def result_button(screen_name, caption, colour):
     ], children=[label("Text", caption, 44)])
 
 
+# The HUD's widest row (the three buy buttons, 810 units) with a margin either side, and the
+# height the layout was drawn for. Expand keeps all of it on any screen: a landscape window
+# scales by height (1280x720 is one unit a pixel), a portrait one by width.
 canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithScreenSize",
-                                    "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}], children=[
+                                    "referenceResolution": [900, 720], "screenMatchMode": "Expand"}], children=[
     screen("IngameUI", "IngameUI", [
         obj("TopBar", components=[rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 84)),
                                   {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.8], "raycastTarget": False}],
@@ -603,7 +606,9 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
                                      "_entityLayer": {"value": 1 << ENTITY_LAYER},
                                      "_entitySelectHoldTime": 0.3, "_entityHoldMoveThreshold": 12}]),
     obj("Main Camera", tag="MainCamera", position=(2.5, 15, -15), rotation=(45, 0, 0), components=[
-        {"$type": "Camera", "fieldOfView": 45, "farClipPlane": 200, "clearFlags": "Skybox",
+        # The floor keeps the board, the road and the stations in on a portrait window; a
+        # 16:9 one is wider than it, so it looks the same with or without.
+        {"$type": "Camera", "fieldOfView": 45, "minHorizontalFieldOfView": 60, "farClipPlane": 200, "clearFlags": "Skybox",
          "backgroundColor": [0.6, 0.75, 0.9, 1]},
         {"$type": "CameraBrain", "blendTime": 0.8}]),
     obj("Cameras", children=[
