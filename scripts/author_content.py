@@ -608,7 +608,7 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
     obj("Main Camera", tag="MainCamera", position=(2.5, 15, -15), rotation=(45, 0, 0), components=[
         # The floor keeps the board, the road and the stations in on a portrait window; a
         # 16:9 one is wider than it, so it looks the same with or without.
-        {"$type": "Camera", "fieldOfView": 45, "minHorizontalFieldOfView": 60, "farClipPlane": 200, "clearFlags": "Skybox",
+        {"$type": "Camera", "fieldOfView": 45, "minHorizontalFieldOfView": 66, "farClipPlane": 200, "clearFlags": "Skybox",
          "backgroundColor": [0.6, 0.75, 0.9, 1]},
         {"$type": "CameraBrain", "blendTime": 0.8}]),
     obj("Cameras", children=[

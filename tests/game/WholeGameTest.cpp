@@ -651,10 +651,14 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
                             << "'" << item.label->text << "' runs out of " << button;
                     }
 
-            // The board's corners and every station project inside the view, below the top bar.
+            // The board's corners and every station project inside the view, below the top bar;
+            // the far station's marker may rise behind the bar, as it does on 16:9.
             const engine::Camera& camera = *engine::Camera::Main(*game.world);
-            const engine::Rect view{{0, 0}, {size.x, pieces.front().second.min.y}};
-            auto inView = [&](const glm::vec3& world, const std::string& what) {
+            // A margin at the sides, so nothing is cut by the window's edge.
+            const float margin = 0.04f * size.x;
+            const engine::Rect belowBar{{margin, 0}, {size.x - margin, pieces.front().second.min.y}};
+            const engine::Rect sides{{margin, 0}, {size.x - margin, size.y}};
+            auto inView = [&](const glm::vec3& world, const std::string& what, const engine::Rect& view) {
                 const glm::vec3 at = camera.WorldToScreenPoint(world);
                 EXPECT_GT(at.z, camera.nearClipPlane) << what << " is behind the camera";
                 EXPECT_TRUE(at.x >= view.min.x && at.x <= view.max.x && at.y >= view.min.y && at.y <= view.max.y)
@@ -664,11 +668,20 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
             ASSERT_NE(board, nullptr);
             const glm::vec3 half = board->LocalScale() / 2.0f;
             for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(1, 1)})
-                inView(board->Position() + glm::vec3(corner.x * half.x, half.y, corner.y * half.z), "a board corner");
+                inView(board->Position() + glm::vec3(corner.x * half.x, half.y, corner.y * half.z), "a board corner", belowBar);
             const auto stations = game.world->FindObjectsOfType<Charger>();
             ASSERT_FALSE(stations.empty());
-            for (const Charger* station : stations)
-                inView(station->GetTransform().Position(), station->GetGameObject().Name());
+            // A station's body either side of its foot, its percentage and the marker over it.
+            for (const Charger* station : stations) {
+                const engine::Transform& at = station->GetTransform();
+                const std::string name = station->GetGameObject().Name();
+                for (float side : {-1.0f, 1.0f}) inView(at.Position() + glm::vec3(side, 0, 0), name + "'s body", belowBar);
+                for (const char* above : {"Label", "NextMarker"}) {
+                    const engine::Transform* part = at.Find(above);
+                    ASSERT_NE(part, nullptr) << name << "/" << above;
+                    inView(part->Position(), name + "/" + above, sides);
+                }
+            }
         }
     }
 }
