@@ -364,17 +364,19 @@ def level_template(name, columns, rows, stations, cars):
     chargers = [station(i, (i - (stations - 1) / 2) * gap, station_anim) for i in range(stations)]
     car_anim = car_controller()
     car_list = [car(i, -14 - 5 * i, 2 + i % 3, car_anim) for i in range(cars)]
-    stripes = [obj(f"Stripe{k}", position=(ROAD_X, 0.02, -30 + 4 * k), scale=(0.15, 0.02, 1.6),
-                   components=render(BOX, STRIPE)) for k in range(16)]
+    # Road and grass run on well past the 16:9 view: a portrait window's wider angle sees
+    # far down the road and out to the horizon.
+    stripes = [obj(f"Stripe{k}", position=(ROAD_X, 0.02, -78 + 4 * k), scale=(0.15, 0.02, 1.6),
+                   components=render(BOX, STRIPE)) for k in range(40)]
     put(f"templates/{name}.json", {"$type": "Template", "root": obj("Level", components=[
         {"$type": "LevelFacade", "WindmillPoints": refs,
          "Chargers": [f"Level/Chargers/Charger{i}" for i in range(stations)], "MergeTutorial": "Level/MergeTutorial"},
     ], children=[
         obj("Ground", layer=GROUND_LAYER, position=(0, -0.5, 0),
             components=[{"$type": "BoxCollider", "size": [200, 1, 200]}]),
-        obj("Grass", scale=(90, 1, 90), components=render(PLANE, GRASS)),
+        obj("Grass", scale=(400, 1, 400), components=render(PLANE, GRASS)),
         obj("Board", position=(-1.0, 0.0, 0), scale=(board_w, 0.04, board_d), components=render(BOX, BOARD)),
-        obj("Road", position=(ROAD_X, 0.01, 0), scale=(2.6, 0.02, 64), components=render(BOX, ROAD)),
+        obj("Road", position=(ROAD_X, 0.01, 0), scale=(2.6, 0.02, 160), components=render(BOX, ROAD)),
         obj("Stripes", children=stripes),
         obj("Points", children=points),
         obj("Chargers", children=chargers),
