@@ -33,6 +33,7 @@
 #include "game/persistence/DataManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
+#include "game/screens/FailUI.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
@@ -641,6 +642,14 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
                 EXPECT_TRUE(inside(pieces[i].second, whole)) << pieces[i].first << " runs off the screen";
                 for (size_t j = i + 1; j < pieces.size(); ++j)
                     EXPECT_FALSE(overlap(pieces[i].second, pieces[j].second)) << pieces[i].first << " covers " << pieces[j].first;
+            }
+            // The result screens' title and button, laid out while hidden as when they show.
+            for (const engine::Transform* result : {&game.Find<SuccessUI>()->GetTransform(), &game.Find<FailUI>()->GetTransform()}) {
+                const std::string name = result->GetGameObject().Name();
+                const engine::Rect title = rectOf(*result, "Panel/Title"), button = rectOf(*result, "Panel/Button");
+                EXPECT_TRUE(inside(title, whole)) << name << "'s title runs off the screen";
+                EXPECT_TRUE(inside(button, whole)) << name << "'s button runs off the screen";
+                EXPECT_FALSE(overlap(title, button)) << name << "'s title covers its button";
             }
             // A button's words stay inside the button.
             for (const engine::UiDrawItem& item : game.world->Get<engine::UiSystem>().DrawList())
