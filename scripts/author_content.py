@@ -372,17 +372,19 @@ def level_template(name, columns, rows, stations, cars):
     chargers = [station(i, (i - (stations - 1) / 2) * gap, station_anim) for i in range(stations)]
     car_anim = car_controller()
     car_list = [car(i, -14 - 5 * i, 2 + i % 3, car_anim) for i in range(cars)]
-    stripes = [obj(f"Stripe{k}", position=(ROAD_X, 0.02, -30 + 4 * k), scale=(0.15, 0.02, 1.6),
-                   components=render(BOX, STRIPE)) for k in range(16)]
+    # Road and grass run on well past the 16:9 view: a portrait window's wider angle sees
+    # far down the road and out to the horizon.
+    stripes = [obj(f"Stripe{k}", position=(ROAD_X, 0.02, -78 + 4 * k), scale=(0.15, 0.02, 1.6),
+                   components=render(BOX, STRIPE)) for k in range(40)]
     put(f"templates/{name}.json", {"$type": "Template", "root": obj("Level", components=[
         {"$type": "LevelFacade", "WindmillPoints": refs,
          "Chargers": [f"Level/Chargers/Charger{i}" for i in range(stations)], "MergeTutorial": "Level/MergeTutorial"},
     ], children=[
         obj("Ground", layer=GROUND_LAYER, position=(0, -0.5, 0),
             components=[{"$type": "BoxCollider", "size": [200, 1, 200]}]),
-        obj("Grass", scale=(90, 1, 90), components=render(PLANE, GRASS)),
+        obj("Grass", scale=(400, 1, 400), components=render(PLANE, GRASS)),
         obj("Board", position=(-1.0, 0.0, 0), scale=(board_w, 0.04, board_d), components=render(BOX, BOARD)),
-        obj("Road", position=(ROAD_X, 0.01, 0), scale=(2.6, 0.02, 64), components=render(BOX, ROAD)),
+        obj("Road", position=(ROAD_X, 0.01, 0), scale=(2.6, 0.02, 160), components=render(BOX, ROAD)),
         obj("Stripes", children=stripes),
         obj("Points", children=points),
         obj("Chargers", children=chargers),
@@ -548,8 +550,11 @@ def result_button(screen_name, caption, colour):
     ], children=[label("Text", caption, 44)])
 
 
+# The HUD's widest row (the three buy buttons, 810 units) with a margin either side, and the
+# height the layout was drawn for. Expand keeps all of it on any screen: a landscape window
+# scales by height (1280x720 is one unit a pixel), a portrait one by width.
 canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithScreenSize",
-                                    "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}], children=[
+                                    "referenceResolution": [900, 720], "screenMatchMode": "Expand"}], children=[
     screen("IngameUI", "IngameUI", [
         obj("TopBar", components=[rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 84)),
                                   {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.8], "raycastTarget": False}],
@@ -614,7 +619,9 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
                                      "_entityLayer": {"value": 1 << ENTITY_LAYER},
                                      "_entitySelectHoldTime": 0.3, "_entityHoldMoveThreshold": 12}]),
     obj("Main Camera", tag="MainCamera", position=(2.5, 15, -15), rotation=(45, 0, 0), components=[
-        {"$type": "Camera", "fieldOfView": 45, "farClipPlane": 200, "clearFlags": "Skybox",
+        # The floor keeps the board, the road and the stations in on a portrait window; a
+        # 16:9 one is wider than it, so it looks the same with or without.
+        {"$type": "Camera", "fieldOfView": 45, "minHorizontalFieldOfView": 66, "farClipPlane": 200, "clearFlags": "Skybox",
          "backgroundColor": [0.6, 0.75, 0.9, 1]},
         {"$type": "CameraBrain", "blendTime": 0.8}]),
     obj("Cameras", children=[

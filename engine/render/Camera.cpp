@@ -28,6 +28,12 @@ float Camera::Aspect() const {
     return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
 }
 
+float Camera::VerticalFieldOfView() const {
+    if (minHorizontalFieldOfView <= 0) return fieldOfView;
+    float floor = 2 * std::atan(std::tan(glm::radians(minHorizontalFieldOfView) / 2) / Aspect());
+    return std::max(fieldOfView, glm::degrees(floor));
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     // The engine looks along +Z; OpenGL eye space looks along -Z.
     return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(RigidPlacement(GetTransform()));
@@ -38,7 +44,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
     if (orthographic)
         return glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
                           nearClipPlane, farClipPlane);
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    return glm::perspective(glm::radians(VerticalFieldOfView()), aspect, nearClipPlane, farClipPlane);
 }
 
 glm::vec2 Camera::ScreenToNdc(glm::vec2 screenPoint) const {
@@ -48,7 +54,7 @@ glm::vec2 Camera::ScreenToNdc(glm::vec2 screenPoint) const {
 
 glm::vec3 Camera::ScreenToLocal(glm::vec2 screenPoint, float distance) const {
     glm::vec2 ndc = ScreenToNdc(screenPoint);
-    float halfHeight = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) / 2) * distance;
+    float halfHeight = orthographic ? orthographicSize : std::tan(glm::radians(VerticalFieldOfView()) / 2) * distance;
     return {ndc.x * halfHeight * Aspect(), ndc.y * halfHeight, distance};
 }
 
@@ -62,7 +68,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
     const Transform& t = GetTransform();
     glm::vec3 local = glm::inverse(t.Rotation()) * (worldPoint - t.Position());
-    float halfHeight = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) / 2) * local.z;
+    float halfHeight = orthographic ? orthographicSize : std::tan(glm::radians(VerticalFieldOfView()) / 2) * local.z;
     glm::vec2 ndc{local.x / (halfHeight * Aspect()), local.y / halfHeight};
     return {(ndc.x + 1) / 2 * static_cast<float>(pixelWidth), (ndc.y + 1) / 2 * static_cast<float>(pixelHeight),
             local.z};
@@ -91,6 +97,7 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
         .Component()
         .Field("orthographic", &Camera::orthographic)
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)

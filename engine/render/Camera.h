@@ -30,6 +30,10 @@ public:
 
     bool orthographic = false;
     float fieldOfView = 60;      // vertical, degrees (perspective)
+    // The narrowest the view may be across, degrees (perspective; 0: no floor). On a
+    // screen taller than the scene was framed for, a fixed vertical angle crops the sides;
+    // with a floor the vertical angle widens instead, so what is framed across stays in.
+    float minHorizontalFieldOfView = 0;
     float orthographicSize = 5;  // half the view's height in world units (orthographic)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -40,6 +44,9 @@ public:
     float depth = 0;  // cameras draw in increasing depth
 
     float Aspect() const;
+    // The vertical angle the view really has, degrees: fieldOfView, widened as far as the
+    // horizontal floor needs on this viewport's aspect.
+    float VerticalFieldOfView() const;
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
 

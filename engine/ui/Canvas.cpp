@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/TypeRegistry.h"
@@ -12,6 +13,8 @@ float Canvas::ScaleFactor(glm::vec2 screenSize) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor;
     float byWidth = std::log2(screenSize.x / referenceResolution.x);
     float byHeight = std::log2(screenSize.y / referenceResolution.y);
+    if (screenMatchMode == CanvasScreenMatchMode::Expand) return std::exp2(std::min(byWidth, byHeight));
+    if (screenMatchMode == CanvasScreenMatchMode::Shrink) return std::exp2(std::max(byWidth, byHeight));
     return std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
 }
 
@@ -28,6 +31,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         .Component()
         .Field("scaleMode", &Canvas::scaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("sortingOrder", &Canvas::sortingOrder);

@@ -1,8 +1,12 @@
 // Canvas: the root of a UI: its rectangle is the whole screen, in canvas units. With
 // ScaleWithScreenSize, one canvas unit is as many pixels as fit the reference resolution
 // to the screen: by width (match 0), by height (match 1), or in between on a logarithmic
-// scale, so a layout made for one phone keeps its proportions on another. Canvases draw
-// (and take pointers) in increasing sorting order, later ones on top.
+// scale, so a layout made for one phone keeps its proportions on another. Expand instead
+// takes the smaller of the two fits, so the whole reference rectangle is always on the
+// screen (a portrait window gets a taller canvas, a wide one a wider canvas, and nothing
+// laid out inside the reference runs off an edge); Shrink takes the larger, filling the
+// screen with the reference and cropping the rest. Canvases draw (and take pointers) in
+// increasing sorting order, later ones on top.
 #pragma once
 #include <glm/glm.hpp>
 
@@ -15,12 +19,14 @@ template <class T>
 class TypeBuilder;
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class Canvas final : public Behaviour {
 public:
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0.5f;
+    CanvasScreenMatchMode screenMatchMode = CanvasScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight
     float scaleFactor = 1;  // ConstantPixelSize
     int sortingOrder = 0;
 

@@ -17,6 +17,10 @@ void DescribeUiTypes() {
     EnumBuilder<CanvasScaleMode>("CanvasScaleMode")
         .Member("ConstantPixelSize", CanvasScaleMode::ConstantPixelSize)
         .Member("ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize);
+    EnumBuilder<CanvasScreenMatchMode>("CanvasScreenMatchMode")
+        .Member("MatchWidthOrHeight", CanvasScreenMatchMode::MatchWidthOrHeight)
+        .Member("Expand", CanvasScreenMatchMode::Expand)
+        .Member("Shrink", CanvasScreenMatchMode::Shrink);
     EnumBuilder<TextAlignment>("TextAlignment")
         .Member("TopLeft", TextAlignment::TopLeft)
         .Member("Top", TextAlignment::Top)

@@ -303,7 +303,7 @@ void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
     });
     // Far ones first, so nearer labels are drawn over them.
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.screen.z > b.screen.z; });
-    float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    float tanHalf = std::tan(glm::radians(camera.VerticalFieldOfView()) * 0.5f);
     for (const Placed& p : placed) {
         float pixelsPerUnit = camera.orthographic ? viewport.y / (2 * camera.orthographicSize)
                                                   : viewport.y / (2 * p.screen.z * tanHalf);

@@ -23,6 +23,7 @@
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/charging/Charger.h"
@@ -32,6 +33,7 @@
 #include "game/persistence/DataManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
+#include "game/screens/FailUI.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
@@ -200,6 +202,29 @@ public:
 std::string Charge(float amount) {
     EXPECT_EQ(amount, std::floor(amount)) << "one production step is one unit of charge";
     return fmt::format("{}.0", static_cast<long long>(amount));
+}
+
+// Where the renderer draws a label's text: its block of lines, pivoted in its rect.
+class TextBoxes {
+public:
+    engine::Rect Of(const engine::UiDrawItem& item) {
+        const glm::vec2 pivot = engine::TextLabel::AlignmentPivot(item.label->alignment);
+        const int size = std::max(1, static_cast<int>(std::lround(item.label->size * item.scale)));
+        const glm::vec2 measured = _text.Measure(item.label->text, {.size = size, .weight = platform::FontWeight::Bold});
+        const glm::vec2 anchor = item.screenRect.min + pivot * item.screenRect.Size();
+        return engine::Rect{anchor - pivot * measured, anchor - pivot * measured + measured};
+    }
+
+private:
+    platform::FontCache _fonts;
+    platform::TextMeshBuilder _text{_fonts};
+};
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
 }
 
 class WholeGameTest : public testing::Test {
@@ -541,22 +566,8 @@ TEST_F(WholeGameTest, WindmillsRestoredWithoutARecordOfTheNextStationChargeIt) {
 // The tutorial overlay shows on every level, over the HUD: its hint must fit its panel and
 // cover none of the HUD's controls and texts, on wide and tall screens alike.
 TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
-    platform::FontCache fonts;
-    platform::TextMeshBuilder text(fonts);
-    // Where the renderer draws a label's text: its block of lines, pivoted in its rect.
-    auto textBox = [&](const engine::UiDrawItem& item) {
-        const glm::vec2 pivot = engine::TextLabel::AlignmentPivot(item.label->alignment);
-        const int size = std::max(1, static_cast<int>(std::lround(item.label->size * item.scale)));
-        const glm::vec2 measured = text.Measure(item.label->text, {.size = size, .weight = platform::FontWeight::Bold});
-        const glm::vec2 anchor = item.screenRect.min + pivot * item.screenRect.Size();
-        return engine::Rect{anchor - pivot * measured, anchor - pivot * measured + measured};
-    };
-    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    };
-    auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
-        return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
-    };
+    TextBoxes text;
+    auto textBox = [&](const engine::UiDrawItem& item) { return text.Of(item); };
     const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {800, 900}, {720, 1280}};
     for (int levelIndex : {0, 2}) {
         save_testing::SaveFolder folder;
@@ -586,6 +597,100 @@ TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
             for (const engine::Rect& hint : hintPanels)
                 for (const engine::Rect& other : hud)
                     EXPECT_FALSE(overlap(hint, other)) << "the hint covers HUD item at " << other.min.x << "," << other.min.y;
+        }
+    }
+}
+
+TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndStationsInView) {
+    // Phone portrait, a near-square window, the landscape the game was framed for, and wider.
+    const glm::ivec2 screens[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
+    TextBoxes text;
+    for (int levelIndex : {0, 2}) {
+        save_testing::SaveFolder folder;
+        folder.Write("prefs.json", R"({"FirstSession":0})");
+        folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
+                                              levelIndex, levelIndex + 1));
+        WholeGame game(folder);
+        // As on a finished level: the next-stage button shows beside the other two. (Nothing
+        // here earns, so the HUD has no cause to hide it again.)
+        game.Hud("Stage").SetActive(true);
+        const engine::Transform& hud = game.Find<IngameUI>()->GetTransform();
+        const engine::Transform& tip = game.Find<TutorailUI>()->GetTransform();
+        const std::string buttons[] = {"Windmill", "Income", "Stage"};
+        for (glm::ivec2 screen : screens) {
+            SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
+            game.screen = screen;
+            game.Run(2);
+            const glm::vec2 size(screen);
+            const engine::Rect whole{{0, 0}, size};
+            auto rectOf = [&](const engine::Transform& root, const std::string& path) {
+                const engine::Transform* found = root.Find(path);
+                if (!found) throw std::out_of_range("no UI object " + path);
+                return found->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(size);
+            };
+            // The HUD's own pieces, each of which must keep clear of all the others. A
+            // button's "TAP HERE" is laid out whether it shows or not: it may show any time.
+            std::vector<std::pair<std::string, engine::Rect>> pieces{{"TopBar", rectOf(hud, "Panel/TopBar")},
+                                                                     {"Hint", rectOf(tip, "Panel/Hint")}};
+            for (const std::string& button : buttons) {
+                ASSERT_TRUE(game.Hud(button).ActiveInHierarchy()) << button;
+                pieces.emplace_back(button, rectOf(hud, "Panel/" + button));
+                pieces.emplace_back(button + "/Tutorial", rectOf(hud, "Panel/" + button + "/Tutorial"));
+            }
+            pieces.emplace_back("Debug", rectOf(*hud.Parent(), "Debug"));  // the canvas's timer
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                EXPECT_TRUE(inside(pieces[i].second, whole)) << pieces[i].first << " runs off the screen";
+                for (size_t j = i + 1; j < pieces.size(); ++j)
+                    EXPECT_FALSE(overlap(pieces[i].second, pieces[j].second)) << pieces[i].first << " covers " << pieces[j].first;
+            }
+            // The result screens' title and button, laid out while hidden as when they show.
+            for (const engine::Transform* result : {&game.Find<SuccessUI>()->GetTransform(), &game.Find<FailUI>()->GetTransform()}) {
+                const std::string name = result->GetGameObject().Name();
+                const engine::Rect title = rectOf(*result, "Panel/Title"), button = rectOf(*result, "Panel/Button");
+                EXPECT_TRUE(inside(title, whole)) << name << "'s title runs off the screen";
+                EXPECT_TRUE(inside(button, whole)) << name << "'s button runs off the screen";
+                EXPECT_FALSE(overlap(title, button)) << name << "'s title covers its button";
+            }
+            // A button's words stay inside the button.
+            for (const engine::UiDrawItem& item : game.world->Get<engine::UiSystem>().DrawList())
+                for (const std::string& button : buttons)
+                    if (item.label && item.label->GetTransform().IsChildOf(game.Hud(button).GetTransform()) &&
+                        !item.label->GetTransform().IsChildOf(game.Hud(button + "/Tutorial").GetTransform())) {
+                        EXPECT_TRUE(inside(text.Of(item), rectOf(hud, "Panel/" + button)))
+                            << "'" << item.label->text << "' runs out of " << button;
+                    }
+
+            // The board's corners and every station project inside the view, below the top bar;
+            // the far station's marker may rise behind the bar, as it does on 16:9.
+            const engine::Camera& camera = *engine::Camera::Main(*game.world);
+            // A margin at the sides, so nothing is cut by the window's edge.
+            const float margin = 0.04f * size.x;
+            const engine::Rect belowBar{{margin, 0}, {size.x - margin, pieces.front().second.min.y}};
+            const engine::Rect sides{{margin, 0}, {size.x - margin, size.y}};
+            auto inView = [&](const glm::vec3& world, const std::string& what, const engine::Rect& view) {
+                const glm::vec3 at = camera.WorldToScreenPoint(world);
+                EXPECT_GT(at.z, camera.nearClipPlane) << what << " is behind the camera";
+                EXPECT_TRUE(at.x >= view.min.x && at.x <= view.max.x && at.y >= view.min.y && at.y <= view.max.y)
+                    << what << " is at " << at.x << "," << at.y << ", out of view";
+            };
+            const engine::Transform* board = game.Levels()->LevelFacade()->GetTransform().Find("Board");
+            ASSERT_NE(board, nullptr);
+            const glm::vec3 half = board->LocalScale() / 2.0f;
+            for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(1, 1)})
+                inView(board->Position() + glm::vec3(corner.x * half.x, half.y, corner.y * half.z), "a board corner", belowBar);
+            const auto stations = game.world->FindObjectsOfType<Charger>();
+            ASSERT_FALSE(stations.empty());
+            // A station's body either side of its foot, its percentage and the marker over it.
+            for (const Charger* station : stations) {
+                const engine::Transform& at = station->GetTransform();
+                const std::string name = station->GetGameObject().Name();
+                for (float side : {-1.0f, 1.0f}) inView(at.Position() + glm::vec3(side, 0, 0), name + "'s body", belowBar);
+                for (const char* above : {"Label", "NextMarker"}) {
+                    const engine::Transform* part = at.Find(above);
+                    ASSERT_NE(part, nullptr) << name << "/" << above;
+                    inView(part->Position(), name + "/" + above, sides);
+                }
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "support/GlmExpect.h"
@@ -84,6 +86,35 @@ TEST_F(ScreenRays, AnOrthographicRayIsParallelToForwardAndOffsetAcrossTheView) {
     ExpectNear(ray.origin, {10, 5, camera.nearClipPlane});
     glm::vec3 screen = camera.WorldToScreenPoint({-10, -5, 7});
     ExpectNear(screen, {0, 0, 7});
+}
+
+TEST_F(ScreenRays, AHorizontalFloorWidensATallViewAndLeavesAWideOneAlone) {
+    // A point on the edge of a 16:9 frame at 45 degrees up and down.
+    const float edge = std::tan(glm::radians(22.5f)) * 16.0f / 9.0f;
+    const float floor = glm::degrees(2 * std::atan(edge));
+    struct Case {
+        int width, height;
+        float vertical;  // the view's vertical angle, degrees
+    };
+    const Case cases[] = {
+        {1280, 720, 45},  // framed for: untouched
+        {2560, 1080, 45},  // wider: untouched
+        {720, 1280, glm::degrees(2 * std::atan(edge * 1280 / 720))},
+        {800, 900, glm::degrees(2 * std::atan(edge * 900 / 800))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Camera& camera = Make({0, 0, 0}, {0, 0, 0}, c.width, c.height, 45);
+        camera.minHorizontalFieldOfView = floor;
+        EXPECT_NEAR(camera.VerticalFieldOfView(), c.vertical, 1e-3f);
+        // The 16:9 frame's side edge stays on the screen, at its edge or inside.
+        const glm::vec3 side = camera.WorldToScreenPoint({edge * 10, 0, 10});
+        EXPECT_LE(side.x, static_cast<float>(c.width) + 0.5f);
+        // The matrices and the screen mapping agree on the widened view.
+        const glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(edge * 10, 0, 10, 1);
+        EXPECT_NEAR((clip.x / clip.w + 1) / 2 * static_cast<float>(c.width), side.x, 0.05f);
+        ExpectNear(camera.ScreenToWorldPoint(side), glm::vec3(edge * 10, 0, 10), 1e-3f);
+    }
 }
 
 TEST(MainCamera, IsTheFirstEnabledCameraTaggedMainCamera) {

@@ -153,6 +153,33 @@ TEST(CanvasScale, FitsTheReferenceResolutionByWidthHeightOrBetween) {
     EXPECT_FLOAT_EQ(canvas.ScaleFactor({100, 100}), 2);
 }
 
+TEST(CanvasScale, ExpandKeepsTheWholeReferenceOnTheScreenAndShrinkFillsIt) {
+    World world;
+    auto& canvas = world.CreateGameObject("Canvas").AddComponent<Canvas>();
+    canvas.referenceResolution = {900, 720};
+    struct Case {
+        glm::vec2 screen;
+        CanvasScreenMatchMode mode;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1280, 720}, CanvasScreenMatchMode::Expand, 1},     // wider: the height fits
+        {{720, 1280}, CanvasScreenMatchMode::Expand, 0.8f},  // portrait: the width fits
+        {{1800, 1440}, CanvasScreenMatchMode::Expand, 2},    // the same shape, twice the size
+        {{1280, 720}, CanvasScreenMatchMode::Shrink, 1280.0f / 900},
+        {{720, 1280}, CanvasScreenMatchMode::Shrink, 1280.0f / 720},
+    };
+    for (const Case& c : cases) {
+        canvas.screenMatchMode = c.mode;
+        EXPECT_FLOAT_EQ(canvas.ScaleFactor(c.screen), c.scale);
+        const glm::vec2 size = canvas.Frame(c.screen).rect.Size();
+        if (c.mode == CanvasScreenMatchMode::Expand)
+            EXPECT_TRUE(size.x >= 900 - 1e-3f && size.y >= 720 - 1e-3f) << "the reference is inside the canvas";
+        else
+            EXPECT_TRUE(size.x <= 900 + 1e-3f && size.y <= 720 + 1e-3f) << "the canvas is inside the reference";
+    }
+}
+
 TEST(UiLayout, AnElementOutsideACanvasIsNamed) {
     World world;
     auto& stray = world.CreateGameObject("Stray").AddComponent<RectTransform>();
