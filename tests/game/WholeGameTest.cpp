@@ -204,6 +204,13 @@ std::string Charge(float amount) {
     return fmt::format("{}.0", static_cast<long long>(amount));
 }
 
+// A returning player's folder standing at the start of the level with this index.
+void StandAtLevel(save_testing::SaveFolder& folder, int levelIndex) {
+    folder.Write("prefs.json", R"({"FirstSession":0})");
+    folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
+                                          levelIndex, levelIndex + 1));
+}
+
 // Where the renderer draws a label's text: its block of lines, pivoted in its rect.
 class TextBoxes {
 public:
@@ -523,9 +530,7 @@ TEST_F(WholeGameTest, FromItsWorstStatesALevelIsStillWonByWaiting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         save_testing::SaveFolder folder;
-        folder.Write("prefs.json", R"({"FirstSession":0})");
-        folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
-                                              c.levelIndex, c.levelIndex + 1));
+        StandAtLevel(folder, c.levelIndex);
         std::vector<std::string> windmills;
         for (std::size_t i = 0; i < c.windmillLevels.size(); ++i)
             windmills.push_back(fmt::format(R"({{"Id":{},"Level":{},"LastGenerationTime":1772600767.0}})", i, c.windmillLevels[i]));
@@ -571,9 +576,7 @@ TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
     const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {800, 900}, {720, 1280}};
     for (int levelIndex : {0, 2}) {
         save_testing::SaveFolder folder;
-        folder.Write("prefs.json", R"({"FirstSession":0})");
-        folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
-                                              levelIndex, levelIndex + 1));
+        StandAtLevel(folder, levelIndex);
         WholeGame game(folder);
         const engine::Transform& overlay = game.Find<TutorailUI>()->GetTransform();
         for (glm::ivec2 screen : screens) {
@@ -607,9 +610,7 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
     TextBoxes text;
     for (int levelIndex : {0, 2}) {
         save_testing::SaveFolder folder;
-        folder.Write("prefs.json", R"({"FirstSession":0})");
-        folder.Write("level.dat", fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})",
-                                              levelIndex, levelIndex + 1));
+        StandAtLevel(folder, levelIndex);
         WholeGame game(folder);
         // As on a finished level: the next-stage button shows beside the other two. (Nothing
         // here earns, so the HUD has no cause to hide it again.)
