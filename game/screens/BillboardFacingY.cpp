@@ -38,11 +38,5 @@ void BillboardFacingY::Turn(engine::Transform& transform, const glm::vec3& camer
     // Straight above, every turn faces the camera equally: keep the last one, so the
     // object does not spin on rounding noise.
     if (std::hypot(toCamera.x, toCamera.z) < DegenerateHorizontal) return;
-    const float yaw = glm::degrees(std::atan2(toCamera.x, toCamera.z));
-    // Still and seen from a still camera, it turns to the same yaw every frame: skip the
-    // conversion while nothing else has turned it meanwhile.
-    if (yaw == _lastYaw && transform.LocalRotation() == _lastRotation) return;
-    transform.SetLocalEulerAngles({0, yaw, 0});
-    _lastYaw = yaw;
-    _lastRotation = transform.LocalRotation();
+    transform.SetLocalEulerAngles({0, glm::degrees(std::atan2(toCamera.x, toCamera.z)), 0});
 }

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -24,9 +23,6 @@ protected:
 private:
     void Turn(engine::Transform& transform, const glm::vec3& cameraPosition);
 
-    // The yaw last set and the rotation it gave: the same yaw again changes nothing.
-    float _lastYaw = 0;
-    glm::quat _lastRotation{0, 0, 0, 0};
     // What the last turn was worked out from: with the camera where it was and the
     // transform's version unchanged (nothing here or above it moved), it would come out the same.
     bool _faced = false;
