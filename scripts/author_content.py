@@ -4,7 +4,8 @@
 The level boards, stations, cars and windmill looks repeat the same shapes many times, so
 they are generated here rather than typed by hand; the JSON it writes is what the game
 embeds and what `windcharge validate` checks. Run it from the repository's top after
-changing a table, then validate and commit both.
+changing a table, then validate and commit both. `author_content.py OUT_DIR` writes the same
+files into OUT_DIR instead (the tests compare that with content/).
 """
 import json
 import math
@@ -650,14 +651,15 @@ put("scenes.json", {"$type": "SceneList", "Scenes": ["scenes/Boot.json", "scenes
 
 
 def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else ROOT
     keep = {"README.md"}
-    for folder, _, names in os.walk(ROOT):
+    for folder, _, names in os.walk(root):
         for n in names:
-            rel = os.path.relpath(os.path.join(folder, n), ROOT).replace(os.sep, "/")
+            rel = os.path.relpath(os.path.join(folder, n), root).replace(os.sep, "/")
             if rel.endswith(".json") and rel not in files and rel not in keep:
                 os.remove(os.path.join(folder, n))
     for path, data in files.items():
-        full = os.path.join(ROOT, path)
+        full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w") as f:
             json.dump(data, f, indent=1)

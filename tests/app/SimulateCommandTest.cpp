@@ -163,3 +163,21 @@ TEST_F(SimulateCommand, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// docs/simulate.md shows the summary table as the command prints it: its column line and its
+// closing line must be the ones the command prints today.
+TEST_F(SimulateCommand, TheDocumentedSummaryTableHasTheColumnsTheCommandPrints) {
+    ASSERT_EQ(Simulate({"--levels", "1", "--strategy", "cheapest", "--out", output.Path().string()}), 0) << err;
+    std::istringstream lines(out);
+    std::string header, row, closing;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    std::getline(lines, closing);
+    const std::string doc = Read(std::string(WC_DOCS_DIR) + "/simulate.md");
+    EXPECT_NE(doc.find("\n" + header + "\n"), std::string::npos) << "docs/simulate.md lacks the column line:\n" << header;
+    EXPECT_NE(doc.find("\n" + closing + "\n"), std::string::npos) << closing;
+}
+
+}  // namespace
