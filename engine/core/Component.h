@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeId.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* _gameObject = nullptr;
+    // The type it really is, set when attached: lookups by type compare it.
+    TypeId _typeId = 0;
     bool _isBehaviour = false;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,15 +39,30 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // The component as a T, or null: by its exact type id, with a dynamic_cast only the first
+    // time a pair of types meets (on each thread).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return c;
+        } else if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
+            return c->_typeId == TypeIdOf<T>() ? static_cast<T*>(c) : nullptr;
+        } else {
+            const bool isA = IsACache<T>::Get(c->_typeId, [c] { return dynamic_cast<T*>(c) != nullptr; });
+            if (!isA) return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+            else return dynamic_cast<T*>(c);
+        }
     }
     // This object first, then each ancestor in turn.
     template <class T>

@@ -43,7 +43,11 @@ World::~World() {
     tCurrent = this;
     DestroyAll();
     // Services go in reverse order of creation; objects are gone by now.
-    while (!_services.empty()) _services.pop_back();
+    // A service being destroyed no longer finds itself or those after it.
+    while (!_services.empty()) {
+        _serviceById[_services.back().first] = nullptr;
+        _services.pop_back();
+    }
     _prefs.reset();
     tCurrent = outer == this ? _previous : outer;
 }
@@ -75,6 +79,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
     Component* c = component.get();
     c->_world = this;
     c->_gameObject = &owner;
+    c->_typeId = RuntimeTypeId(typeid(*c));
     c->_id = _objects.Add(c);
     owner._components.push_back(std::move(component));
     c->OnAttached();

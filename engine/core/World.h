@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -196,7 +195,9 @@ private:
     bool _quitRequested = false;
     double _manualRealtime = 0;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<void, void (*)(void*)>>> _services;
+    // In order of creation (destroyed in reverse), and found by type id.
+    std::vector<std::pair<TypeId, std::unique_ptr<void, void (*)(void*)>>> _services;
+    std::vector<void*> _serviceById;
     std::unique_ptr<Preferences> _prefs;
 };
 
@@ -204,16 +205,17 @@ template <class T>
 T& World::Get() {
     if (T* existing = TryGet<T>()) return *existing;
     T* made = new T(*this);
-    _services.emplace_back(std::type_index(typeid(T)),
-                           std::unique_ptr<void, void (*)(void*)>(made, [](void* p) { delete static_cast<T*>(p); }));
+    const TypeId id = TypeIdOf<T>();
+    _services.emplace_back(id, std::unique_ptr<void, void (*)(void*)>(made, [](void* p) { delete static_cast<T*>(p); }));
+    if (id >= _serviceById.size()) _serviceById.resize(id + 1, nullptr);
+    _serviceById[id] = made;
     return *made;
 }
 
 template <class T>
 T* World::TryGet() const {
-    for (auto& [type, ptr] : _services)
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
-    return nullptr;
+    const TypeId id = TypeIdOf<T>();
+    return id < _serviceById.size() ? static_cast<T*>(_serviceById[id]) : nullptr;
 }
 
 template <class T>

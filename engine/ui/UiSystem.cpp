@@ -12,8 +12,10 @@
 namespace engine {
 namespace {
 
-void WalkObject(GameObject& object, const UiFrame& parent,
-                const std::function<void(GameObject&, const UiFrame&)>& visit) {
+// A template, not a std::function: the hit test runs on every finger report and must not
+// allocate.
+template <class Visit>
+void WalkObject(GameObject& object, const UiFrame& parent, Visit& visit) {
     if (!object.ActiveInHierarchy()) return;
     const RectTransform* rect = object.GetComponent<RectTransform>();
     UiFrame frame = rect ? rect->LayoutIn(parent) : parent;
@@ -39,20 +41,24 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return c.Get() == &canvas || !c; });
 }
 
-void UiSystem::Walk(const std::function<void(const Visit&)>& visit) const {
-    std::vector<Canvas*> canvases;
+template <class Visitor>
+void UiSystem::Walk(Visitor&& visit) const {
+    _sortedCanvases.clear();
     for (const Ref<Canvas>& c : _canvases)
-        if (Canvas* canvas = c.Get()) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases) {
+        if (Canvas* canvas = c.Get()) _sortedCanvases.push_back(canvas);
+    // Insertion sort: stable, and unlike std::stable_sort it takes no buffer (a few canvases).
+    for (std::size_t i = 1; i < _sortedCanvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && _sortedCanvases[j]->sortingOrder < _sortedCanvases[j - 1]->sortingOrder; --j)
+            std::swap(_sortedCanvases[j], _sortedCanvases[j - 1]);
+    auto visitFrame = [&](GameObject& g, const UiFrame& f) { visit(Visit{g, f.ScreenRect(), f.scale.y}); };
+    for (Canvas* canvas : _sortedCanvases) {
         GameObject& root = canvas->GetGameObject();
         UiFrame frame = canvas->Frame(_screenSize);
-        visit({root, frame.ScreenRect(), frame.scale.y});
+        visit(Visit{root, frame.ScreenRect(), frame.scale.y});
         for (Transform* child : root.GetTransform().Children()) {
             GameObject& c = child->GetGameObject();
             if (c.GetComponent<Canvas>()) continue;
-            WalkObject(c, frame, [&](GameObject& g, const UiFrame& f) { visit({g, f.ScreenRect(), f.scale.y}); });
+            WalkObject(c, frame, visitFrame);
         }
     }
 }

@@ -67,12 +67,15 @@ private:
         Rect screenRect;
         float scale;
     };
-    void Walk(const std::function<void(const Visit&)>& visit) const;
+    template <class Visitor>
+    void Walk(Visitor&& visit) const;
 
     World& _world;
     glm::vec2 _screenSize{1080, 1920};
     std::vector<Ref<Canvas>> _canvases;
     std::map<int, Ref<Button>> _pressed;
+    // Reused by every walk, so a hit test allocates nothing once warm.
+    mutable std::vector<Canvas*> _sortedCanvases;
 };
 
 }  // namespace engine
