@@ -1,6 +1,8 @@
 #include "game/windmills/EntityController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -58,10 +60,14 @@ void EntityController::Init() {
     const std::int32_t stored = progression.WindmillCost();
     if (stored == -1) {
         // Nothing stored: the price as if every level of every windmill had been bought.
-        _windmillCost = _levelController->WindmillSettings().InitialPurchaseCost;
-        std::int32_t levels = 0;
-        for (const WindmillSaveData& record : progression.Windmills()) levels += record.Level;
-        for (std::int32_t i = 0; i < levels; ++i) DrawNextCost();
+        // The levels as the windmills come back (clamped), so an edited save neither
+        // overflows the sum nor draws billions of factors.
+        const ::WindmillSettings& settings = _levelController->WindmillSettings();
+        _windmillCost = settings.InitialPurchaseCost;
+        std::int64_t levels = 0;
+        for (const WindmillSaveData& record : progression.Windmills())
+            levels = std::min<std::int64_t>(levels + settings.ClampLevel(record.Level), std::numeric_limits<std::int32_t>::max());
+        for (std::int64_t i = 0; i < levels; ++i) DrawNextCost();
     } else {
         _windmillCost = stored;
     }

@@ -44,6 +44,26 @@ TEST_F(WindmillLevel, WithoutAStoredPriceARestoreRebuildsItFromOneFactorPerLevel
     EXPECT_EQ(g.entities->WindmillCost(), 33);  // 10, 15, 22, 33: three factors
 }
 
+// Mended: the price summed the raw stored levels, so one edited record took seconds to
+// start and priced the next windmill at the top of the range, and two overflowed the sum.
+TEST_F(WindmillLevel, ARestoredPriceCountsEachWindmillAtTheLevelItComesBackAt) {
+    struct Case {
+        std::string windmills;
+        int price;
+    };
+    const std::vector<Case> cases = {
+        {Record(0, 2000000000), 33},                                // back at level 3: three factors
+        {Record(0, 2000000000) + "," + Record(1, 2000000000), 109},  // six factors, no overflow
+        {Record(0, -5) + "," + Record(1, 0), 22},                     // each back at level 1
+    };
+    for (const Case& c : cases) {
+        WriteProgression(Progression(c.windmills));
+        Game& g = Start();
+        EXPECT_EQ(g.entities->WindmillCost(), c.price) << c.windmills;
+        Stop();
+    }
+}
+
 TEST_F(WindmillLevel, APurchaseThePlayerCannotAffordChangesNothing) {
     LevelValues values;
     values.InitialCurrency = 9;
