@@ -176,19 +176,28 @@ void EntityController::OnEntityHoldInput(Entity& entity) {
     for (const engine::Ref<Windmill>& windmill : _windmills)
         if (windmill) windmill->SpeedReset();
     _entity = &entity;
+    _entityFinger.reset();  // the selecting finger's own drag follows at once
     entity.OnHold();
 }
 
-void EntityController::OnDragInput(const DragInputData& eventData) {
-    if (Entity* entity = _entity.Get()) entity->OnDrag(eventData.WorldPosition);
+bool EntityController::IsHoldingFinger(int fingerId) {
+    if (!_entity) return false;
+    if (!_entityFinger) _entityFinger = fingerId;
+    return *_entityFinger == fingerId;
 }
 
-void EntityController::OnUpInput(const UpInputData& /*upInputData*/) {
-    // Lifted over a screen control or not, the piece is dropped.
-    if (Entity* entity = _entity.Get()) {
-        _entity.Reset();
-        entity->OnUp();
-    }
+void EntityController::OnDragInput(const DragInputData& eventData) {
+    if (!IsHoldingFinger(eventData.FingerId)) return;  // other fingers move nothing
+    _entity->OnDrag(eventData.WorldPosition);
+}
+
+void EntityController::OnUpInput(const UpInputData& upInputData) {
+    // Lifted over a screen control or not, the piece is dropped; by its own finger only.
+    if (!IsHoldingFinger(upInputData.FingerId)) return;
+    Entity* entity = _entity.Get();
+    _entity.Reset();
+    _entityFinger.reset();
+    entity->OnUp();
 }
 
 void EntityController::Describe(engine::TypeBuilder<EntityController>& type) {

@@ -201,7 +201,7 @@ TEST_F(WindmillLevel, TheMergeTutorialNeverShowsOnOtherLevels) {
 
 // --- holding -------------------------------------------------------------------------------------------
 
-TEST_F(WindmillLevel, OnePieceIsHeldAtATimeAndTheFirstFingerToLiftDropsIt) {
+TEST_F(WindmillLevel, OnePieceIsHeldAtATime) {
     Game& g = Start();
     g.entities->PurchaseWindmill();
     g.entities->PurchaseWindmill();
@@ -212,18 +212,35 @@ TEST_F(WindmillLevel, OnePieceIsHeldAtATimeAndTheFirstFingerToLiftDropsIt) {
     EventManager::EntityHoldInputEvent.Raise(*g.On(1));  // a second selection is ignored
     EXPECT_EQ(g.entities->HeldEntity(), first);
     EXPECT_FALSE(g.On(1)->IsHolding());
+}
 
-    g.Feed().Down(1, g.ScreenOf(g.PointPosition(0)));  // a second finger, beside the first
+// Mended: the drag and the lift carried no finger, so a second finger resting on the
+// board pulled the held windmill to itself, and lifting it dropped the windmill.
+TEST_F(WindmillLevel, OnlyTheFingerThatPickedAPieceUpMovesAndDropsIt) {
+    Game& g = Start();
+    g.entities->PurchaseWindmill();
+    Windmill* held = g.On(0);
+    const glm::vec3 resting{6, 0, 15};
+    g.Feed().Down(0, g.ScreenOf(g.PointPosition(0)));
+    g.Run(0.5);
+    ASSERT_EQ(g.entities->HeldEntity(), held);
+
+    g.Feed().Down(1, g.ScreenOf(resting));  // a second finger, resting elsewhere
+    g.Feed().Move(0, g.ScreenOf({0, 0, 12}));
+    g.Run(0.2);
+    EXPECT_NEAR(glm::distance(held->GetTransform().Position(), glm::vec3(0, 0, 12)), 0, 1e-3f) << "follows finger 0";
+    g.Feed().Up(1, g.ScreenOf(resting));
     g.Tick();
-    g.Feed().Up(1, g.ScreenOf(g.PointPosition(0)));
+    EXPECT_EQ(g.entities->HeldEntity(), held) << "lifting the other finger drops nothing";
+    EXPECT_TRUE(held->IsHolding());
+
+    g.Feed().Up(0, g.ScreenOf({0, 0, 12}));
     g.Tick();
     EXPECT_EQ(g.entities->HeldEntity(), nullptr);
-    EXPECT_FALSE(first->IsHolding());
+    EXPECT_FALSE(held->IsHolding());
     g.Run(0.5);
-    g.Feed().Move(0, g.ScreenOf({6, 0, 15}));
-    g.Tick();  // the other finger's drags move nothing now
-    EXPECT_EQ(first->GetTransform().Parent(), &g.Point(0).GetTransform());
-    EXPECT_LT(glm::distance(first->GetTransform().Position(), g.PointPosition(0)), 1e-4f);
+    EXPECT_EQ(held->GetTransform().Parent(), &g.Point(0).GetTransform());
+    EXPECT_LT(glm::distance(held->GetTransform().Position(), g.PointPosition(0)), 1e-4f);
 }
 
 TEST_F(WindmillLevel, ADraggedWindmillFollowsTheFingerAndGlidesBackOverTheMoveDuration) {
