@@ -125,7 +125,7 @@ void Car::Park(Charger& charger) {
         animator->SetBool(Ids().CarGoing, false);
         animator->SetTrigger(Ids().ParkStart);
     }
-    charger.ChargeCar(*this);
+    _moneyGain = charger.ChargeCar(*this);
     Extension::Run(*this, Levels().CarSettings().CarEnterDuration, [this] { StartCharging(); });
 }
 
@@ -139,7 +139,7 @@ void Car::StartCharging() {
 
 void Car::ShowMoney() {
     if (auto* label = _moneyAmount.Get())
-        label->SetText(fmt::format(fmt::runtime(Levels().CarSettings().CarMoneyFormat), Levels().GetChargeIncome()));
+        label->SetText(fmt::format(fmt::runtime(Levels().CarSettings().CarMoneyFormat), _moneyGain));
     SetShown(_moneyView, true);
 }
 

@@ -5,6 +5,8 @@
 // Depends on: Charger, CarStartPoint, LevelController, Extension (Run), the tween engine,
 // engine/animation, engine/effects (ParticleSystemRenderer), engine/text (TextLabel).
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -63,4 +65,5 @@ private:
     engine::Ref<engine::ParticleSystemRenderer> _particleSystemRenderer;
     engine::Ref<LevelController> _levelController;
     float _moveLimit = 0;
+    std::int32_t _moneyGain = 0;  // what the station pays for this stay
 };

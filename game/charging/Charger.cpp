@@ -105,12 +105,13 @@ void Charger::ChargeCharger(float producedElectric) {
     }
 }
 
-void Charger::ChargeCar(Car& car) {
+std::int32_t Charger::ChargeCar(Car& car) {
     if (auto* trigger = _carTrigger.Get()) trigger->SetEnabled(false);
     const CarSettings& cars = Levels().CarSettings();
+    const std::int32_t income = Levels().GetChargeIncome();
     engine::Ref<Car> served(car);
-    Extension::Run(*this, cars.CarEnterDuration + cars.CarChargeDuration, [this, served] {
-        Levels().GainCurrency();
+    Extension::Run(*this, cars.CarEnterDuration + cars.CarChargeDuration, [this, served, income] {
+        Levels().AddCurrency(income);
         UpdateVisual();
         if (Car* leaving = served.Get()) leaving->LeaveCharger();
         if (auto* trigger = _carTrigger.Get()) trigger->SetEnabled(true);
@@ -119,6 +120,7 @@ void Charger::ChargeCar(Car& car) {
             if (auto* exit = _carExitingCollider.Get()) exit->SetEnabled(false);
         });
     });
+    return income;
 }
 
 std::string Charger::PercentText(float ratio) {

@@ -38,8 +38,10 @@ public:
     // Full and open to cars.
     void Unlock();
     void ChargeCharger(float producedElectric);
-    // Serves a car that has just driven into the parking zone.
-    void ChargeCar(Car& car);
+    // Serves a car that has just driven into the parking zone. Returns what the charge
+    // will pay: the amount is decided now, so the car shows what is paid even if the
+    // income changes during the charge.
+    std::int32_t ChargeCar(Car& car);
 
     // The label text for a fill ratio: the percentage rounded half up, then "%".
     static std::string PercentText(float ratio);

@@ -4,4 +4,6 @@
 struct UpInputData {
     // The finger is over a screen control.
     bool IsOverGUI = false;
+    // The finger's id (engine::Finger::Index).
+    int FingerId = 0;
 };

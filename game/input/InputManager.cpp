@@ -53,7 +53,7 @@ void InputManager::OnFingerUpdate(const engine::Finger& finger) {
         }
     }
 
-    EventManager::DragInputEvent.Raise(DragInputData{groundHit.point});
+    EventManager::DragInputEvent.Raise(DragInputData{groundHit.point, finger.Index()});
 }
 
 void InputManager::TrySelectEntity(const engine::Finger& finger) const {
@@ -65,7 +65,7 @@ void InputManager::TrySelectEntity(const engine::Finger& finger) const {
 }
 
 void InputManager::OnFingerUp(const engine::Finger& finger) {
-    EventManager::UpInputEvent.Raise(UpInputData{finger.IsOverGui()});
+    EventManager::UpInputEvent.Raise(UpInputData{finger.IsOverGui(), finger.Index()});
     if (auto entry = Find(finger); entry != _fingerDownData.end()) _fingerDownData.erase(entry);
 }
 

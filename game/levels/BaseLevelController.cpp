@@ -53,18 +53,37 @@ void BaseLevelController::LoadLevel() {
 engine::AssetRef<LevelSettings> BaseLevelController::GetLevelContent() {
     LevelSaveManager& levels = ControllerHub::Get<DataManager>().LevelSaveManager();
     _currentLevelNo = levels.CurrentLevelNo();
-    const int index = levels.CurrentLevelIndex();
     const bool repeating = _currentLevelNo - 1 >= static_cast<int>(_allLevels.size());
     const auto& list = repeating ? _randomRepeatLevels : _allLevels;
     const char* listName = repeating ? "_randomRepeatLevels" : "_allLevels";
     if (list.empty()) throw std::out_of_range(std::string("BaseLevelController: ") + listName + " is empty");
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        // The content changed since the save: start that list over rather than refuse to start.
-        engine::Log::Warning("level.dat: CurrentLevelIndex " + std::to_string(index) + " is outside " + listName +
-                             " (" + std::to_string(list.size()) + " levels); playing its first level");
-        return list.front();
-    }
-    return list[static_cast<std::size_t>(index)];
+    MendStoredIndices(levels, static_cast<int>(list.size()), listName);
+    return list[static_cast<std::size_t>(levels.CurrentLevelIndex())];
+}
+
+void BaseLevelController::MendStoredIndices(LevelSaveManager& levels, int listSize, const char* listName) {
+    const int index = levels.CurrentLevelIndex();
+    const auto outOfRepeatRange = [this](std::int32_t i) {
+        return i < 0 || i >= static_cast<int>(_randomRepeatLevels.size());
+    };
+    std::vector<std::int32_t> repeat = levels.LevelIndicesToRepeat();
+    const auto dropped = std::erase_if(repeat, outOfRepeatRange);
+    const bool indexOutside = index < 0 || index >= listSize;
+    if (!indexOutside && dropped == 0) return;
+    // The content changed since the save: start the list over and keep only the repeat
+    // entries it still has, stored at once so the next level follows on from here.
+    std::string warning = "level.dat: ";
+    if (indexOutside)
+        warning += "CurrentLevelIndex " + std::to_string(index) + " is outside " + listName + " (" +
+                   std::to_string(listSize) + " levels); playing its first level";
+    if (dropped > 0)
+        warning += std::string(indexOutside ? "; " : "") + "dropped " + std::to_string(dropped) +
+                   " LevelIndicesToRepeat entries outside _randomRepeatLevels (" +
+                   std::to_string(_randomRepeatLevels.size()) + " levels)";
+    engine::Log::Warning(warning);
+    if (indexOutside) levels.SetCurrentLevelIndex(0, false);
+    levels.SetLevelIndicesToRepeat(std::move(repeat), false);
+    levels.SaveData();
 }
 
 void BaseLevelController::IncreaseLevelNo() {

@@ -16,6 +16,8 @@
 #include "game/frame/BaseController.h"
 #include "game/levels/LevelSettings.h"
 
+class LevelSaveManager;
+
 class BaseLevelController : public BaseController {
 public:
     int CurrentLevelNo() const { return _currentLevelNo; }
@@ -60,6 +62,9 @@ protected:
 
 private:
     engine::AssetRef<LevelSettings> GetLevelContent();
+    // A stored index outside its list, or repeat entries outside the repeat list, are
+    // mended once: the list's first level and the entries still in range are stored.
+    void MendStoredIndices(LevelSaveManager& levels, int listSize, const char* listName);
     void IncreaseLevelNo();
     engine::Transform* LevelParent() const;
 };

@@ -2,6 +2,8 @@
 // production speeds and the moves of a windmill. Read-only, shared by reference.
 // Depends on: engine/content (Asset, TemplateRef), engine/tween (Ease), GLM.
 #pragma once
+#include <algorithm>
+
 #include <glm/vec2.hpp>
 
 #include "engine/content/Asset.h"
@@ -30,6 +32,9 @@ public:
     engine::Ease GainIndicatorMoveEase = engine::Ease::Unset;
     float MoveDuration = 0;
     engine::Ease MoveEase = engine::Ease::Unset;
+
+    // A stored level held within 1..MaxLevel: the level visuals only go so far.
+    int ClampLevel(int level) const { return level < 1 ? 1 : level > MaxLevel ? std::max(MaxLevel, 1) : level; }
 
     static void Describe(engine::TypeBuilder<WindmillSettings>& type);
 };

@@ -1,6 +1,8 @@
 #include "game/windmills/EntityController.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -58,10 +60,14 @@ void EntityController::Init() {
     const std::int32_t stored = progression.WindmillCost();
     if (stored == -1) {
         // Nothing stored: the price as if every level of every windmill had been bought.
-        _windmillCost = _levelController->WindmillSettings().InitialPurchaseCost;
-        std::int32_t levels = 0;
-        for (const WindmillSaveData& record : progression.Windmills()) levels += record.Level;
-        for (std::int32_t i = 0; i < levels; ++i) DrawNextCost();
+        // The levels as the windmills come back (clamped), so an edited save neither
+        // overflows the sum nor draws billions of factors.
+        const ::WindmillSettings& settings = _levelController->WindmillSettings();
+        _windmillCost = settings.InitialPurchaseCost;
+        std::int64_t levels = 0;
+        for (const WindmillSaveData& record : progression.Windmills())
+            levels = std::min<std::int64_t>(levels + settings.ClampLevel(record.Level), std::numeric_limits<std::int32_t>::max());
+        for (std::int64_t i = 0; i < levels; ++i) DrawNextCost();
     } else {
         _windmillCost = stored;
     }
@@ -170,19 +176,28 @@ void EntityController::OnEntityHoldInput(Entity& entity) {
     for (const engine::Ref<Windmill>& windmill : _windmills)
         if (windmill) windmill->SpeedReset();
     _entity = &entity;
+    _entityFinger.reset();  // the selecting finger's own drag follows at once
     entity.OnHold();
 }
 
-void EntityController::OnDragInput(const DragInputData& eventData) {
-    if (Entity* entity = _entity.Get()) entity->OnDrag(eventData.WorldPosition);
+bool EntityController::IsHoldingFinger(int fingerId) {
+    if (!_entity) return false;
+    if (!_entityFinger) _entityFinger = fingerId;
+    return *_entityFinger == fingerId;
 }
 
-void EntityController::OnUpInput(const UpInputData& /*upInputData*/) {
-    // Lifted over a screen control or not, the piece is dropped.
-    if (Entity* entity = _entity.Get()) {
-        _entity.Reset();
-        entity->OnUp();
-    }
+void EntityController::OnDragInput(const DragInputData& eventData) {
+    if (!IsHoldingFinger(eventData.FingerId)) return;  // other fingers move nothing
+    _entity->OnDrag(eventData.WorldPosition);
+}
+
+void EntityController::OnUpInput(const UpInputData& upInputData) {
+    // Lifted over a screen control or not, the piece is dropped; by its own finger only.
+    if (!IsHoldingFinger(upInputData.FingerId)) return;
+    Entity* entity = _entity.Get();
+    _entity.Reset();
+    _entityFinger.reset();
+    entity->OnUp();
 }
 
 void EntityController::Describe(engine::TypeBuilder<EntityController>& type) {

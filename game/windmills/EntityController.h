@@ -8,10 +8,15 @@
 // The level controller calls Init at every preparation, Reset after a success and
 // SaveData when the level's state is written; the HUD calls PurchaseWindmill.
 //
+// A held piece belongs to the finger that selected it: the input raises the selection
+// and then, in the same update, that finger's drag, so the first drag after a selection
+// names the finger. Drags and lifts of any other finger leave the piece alone.
+//
 // Depends on: ListeningBehaviour, EventManager, ControllerHub, UIManager, LevelController,
 // DataManager (ProgressionSaveManager), Windmill, WindmillPoint, IngameUI, Extension (Run).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -67,11 +72,14 @@ private:
     void OnDragInput(const DragInputData& eventData);
     void OnUpInput(const UpInputData& upInputData);
     void OnEntityHoldInput(Entity& entity);
+    // A piece is held and `fingerId` holds it (the first finger heard after the selection).
+    bool IsHoldingFinger(int fingerId);
     ProgressionSaveManager& Progression() const;
 
     engine::Ref<LevelController> _levelController;
     engine::Ref<DataManager> _dataManager;
     engine::Ref<Entity> _entity;
+    std::optional<int> _entityFinger;  // the finger holding _entity, once heard
     std::int32_t _windmillCost = 0;
     std::vector<engine::Ref<Windmill>> _windmills;
     engine::Ref<IngameUI> _ingameUI;

@@ -66,10 +66,9 @@ void Windmill::Init() {
 void Windmill::LoadData(const WindmillSaveData& windmillSaveData) {
     _id = windmillSaveData.Id;
     const std::int32_t maxLevel = Settings().MaxLevel;
-    std::int32_t level = windmillSaveData.Level;
-    if (level < 1 || level > maxLevel) {
-        // An edited save, or content changed since: the level visuals only go so far.
-        level = std::clamp(level, 1, maxLevel);
+    const std::int32_t level = Settings().ClampLevel(windmillSaveData.Level);
+    if (level != windmillSaveData.Level) {
+        // An edited save, or content changed since.
         engine::Log::Warning("Windmill on point " + std::to_string(_id) + ": stored Level " +
                              std::to_string(windmillSaveData.Level) + " is outside 1.." + std::to_string(maxLevel) +
                              "; restored at level " + std::to_string(level));

@@ -77,6 +77,36 @@ TEST_F(Cars, TheStayFollowsTheTimelineWithTheMoneyShownAfterTheCarStartedToLeave
     EXPECT_EQ(station.GetTransform().Find("Label")->GetGameObject().GetComponent<engine::TextLabel>()->Text(), "100%");
 }
 
+// Mended: the label read the income when it appeared and the station when it paid, so an
+// income upgrade bought in between showed one amount and paid another.
+TEST_F(Cars, TheMoneyLabelShowsWhatTheStayPaysWhenTheIncomeRisesDuringIt) {
+    struct Case {
+        const char* moneyDelay;  // the label appears at 0.5 + this after parking; the pay at 1.5
+        double upgradeAt;        // seconds after parking
+    };
+    const std::vector<Case> cases = {{"0.6", 1.3}, {"1.4", 1.7}, {"0.6", 0.2}};
+    for (const Case& c : cases) {
+        LapGame lap;
+        lap.Write("settings/Cars.json", std::string(R"({"$type": "CarSettings", "MoveLimit": 20, "RandomDistance": [1, 1],
+            "CarEnterDuration": 0.5, "CarChargeDuration": 1, "CarExitDuration": 0.5, "CarMoneyGainDelay": )") +
+                                            c.moneyDelay + R"(, "CarMoneyFormat": "+{0}$"})");
+        auto& levels = lap.RunLap();
+        levels.AddCurrency(1000);
+        const int start = levels.Currency();
+        lap.Fill(0);
+        Rig rig = lap.AddCar(0);
+        ASSERT_TRUE(lap.TickUntil([&] { return !rig.ColliderOn(); }));
+        const double parked = lap.Now();
+        lap.TickUntil([&] { return lap.Now() - parked >= c.upgradeAt; });
+        const int price = levels.IncomeCost();
+        levels.PurchaseIncome();
+        ASSERT_EQ(levels.GetChargeIncome(), 15);
+        lap.TickUntil([&] { return lap.Now() - parked > 2.2; });
+        EXPECT_EQ(levels.Currency() + price - start, 10) << "decided when the car parked; upgrade at " << c.upgradeAt;
+        EXPECT_EQ(rig.Money(), "+10$") << "upgrade at " << c.upgradeAt;
+    }
+}
+
 TEST_F(Cars, ACarParksOncePerLapAndPassesStationsThatAreNotFull) {
     auto& levels = game.RunLap();
     game.Fill(0);

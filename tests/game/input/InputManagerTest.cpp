@@ -33,6 +33,7 @@ public:
     std::vector<std::string> journal;
     std::vector<glm::vec3> drags;
     std::vector<Entity*> held;
+    std::vector<int> fingers;  // the finger of each drag and up, in order
 
 protected:
     void AddListeners(EventListeners& listeners) override {
@@ -47,8 +48,12 @@ private:
     void OnDrag(const DragInputData& d) {
         journal.push_back("drag");
         drags.push_back(d.WorldPosition);
+        fingers.push_back(d.FingerId);
     }
-    void OnUp(const UpInputData& d) { journal.push_back(d.IsOverGUI ? "up(gui)" : "up"); }
+    void OnUp(const UpInputData& d) {
+        journal.push_back(d.IsOverGUI ? "up(gui)" : "up");
+        fingers.push_back(d.FingerId);
+    }
     void OnHold(Entity& e) {
         journal.push_back("hold " + e.GetGameObject().Name());
         held.push_back(&e);
@@ -206,7 +211,7 @@ TEST_F(InputManagerTest, ALiftBeforeTheHoldTimeRaisesUpAndNoHold) {
     EXPECT_EQ(input->PendingFingerCount(), 0u);
 }
 
-TEST_F(InputManagerTest, TwoFingersKeepTheirOwnTimersAndEachDragsEveryFrame) {
+TEST_F(InputManagerTest, TwoFingersKeepTheirOwnTimersAndEachDragsEveryFrameUnderItsOwnId) {
     MakePiece("Left", {-10, 0, 0});
     MakePiece("Right", {10, 0, 0});
     fingers.Feed().Down(0, ScreenOf({-10, 0, 0}));
@@ -219,7 +224,9 @@ TEST_F(InputManagerTest, TwoFingersKeepTheirOwnTimersAndEachDragsEveryFrame) {
     EXPECT_EQ(Tick(), (Events{"drag", "drag"}));                // 0.75
     EXPECT_EQ(Tick(), (Events{"drag", "hold Right", "drag"}));  // 0.875: second finger 0.5 s
     fingers.Feed().Up(0, ScreenOf({-10, 0, 0}));
+    recorder->fingers.clear();
     EXPECT_EQ(Tick(), (Events{"drag", "up", "drag"}));
+    EXPECT_EQ(recorder->fingers, (std::vector<int>{0, 0, 1})) << "each drag and up names its finger";
 }
 
 TEST_F(InputManagerTest, TheOverGuiFlagIsPassedOnButDoesNotStopASelection) {

@@ -319,6 +319,49 @@ TEST_F(Levels, MendedAStoredLevelIndexOutsideItsListFallsBackToTheListsFirstLeve
                               "level.dat: CurrentLevelIndex -3 is outside _randomRepeatLevels (2 levels); playing its first level"}));
 }
 
+TEST_F(Levels, MendedAStaleLevelIndexIsStoredOnceSoTheFollowingLevelsPlayInOrder) {
+    struct Case {
+        const char* level;
+        std::vector<std::string> played;  // this level and the ones after it
+        const char* warning;
+        bool thenAFreshPass = false;  // the two levels after `played` are one shuffled pass
+    };
+    const std::vector<Case> cases = {
+        {R"({"CurrentLevelIndex":4,"CurrentLevelNo":5,"LevelIndicesToRepeat":[3,2,0]})",
+         {"levels/R1.json", "levels/R1.json"},
+         "level.dat: CurrentLevelIndex 4 is outside _randomRepeatLevels (2 levels); playing its first level; "
+         "dropped 2 LevelIndicesToRepeat entries outside _randomRepeatLevels (2 levels)",
+         true},
+        {R"({"CurrentLevelIndex":7,"CurrentLevelNo":1,"LevelIndicesToRepeat":[]})",
+         {"levels/A1.json", "levels/A2.json", "levels/A3.json"},
+         "level.dat: CurrentLevelIndex 7 is outside _allLevels (3 levels); playing its first level"},
+        {R"({"CurrentLevelIndex":1,"CurrentLevelNo":4,"LevelIndicesToRepeat":[5,0]})",
+         {"levels/R2.json", "levels/R1.json"},
+         "level.dat: dropped 1 LevelIndicesToRepeat entries outside _randomRepeatLevels (2 levels)"},
+    };
+    for (const Case& c : cases) {
+        RunWith(c.level, ProgressionDefaults);
+        std::vector<std::string> played{game.LevelPath()};
+        LevelSaveManager& stored = game.dataManager->LevelSaveManager();
+        for (std::size_t i = 1; i < c.played.size(); ++i) {
+            game.Advance();
+            played.push_back(game.LevelPath());
+        }
+        EXPECT_EQ(played, c.played) << c.level;
+        if (c.thenAFreshPass) {
+            std::set<std::string> pass;
+            for (int i = 0; i < 2; ++i) {
+                game.Advance();
+                pass.insert(game.LevelPath());
+            }
+            EXPECT_EQ(pass, (std::set<std::string>{"levels/R1.json", "levels/R2.json"})) << c.level;
+        }
+        EXPECT_EQ(Warnings(), (std::vector<std::string>{c.warning})) << "one warning, at the mend: " << c.level;
+        for (std::int32_t i : stored.LevelIndicesToRepeat()) EXPECT_TRUE(i == 0 || i == 1) << c.level;
+        game.Stop();
+    }
+}
+
 TEST_F(Levels, SkipLevelAdvancesWithoutClearingTheProgression) {
     auto& levels = game.Run();
     levels.GainCurrency();

@@ -44,6 +44,26 @@ TEST_F(WindmillLevel, WithoutAStoredPriceARestoreRebuildsItFromOneFactorPerLevel
     EXPECT_EQ(g.entities->WindmillCost(), 33);  // 10, 15, 22, 33: three factors
 }
 
+// Mended: the price summed the raw stored levels, so one edited record took seconds to
+// start and priced the next windmill at the top of the range, and two overflowed the sum.
+TEST_F(WindmillLevel, ARestoredPriceCountsEachWindmillAtTheLevelItComesBackAt) {
+    struct Case {
+        std::string windmills;
+        int price;
+    };
+    const std::vector<Case> cases = {
+        {Record(0, 2000000000), 33},                                // back at level 3: three factors
+        {Record(0, 2000000000) + "," + Record(1, 2000000000), 109},  // six factors, no overflow
+        {Record(0, -5) + "," + Record(1, 0), 22},                     // each back at level 1
+    };
+    for (const Case& c : cases) {
+        WriteProgression(Progression(c.windmills));
+        Game& g = Start();
+        EXPECT_EQ(g.entities->WindmillCost(), c.price) << c.windmills;
+        Stop();
+    }
+}
+
 TEST_F(WindmillLevel, APurchaseThePlayerCannotAffordChangesNothing) {
     LevelValues values;
     values.InitialCurrency = 9;
@@ -181,7 +201,7 @@ TEST_F(WindmillLevel, TheMergeTutorialNeverShowsOnOtherLevels) {
 
 // --- holding -------------------------------------------------------------------------------------------
 
-TEST_F(WindmillLevel, OnePieceIsHeldAtATimeAndTheFirstFingerToLiftDropsIt) {
+TEST_F(WindmillLevel, OnePieceIsHeldAtATime) {
     Game& g = Start();
     g.entities->PurchaseWindmill();
     g.entities->PurchaseWindmill();
@@ -192,18 +212,35 @@ TEST_F(WindmillLevel, OnePieceIsHeldAtATimeAndTheFirstFingerToLiftDropsIt) {
     EventManager::EntityHoldInputEvent.Raise(*g.On(1));  // a second selection is ignored
     EXPECT_EQ(g.entities->HeldEntity(), first);
     EXPECT_FALSE(g.On(1)->IsHolding());
+}
 
-    g.Feed().Down(1, g.ScreenOf(g.PointPosition(0)));  // a second finger, beside the first
+// Mended: the drag and the lift carried no finger, so a second finger resting on the
+// board pulled the held windmill to itself, and lifting it dropped the windmill.
+TEST_F(WindmillLevel, OnlyTheFingerThatPickedAPieceUpMovesAndDropsIt) {
+    Game& g = Start();
+    g.entities->PurchaseWindmill();
+    Windmill* held = g.On(0);
+    const glm::vec3 resting{6, 0, 15};
+    g.Feed().Down(0, g.ScreenOf(g.PointPosition(0)));
+    g.Run(0.5);
+    ASSERT_EQ(g.entities->HeldEntity(), held);
+
+    g.Feed().Down(1, g.ScreenOf(resting));  // a second finger, resting elsewhere
+    g.Feed().Move(0, g.ScreenOf({0, 0, 12}));
+    g.Run(0.2);
+    EXPECT_NEAR(glm::distance(held->GetTransform().Position(), glm::vec3(0, 0, 12)), 0, 1e-3f) << "follows finger 0";
+    g.Feed().Up(1, g.ScreenOf(resting));
     g.Tick();
-    g.Feed().Up(1, g.ScreenOf(g.PointPosition(0)));
+    EXPECT_EQ(g.entities->HeldEntity(), held) << "lifting the other finger drops nothing";
+    EXPECT_TRUE(held->IsHolding());
+
+    g.Feed().Up(0, g.ScreenOf({0, 0, 12}));
     g.Tick();
     EXPECT_EQ(g.entities->HeldEntity(), nullptr);
-    EXPECT_FALSE(first->IsHolding());
+    EXPECT_FALSE(held->IsHolding());
     g.Run(0.5);
-    g.Feed().Move(0, g.ScreenOf({6, 0, 15}));
-    g.Tick();  // the other finger's drags move nothing now
-    EXPECT_EQ(first->GetTransform().Parent(), &g.Point(0).GetTransform());
-    EXPECT_LT(glm::distance(first->GetTransform().Position(), g.PointPosition(0)), 1e-4f);
+    EXPECT_EQ(held->GetTransform().Parent(), &g.Point(0).GetTransform());
+    EXPECT_LT(glm::distance(held->GetTransform().Position(), g.PointPosition(0)), 1e-4f);
 }
 
 TEST_F(WindmillLevel, ADraggedWindmillFollowsTheFingerAndGlidesBackOverTheMoveDuration) {
