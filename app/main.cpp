@@ -7,6 +7,7 @@
 //   windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy NAME|all] [--out DIR] [--content DIR]
 //                       [--dt S] [--max-seconds S] [--jobs J]
 //                                      the bot plays the levels; a balance report (docs/simulate.md)
+//   windcharge tune --content DIR --level N --target S=LOW..HIGH   suggest level values that meet a time
 //   windcharge validate [DIR]          check a content folder (or the embedded content)
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentSelection.h"
 #include "app/SimulateCommand.h"
+#include "app/TuneCommand.h"
 #include "app/ValidateCommand.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Scene.h"
@@ -40,6 +42,8 @@ void Usage() {
                  "                         [--screenshot PATH [--size WxH] [--gles] [--console]]\n"
                  "       windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy cheapest|best-return|save|all]\n"
                  "                           [--out DIR] [--content DIR] [--dt S] [--max-seconds S] [--jobs J]\n"
+                 "       windcharge tune --content DIR --level N --target STRATEGY=LOW..HIGH [--field FILE#POINTER ...]\n"
+                 "                       [--runs K] [--seed N] [--jobs J] [--max-seconds S] [--write]\n"
                  "       windcharge validate [DIR]\n");
 }
 
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
         if (command == "run") return RunHeadless(rest);
         if (command == "simulate") return app::RunSimulate(rest, std::cout, std::cerr, ::isatty(2) != 0);
         if (command == "validate") return app::RunValidate(rest, std::cout, std::cerr);
+        if (command == "tune") return app::RunTune(rest, std::cout, std::cerr);
         std::fprintf(stderr, "windcharge: unknown command '%s'\n", command.c_str());
         Usage();
         return 2;
