@@ -20,10 +20,12 @@
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
 #include "app/scripting/LiveRecorder.h"
+#include "app/scripting/RecordFile.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/DataFolderLock.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/input/InputTranslator.h"
@@ -91,11 +93,14 @@ int PlayGame(const std::vector<std::string>& args) {
     auto content = app::LoadPlayContent(options.content);
     std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.dataDir);
     engine::DataFolder::Ensure(dataFolder);
+    engine::DataFolderLock lock(dataFolder);  // held until the saves of the quit are written
 
     platform::Renderer gpu(window.Api());
     platform::FontCache fonts;
     platform::WorldRenderer renderer(gpu, fonts);
 
+    std::optional<scripting::RecordFile> recordFile;
+    if (options.record) recordFile.emplace(*options.record);
     engine::ManualWallClock recordedClock{engine::SystemWallClock().UtcNow()};
     std::optional<scripting::LiveRecorder> recorder;
     if (options.record) recorder.emplace(recordedClock, 1);
@@ -181,9 +186,10 @@ int PlayGame(const std::vector<std::string>& args) {
     }
     // The game saves on quit and on destroy; both happen before the window goes.
     if (!world->QuitRequested()) world->Quit();
+    app::ReportUnsavedProgress(*world);
     world.reset();
     if (recorder) {
-        recorder->Result().Save(options.record->string());
+        recordFile->Write(recorder->Result().Text());
         std::printf("recorded %lld frames to %s\n", static_cast<long long>(recorder->Result().frames),
                     options.record->string().c_str());
     }

@@ -57,11 +57,13 @@ engine::AssetRef<LevelSettings> BaseLevelController::GetLevelContent() {
     const bool repeating = _currentLevelNo - 1 >= static_cast<int>(_allLevels.size());
     const auto& list = repeating ? _randomRepeatLevels : _allLevels;
     const char* listName = repeating ? "_randomRepeatLevels" : "_allLevels";
+    // As a designer knows the lists.
+    const char* listWords = repeating ? "the repeat levels" : "the level list";
     if (list.empty()) throw std::out_of_range(std::string("BaseLevelController: ") + listName + " is empty");
     if (index < 0 || index >= static_cast<int>(list.size())) {
         // The content changed since the save: start that list over rather than refuse to start.
-        engine::Log::Warning("level.dat: CurrentLevelIndex " + std::to_string(index) + " is outside " + listName +
-                             " (" + std::to_string(list.size()) + " levels); playing its first level");
+        engine::Log::Warning(std::string("level.dat: the saved level is outside ") + listWords + " (" +
+                             std::to_string(list.size()) + " levels); playing the first of them");
         return list.front();
     }
     return list[static_cast<std::size_t>(index)];

@@ -60,7 +60,9 @@ void EntityController::Init() {
         // Nothing stored: the price as if every level of every windmill had been bought.
         _windmillCost = _levelController->WindmillSettings().InitialPurchaseCost;
         std::int32_t levels = 0;
-        for (const WindmillSaveData& record : progression.Windmills()) levels += record.Level;
+        // Each as the windmill will stand (Windmill::LoadData keeps it within the levels there are).
+        const std::int32_t maxLevel = std::max(1, _levelController->WindmillSettings().MaxLevel);
+        for (const WindmillSaveData& record : progression.Windmills()) levels += std::clamp(record.Level, 1, maxLevel);
         for (std::int32_t i = 0; i < levels; ++i) DrawNextCost();
     } else {
         _windmillCost = stored;

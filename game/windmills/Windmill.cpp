@@ -70,7 +70,7 @@ void Windmill::LoadData(const WindmillSaveData& windmillSaveData) {
     if (level < 1 || level > maxLevel) {
         // An edited save, or content changed since: the level visuals only go so far.
         level = std::clamp(level, 1, maxLevel);
-        engine::Log::Warning("Windmill on point " + std::to_string(_id) + ": stored Level " +
+        engine::Log::Warning("Windmill on point " + std::to_string(_id) + ": the saved level " +
                              std::to_string(windmillSaveData.Level) + " is outside 1.." + std::to_string(maxLevel) +
                              "; restored at level " + std::to_string(level));
     }
