@@ -2,7 +2,8 @@
 // are fingers of their own, fed to the world's Fingers and pressed on its UI; losing focus
 // or minimising pauses the application, getting both back resumes it; closing the window,
 // Ctrl+C or SIGTERM quit through the world (which saves) before it is destroyed. The
-// world's target frame rate is held by vsync or, without it, by the frame limiter.
+// world's target frame rate is held by vsync or, without it, by the frame limiter; after a few
+// seconds with no input the window is drawn at a lower rate (IdlePacer) until input returns.
 //   F11 full screen, F12 a screenshot into the data folder, ` the developer console.
 // --record FILE writes the session for `run --replay`: the world then steps by the
 // measured frame times and reads a wall clock sampled once a frame (LiveRecorder).
@@ -32,6 +33,7 @@
 #include "platform/input/QuitSignal.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/window/FrameLimiter.h"
+#include "platform/window/IdlePacer.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -114,9 +116,13 @@ int PlayGame(const std::vector<std::string>& args) {
     world->Get<engine::Fingers>().SetScreenDensity(dpi > 0 ? dpi : 0);
 
     bool quit = false, screenshot = false;
+    // A game left alone draws less often; the world still steps by the real time between frames.
+    platform::IdlePacer pacer;
+    pacer.Input(Seconds());
     platform::InputTranslator input({
         .touch =
             [&](const platform::RawTouch& touch) {
+                pacer.Input(Seconds());
                 if (recorder) recorder->Touch(touch);
                 app::FeedTouch(*world, touch);
             },
@@ -127,18 +133,24 @@ int PlayGame(const std::vector<std::string>& args) {
             },
         .resume =
             [&] {
+                pacer.Input(Seconds());
                 if (recorder) recorder->Resume();
                 world->SetApplicationPaused(false);
             },
         .quit = [&] { quit = true; },
         .key =
             [&](platform::FrontEndKey key) {
+                pacer.Input(Seconds());
                 if (console.Key(key)) return;
                 if (key == platform::FrontEndKey::FullScreen) window.ToggleFullScreen();
                 if (key == platform::FrontEndKey::Screenshot) screenshot = true;
             },
-        .resized = {},
-        .text = [&](const std::string& text) { console.Text(text); },
+        .resized = [&] { pacer.Input(Seconds()); },
+        .text =
+            [&](const std::string& text) {
+                pacer.Input(Seconds());
+                console.Text(text);
+            },
     });
 
     platform::FrameLimiter limiter;
@@ -181,7 +193,8 @@ int PlayGame(const std::vector<std::string>& args) {
             engine::Log::Info(fmt::format("screenshot written to {}", path.string()));
         }
         window.Swap();
-        limiter.SetTargetFrameRate(LimiterRate(window, world->GetTime().TargetFrameRate(), world->IsApplicationPaused()));
+        const int rate = LimiterRate(window, world->GetTime().TargetFrameRate(), world->IsApplicationPaused());
+        limiter.SetTargetFrameRate(pacer.FrameRate(Seconds(), rate));
         limiter.EndFrame();
     }
     // The game saves on quit and on destroy; both happen before the window goes.

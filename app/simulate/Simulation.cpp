@@ -65,7 +65,8 @@ SimulationResult Simulation::Run(const engine::AssetDatabase& content, const Sim
             if (onJobDone) onJobDone({done, static_cast<int>(jobs.size()), results[i].empty() ? nullptr : &results[i].front()});
         }
     };
-    unsigned threads = plan.threads ? plan.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = plan.threads ? std::min(plan.threads, cores) : cores;
     threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
     std::vector<std::thread> workers;
     for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);

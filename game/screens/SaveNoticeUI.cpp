@@ -1,5 +1,6 @@
 #include "game/screens/SaveNoticeUI.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -17,10 +18,13 @@ constexpr glm::vec2 ReferenceResolution{900, 720};
 constexpr engine::Color PanelColour{0.08f, 0.12f, 0.2f, 0.85f};
 constexpr engine::Color WarningColour{1.0f, 0.86f, 0.3f, 1.0f};
 constexpr engine::Color NoticeColour{1.0f, 1.0f, 1.0f, 0.95f};
-// Above the buy buttons (which end 142 units up), clear of the top bar and the tip.
-constexpr float BannerBottom = 156;
-constexpr glm::vec2 BannerSize{820, 60};
+// Above the buy buttons (which end 142 units up) and the tutorial's "TAP HERE" over them
+// (to 214), clear of the top bar and the tip.
+constexpr float BannerBottom = 226;
+constexpr float BannerWidth = 820;
 constexpr float TextSize = 20;
+constexpr float LineHeight = 24;
+constexpr float Padding = 10;
 
 engine::RectTransform& Stretch(engine::GameObject& object) {
     auto& rect = object.AddComponent<engine::RectTransform>();
@@ -45,7 +49,7 @@ SaveNoticeUI& SaveNoticeUI::Create(engine::World& world) {
     rect.anchorMin = rect.anchorMax = {0.5f, 0};
     rect.pivot = {0.5f, 0};
     rect.anchoredPosition = {0, BannerBottom};
-    rect.sizeDelta = BannerSize;
+    rect.sizeDelta = {BannerWidth, LineHeight + 2 * Padding};
     auto& panel = banner.AddComponent<engine::Panel>();
     panel.color = PanelColour;
     panel.raycastTarget = false;  // the board and buttons under it still take fingers
@@ -66,9 +70,10 @@ SaveNoticeUI& SaveNoticeUI::Create(engine::World& world) {
 std::string SaveNoticeUI::FailureText(const std::string& reason) { return "Progress could not be saved: " + reason; }
 
 std::string SaveNoticeUI::SetAsideText(const std::vector<std::string>& copies) {
-    std::string names;
-    for (std::size_t i = 0; i < copies.size(); ++i) names += (i == 0 ? "" : i + 1 == copies.size() ? " and " : ", ") + copies[i];
-    return "Your saved game could not be read and was kept as\n" + names;
+    // A copy a line: two names side by side run wider than the banner.
+    std::string text = "Your saved game could not be read and was kept as";
+    for (const std::string& copy : copies) text += "\n" + copy;
+    return text;
 }
 
 std::string SaveNoticeUI::WantedText() const {
@@ -89,6 +94,8 @@ void SaveNoticeUI::Update() {
     if (!banner || !label) return;
     banner->SetActive(!wanted.empty());
     label->SetText(wanted);
+    const auto lines = static_cast<float>(1 + std::count(wanted.begin(), wanted.end(), '\n'));
+    if (auto* rect = banner->GetComponent<engine::RectTransform>()) rect->sizeDelta.y = lines * LineHeight + 2 * Padding;
     const auto* status = GetWorld().TryGet<engine::SaveStatus>();
     label->color = status && status->HasFailure() ? WarningColour : NoticeColour;
 }

@@ -301,3 +301,64 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     EXPECT_GT(highestWindmill, 1) << "the runs never merged";
     EXPECT_GT(survived, kills * 3 / 4) << "most kills must come after the first save";
 }
+
+// The same kill-loop on a disk that stops taking saves: each run saves at a pause, then its
+// data folder fails one way or another (full, a short write, read-only, fsync or rename
+// failing; the file layer plays it, as root cannot be kept out of a folder) and the game
+// plays on, pausing (saving) and taking levels in memory. It is then killed, or quits by
+// itself. The game never exits abnormally, quitting exits 0 naming why it could not save,
+// every file written before the disk failed is intact, and the next run starts from it.
+TEST(GameCrashSafety, SavesWrittenBeforeTheDiskFailedSurviveKillsAndQuitsAndTheNextRunStartsFromThem) {
+    const int runs = EnvInt("WINDCHARGE_FAULT_RUNS", 30);
+    static const char* const faults[] = {"full", "short-write", "read-only", "sync", "rename"};
+    std::mt19937 random(static_cast<unsigned>(EnvInt("WINDCHARGE_KILL_SEED", 15)));
+    Folders folders;
+    std::optional<json> saved;  // the state the last run saved before its disk failed
+    int quits = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto dump = [&](const std::string& name) { return folders.dumps / (std::to_string(run) + "-" + name + ".json"); };
+        const bool quitsItself = random() % 3 == 0;
+        std::string script = "timescale 0\nwait 0.05\ndump " + dump("start").string() + "\ntimescale 1\n";
+        for (int i = 0; i < 3; ++i) script += "tap Windmill\nwait 0.5\ndown @Point1\nhold 0.6\nmove @Point0\nwait 0.2\nup\nwait 0.3\n";
+        script += "timescale 0\ndump " + dump("saved").string() + "\npause\nresume\nconsole disk " + faults[run % 5] + "\ntimescale 1\n";
+        for (int i = 0; i < (quitsItself ? 5 : 200); ++i)
+            script += fmt::format("tap Windmill\ntap Income\ntap Stage\nwait 0.05\ntap Button\nclock +5\nwait 0.3\ndump {}\npause\nresume\n",
+                                  dump(std::to_string(i)).string());
+        if (quitsItself) script += "quit\n";
+        testing_support::ChildProcess game = Start(folders, run, script);
+
+        WaitForDump(game, dump("start"));
+        if (saved && fs::exists(dump("start"))) {
+            const json start = ReadJson(dump("start"));
+            EXPECT_EQ(FromDump(start), saved->at("progression")) << "run " << run << " starts from what was saved";
+            EXPECT_EQ(start["level"], saved->at("level")) << "run " << run;
+        }
+        if (quitsItself) {
+            game.Wait();
+            ++quits;
+            EXPECT_EQ(game.ExitCode(), 0) << "run " << run << "\n" << Printed(folders, run);
+            EXPECT_NE(Printed(folders, run).find("windcharge: progress could not be saved: "), std::string::npos)
+                << "run " << run << "\n" << Printed(folders, run);
+        } else {
+            WaitForDump(game, dump(std::to_string(std::uniform_int_distribution<int>(0, 10)(random))));
+            ASSERT_TRUE(game.Running()) << "run " << run << " ended by itself, status " << game.Status() << "\n"
+                                        << Printed(folders, run);
+            game.Kill();
+            if (fs::exists(dump("1"))) {
+                EXPECT_NE(Printed(folders, run).find("Progress could not be saved: "), std::string::npos)
+                    << "run " << run << ": the disk never failed\n" << Printed(folders, run);
+            }
+        }
+        ASSERT_TRUE(fs::exists(dump("saved"))) << "run " << run << "\n" << Printed(folders, run);
+        ExpectOnlySaveFiles(folders.data, run);
+        const json before = ReadJson(dump("saved"));
+        const auto progression =
+            SaveJson::Read<ProgressionSaveData>(engine::FileIO::ReadText((folders.data / "progression.dat").string()));
+        const auto level = SaveJson::Read<LevelSaveData>(engine::FileIO::ReadText((folders.data / "level.dat").string()));
+        EXPECT_EQ(FromSave(progression), FromDump(before)) << "run " << run << " (" << faults[run % 5] << ")";
+        EXPECT_EQ(level.CurrentLevelNo, before["level"]) << "run " << run;
+        saved = json{{"progression", FromSave(progression)}, {"level", level.CurrentLevelNo}};
+        if (HasFailure()) break;
+    }
+    std::printf("runs on a failing disk: %d, %d of them quit by themselves\n", runs, quits);
+}
