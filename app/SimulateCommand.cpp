@@ -175,10 +175,14 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     try {
         Progress progress(err, errIsTerminal);
-        const simulate::SimulationResult result =
-            simulate::Simulation::Run(*content, options.plan, [&](const simulate::JobDone& job) { progress.Report(job); });
+        // Samples go to the disk as the runs finish: a long simulation holds a thinned copy only.
+        simulate::SampleStream samples(options.outFolder);
+        const simulate::SimulationResult result = simulate::Simulation::Run(
+            *content, options.plan, [&](const simulate::JobDone& job) { progress.Report(job); },
+            [&](simulate::LevelRun& run) { samples.Add(run); });
         progress.Finish();
-        simulate::ReportWriter::Write(result, options.outFolder);
+        samples.Finish();
+        simulate::ReportWriter::Write(result, options.outFolder, true);
         PrintSummary(result, out);
         out << "report: " << (std::filesystem::path(options.outFolder) / "report.html").string() << "\n";
         return 0;
