@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
+#include "engine/io/FaultyFileSystem.h"
 #include "game/frame/EventManager.h"
 #include "game/levels/LevelController.h"
 
@@ -94,6 +96,18 @@ std::string Currency(engine::World& world, const Args& args) {
     return fmt::format("added {} currency: {} now", amount, levels.Currency());
 }
 
+// The data folder's files fail from now on as a troubled disk's would (saves, preferences).
+std::string Disk(engine::World& world, const Args& args, std::shared_ptr<engine::FaultyFileSystem>& disk) {
+    engine::DiskFault fault = engine::DiskFault::None;
+    if (args.size() != 1 || !engine::FaultyFileSystem::Parse(args[0], fault))
+        throw std::invalid_argument("disk full|short-write|read-only|sync|rename|ok: give one of these");
+    if (world.DataFolderPath().empty()) throw std::runtime_error("this world keeps no files");
+    if (!disk) disk = std::make_shared<engine::FaultyFileSystem>(world.DataFolderPath());
+    disk->SetFault(fault);
+    engine::FileSystem::Use(fault == engine::DiskFault::None ? nullptr : disk.get());
+    return fault == engine::DiskFault::None ? "the data folder's disk works again" : "the data folder's disk now fails: " + args[0];
+}
+
 }  // namespace
 
 void RegisterGameConsoleCommands(engine::World& world) {
@@ -110,6 +124,10 @@ void RegisterGameConsoleCommands(engine::World& world) {
                                   kShakeStrength, kShakeSeconds),
                       on(Shake));
     commands.Register("currency", "currency N: adds N (a whole number, at least 0) to the currency", on(Currency));
+    commands.Register("disk", "disk full|short-write|read-only|sync|rename|ok: makes the data folder's saves fail that way",
+                      [&world, disk = std::make_shared<std::shared_ptr<engine::FaultyFileSystem>>()](const Args& args) {
+                          return Disk(world, args, *disk);
+                      });
 }
 
 }  // namespace app

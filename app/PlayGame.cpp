@@ -2,7 +2,8 @@
 // are fingers of their own, fed to the world's Fingers and pressed on its UI; losing focus
 // or minimising pauses the application, getting both back resumes it; closing the window,
 // Ctrl+C or SIGTERM quit through the world (which saves) before it is destroyed. The
-// world's target frame rate is held by vsync or, without it, by the frame limiter.
+// world's target frame rate is held by vsync or, without it, by the frame limiter; after a few
+// seconds with no input the window is drawn at a lower rate (IdlePacer) until input returns.
 //   F11 full screen, F12 a screenshot into the data folder, ` the developer console.
 // --record FILE writes the session for `run --replay`: the world then steps by the
 // measured frame times and reads a wall clock sampled once a frame (LiveRecorder).
@@ -20,16 +21,19 @@
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
 #include "app/scripting/LiveRecorder.h"
+#include "app/scripting/RecordFile.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/DataFolderLock.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/input/InputTranslator.h"
 #include "platform/input/QuitSignal.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/window/FrameLimiter.h"
+#include "platform/window/IdlePacer.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -91,11 +95,14 @@ int PlayGame(const std::vector<std::string>& args) {
     auto content = app::LoadPlayContent(options.content);
     std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.dataDir);
     engine::DataFolder::Ensure(dataFolder);
+    engine::DataFolderLock lock(dataFolder);  // held until the saves of the quit are written
 
     platform::Renderer gpu(window.Api());
     platform::FontCache fonts;
     platform::WorldRenderer renderer(gpu, fonts);
 
+    std::optional<scripting::RecordFile> recordFile;
+    if (options.record) recordFile.emplace(*options.record);
     engine::ManualWallClock recordedClock{engine::SystemWallClock().UtcNow()};
     std::optional<scripting::LiveRecorder> recorder;
     if (options.record) recorder.emplace(recordedClock, 1);
@@ -109,9 +116,13 @@ int PlayGame(const std::vector<std::string>& args) {
     world->Get<engine::Fingers>().SetScreenDensity(dpi > 0 ? dpi : 0);
 
     bool quit = false, screenshot = false;
+    // A game left alone draws less often; the world still steps by the real time between frames.
+    platform::IdlePacer pacer;
+    pacer.Input(Seconds());
     platform::InputTranslator input({
         .touch =
             [&](const platform::RawTouch& touch) {
+                pacer.Input(Seconds());
                 if (recorder) recorder->Touch(touch);
                 app::FeedTouch(*world, touch);
             },
@@ -122,18 +133,24 @@ int PlayGame(const std::vector<std::string>& args) {
             },
         .resume =
             [&] {
+                pacer.Input(Seconds());
                 if (recorder) recorder->Resume();
                 world->SetApplicationPaused(false);
             },
         .quit = [&] { quit = true; },
         .key =
             [&](platform::FrontEndKey key) {
+                pacer.Input(Seconds());
                 if (console.Key(key)) return;
                 if (key == platform::FrontEndKey::FullScreen) window.ToggleFullScreen();
                 if (key == platform::FrontEndKey::Screenshot) screenshot = true;
             },
-        .resized = {},
-        .text = [&](const std::string& text) { console.Text(text); },
+        .resized = [&] { pacer.Input(Seconds()); },
+        .text =
+            [&](const std::string& text) {
+                pacer.Input(Seconds());
+                console.Text(text);
+            },
     });
 
     platform::FrameLimiter limiter;
@@ -176,14 +193,16 @@ int PlayGame(const std::vector<std::string>& args) {
             engine::Log::Info(fmt::format("screenshot written to {}", path.string()));
         }
         window.Swap();
-        limiter.SetTargetFrameRate(LimiterRate(window, world->GetTime().TargetFrameRate(), world->IsApplicationPaused()));
+        const int rate = LimiterRate(window, world->GetTime().TargetFrameRate(), world->IsApplicationPaused());
+        limiter.SetTargetFrameRate(pacer.FrameRate(Seconds(), rate));
         limiter.EndFrame();
     }
     // The game saves on quit and on destroy; both happen before the window goes.
     if (!world->QuitRequested()) world->Quit();
+    app::ReportUnsavedProgress(*world);
     world.reset();
     if (recorder) {
-        recorder->Result().Save(options.record->string());
+        recordFile->Write(recorder->Result().Text());
         std::printf("recorded %lld frames to %s\n", static_cast<long long>(recorder->Result().frames),
                     options.record->string().c_str());
     }

@@ -1,5 +1,7 @@
 #include "app/PlayWorld.h"
 
+#include <cstdio>
+
 #include "app/ContentSelection.h"
 #include "app/DemoWorld.h"
 #include "engine/content/AssetDatabase.h"
@@ -8,7 +10,9 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Fingers.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/io/SaveStatus.h"
 #include "game/GameTypes.h"
+#include "game/screens/SaveNoticeUI.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -25,8 +29,16 @@ std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& conten
     content.RegisterScenes(*world);
     if (content.Get<engine::SceneList>(engine::AssetDatabase::kSceneList)->Scenes.empty())
         world->RegisterScene(0, "Demo", [](engine::World& w) { DemoWorld::Build(w); });
+    // Before the scenes: a save set aside while the game scene starts is told from its first frame.
+    SaveNoticeUI::Create(*world);
     world->LoadSceneNow(0);
     return world;
+}
+
+void ReportUnsavedProgress(const engine::World& world) {
+    const auto* status = world.TryGet<engine::SaveStatus>();
+    if (status && status->HasFailure())
+        std::fprintf(stderr, "windcharge: progress could not be saved: %s\n", status->FailureReason().c_str());
 }
 
 void ConnectFingersToUi(engine::World& world) {

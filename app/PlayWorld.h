@@ -21,7 +21,10 @@ namespace app {
 // The game's types registered, then the content (embedded, or a folder) loaded and checked.
 std::unique_ptr<engine::AssetDatabase> LoadPlayContent(const std::optional<std::filesystem::path>& folder);
 
+// With the save notice (SaveNoticeUI) over the content's first scene.
 std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& content, engine::WorldOptions options);
+// At quit: a save that could not be written says so on standard error (the run still ends well).
+void ReportUnsavedProgress(const engine::World& world);
 
 // The fingers' over-UI flag from the UI's hit test, and haptic pulses shown as the
 // renderer's on-screen cue.

@@ -20,12 +20,16 @@
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
 #include "app/ScratchFolder.h"
+#include "app/scripting/RecordFile.h"
 #include "app/scripting/Script.h"
 #include "app/scripting/ScriptRunner.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Clock.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/DataFolderLock.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
+#include "platform/input/QuitSignal.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/window/Window.h"
 
@@ -162,6 +166,8 @@ private:
 
 int RunHeadless(const std::vector<std::string>& args) {
     RunOptions options = ParseRunOptions(args);
+    // Ctrl+C and SIGTERM quit through the game between frames, as in a window.
+    platform::QuitSignal::Install();
     scripting::Script script;
     std::optional<scripting::Recording> replay;
     try {
@@ -176,6 +182,15 @@ int RunHeadless(const std::vector<std::string>& args) {
         options.seed = replay->seed;
         options.dt = replay->dt;
     }
+    // First: a folder another game is using, or a recording that could not be kept, is
+    // refused before anything else is done.
+    std::optional<scripting::RecordFile> recordFile;
+    if (options.record) recordFile.emplace(*options.record);
+    std::optional<app::ScratchFolder> scratch;
+    if (!options.dataDir) scratch.emplace();
+    const std::filesystem::path dataFolder = options.dataDir ? *options.dataDir : scratch->Path();
+    engine::DataFolder::Ensure(dataFolder);
+    engine::DataFolderLock lock(dataFolder);
     auto content = app::LoadPlayContent(options.content);
 
     std::optional<Screenshot> screenshot;
@@ -186,9 +201,9 @@ int RunHeadless(const std::vector<std::string>& args) {
     engine::WorldOptions worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.wallClock = &clock;
-    std::optional<app::ScratchFolder> scratch;
-    if (!options.dataDir) scratch.emplace();
-    worldOptions.dataFolder = options.dataDir ? *options.dataDir : scratch->Path();
+    worldOptions.dataFolder = dataFolder;
+    // Damaged files are dated by the real time, unless the run sets the clock (a replay).
+    if (replay && replay->start) worldOptions.stampClock = &clock;
     auto world = app::MakePlayWorld(*content, worldOptions);
     if (screenshot)
         app::ConnectFrontEnd(*world, screenshot->Renderer());
@@ -208,6 +223,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     recording.dt = options.dt;
     auto runnerOptions = RunnerOptions(options);
     if (options.record) runnerOptions.recording = &recording;
+    runnerOptions.quitRequested = [] { return platform::QuitSignal::Raised(); };
     scripting::ScriptRunner runner(*world, clock, runnerOptions);
     runner.afterFrame = [&] {
         if (screenshot) screenshot->Draw(*world, console, options.dt);
@@ -217,9 +233,10 @@ int RunHeadless(const std::vector<std::string>& args) {
         runner.Replay(*replay);
     else
         runner.Run(script);
-    if (options.record) recording.Save(options.record->string());
+    if (recordFile) recordFile->Write(recording.Text());
     if (screenshot) screenshot->Write(options.screenshot, options, *world, runner.Frames());
     if (!runner.HasQuit()) world->Quit();
+    app::ReportUnsavedProgress(*world);
     world.reset();
     return 0;
 }

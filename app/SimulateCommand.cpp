@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <thread>
 
 #include "CommandLine.h"
 #include "app/PlayWorld.h"
@@ -87,6 +88,18 @@ void PrintSummary(const simulate::SimulationResult& result, std::ostream& out) {
     out << "(times in seconds of game time; stalled: the stalls of all runs together)\n";
 }
 
+// Far past any balance question, well short of what the machine holds: every level run
+// keeps its samples for the report.
+constexpr int MostRuns = 1000;
+constexpr int MostLevelRuns = 20000;
+
+void CheckPlanSize(const simulate::SimulationPlan& plan) {
+    if (plan.JobCount() > MostLevelRuns)
+        throw std::invalid_argument(fmt::format("{} levels x {} runs x {} strategies is {} level runs; at most {}",
+                                                plan.lastLevel - plan.firstLevel + 1, plan.runs, plan.strategies.size(),
+                                                plan.JobCount(), MostLevelRuns));
+}
+
 }  // namespace
 
 SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
@@ -98,6 +111,8 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
             options.levelsGiven = true;
         } else if (arg == "--runs") {
             options.plan.runs = CommandLine::ParsePositive(arg, CommandLine::Value(args, i));
+            if (options.plan.runs > MostRuns)
+                throw std::invalid_argument(fmt::format("--runs {}: at most {} runs", options.plan.runs, MostRuns));
         } else if (arg == "--seed") {
             options.plan.seed = CommandLine::ParseSeed(arg, CommandLine::Value(args, i));
         } else if (arg == "--strategy") {
@@ -112,11 +127,14 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
         } else if (arg == "--max-seconds") {
             options.plan.maxSecondsPerLevel = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1e7);
         } else if (arg == "--jobs") {
-            options.plan.threads = static_cast<unsigned>(CommandLine::ParsePositive(arg, CommandLine::Value(args, i)));
+            // More threads than cores only share them out slower.
+            options.plan.threads = std::min(static_cast<unsigned>(CommandLine::ParsePositive(arg, CommandLine::Value(args, i))),
+                                            std::max(1u, std::thread::hardware_concurrency()));
         } else {
             throw std::invalid_argument(fmt::format("unknown option '{}'", arg));
         }
     }
+    if (options.levelsGiven) CheckPlanSize(options.plan);
     return options;
 }
 
@@ -138,6 +156,15 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "windcharge simulate: " << e.what() << "\n";
         return 1;
     }
+    try {
+        if (!options.levelsGiven) {
+            options.plan.lastLevel = std::max(1, simulate::CountLevels(*content).authored);
+            CheckPlanSize(options.plan);
+        }
+    } catch (const std::invalid_argument& e) {
+        err << "windcharge simulate: " << e.what() << "\n";
+        return 2;
+    }
     // Before the runs: a folder that cannot be made would otherwise cost the whole simulation.
     std::error_code made;
     std::filesystem::create_directories(options.outFolder, made);
@@ -147,12 +174,15 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     }
     try {
-        if (!options.levelsGiven) options.plan.lastLevel = std::max(1, simulate::CountLevels(*content).authored);
         Progress progress(err, errIsTerminal);
-        const simulate::SimulationResult result =
-            simulate::Simulation::Run(*content, options.plan, [&](const simulate::JobDone& job) { progress.Report(job); });
+        // Samples go to the disk as the runs finish: a long simulation holds a thinned copy only.
+        simulate::SampleStream samples(options.outFolder);
+        const simulate::SimulationResult result = simulate::Simulation::Run(
+            *content, options.plan, [&](const simulate::JobDone& job) { progress.Report(job); },
+            [&](simulate::LevelRun& run) { samples.Add(run); });
         progress.Finish();
-        simulate::ReportWriter::Write(result, options.outFolder);
+        samples.Finish();
+        simulate::ReportWriter::Write(result, options.outFolder, true);
         PrintSummary(result, out);
         out << "report: " << (std::filesystem::path(options.outFolder) / "report.html").string() << "\n";
         return 0;

@@ -48,7 +48,7 @@ void ScriptRunner::Replay(const Recording& recording) {
     for (const RecordedEvent& event : recording.events) {
         while (_frames < event.frame && Step()) {
         }
-        if (_stopped) break;
+        if (_stopped || _quit) break;
         Apply(event);
     }
     while (_frames < recording.frames && Step()) {
@@ -103,6 +103,12 @@ void ScriptRunner::Apply(const RecordedEvent& event) {
 }
 
 bool ScriptRunner::Step() {
+    if (_quit) return false;
+    if (_options.quitRequested && _options.quitRequested()) {
+        _world.Quit();
+        _quit = true;
+        return false;
+    }
     if (_options.frameLimit && _frames >= *_options.frameLimit) {
         _stopped = true;
         return false;

@@ -45,6 +45,9 @@ public:
         // When set, everything that reaches the world from outside is recorded here, with
         // the run's dt (the seed is the caller's to fill in).
         Recording* recording = nullptr;
+        // Asked before every frame; true quits through the game (which saves), as `quit`
+        // does: SIGTERM and SIGINT reach a headless run this way.
+        std::function<bool()> quitRequested;
     };
 
     ScriptRunner(engine::World& world, engine::ManualWallClock& clock, Options options);
@@ -64,7 +67,7 @@ public:
 
     // One finger report into the world, as the window would deliver it.
     void Touch(const platform::RawTouch& touch);
-    // One frame; false once the frame limit is reached (nothing runs then).
+    // One frame; false once the frame limit is reached or a quit was asked for (nothing runs then).
     bool Step();
 
     std::int64_t Frames() const { return _frames; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <stdexcept>
 #include <fstream>
 #include <set>
 
@@ -59,6 +61,19 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     if (!out) throw std::runtime_error(path.string() + ": write failed");
 }
 
+std::string SampleHeader(std::size_t windmillLevels) {
+    std::string header = "level,run,strategy,time,currency,station_fill";
+    for (std::size_t i = 0; i < windmillLevels; ++i) header += fmt::format(",windmills_l{}", i + 1);
+    return header + "\n";
+}
+
+// One row of samples.csv, with `windmillLevels` counts (0 past the sample's own).
+std::string SampleRow(const LevelRun& r, const Sample& s, std::size_t windmillLevels) {
+    std::string row = fmt::format("{},{},{},{},{},{:.4f}", r.levelNo, r.run, r.strategy, Seconds(s.time), s.currency, s.stationFill);
+    for (std::size_t i = 0; i < windmillLevels; ++i) row += fmt::format(",{}", i < s.windmillsByLevel.size() ? s.windmillsByLevel[i] : 0);
+    return row;
+}
+
 std::size_t MaxWindmillLevels(const SimulationResult& result) {
     std::size_t n = 0;
     for (auto& r : result.runs)
@@ -106,24 +121,17 @@ LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo
     return s;
 }
 
-void ReportWriter::Write(const SimulationResult& result, const std::filesystem::path& folder) {
+void ReportWriter::Write(const SimulationResult& result, const std::filesystem::path& folder, bool samplesWritten) {
     std::filesystem::create_directories(folder);
     std::size_t levels = MaxWindmillLevels(result);
 
-    std::string samples = "level,run,strategy,time,currency,station_fill";
-    for (std::size_t i = 0; i < levels; ++i) samples += fmt::format(",windmills_l{}", i + 1);
-    samples += "\n";
+    std::string samples = SampleHeader(levels);
     std::string purchases = "level,run,strategy,time,kind,price\n";
     std::string milestones = "level,run,strategy,first_full_station,target_reached,level_done,merges,settings\n";
     std::string stalls = "level,run,strategy,start,duration\n";
     for (auto& r : result.runs) {
-        for (auto& s : r.samples) {
-            samples += fmt::format("{},{},{},{},{},{:.4f}", r.levelNo, r.run, r.strategy, Seconds(s.time), s.currency,
-                                   s.stationFill);
-            for (std::size_t i = 0; i < levels; ++i)
-                samples += fmt::format(",{}", i < s.windmillsByLevel.size() ? s.windmillsByLevel[i] : 0);
-            samples += "\n";
-        }
+        if (!samplesWritten)
+            for (auto& s : r.samples) samples += SampleRow(r, s, levels) + "\n";
         for (auto& p : r.purchases)
             purchases += fmt::format("{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(p.time), p.kind, p.price);
         milestones += fmt::format("{},{},{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Optional(r.firstFullStation),
@@ -131,7 +139,7 @@ void ReportWriter::Write(const SimulationResult& result, const std::filesystem::
         for (auto& st : r.stalls)
             stalls += fmt::format("{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(st.start), Seconds(st.duration));
     }
-    WriteFile(folder / "samples.csv", samples);
+    if (!samplesWritten) WriteFile(folder / "samples.csv", samples);
     WriteFile(folder / "purchases.csv", purchases);
     WriteFile(folder / "milestones.csv", milestones);
     WriteFile(folder / "stalls.csv", stalls);
@@ -259,6 +267,47 @@ std::string ReportWriter::Html(const SimulationResult& result) {
     html += "<p class=\"note\">The numbers above are in samples.csv, purchases.csv, milestones.csv and stalls.csv "
             "beside this file.</p>\n</body></html>\n";
     return html;
+}
+
+// --- samples written as the runs finish -------------------------------------------------------
+
+SampleStream::SampleStream(const std::filesystem::path& folder)
+    : _path(folder / "samples.csv"), _rowsPath(folder / "samples.csv.part"), _rows(_rowsPath, std::ios::binary | std::ios::trunc) {
+    if (!_rows) throw std::runtime_error(_rowsPath.string() + ": cannot write");
+}
+
+void SampleStream::Add(LevelRun& run) {
+    for (const Sample& s : run.samples) {
+        _rows << SampleRow(run, s, s.windmillsByLevel.size()) << "\n";
+        _windmillLevels = std::max(_windmillLevels, s.windmillsByLevel.size());
+    }
+    if (!_rows) throw std::runtime_error(_rowsPath.string() + ": write failed");
+    // The charts need the curve's shape, not every step of it; the last sample stays.
+    if (run.samples.size() > ChartPoints) {
+        std::vector<Sample> kept;
+        const double step = static_cast<double>(run.samples.size() - 1) / static_cast<double>(ChartPoints - 1);
+        for (std::size_t i = 0; i < ChartPoints; ++i)
+            kept.push_back(std::move(run.samples[static_cast<std::size_t>(std::lround(static_cast<double>(i) * step))]));
+        run.samples = std::move(kept);
+    }
+}
+
+void SampleStream::Finish() {
+    _rows.close();
+    std::ifstream rows(_rowsPath, std::ios::binary);
+    std::ofstream out(_path, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error(_path.string() + ": cannot write");
+    out << SampleHeader(_windmillLevels);
+    // Every row as wide as the widest: the runs' levels may allow fewer windmill levels.
+    const std::size_t columns = 6 + _windmillLevels;
+    for (std::string line; std::getline(rows, line);) {
+        out << line;
+        for (std::size_t n = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1; n < columns; ++n) out << ",0";
+        out << "\n";
+    }
+    if (!out) throw std::runtime_error(_path.string() + ": write failed");
+    rows.close();
+    std::filesystem::remove(_rowsPath);
 }
 
 }  // namespace simulate

@@ -3,7 +3,9 @@
 // samples.csv, purchases.csv, milestones.csv, stalls.csv (one row per sample, purchase,
 // level run and stall, each with its level, run and strategy).
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/simulate/SimulationResult.h"
@@ -31,8 +33,28 @@ public:
 
     // Empty `strategy`: over every strategy's runs.
     static LevelSummary Summarise(const SimulationResult& result, int levelNo, const std::string& strategy = {});
-    static void Write(const SimulationResult& result, const std::filesystem::path& folder);
+    // `samplesWritten`: samples.csv came from a SampleStream already.
+    static void Write(const SimulationResult& result, const std::filesystem::path& folder, bool samplesWritten = false);
     static std::string Html(const SimulationResult& result);
+};
+
+// samples.csv written run by run as a simulation finishes them (in plan order), so that a
+// long one never holds every sample: each run then keeps a thinned copy for the charts.
+class SampleStream {
+public:
+    static constexpr std::size_t ChartPoints = 300;
+
+    explicit SampleStream(const std::filesystem::path& folder);
+    // Writes the run's rows, then thins its samples to ChartPoints.
+    void Add(LevelRun& run);
+    // samples.csv with its header, every row as wide as the widest.
+    void Finish();
+
+private:
+    std::filesystem::path _path;
+    std::filesystem::path _rowsPath;
+    std::ofstream _rows;
+    std::size_t _windmillLevels = 0;
 };
 
 }  // namespace simulate

@@ -22,7 +22,8 @@ std::uint64_t Simulation::RunSeed(std::uint64_t seed, int run, int levelNo) {
 }
 
 SimulationResult Simulation::Run(const engine::AssetDatabase& content, const SimulationPlan& plan,
-                                 const std::function<void(const JobDone&)>& onJobDone) {
+                                 const std::function<void(const JobDone&)>& onJobDone,
+                                 const std::function<void(LevelRun&)>& onRunInOrder) {
     if (plan.runs < 1) throw std::invalid_argument("simulate: at least one run");
     if (plan.strategies.empty()) throw std::invalid_argument("simulate: no strategy");
     for (const std::string& strategy : plan.strategies) BotStrategy::Make(strategy);
@@ -37,6 +38,8 @@ SimulationResult Simulation::Run(const engine::AssetDatabase& content, const Sim
             for (int level = plan.firstLevel; level <= plan.lastLevel; ++level) jobs.push_back({strategy, run, level});
 
     std::vector<std::vector<LevelRun>> results(jobs.size());
+    std::vector<char> finished(jobs.size(), 0);
+    std::size_t handedOn = 0;  // jobs before this one went to onRunInOrder
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     std::exception_ptr failure;
@@ -63,9 +66,20 @@ SimulationResult Simulation::Run(const engine::AssetDatabase& content, const Sim
             std::lock_guard guard(lock);
             ++done;
             if (onJobDone) onJobDone({done, static_cast<int>(jobs.size()), results[i].empty() ? nullptr : &results[i].front()});
+            finished[i] = 1;
+            try {
+                for (; handedOn < jobs.size() && finished[handedOn]; ++handedOn)
+                    if (onRunInOrder)
+                        for (LevelRun& run : results[handedOn]) onRunInOrder(run);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+                failed = true;
+                return;
+            }
         }
     };
-    unsigned threads = plan.threads ? plan.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = plan.threads ? std::min(plan.threads, cores) : cores;
     threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
     std::vector<std::thread> workers;
     for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);

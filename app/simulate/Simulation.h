@@ -46,9 +46,12 @@ public:
     static std::uint64_t RunSeed(std::uint64_t seed, int run, int levelNo);
 
     // Plays the plan. `onJobDone` is called on the worker threads, one call at a time.
+    // `onRunInOrder` gets every level run in plan order as soon as it and those before it
+    // are done, one call at a time, before the result keeps it (it may thin the samples).
     // A job that throws stops the others; the first failure is rethrown here.
     static SimulationResult Run(const engine::AssetDatabase& content, const SimulationPlan& plan,
-                                const std::function<void(const JobDone&)>& onJobDone = {});
+                                const std::function<void(const JobDone&)>& onJobDone = {},
+                                const std::function<void(LevelRun&)>& onRunInOrder = {});
 };
 
 }  // namespace simulate

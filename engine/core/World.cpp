@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/SaveStatus.h"
 
 namespace engine {
 namespace {
@@ -508,7 +509,7 @@ std::string World::ActiveSceneName() const {
 }
 
 Preferences& World::Prefs() {
-    if (!_prefs) _prefs = std::make_unique<Preferences>(_options.dataFolder);
+    if (!_prefs) _prefs = std::make_unique<Preferences>(_options.dataFolder, &Get<SaveStatus>(), &StampClock());
     return *_prefs;
 }
 

@@ -42,6 +42,9 @@ struct WorldOptions {
     std::filesystem::path dataFolder;
     // Borrowed; null uses the system clock.
     const WallClock* wallClock = nullptr;
+    // Dates the copies of damaged files the world sets aside, saves and preferences alike.
+    // Borrowed; null uses the system clock, whatever the game's wall clock is.
+    const WallClock* stampClock = nullptr;
 };
 
 using SceneBuilder = std::function<void(World&)>;
@@ -129,6 +132,7 @@ public:
     Preferences& Prefs();
     const std::filesystem::path& DataFolderPath() const { return _options.dataFolder; }
     const WallClock& GetWallClock() const { return *_wallClock; }
+    const WallClock& StampClock() const { return _options.stampClock ? *_options.stampClock : _systemClock; }
 
     // --- used by GameObject, Transform and Behaviour -----------------------
     void AttachComponent(GameObject& owner, std::unique_ptr<Component> component);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/io/FileSystem.h"
+
 namespace engine {
 namespace {
 
@@ -22,7 +24,7 @@ std::string Reason() { return std::strerror(errno); }
 struct Fd {
     int fd = -1;
     ~Fd() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) FileSystem::Current().Close(fd);
     }
 };
 
@@ -62,20 +64,21 @@ std::string FileIO::ReadText(const std::string& path, Links links) {
 void FileIO::WriteTextAtomic(const std::string& path, const std::string& text, bool flush) {
     std::filesystem::path target(path);
     std::string temp = path + ".tmp";
+    FileSystem& fs = FileSystem::Current();
     Step(WriteStep::Open, path);
     {
         Fd f;
         // A temporary file left by an earlier crash is replaced, never reused: reopening it
         // would keep its permission bits, or write through it if it had become a link.
-        if (::unlink(temp.c_str()) != 0 && errno != ENOENT) throw IoError(path, Reason());
-        f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fs.Unlink(temp.c_str()) != 0 && errno != ENOENT) throw IoError(path, Reason());
+        f.fd = fs.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (f.fd < 0) throw IoError(path, Reason());
         try {
             Step(WriteStep::Write, path);
             const char* p = text.data();
             std::size_t left = text.size();
             while (left > 0) {
-                ssize_t n = ::write(f.fd, p, left);
+                ssize_t n = fs.Write(f.fd, p, left);
                 if (n < 0) {
                     if (errno == EINTR) continue;
                     throw IoError(path, Reason());
@@ -84,36 +87,36 @@ void FileIO::WriteTextAtomic(const std::string& path, const std::string& text, b
                 left -= static_cast<std::size_t>(n);
             }
             Step(WriteStep::Flush, path);
-            if (flush && ::fsync(f.fd) != 0) throw IoError(path, Reason());
+            if (flush && fs.Sync(f.fd) != 0) throw IoError(path, Reason());
         } catch (...) {
-            ::unlink(temp.c_str());
+            fs.Unlink(temp.c_str());
             throw;
         }
     }
     try {
         Step(WriteStep::Rename, path);
     } catch (...) {
-        ::unlink(temp.c_str());
+        fs.Unlink(temp.c_str());
         throw;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (fs.Rename(temp.c_str(), path.c_str()) != 0) {
         std::string reason = Reason();
-        ::unlink(temp.c_str());
+        fs.Unlink(temp.c_str());
         throw IoError(path, reason);
     }
     if (flush) {
         // The rename itself must reach the disk too.
         std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
         Fd dir;
-        dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir.fd >= 0) ::fsync(dir.fd);
+        dir.fd = fs.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (dir.fd >= 0) fs.Sync(dir.fd);
     }
 }
 
 bool FileIO::MoveAside(const std::string& path, const std::string& newPath) {
     // A link is moved as the link, wherever it leads.
     if (!Exists(path) && !IsLink(path)) return false;
-    if (::rename(path.c_str(), newPath.c_str()) != 0) throw IoError(path, Reason());
+    if (FileSystem::Current().Rename(path.c_str(), newPath.c_str()) != 0) throw IoError(path, Reason());
     return true;
 }
 

@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileIO.h"
+#include "engine/io/SaveStatus.h"
 
 namespace engine {
 
-Preferences::Preferences(std::filesystem::path folder) : _folder(std::move(folder)) {
+Preferences::Preferences(std::filesystem::path folder, SaveStatus* status, const WallClock* stampClock)
+    : _folder(std::move(folder)), _status(status), _stampClock(stampClock) {
     if (!_folder.empty()) Load();
 }
 
@@ -43,19 +45,39 @@ void Preferences::Load() {
             if (value.is_number_integer()) _values[key] = value.get<int>();
     } catch (const std::exception& e) {
         // A damaged preferences file must not stop the game; keep it for inspection.
-        std::string aside = path + ".corrupt-" + SystemWallClock().UtcNow().ToIso8601(true);
-        FileIO::MoveAside(path, aside);
-        Log::Warning(path + " could not be read (" + e.what() + "); moved to " + aside + " and starting with defaults");
+        const DateTime now = _stampClock ? _stampClock->UtcNow() : SystemWallClock().UtcNow();
+        std::string aside = path + ".corrupt-" + now.ToIso8601(true);
         _values.clear();
+        try {
+            FileIO::MoveAside(path, aside);
+        } catch (const IoError& failure) {
+            if (!_status) throw;
+            // Left where it is: the first write that lands replaces it.
+            Log::Warning(path + " could not be read (" + e.what() + ") nor set aside (" + failure.Reason() +
+                         "); starting with defaults");
+            return;
+        }
+        Log::Warning(path + " could not be read (" + e.what() + "); moved to " + aside + " and starting with defaults");
+        if (_status) _status->SetAside(path, aside);
     }
 }
 
-void Preferences::Save() const {
+void Preferences::Save() {
     if (_folder.empty()) return;
-    DataFolder::Ensure(_folder);
     nlohmann::json json = nlohmann::json::object();
     for (auto& [key, value] : _values) json[key] = value;
-    FileIO::WriteTextAtomic(DataFolder::PathOf(_folder, FileName), json.dump());
+    const std::string path = DataFolder::PathOf(_folder, FileName);
+    try {
+        DataFolder::Ensure(_folder);
+        FileIO::WriteTextAtomic(path, json.dump());
+    } catch (const IoError& e) {
+        if (!_status) throw;
+        _unsaved = true;
+        _status->Failed(path, e.Reason());
+        return;
+    }
+    _unsaved = false;
+    if (_status) _status->Written(path);
 }
 
 }  // namespace engine

@@ -56,12 +56,14 @@ engine::AssetRef<LevelSettings> BaseLevelController::GetLevelContent() {
     const bool repeating = _currentLevelNo - 1 >= static_cast<int>(_allLevels.size());
     const auto& list = repeating ? _randomRepeatLevels : _allLevels;
     const char* listName = repeating ? "_randomRepeatLevels" : "_allLevels";
+    // As a designer knows the lists.
+    const char* listWords = repeating ? "the repeat levels" : "the level list";
     if (list.empty()) throw std::out_of_range(std::string("BaseLevelController: ") + listName + " is empty");
-    MendStoredIndices(levels, static_cast<int>(list.size()), listName);
+    MendStoredIndices(levels, static_cast<int>(list.size()), listWords);
     return list[static_cast<std::size_t>(levels.CurrentLevelIndex())];
 }
 
-void BaseLevelController::MendStoredIndices(LevelSaveManager& levels, int listSize, const char* listName) {
+void BaseLevelController::MendStoredIndices(LevelSaveManager& levels, int listSize, const char* listWords) {
     const int index = levels.CurrentLevelIndex();
     const auto outOfRepeatRange = [this](std::int32_t i) {
         return i < 0 || i >= static_cast<int>(_randomRepeatLevels.size());
@@ -74,11 +76,11 @@ void BaseLevelController::MendStoredIndices(LevelSaveManager& levels, int listSi
     // entries it still has, stored at once so the next level follows on from here.
     std::string warning = "level.dat: ";
     if (indexOutside)
-        warning += "CurrentLevelIndex " + std::to_string(index) + " is outside " + listName + " (" +
-                   std::to_string(listSize) + " levels); playing its first level";
+        warning += std::string("the saved level is outside ") + listWords + " (" + std::to_string(listSize) +
+                   " levels); playing the first of them";
     if (dropped > 0)
         warning += std::string(indexOutside ? "; " : "") + "dropped " + std::to_string(dropped) +
-                   " LevelIndicesToRepeat entries outside _randomRepeatLevels (" +
+                   " saved repeat entries outside the repeat levels (" +
                    std::to_string(_randomRepeatLevels.size()) + " levels)";
     engine::Log::Warning(warning);
     if (indexOutside) levels.SetCurrentLevelIndex(0, false);

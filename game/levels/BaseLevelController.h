@@ -64,7 +64,7 @@ private:
     engine::AssetRef<LevelSettings> GetLevelContent();
     // A stored index outside its list, or repeat entries outside the repeat list, are
     // mended once: the list's first level and the entries still in range are stored.
-    void MendStoredIndices(LevelSaveManager& levels, int listSize, const char* listName);
+    void MendStoredIndices(LevelSaveManager& levels, int listSize, const char* listWords);
     void IncreaseLevelNo();
     engine::Transform* LevelParent() const;
 };

@@ -79,7 +79,8 @@ void LevelController::PrepareLevel() {
     _currency = progression.Currency();
     if (_currency < 0) _currency = level.InitialCurrency;
     _incomeLevel = progression.IncomeLevel();
-    _incomeCost = _incomeLevel != 0 ? progression.IncomeCost() : IncomeSettings().InitialPurchaseCost;
+    // A price the save could not keep (below 0) starts over.
+    _incomeCost = _incomeLevel != 0 && progression.IncomeCost() >= 0 ? progression.IncomeCost() : IncomeSettings().InitialPurchaseCost;
     EventManager::IncomeCostChangedEvent.Raise();
     InitChargers();
     // The next station is chosen before the windmills are restored: a windmill takes its
@@ -97,11 +98,19 @@ void LevelController::InitChargers() {
     for (const ChargerSaveData& record : Data().ProgressionSaveManager().Chargers()) {
         // A record of another level's stations (content changed since the save) fits none of these.
         if (record.Id < 0 || record.Id >= static_cast<int>(chargers.size())) {
-            engine::Log::Warning("progression.dat: charger record " + std::to_string(record.Id) + " fits none of the " +
-                                 std::to_string(chargers.size()) + " chargers of the level; skipped");
+            engine::Log::Warning("progression.dat: the saved station " + std::to_string(record.Id) + " is not one of the level's " +
+                                 std::to_string(chargers.size()) + " stations; skipped");
             continue;
         }
-        chargers[static_cast<std::size_t>(record.Id)]->LoadData(record);
+        Charger& charger = *chargers[static_cast<std::size_t>(record.Id)];
+        ChargerSaveData loaded = record;
+        // Charging stops at the capacity, so no save holds more; the level's capacity may have shrunk since.
+        if (loaded.ChargedAmount > charger.ChargeCapacity()) {
+            engine::Log::Warning("progression.dat: the saved station " + std::to_string(record.Id) + " holds more than its capacity " +
+                                 std::to_string(static_cast<int>(charger.ChargeCapacity())) + "; filled to it");
+            loaded.ChargedAmount = charger.ChargeCapacity();
+        }
+        charger.LoadData(loaded);
     }
 }
 
@@ -171,15 +180,17 @@ void LevelController::OnLevelSuccess() {
     Data().BeginLevelChange(Data().LevelSaveManager().CurrentLevelNo() + 1);
     BaseLevelController::OnLevelSuccess();
     EntityController().Reset();
-    Data().ProgressionSaveManager().ClearData();
+    Data().ClearProgressionOfLevelChange();
     Data().EndLevelChange();
     _levelFinished = true;
 }
 
 void LevelController::SaveData() {
-    if (!_dataManager || !_levelFacade) return;
+    if (!_dataManager) return;
+    // What an earlier save could not write goes first; progression.dat never runs ahead of level.dat.
+    if (!Data().CatchUp()) return;
     // The finished level's state would otherwise become the next level's start.
-    if (_levelFinished) return;
+    if (!_levelFacade || _levelFinished) return;
     ProgressionSaveManager& progression = Data().ProgressionSaveManager();
     progression.SetCurrency(_currency, false);
     progression.SetIncomeLevel(_incomeLevel, false);

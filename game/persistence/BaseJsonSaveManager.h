@@ -25,13 +25,16 @@ public:
     virtual void Init(const std::string& dataName) {
         if (_location.folder.empty() || !_location.wallClock)
             throw std::logic_error(dataName + ": no data folder to open it in");
-        engine::DataFolder::Ensure(_location.folder);
+        EnsureFolder();
         _serializer = std::make_unique<JsonSerializer<T>>(engine::DataFolder::PathOf(_location.folder, dataName),
-                                                          *_location.wallClock);
+                                                          *_location.wallClock, _location.status);
     }
 
     virtual void SaveData() { Serializer().SaveData(); }
     virtual void ClearData() { Serializer().ClearData(); }
+
+    // The file lags behind the record: its last write failed. False before the file is opened.
+    bool Unsaved() const { return _serializer && _serializer->Unsaved(); }
 
     void SetLocation(SaveLocation location) { _location = std::move(location); }
     const SaveLocation& Location() const { return _location; }
@@ -40,5 +43,15 @@ protected:
     std::unique_ptr<JsonSerializer<T>> _serializer;
 
 private:
+    // A folder that cannot be made is reported like a write that fails, when there is a
+    // status to report to: the serializer's own first write then says why.
+    void EnsureFolder() const {
+        try {
+            engine::DataFolder::Ensure(_location.folder);
+        } catch (const engine::IoError&) {
+            if (!_location.status) throw;
+        }
+    }
+
     SaveLocation _location;
 };

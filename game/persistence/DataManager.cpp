@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/SaveStatus.h"
 #include "game/util/Consts.h"
 
 void DataManager::Describe(engine::TypeBuilder<DataManager>& type) {
@@ -14,7 +15,7 @@ void DataManager::Describe(engine::TypeBuilder<DataManager>& type) {
 }
 
 void DataManager::OnAttached() {
-    const SaveLocation location{GetWorld().DataFolderPath(), &GetWorld().GetWallClock()};
+    const SaveLocation location{GetWorld().DataFolderPath(), &GetWorld().StampClock(), &GetWorld().Get<engine::SaveStatus>()};
     _levelSaveManager.SetLocation(location);
     _progressionSaveManager.SetLocation(location);
 }
@@ -22,18 +23,54 @@ void DataManager::OnAttached() {
 void DataManager::Init() {
     auto& prefs = GetWorld().Prefs();
     if (prefs.GetInt(FirstSessionKey, 1) != 0) {
-        // Reset before marking the first run done: a reset that fails is tried again next time.
+        // Reset before marking the first run done: a reset that fails is tried again next
+        // time, unless a later save of this run lands (CatchUp).
         ClearAllData();
-        prefs.SetInt(FirstSessionKey, 0);
+        _firstRunPending = true;
+        MarkFirstRunDone();
     }
     _levelSaveManager.Init(Consts::FileNames::LEVELDATA);
     _progressionSaveManager.Init(Consts::FileNames::PROGRESSIONDATA);
     FinishCutLevelChange();
 }
 
+void DataManager::MarkFirstRunDone() {
+    if (!_firstRunPending || _levelSaveManager.Unsaved() || _progressionSaveManager.Unsaved()) return;
+    GetWorld().Prefs().SetInt(FirstSessionKey, 0);
+    _firstRunPending = false;
+}
+
 void DataManager::BeginLevelChange(std::int32_t levelNo) { GetWorld().Prefs().SetInt(LevelChangeKey, levelNo); }
 
-void DataManager::EndLevelChange() { GetWorld().Prefs().DeleteKey(LevelChangeKey); }
+void DataManager::EndLevelChange() {
+    // The mark stays while the change is on the disk only in part.
+    if (!_clearPending) GetWorld().Prefs().DeleteKey(LevelChangeKey);
+}
+
+void DataManager::ClearProgressionOfLevelChange() {
+    if (_levelSaveManager.Unsaved()) {
+        _progressionSaveManager.Serializer().SetData(ProgressionSaveData{});
+        _clearPending = true;
+        return;
+    }
+    _progressionSaveManager.ClearData();
+}
+
+void DataManager::WriteProgressionClear() {
+    _progressionSaveManager.SaveData();
+    if (_progressionSaveManager.Unsaved()) return;
+    _clearPending = false;
+    EndLevelChange();
+}
+
+bool DataManager::CatchUp() {
+    if (_levelSaveManager.Unsaved()) _levelSaveManager.SaveData();
+    if (_levelSaveManager.Unsaved()) return false;
+    if (_clearPending) WriteProgressionClear();
+    GetWorld().Prefs().WriteUnsaved();
+    MarkFirstRunDone();
+    return true;
+}
 
 void DataManager::FinishCutLevelChange() {
     auto& prefs = GetWorld().Prefs();

@@ -6,7 +6,12 @@
 // between the writes would start the next level from the finished one's progression.
 // The change is marked in the preferences while it runs; a start that finds the mark
 // with level.dat already on the new level clears progression.dat as the change would have.
-// Depends on the world's data folder, preferences and wall clock.
+//
+// A write that fails (a full disk, a read-only folder) leaves the file as it was and the
+// record in memory; SaveStatus tells the player, and CatchUp writes it at the next save
+// point. progression.dat is never written ahead of level.dat: while a level change cannot
+// reach level.dat, the finished level's progression stays on the disk beside it.
+// Depends on the world's data folder, preferences, stamp clock and SaveStatus.
 #pragma once
 
 #include "game/frame/BaseController.h"
@@ -37,6 +42,12 @@ public:
     // Bracket the writes of a level change to `levelNo`.
     void BeginLevelChange(std::int32_t levelNo);
     void EndLevelChange();
+    // A level change's clear of progression.dat: written now, or, while level.dat lags
+    // behind, in memory only until CatchUp writes both in order.
+    void ClearProgressionOfLevelChange();
+    // Writes what earlier failures left unwritten, level.dat first. False while level.dat
+    // still cannot be written: progression.dat must then not be written either.
+    bool CatchUp();
 
 protected:
     void OnAttached() override;
@@ -44,6 +55,13 @@ protected:
 private:
     void FinishCutLevelChange();
 
+    void WriteProgressionClear();
+    void MarkFirstRunDone();
+
     ::LevelSaveManager _levelSaveManager;
     ::ProgressionSaveManager _progressionSaveManager;
+    // A level change whose clear of progression.dat waits for level.dat.
+    bool _clearPending = false;
+    // The first run's reset did not reach the disk yet: the run is not marked done.
+    bool _firstRunPending = false;
 };

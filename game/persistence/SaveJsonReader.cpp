@@ -81,6 +81,10 @@ void SaveJsonReader::Read(std::string_view text, SaveSlot root) {
     if (text.empty()) throw SaveFormatError("", "the file is empty");
     SaveJsonReader reader(root);
     nlohmann::json::sax_parse(text, &reader);
+    // Properties, but none of this record's: another file's save (level.dat and
+    // progression.dat swapped), not one to read as defaults and overwrite.
+    if (reader._rootKnown == 0 && reader._rootUnknown > 0)
+        throw SaveFormatError("", "none of its properties belong in this file (another file's save?)");
 }
 
 SaveSlot SaveJsonReader::Next() {
@@ -124,6 +128,7 @@ bool SaveJsonReader::key(std::string& name) {
     Frame& frame = _frames[_depth - 1];
     frame.field = nullptr;
     frame.current = frame.container.ops->field(frame.container.target, name, &frame.field);
+    if (_depth == 1) ++(frame.current.target ? _rootKnown : _rootUnknown);
     return true;
 }
 

@@ -160,4 +160,7 @@ private:
     std::array<Frame, 8> _frames{};
     std::size_t _depth = 0;
     int _skipDepth = 0;
+    // The root record's properties: its own, and others.
+    int _rootKnown = 0;
+    int _rootUnknown = 0;
 };

@@ -69,7 +69,7 @@ void Windmill::LoadData(const WindmillSaveData& windmillSaveData) {
     const std::int32_t level = Settings().ClampLevel(windmillSaveData.Level);
     if (level != windmillSaveData.Level) {
         // An edited save, or content changed since.
-        engine::Log::Warning("Windmill on point " + std::to_string(_id) + ": stored Level " +
+        engine::Log::Warning("Windmill on point " + std::to_string(_id) + ": the saved level " +
                              std::to_string(windmillSaveData.Level) + " is outside 1.." + std::to_string(maxLevel) +
                              "; restored at level " + std::to_string(level));
     }

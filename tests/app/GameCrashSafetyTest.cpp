@@ -1,19 +1,27 @@
 // Killing the real game at any moment loses nothing it saved. The headless game plays on one
 // data folder (buying, merging, upgrading, taking the next level, moving the wall clock,
-// pausing and resuming, which saves) and is killed with SIGKILL after a random delay, then
-// started again on the same folder, 200 times, mostly while it plays, sometimes while it
-// starts up. The script dumps the game state right before every pause, so every
-// progression the game saves is one it dumped (or the defaults a level change writes). After
-// every kill:
-//   - the folder holds only the save files, the preferences and at most their temporary
-//     siblings, never a set-aside copy: nothing was found damaged; the folder is 0700, files 0600;
+// pausing and resuming, which saves) and is killed with SIGKILL, then started again on the
+// same folder, 200 times, mostly while it plays, sometimes while it starts up. The script
+// dumps the game state right before every pause, so every progression the game saves is one
+// it dumped (or the defaults a level change writes).
+//
+// Nothing here depends on how fast the machine is: a kill while the game plays comes once the
+// game has written a dump chosen at random (its own progress), so a loaded machine kills at
+// the same places, only later; what each run must have printed is decided from the files and
+// dumps it left, never from when the kill came. After every kill:
+//   - the folder holds only the save files, the preferences, the lock file and at most their
+//     temporary siblings, never a set-aside copy: nothing was found damaged; the folder is
+//     0700, files 0600;
 //   - both save files read, level.dat's level never goes back, and progression.dat holds a
 //     state dumped on that very level;
 //   - the next run starts from them: its first dump, taken before any game time passes, shows
 //     the saved state;
-//   - no run printed a warning or an error, but for the one a start gives when it finishes a
-//     level change the kill cut short (level.dat on the new level, progression.dat not cleared
-//     yet, the change still marked in the preferences).
+//   - no run printed a warning or an error but the one recovery a start is designed to make:
+//     a level change the kill cut short (level.dat on the new level, progression.dat not
+//     cleared yet, the change still marked in the preferences) is finished by clearing
+//     progression.dat for the new level. A run that finds such a cut change must say so if
+//     it got as far as its first dump, may say so if it was killed before, and the state it
+//     leaves is then the new level from its start.
 // WINDCHARGE_KILLS and WINDCHARGE_KILL_SEED override the count and the seed (scripts/kill-loop).
 #include <gtest/gtest.h>
 #include <fmt/format.h>
@@ -116,6 +124,14 @@ std::string Complaints(const Folders& folders, int run) {
     return complaints;
 }
 
+// Waits until the run has written `dump` (its own progress) or has ended. The bound only
+// catches a game that hangs; a slow machine reaches the dump later, at the same place.
+void WaitForDump(testing_support::ChildProcess& game, const fs::path& dump) {
+    const auto spawned = std::chrono::steady_clock::now();
+    while (!fs::exists(dump) && game.Running() && std::chrono::steady_clock::now() - spawned < std::chrono::minutes(5))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
 testing_support::ChildProcess Start(const Folders& folders, int run, const std::string& script) {
     const fs::path scriptFile = folders.logs / (std::to_string(run) + ".script");
     std::ofstream(scriptFile) << script;
@@ -125,10 +141,10 @@ testing_support::ChildProcess Start(const Folders& folders, int run, const std::
         (folders.logs / (std::to_string(run) + ".out")).string(), (folders.logs / (std::to_string(run) + ".err")).string());
 }
 
-// What the data folder may hold after a kill: the saves, the preferences and a temporary
-// sibling of each that a kill left behind; every one private to the user.
+// What the data folder may hold after a kill: the saves, the preferences, the lock file and a
+// temporary sibling of each save that a kill left behind; every one private to the user.
 void ExpectOnlySaveFiles(const fs::path& data, int kill) {
-    static const std::set<std::string> allowed = {"level.dat",     "progression.dat",     "prefs.json",
+    static const std::set<std::string> allowed = {"level.dat",     "progression.dat",     "prefs.json",      "windcharge.lock",
                                                   "level.dat.tmp", "progression.dat.tmp", "prefs.json.tmp"};
     struct stat st {};
     ASSERT_EQ(::stat(data.c_str(), &st), 0);
@@ -147,9 +163,10 @@ void ExpectOnlySaveFiles(const fs::path& data, int kill) {
 TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFromThem) {
     const int kills = EnvInt("WINDCHARGE_KILLS", 200);
     std::mt19937 random(static_cast<unsigned>(EnvInt("WINDCHARGE_KILL_SEED", 15)));
-    std::uniform_int_distribution<int> delayMillis(0, 150);
-    std::chrono::duration<double> startUp{0.02};  // until the first dump, measured once
-    bool startUpMeasured = false;
+    // A kill in play comes after the run's dump number 0 to 11, and a moment more.
+    std::uniform_int_distribution<int> killAfterDump(-1, 11);
+    std::uniform_int_distribution<int> momentMicros(0, 3000);
+    std::chrono::duration<double> startUp{0.02};  // a start-up's length, for kills inside it only
     int startUpKills = 0;
     Folders folders;
 
@@ -161,7 +178,9 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     int survived = 0;
     int cutLevelChanges = 0;
     int highestWindmill = 0;
-    std::string expectedComplaints;  // of the next run
+    // The recovery the next run's start must make (a level change the kill cut short), if any.
+    std::string cutChangeWarning;
+    int recoveriesSeen = 0;
 
     // The start of run `run` shows what the kill before it left.
     auto checkStart = [&](int run) {
@@ -190,26 +209,36 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     };
 
     for (int run = 0; run < kills; ++run) {
-        // Most kills come while the game plays, counted from its first dump (so a slower build,
-        // a sanitizer's say, kills at the same places); one in eight while it starts up.
+        // Most kills come while the game plays, after a dump of its own; one in eight while it
+        // starts up (wherever that falls, it is checked the same way).
         const auto spawned = std::chrono::steady_clock::now();
         testing_support::ChildProcess game = Start(folders, run, PlayScript(folders.dumps, run));
+        const fs::path started = folders.dumps / (std::to_string(run) + "-start.json");
         if (random() % 8 == 0) {
             ++startUpKills;
             std::this_thread::sleep_for(startUp * (static_cast<double>(random() % 1000) / 1000));
         } else {
-            const fs::path started = folders.dumps / (std::to_string(run) + "-start.json");
-            while (!fs::exists(started) && game.Running() && std::chrono::steady_clock::now() - spawned < std::chrono::seconds(30))
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (!startUpMeasured) startUp = std::chrono::steady_clock::now() - spawned;
-            startUpMeasured = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMillis(random)));
+            WaitForDump(game, started);
+            startUp = std::max(startUp, std::chrono::duration<double>(std::chrono::steady_clock::now() - spawned));
+            const int after = killAfterDump(random);
+            if (after >= 0) WaitForDump(game, folders.dumps / (std::to_string(run) + "-" + std::to_string(after) + ".json"));
+            std::this_thread::sleep_for(std::chrono::microseconds(momentMicros(random)));
         }
         ASSERT_TRUE(game.Running()) << "run " << run << " ended by itself, status " << game.Status() << "\n"
                                     << Printed(folders, run);
         game.Kill();
         ASSERT_TRUE(game.KilledBySigkill());
-        EXPECT_EQ(Complaints(folders, run), expectedComplaints) << "run " << run;
+        // The designed recovery, said once by the start that makes it: always when the run got
+        // to its first dump, perhaps when it was killed before.
+        const std::string complaints = Complaints(folders, run);
+        const bool reachedStart = fs::exists(started);
+        if (cutChangeWarning.empty() || complaints.empty())
+            EXPECT_EQ(complaints, reachedStart ? cutChangeWarning : std::string()) << "run " << run;
+        else
+            EXPECT_EQ(complaints, cutChangeWarning) << "run " << run;
+        const bool recovered = !cutChangeWarning.empty() && complaints == cutChangeWarning;
+        recoveriesSeen += recovered ? 1 : 0;
+        if (recovered || reachedStart) cutChangeWarning.clear();
         checkStart(run);
         learnDumps(run);
 
@@ -231,16 +260,18 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
         // A level is taken before its first dump, never two.
         EXPECT_LE(level.CurrentLevelNo, highestDumpedLevel + 1) << "after kill " << run;
         json state = FromSave(progression);
-        expectedComplaints.clear();
-        const json prefs = ReadJson(folders.data / "prefs.json");
+        const json prefs = fs::exists(folders.data / "prefs.json") ? ReadJson(folders.data / "prefs.json") : json::object();
         if (prefs.value("LevelChangeTo", 0) == level.CurrentLevelNo && state != defaults) {
-            // Cut between the two writes of a level change: the next start clears progression.dat.
-            ++cutLevelChanges;
-            expectedComplaints = "warning: " + (folders.data / "progression.dat").string() + ": the change to level " +
-                                 std::to_string(level.CurrentLevelNo) + " was cut short; cleared it for that level\n";
+            // Cut between the two writes of a level change (by this kill, or left by a start
+            // killed before it finished the change): the next start clears progression.dat.
+            if (cutChangeWarning.empty()) ++cutLevelChanges;
+            cutChangeWarning = "warning: " + (folders.data / "progression.dat").string() + ": the change to level " +
+                               std::to_string(level.CurrentLevelNo) + " was cut short; cleared it for that level\n";
             EXPECT_TRUE(dumped[level.CurrentLevelNo - 1].contains(state.dump())) << "after kill " << run;
             progression = ProgressionSaveData{};
             state = defaults;
+        } else {
+            cutChangeWarning.clear();
         }
         if (state != defaults) {
             EXPECT_TRUE(dumped[level.CurrentLevelNo].contains(state.dump()))
@@ -258,14 +289,76 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
                                                                    (folders.dumps / (std::to_string(kills) + "-start.json")).string() + "\n");
     EXPECT_EQ(last.Wait(), 0) << Printed(folders, kills);
     checkStart(kills);
-    EXPECT_EQ(Complaints(folders, kills), expectedComplaints);
+    EXPECT_EQ(Complaints(folders, kills), cutChangeWarning);
 
     std::size_t states = 0;
     for (const auto& [_, dumpedOnLevel] : dumped) states += dumpedOnLevel.size();
     std::printf("kills: %d, %d of them while the game started up; %d after the first save, each checked in full; "
-                "levels reached: %d, level changes cut short: %d, highest windmill: %d, progressions dumped: %zu\n",
-                kills, startUpKills, survived, lastLevelNo, cutLevelChanges, highestWindmill, states);
+                "levels reached: %d, level changes cut short: %d (finished by a start: %d), highest windmill: %d, "
+                "progressions dumped: %zu\n",
+                kills, startUpKills, survived, lastLevelNo, cutLevelChanges, recoveriesSeen, highestWindmill, states);
     EXPECT_GT(lastLevelNo, 1) << "the runs never took a level";
     EXPECT_GT(highestWindmill, 1) << "the runs never merged";
     EXPECT_GT(survived, kills * 3 / 4) << "most kills must come after the first save";
+}
+
+// The same kill-loop on a disk that stops taking saves: each run saves at a pause, then its
+// data folder fails one way or another (full, a short write, read-only, fsync or rename
+// failing; the file layer plays it, as root cannot be kept out of a folder) and the game
+// plays on, pausing (saving) and taking levels in memory. It is then killed, or quits by
+// itself. The game never exits abnormally, quitting exits 0 naming why it could not save,
+// every file written before the disk failed is intact, and the next run starts from it.
+TEST(GameCrashSafety, SavesWrittenBeforeTheDiskFailedSurviveKillsAndQuitsAndTheNextRunStartsFromThem) {
+    const int runs = EnvInt("WINDCHARGE_FAULT_RUNS", 30);
+    static const char* const faults[] = {"full", "short-write", "read-only", "sync", "rename"};
+    std::mt19937 random(static_cast<unsigned>(EnvInt("WINDCHARGE_KILL_SEED", 15)));
+    Folders folders;
+    std::optional<json> saved;  // the state the last run saved before its disk failed
+    int quits = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto dump = [&](const std::string& name) { return folders.dumps / (std::to_string(run) + "-" + name + ".json"); };
+        const bool quitsItself = random() % 3 == 0;
+        std::string script = "timescale 0\nwait 0.05\ndump " + dump("start").string() + "\ntimescale 1\n";
+        for (int i = 0; i < 3; ++i) script += "tap Windmill\nwait 0.5\ndown @Point1\nhold 0.6\nmove @Point0\nwait 0.2\nup\nwait 0.3\n";
+        script += "timescale 0\ndump " + dump("saved").string() + "\npause\nresume\nconsole disk " + faults[run % 5] + "\ntimescale 1\n";
+        for (int i = 0; i < (quitsItself ? 5 : 200); ++i)
+            script += fmt::format("tap Windmill\ntap Income\ntap Stage\nwait 0.05\ntap Button\nclock +5\nwait 0.3\ndump {}\npause\nresume\n",
+                                  dump(std::to_string(i)).string());
+        if (quitsItself) script += "quit\n";
+        testing_support::ChildProcess game = Start(folders, run, script);
+
+        WaitForDump(game, dump("start"));
+        if (saved && fs::exists(dump("start"))) {
+            const json start = ReadJson(dump("start"));
+            EXPECT_EQ(FromDump(start), saved->at("progression")) << "run " << run << " starts from what was saved";
+            EXPECT_EQ(start["level"], saved->at("level")) << "run " << run;
+        }
+        if (quitsItself) {
+            game.Wait();
+            ++quits;
+            EXPECT_EQ(game.ExitCode(), 0) << "run " << run << "\n" << Printed(folders, run);
+            EXPECT_NE(Printed(folders, run).find("windcharge: progress could not be saved: "), std::string::npos)
+                << "run " << run << "\n" << Printed(folders, run);
+        } else {
+            WaitForDump(game, dump(std::to_string(std::uniform_int_distribution<int>(0, 10)(random))));
+            ASSERT_TRUE(game.Running()) << "run " << run << " ended by itself, status " << game.Status() << "\n"
+                                        << Printed(folders, run);
+            game.Kill();
+            if (fs::exists(dump("1"))) {
+                EXPECT_NE(Printed(folders, run).find("Progress could not be saved: "), std::string::npos)
+                    << "run " << run << ": the disk never failed\n" << Printed(folders, run);
+            }
+        }
+        ASSERT_TRUE(fs::exists(dump("saved"))) << "run " << run << "\n" << Printed(folders, run);
+        ExpectOnlySaveFiles(folders.data, run);
+        const json before = ReadJson(dump("saved"));
+        const auto progression =
+            SaveJson::Read<ProgressionSaveData>(engine::FileIO::ReadText((folders.data / "progression.dat").string()));
+        const auto level = SaveJson::Read<LevelSaveData>(engine::FileIO::ReadText((folders.data / "level.dat").string()));
+        EXPECT_EQ(FromSave(progression), FromDump(before)) << "run " << run << " (" << faults[run % 5] << ")";
+        EXPECT_EQ(level.CurrentLevelNo, before["level"]) << "run " << run;
+        saved = json{{"progression", FromSave(progression)}, {"level", level.CurrentLevelNo}};
+        if (HasFailure()) break;
+    }
+    std::printf("runs on a failing disk: %d, %d of them quit by themselves\n", runs, quits);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -128,6 +130,13 @@ TEST_F(SimulateCommand, FlagsALevelTheBotCouldNotFinish) {
     EXPECT_NE(err.find("level 1 save run 0: not finished"), std::string::npos) << err;
 }
 
+// Mended: --jobs 10000 started 10000 threads.
+TEST(SimulateOptions, JobsAreCappedAtTheCores) {
+    const auto options = app::ParseSimulateOptions({"--jobs", "10000"});
+    EXPECT_EQ(options.plan.threads, std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(app::ParseSimulateOptions({"--jobs", "1"}).plan.threads, 1u);
+}
+
 TEST_F(SimulateCommand, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--levels", "3-1"}, "--levels '3-1'"},
@@ -141,6 +150,9 @@ TEST_F(SimulateCommand, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
         {{"--max-seconds", "x"}, "--max-seconds 'x'"},
         {{"--jobs", "-1"}, "--jobs '-1'"},
         {{"--fast"}, "unknown option '--fast'"},
+        // Mended: counts without bound held every sample until memory ran out.
+        {{"--runs", "100000000"}, "--runs 100000000: at most 1000 runs"},
+        {{"--levels", "1-10000", "--runs", "1000"}, "10000 levels x 1000 runs x 3 strategies is 30000000 level runs; at most 20000"},
     };
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(args.front());

@@ -62,6 +62,10 @@ public:
         if (_pid > 0) ::kill(_pid, SIGKILL);
         Wait();
     }
+    // Sends `signal` and returns at once.
+    void Signal(int signal) {
+        if (_pid > 0) ::kill(_pid, signal);
+    }
     // Waits for the end; the wait status.
     int Wait() {
         if (_pid > 0) {

@@ -101,3 +101,29 @@ TEST(ReportWriter, SummarisesEachStrategyApart) {
     const std::string html = ReportWriter::Html(result);
     EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td class=\"name\">save</td><td>1</td><td>1</td><td>400.0</td>"), std::string::npos);
 }
+
+// Mended: a long simulation held every sample of every run until the report (20.9 GB for
+// 100 million runs). The stream writes each run's rows as it comes and keeps a thinned copy.
+TEST(SampleStream, WritesEverySampleAsItComesAndKeepsAThinnedCopyForTheCharts) {
+    testing_support::TempFolder folder;
+    SimulationResult whole = TwoLevels();
+    LevelRun longRun;
+    longRun.levelNo = 3;
+    longRun.strategy = "save";
+    for (int t = 0; t < 1000; ++t) longRun.samples.push_back({t * 2.0, t, 0.5, {1, 2, 3}});
+    whole.runs.push_back(longRun);
+    std::filesystem::create_directories(folder.Path() / "all");
+    ReportWriter::Write(whole, folder.Path() / "all");
+
+    SampleStream stream(folder.Path());
+    SimulationResult streamed = whole;
+    for (LevelRun& run : streamed.runs) stream.Add(run);
+    stream.Finish();
+    EXPECT_EQ(Read(folder.Path() / "samples.csv"), Read(folder.Path() / "all" / "samples.csv")) << "the same rows, padded alike";
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "samples.csv.part"));
+    const LevelRun& thinned = streamed.runs.back();
+    ASSERT_EQ(thinned.samples.size(), SampleStream::ChartPoints);
+    EXPECT_EQ(thinned.samples.front().time, 0);
+    EXPECT_EQ(thinned.samples.back().time, 1998) << "the last sample stays";
+    EXPECT_EQ(streamed.runs.front().samples.size(), whole.runs.front().samples.size()) << "a short run is kept whole";
+}

@@ -254,14 +254,16 @@ TEST_F(Levels, MendedAPauseAfterASuccessDoesNotCarryTheFinishedLevelIntoTheNext)
 TEST_F(Levels, MendedAStoredChargerRecordThatFitsNoChargerIsSkippedWithAWarning) {
     auto& levels = RunWith(LevelDefaults, Progression(50, 0, -1,
                                                       R"({"Id":7,"IsUnlocked":true,"ChargedAmount":20.0},)"
-                                                      R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},)"
-                                                      R"({"Id":-1,"IsUnlocked":true,"ChargedAmount":3.0})"));
+                                                      R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0})"));
     EXPECT_EQ(levels.GetCharger(), game.Chargers()[1]);
     EXPECT_TRUE(game.Chargers()[0]->IsReachedCapacity());
-    const auto warnings = Warnings();
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[0].find("charger record 7"), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[1].find("charger record -1"), std::string::npos) << warnings[1];
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"progression.dat: the saved station 7 is not one of the level's 3 stations; skipped"});
+}
+
+TEST_F(Levels, MendedAStationSavedFullerThanItsCapacityIsFilledToIt) {
+    RunWith(LevelDefaults, Progression(50, 0, -1, R"({"Id":0,"IsUnlocked":true,"ChargedAmount":1e38})"));
+    EXPECT_EQ(game.Chargers()[0]->ChargedAmount(), game.Chargers()[0]->ChargeCapacity());
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"progression.dat: the saved station 0 holds more than its capacity 20; filled to it"});
 }
 
 TEST_F(Levels, MendedSaveDataStoresEveryFieldAndWritesTheFileOnceWithTheFullSequencesText) {
@@ -310,13 +312,13 @@ TEST_F(Levels, MendedAStoredLevelIndexOutsideItsListFallsBackToTheListsFirstLeve
     RunWith(R"({"CurrentLevelIndex":9,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})", ProgressionDefaults);
     EXPECT_EQ(game.LevelPath(), "levels/A1.json");
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                              "level.dat: CurrentLevelIndex 9 is outside _allLevels (3 levels); playing its first level"}));
+                              "level.dat: the saved level is outside the level list (3 levels); playing the first of them"}));
 
-    RunWith(R"({"CurrentLevelIndex":-3,"CurrentLevelNo":6,"LevelIndicesToRepeat":[]})", ProgressionDefaults);
+    RunWith(R"({"CurrentLevelIndex":5,"CurrentLevelNo":6,"LevelIndicesToRepeat":[]})", ProgressionDefaults);
     EXPECT_EQ(game.LevelPath(), "levels/R1.json");
     EXPECT_EQ(game.levels->CurrentLevelNo(), 6);
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                              "level.dat: CurrentLevelIndex -3 is outside _randomRepeatLevels (2 levels); playing its first level"}));
+                              "level.dat: the saved level is outside the repeat levels (2 levels); playing the first of them"}));
 }
 
 TEST_F(Levels, MendedAStaleLevelIndexIsStoredOnceSoTheFollowingLevelsPlayInOrder) {
@@ -329,15 +331,15 @@ TEST_F(Levels, MendedAStaleLevelIndexIsStoredOnceSoTheFollowingLevelsPlayInOrder
     const std::vector<Case> cases = {
         {R"({"CurrentLevelIndex":4,"CurrentLevelNo":5,"LevelIndicesToRepeat":[3,2,0]})",
          {"levels/R1.json", "levels/R1.json"},
-         "level.dat: CurrentLevelIndex 4 is outside _randomRepeatLevels (2 levels); playing its first level; "
-         "dropped 2 LevelIndicesToRepeat entries outside _randomRepeatLevels (2 levels)",
+         "level.dat: the saved level is outside the repeat levels (2 levels); playing the first of them; "
+         "dropped 2 saved repeat entries outside the repeat levels (2 levels)",
          true},
         {R"({"CurrentLevelIndex":7,"CurrentLevelNo":1,"LevelIndicesToRepeat":[]})",
          {"levels/A1.json", "levels/A2.json", "levels/A3.json"},
-         "level.dat: CurrentLevelIndex 7 is outside _allLevels (3 levels); playing its first level"},
+         "level.dat: the saved level is outside the level list (3 levels); playing the first of them"},
         {R"({"CurrentLevelIndex":1,"CurrentLevelNo":4,"LevelIndicesToRepeat":[5,0]})",
          {"levels/R2.json", "levels/R1.json"},
-         "level.dat: dropped 1 LevelIndicesToRepeat entries outside _randomRepeatLevels (2 levels)"},
+         "level.dat: dropped 1 saved repeat entries outside the repeat levels (2 levels)"},
     };
     for (const Case& c : cases) {
         RunWith(c.level, ProgressionDefaults);

@@ -29,7 +29,9 @@ namespace {
     JsonSerializer<LevelSaveData> level(folder.Path("level.dat"), folder.clock);
     for (std::int32_t round = std::max(progression.Data().Currency, 0) + 1;; ++round) {
         progression.Data().Currency = round;
-        progression.Data().Windmills.assign(static_cast<std::size_t>(round % 7), WindmillSaveData{round, 2, round * 0.5});
+        // One windmill a point, as the game saves them.
+        progression.Data().Windmills.clear();
+        for (std::int32_t point = 0; point < round % 7; ++point) progression.Data().Windmills.push_back({point, 2, round * 0.5});
         progression.SaveData();
         level.Data().CurrentLevelNo = round;
         level.SaveData();

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/SaveStatus.h"
 
 using namespace engine;
 using namespace save_testing;
@@ -25,7 +26,7 @@ class DataManagerTest : public ::testing::Test {
 protected:
     DataManager& StartRun(const std::filesystem::path& dataFolder) {
         world.reset();
-        world = std::make_unique<World>(WorldOptions{.seed = 1, .dataFolder = dataFolder, .wallClock = &folder.clock});
+        world = std::make_unique<World>(WorldOptions{.seed = 1, .dataFolder = dataFolder, .wallClock = &folder.clock, .stampClock = &folder.clock});
         return world->CreateGameObject("Data").AddComponent<DataManager>();
     }
     DataManager& StartRun() { return StartRun(folder.temp.Path()); }
@@ -196,31 +197,21 @@ INSTANTIATE_TEST_SUITE_P(EachFileAndKind, DamagedSaveAtStart, ::testing::ValuesI
                                     info.param.damage.name;
                          });
 
-TEST_F(DataManagerTest, AFolderThatCannotBeMadeRaisesAnIoErrorNamingItAndTheFirstRunIsTriedAgain) {
+TEST_F(DataManagerTest, AFolderThatCannotBeMadeIsReportedAndTheFirstRunIsTriedAgain) {
     folder.Write("blocker", "a regular file where the data folder's parent should be");
     const auto dataFolder = folder.temp.Path() / "blocker" / "windcharge";
-    try {
-        StartRun(dataFolder).Init();
-        FAIL() << "expected an IoError";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.Path(), dataFolder.string());
-        EXPECT_EQ(e.Reason(), "Not a directory");
-    }
+    EXPECT_NO_THROW(StartRun(dataFolder).Init());
+    EXPECT_EQ(world->Get<SaveStatus>().FailureReason(), "not a directory");
     EXPECT_FALSE(HasFirstSessionKey());
 }
 
-TEST_F(DataManagerTest, AFolderWithoutWritePermissionRaisesAnIoErrorNamingTheFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+TEST_F(DataManagerTest, AFolderWithoutWritePermissionIsReportedNamingTheReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root (EachFault covers it through the file layer)";
     const auto dataFolder = folder.temp.Path() / "readonly";
     std::filesystem::create_directory(dataFolder);
     std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    try {
-        StartRun(dataFolder).ProgressionSaveManager().SaveCurrency(3);
-        FAIL() << "expected an IoError";
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.Path(), (dataFolder / "progression.dat").string());
-        EXPECT_EQ(e.Reason(), "Permission denied");
-    }
+    EXPECT_NO_THROW(StartRun(dataFolder).ProgressionSaveManager().SaveCurrency(3));
+    EXPECT_EQ(world->Get<SaveStatus>().FailureReason(), "permission denied");
     std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all);
 }
 
@@ -231,7 +222,7 @@ TEST_F(DataManagerTest, AResetThatFailsHalfwayIsTriedAgainOnTheNextRun) {
     FileIO::SetFaultHook([](WriteStep step, const std::string& path) {
         if (step == WriteStep::Rename && path.ends_with("progression.dat")) throw IoError(path, "No space left on device");
     });
-    EXPECT_THROW(data.Init(), IoError);
+    EXPECT_NO_THROW(data.Init());
     FileIO::SetFaultHook({});
     EXPECT_EQ(folder.Read("progression.dat"), ProgressionInPlay);
     EXPECT_FALSE(HasFirstSessionKey());
@@ -239,6 +230,25 @@ TEST_F(DataManagerTest, AResetThatFailsHalfwayIsTriedAgainOnTheNextRun) {
     StartRun().Init();
     EXPECT_EQ(folder.Read("progression.dat"), ProgressionDefaults);
     EXPECT_EQ(world->Prefs().GetInt("FirstSession", 1), 0);
+}
+
+// The reset lands later in the same run: that run's progress must not be reset by the next start.
+TEST_F(DataManagerTest, AFirstRunWhoseResetLandsAtALaterSaveIsMarkedDoneThen) {
+    auto& data = StartRun();
+    FileIO::SetFaultHook([](WriteStep step, const std::string& path) {
+        if (step == WriteStep::Rename && path.ends_with("progression.dat")) throw IoError(path, "No space left on device");
+    });
+    data.Init();
+    FileIO::SetFaultHook({});
+    EXPECT_FALSE(HasFirstSessionKey());
+    data.ProgressionSaveManager().SetCurrency(77, false);
+    data.ProgressionSaveManager().SaveData();
+    EXPECT_TRUE(data.CatchUp());
+    EXPECT_EQ(world->Prefs().GetInt("FirstSession", 1), 0);
+
+    auto& next = StartRun();
+    next.Init();
+    EXPECT_EQ(next.ProgressionSaveManager().Currency(), 77);
 }
 
 TEST_F(DataManagerTest, AWorldWithoutADataFolderHasNowhereToSave) {

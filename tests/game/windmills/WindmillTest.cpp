@@ -227,14 +227,15 @@ TEST_F(WindmillLevel, AWindmillWhoseStationWasFilledByOthersTakesTheNextAtItsNex
 
 // Mended: a stored level outside 1..MaxLevel indexed past the level visuals.
 TEST_F(WindmillLevel, AStoredLevelOutsideTheRangeIsClampedWithAWarning) {
-    WriteProgression(Progression(Record(0, 9, UtcSeconds()) + "," + Record(1, 0, UtcSeconds())));
+    // Above the level's highest (content changed since the save); below 1 no game writes, and
+    // such a file is set aside whole (SaveChecksTest).
+    WriteProgression(Progression(Record(0, 9, UtcSeconds()) + "," + Record(1, 1, UtcSeconds())));
     engine::LogCapture log;
     Game& g = Start();
     EXPECT_EQ(g.On(0)->Level(), 3);
     EXPECT_FLOAT_EQ(g.On(0)->ProductionSpeed(), 2.0f);
     EXPECT_EQ(g.On(1)->Level(), 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "stored Level 9 is outside 1..3"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "stored Level 0 is outside 1..3"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the saved level 9 is outside 1..3"));
 }
 
 // --- creation ---------------------------------------------------------------------------------
