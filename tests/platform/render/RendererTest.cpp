@@ -9,7 +9,7 @@
 
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 #include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
 
@@ -106,10 +106,10 @@ std::vector<AmbientCase> AmbientCases() {
 TEST_P(RendererTest, AScreenshotIsARealOpaquePictureWithReadableText) {
     Renderer renderer(GetParam());
     FontCache fonts;
-    TextMeshBuilder text(fonts);
+    GlyphQuadBuilder text(fonts);
     Framebuffer target({320, 180});
     glm::vec2 panelMin{20, 20}, panelSize{200, 60};
-    TextMesh label = text.Build("Windcharge 42", panelMin + glm::vec2(12, 46), {24, FontWeight::Bold, {0.1f, 0.1f, 0.2f, 1}});
+    TextGeometry label = text.Build("Windcharge 42", panelMin + glm::vec2(12, 46), {24, FontWeight::Bold, {0.1f, 0.1f, 0.2f, 1}});
     auto draw = [&](bool withText) {
         target.Bind();
         renderer.BeginFrame(target.Size());
