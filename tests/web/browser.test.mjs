@@ -213,7 +213,7 @@ test("a hidden page pauses the game, which saves, and the save reaches the brows
   await page.close();
 });
 
-test("a phone in portrait (390x844 at 3 device pixels a point): the canvas is sharp and the game shows", async () => {
+test("a phone in portrait (390x844 at 3 device pixels a point), then landscape: the canvas is sharp and the game shows", async () => {
   const page = await newPage({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await openGame(page, server.url);
   await frames(page, 10);
@@ -225,6 +225,15 @@ test("a phone in portrait (390x844 at 3 device pixels a point): the canvas is sh
   assert.ok(seen.colours > 1000, `a real picture, not ${seen.colours} colours`);
   const button = await screenPoint(page, "Windmill");
   assert.ok(button.x > 0 && button.x < 390 && button.y > 0 && button.y < 844, `the windmill button is on the screen: ${JSON.stringify(button)}`);
+
+  // Turned to landscape, the canvas follows the new window size.
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await frames(page, 10);
+  const turned = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  assert.deepEqual(turned, [2532, 1170]);
+  writeFileSync(path.join(shots, "landscape.png"), await page.screenshot());
+  const moved = await screenPoint(page, "Windmill");
+  assert.ok(moved.x > 0 && moved.x < 844 && moved.y > 0 && moved.y < 390, `the windmill button is on the screen: ${JSON.stringify(moved)}`);
   await page.close();
 });
 
