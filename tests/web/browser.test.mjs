@@ -179,6 +179,10 @@ test("several fingers at once: one rests on the ground while another taps the wi
   await resting.end();
   const now = await until(page, (s) => s.windmills.length === start.windmills.length + 1, "a windmill bought by the second finger");
   assert.ok(now.currency < start.currency);
+
+  // A player's page (no ?developer) has no developer console.
+  assert.match(await page.evaluate(() => window.windcharge.console("currency 100000")), /developer mode only/);
+  assert.ok((await state(page)).currency < 1000);
   await page.close();
 });
 
