@@ -11,7 +11,7 @@
 #include "engine/io/Preferences.h"
 #include "platform/input/InputTranslator.h"
 #include "platform/render/UiRenderer.h"
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 
 namespace app {
 
@@ -98,7 +98,7 @@ std::string DeveloperConsole::Execute(std::string_view line) const {
 
 void DeveloperConsole::RecordFrame(double seconds) { _frameSeconds += (seconds - _frameSeconds) * 0.05; }
 
-void DeveloperConsole::Draw(platform::UiRenderer& ui, platform::TextMeshBuilder& text, glm::ivec2 viewport) const {
+void DeveloperConsole::Draw(platform::UiRenderer& ui, platform::GlyphQuadBuilder& text, glm::ivec2 viewport) const {
     glm::vec2 size(viewport);
     int fontSize = std::max(14, static_cast<int>(size.y * 0.027f));
     float lineHeight = fontSize * 1.3f;

@@ -16,7 +16,7 @@ class World;
 }
 namespace platform {
 class UiRenderer;
-class TextMeshBuilder;
+class GlyphQuadBuilder;
 enum class FrontEndKey;
 }  // namespace platform
 
@@ -49,7 +49,7 @@ public:
     void RecordFrame(double seconds);
     double FrameSeconds() const { return _frameSeconds; }
 
-    void Draw(platform::UiRenderer& ui, platform::TextMeshBuilder& text, glm::ivec2 viewport) const;
+    void Draw(platform::UiRenderer& ui, platform::GlyphQuadBuilder& text, glm::ivec2 viewport) const;
     const std::deque<std::string>& History() const { return _history; }
     const std::string& Line() const { return _line; }
 

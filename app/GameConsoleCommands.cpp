@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RealChars.h"
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
 #include "engine/io/FaultyFileSystem.h"
@@ -38,7 +39,7 @@ void NoArguments(const Args& args) {
 
 float Number(const std::string& text, const char* what) {
     float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::RealFromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         throw std::invalid_argument(fmt::format("the {} '{}' is not a number", what, text));
     return value;

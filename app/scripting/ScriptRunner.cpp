@@ -7,16 +7,13 @@
 #include <iostream>
 
 #include "app/PlayWorld.h"
+#include "app/scripting/ScreenPoints.h"
 #include "app/scripting/StateDump.h"
 #include "engine/core/Clock.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
 #include "engine/io/FileIO.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 
 namespace scripting {
 
@@ -184,19 +181,19 @@ void ScriptRunner::Execute(const Command& command) {
 
 glm::vec2 ScriptRunner::ScreenPoint(const Target& target, int line) const {
     if (!target.IsObject()) return {*target.x, *target.y};
-    const engine::GameObject* object = _world.FindGameObject(target.objectName);
-    if (!object) Fail(line, fmt::format("no scene object '{}'", target.objectName));
-    engine::Camera* camera = engine::Camera::Main(_world);
-    if (!camera) Fail(line, fmt::format("'@{}' needs a main camera (tagged MainCamera)", target.objectName));
-    return glm::vec2(camera->WorldToScreenPoint(object->GetTransform().Position()));
+    try {
+        return ObjectScreenPoint(_world, target.objectName);
+    } catch (const TargetError& e) {
+        Fail(line, e.what());
+    }
 }
 
 glm::vec2 ScriptRunner::ButtonCentre(const std::string& name, int line) const {
-    const engine::GameObject* object = _world.FindGameObject(name);
-    if (!object) Fail(line, fmt::format("no button '{}'", name));
-    const auto* rect = object->GetComponent<engine::RectTransform>();
-    if (!rect) Fail(line, fmt::format("'{}' is no UI element (it has no RectTransform)", name));
-    return rect->ScreenRect(_world.Get<engine::UiSystem>().ScreenSize()).Center();
+    try {
+        return UiElementCentre(_world, name);
+    } catch (const TargetError& e) {
+        Fail(line, e.what());
+    }
 }
 
 void ScriptRunner::WriteDump(const std::string& path) {

@@ -12,10 +12,11 @@
 // A routine belongs to the behaviour that started it and ends with it. A wait that
 // is already due (zero or negative) ends at the next frame, never in the same one.
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

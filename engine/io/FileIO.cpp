@@ -15,8 +15,14 @@ namespace {
 
 thread_local std::function<void(WriteStep, const std::string&)> tFaultHook;
 
+std::function<void(const std::string&)> gChangeListener;
+
 void Step(WriteStep step, const std::string& path) {
     if (tFaultHook) tFaultHook(step, path);
+}
+
+void Changed(const std::string& path) {
+    if (gChangeListener) gChangeListener(path);
 }
 
 std::string Reason() { return std::strerror(errno); }
@@ -31,6 +37,10 @@ struct Fd {
 }  // namespace
 
 void FileIO::SetFaultHook(std::function<void(WriteStep, const std::string&)> hook) { tFaultHook = std::move(hook); }
+
+void FileIO::SetChangeListener(std::function<void(const std::string&)> listener) {
+    gChangeListener = std::move(listener);
+}
 
 bool FileIO::Exists(const std::string& path) {
     struct stat st {};
@@ -111,12 +121,14 @@ void FileIO::WriteTextAtomic(const std::string& path, const std::string& text, b
         dir.fd = fs.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         if (dir.fd >= 0) fs.Sync(dir.fd);
     }
+    Changed(path);
 }
 
 bool FileIO::MoveAside(const std::string& path, const std::string& newPath) {
     // A link is moved as the link, wherever it leads.
     if (!Exists(path) && !IsLink(path)) return false;
     if (FileSystem::Current().Rename(path.c_str(), newPath.c_str()) != 0) throw IoError(path, Reason());
+    Changed(newPath);
     return true;
 }
 

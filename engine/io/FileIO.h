@@ -38,6 +38,11 @@ struct FileIO {
     // Moves a file aside (same folder); returns false when there was nothing to move.
     static bool MoveAside(const std::string& path, const std::string& newPath);
 
+    // Called after every completed write and every move, with the target path: the browser
+    // build syncs its persistent storage from here. Process-wide, set once at start (it is
+    // read from any thread that writes); empty by default.
+    static void SetChangeListener(std::function<void(const std::string& path)> listener);
+
     // Test hook: called before each step of a write; throw from it to simulate a
     // crash or a failing disk at that step. Per thread; empty by default.
     static void SetFaultHook(std::function<void(WriteStep, const std::string& path)> hook);

@@ -1,12 +1,15 @@
-// The save files' number forms come from std::to_chars: the shortest digits that read
-// back to the same float or double. Plain decimal notation is kept over the range a
-// save holds (so a whole-second time reads 1712000000.0, not 1.712e+09); only very
-// large or very small magnitudes use the exponent form.
+// The save files' number forms come from std::to_chars (through engine::RealToChars, so
+// the browser build writes the same): the shortest digits that read back to the same float
+// or double. Plain decimal notation is kept over the range a save holds (so a whole-second
+// time reads 1712000000.0, not 1.712e+09); only very large or very small magnitudes use the
+// exponent form.
 #include "game/persistence/JsonTextWriter.h"
 
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+
+#include "engine/core/RealChars.h"
 
 namespace {
 
@@ -20,8 +23,8 @@ void AppendReal(std::string& out, Real value) {
     char buffer[64];
     const Real magnitude = std::fabs(value);
     const bool plain = magnitude == 0 || (magnitude >= Real(1e-5) && magnitude < PlainLimit<Real>);
-    const auto [end, error] = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                                    : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto [end, error] = plain ? engine::RealToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                                    : engine::RealToChars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (error != std::errc()) throw std::logic_error("number too long for its buffer");
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     // Keep a decimal point in every form, the exponent form included: 40 -> 40.0, 1e+20 -> 1.0e+20.

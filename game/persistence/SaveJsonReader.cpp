@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/RealChars.h"
+
 std::string JsonScalar::Describe() const {
     switch (kind) {
         case Kind::Null: return "null";
@@ -47,7 +49,7 @@ void SaveScalarStores::Float(void* target, const JsonScalar& value, const SaveJs
         default: Expected("a number", value, reader);
     }
     // From the digits themselves: through a double, some texts would round twice.
-    const auto [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), out);
+    const auto [end, error] = engine::RealFromChars(value.text.data(), value.text.data() + value.text.size(), out);
     if (error == std::errc::result_out_of_range) {
         // Too small for a float reads as zero; too large has no float.
         if (std::fabs(value.number) < 1) {

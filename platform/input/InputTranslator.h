@@ -8,30 +8,17 @@
 //  - typed text (UTF-8) is reported for the console
 //  - a new window size is reported so the caller can resize its buffers
 #pragma once
-#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "platform/input/InputCallbacks.h"
 #include "platform/input/RawTouch.h"
 
 union SDL_Event;
 
 namespace platform {
-
-// Enter, Backspace and Escape are for typing into the console.
-enum class FrontEndKey { Console, FullScreen, Screenshot, Enter, Backspace, Escape };
-
-struct InputCallbacks {
-    std::function<void(const RawTouch&)> touch = {};
-    std::function<void()> pause = {};
-    std::function<void()> resume = {};
-    std::function<void()> quit = {};
-    std::function<void(FrontEndKey)> key = {};
-    std::function<void()> resized = {};
-    std::function<void(const std::string&)> text = {};
-};
 
 class InputTranslator {
 public:

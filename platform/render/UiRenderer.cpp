@@ -6,7 +6,7 @@
 #include "platform/gl/ShaderProgram.h"
 #include "platform/gl/Texture.h"
 #include "platform/render/Shaders.h"
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 
 namespace platform {
 
@@ -67,7 +67,7 @@ void UiRenderer::DrawFrame(glm::vec2 min, glm::vec2 size, float thickness, glm::
     DrawRect({min.x + size.x - thickness, min.y + thickness}, {thickness, size.y - 2 * thickness}, colour);
 }
 
-void UiRenderer::DrawText(const TextMesh& text) {
+void UiRenderer::DrawText(const TextGeometry& text) {
     for (auto& batch : text.batches) {
         auto& out = Queue(batch.page);
         out.insert(out.end(), batch.vertices.begin(), batch.vertices.end());

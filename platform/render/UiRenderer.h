@@ -19,7 +19,7 @@ namespace platform {
 class ShaderProgram;
 class Texture;
 struct AtlasPage;
-struct TextMesh;
+struct TextGeometry;
 
 class UiRenderer {
 public:
@@ -33,7 +33,7 @@ public:
     void DrawRect(glm::vec2 min, glm::vec2 size, glm::vec4 colour);
     // A frame of `thickness` pixels inside the rectangle.
     void DrawFrame(glm::vec2 min, glm::vec2 size, float thickness, glm::vec4 colour);
-    void DrawText(const TextMesh& text);
+    void DrawText(const TextGeometry& text);
     void End();
 
     // Atlas page uploads so far (a page whose glyphs are all cached is not sent again).

@@ -35,7 +35,7 @@
 #include "engine/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/FontCache.h"
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 
 namespace engine {
 class World;
@@ -67,7 +67,7 @@ public:
 
     std::size_t CachedMeshCount() const { return _meshes.size(); }
     Renderer& Gpu() { return _renderer; }
-    TextMeshBuilder& Text() { return _text; }
+    GlyphQuadBuilder& Text() { return _text; }
 
     // The world's render settings as the renderer takes them.
     static Lighting LightingOf(const engine::RenderSettings& settings);
@@ -101,7 +101,7 @@ private:
     void DropUnusedMeshes();
 
     Renderer& _renderer;
-    TextMeshBuilder _text;
+    GlyphQuadBuilder _text;
     std::map<const engine::Mesh*, CachedMesh> _meshes;
     int _frame = 0;
     std::optional<engine::HapticPulse> _cue;

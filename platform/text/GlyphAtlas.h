@@ -1,8 +1,8 @@
 // GlyphAtlas: the glyphs of one font at one pixel size, rasterised once each and packed
 // into square RGBA pages (white, coverage in alpha) in rows ("shelves"). A page that is
 // full stays as it is and a new one opens, so a glyph never moves once placed and text
-// meshes built earlier stay valid. The pages live on the CPU; the UI renderer uploads a
-// page again when its version changes. Needs SDL2_ttf only, no GL.
+// geometry built earlier stays valid. The pages live on the CPU; the UI renderer uploads a
+// page again when its version changes. Needs stb_truetype only, no GL.
 #pragma once
 #include <cstdint>
 #include <glm/vec2.hpp>

@@ -43,7 +43,7 @@
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 #include "platform/text/FontCache.h"
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 #include "tests/game/persistence/SaveFolder.h"
 
 namespace {
@@ -224,7 +224,7 @@ public:
 
 private:
     platform::FontCache _fonts;
-    platform::TextMeshBuilder _text{_fonts};
+    platform::GlyphQuadBuilder _text{_fonts};
 };
 
 bool overlap(const engine::Rect& a, const engine::Rect& b) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "support/TempFolder.h"
 
@@ -59,6 +60,30 @@ TEST(FileIO, WritesAndReadsBytesExactly) {
     std::string text = "{\"a\":\"\xc3\xa9\"}";
     FileIO::WriteTextAtomic(folder.File("f"), text);
     EXPECT_EQ(FileIO::ReadText(folder.File("f")), text);
+}
+
+// The browser build syncs its storage from the change listener: it must hear each write only
+// once the target holds the new text, each move aside, and nothing of a write that failed.
+TEST(FileIO, TheChangeListenerHearsEachCompletedWriteAndMoveOnly) {
+    TempFolder folder;
+    const std::string path = folder.File("progression.dat");
+    std::vector<std::string> heard;
+    FileIO::SetChangeListener([&](const std::string& changed) {
+        heard.push_back(changed + "=" + (FileIO::Exists(changed) ? FileIO::ReadText(changed) : "?"));
+    });
+    FileIO::WriteTextAtomic(path, "one");
+    FileIO::WriteTextAtomic(path, "two", false);
+    FileIO::SetFaultHook([](WriteStep step, const std::string&) {
+        if (step == WriteStep::Rename) throw IoError("disk", "full");
+    });
+    EXPECT_THROW(FileIO::WriteTextAtomic(path, "lost"), IoError);
+    FileIO::SetFaultHook({});
+    FileIO::MoveAside(path, folder.File("progression.dat.damaged"));
+    FileIO::MoveAside(path, folder.File("again"));  // nothing left to move
+    FileIO::SetChangeListener({});
+
+    EXPECT_EQ(heard, (std::vector<std::string>{path + "=one", path + "=two",
+                                               folder.File("progression.dat.damaged") + "=two"}));
 }
 
 // A temporary file an earlier crash left behind is replaced, not written through: its

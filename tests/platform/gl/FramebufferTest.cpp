@@ -4,7 +4,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/render/Renderer.h"
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 #include "support/HeadlessGl.h"
 
 using namespace platform;
@@ -44,7 +44,7 @@ TEST_F(FramebufferTest, ASizeTheDriverCannotHoldIsAnErrorNamingIt) {
 TEST_F(FramebufferTest, TextDrawnAgainUploadsNoAtlasPageAgain) {
     Renderer renderer(window->Api());
     FontCache fonts;
-    TextMeshBuilder text(fonts);
+    GlyphQuadBuilder text(fonts);
     Framebuffer target({200, 50});
     auto frame = [&](const char* label) {
         target.Bind();

@@ -9,7 +9,7 @@
 
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 #include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
 
@@ -106,10 +106,10 @@ std::vector<AmbientCase> AmbientCases() {
 TEST_P(RendererTest, AScreenshotIsARealOpaquePictureWithReadableText) {
     Renderer renderer(GetParam());
     FontCache fonts;
-    TextMeshBuilder text(fonts);
+    GlyphQuadBuilder text(fonts);
     Framebuffer target({320, 180});
     glm::vec2 panelMin{20, 20}, panelSize{200, 60};
-    TextMesh label = text.Build("Windcharge 42", panelMin + glm::vec2(12, 46), {24, FontWeight::Bold, {0.1f, 0.1f, 0.2f, 1}});
+    TextGeometry label = text.Build("Windcharge 42", panelMin + glm::vec2(12, 46), {24, FontWeight::Bold, {0.1f, 0.1f, 0.2f, 1}});
     auto draw = [&](bool withText) {
         target.Bind();
         renderer.BeginFrame(target.Size());
@@ -148,12 +148,16 @@ TEST_P(RendererTest, AScreenshotIsARealOpaquePictureWithReadableText) {
         }
     EXPECT_GT(colours.size(), 50u) << "a scene, not a flat fill";
 
-    // The text changes pixels inside its block and nowhere else. Rows from the top here.
+    // The text changes pixels inside its block and nowhere else. Rows from the top here. The
+    // outlines are drawn unhinted, so a descender's soft edge may cover the pixel just below
+    // the line box (DejaVu's 'g' reaches 5.7 px down, the box's descent is a whole 5).
     int changedInside = 0, changedOutside = 0;
+    const float edge = 1;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             float upY = static_cast<float>(height - 1 - y) + 0.5f, fx = static_cast<float>(x) + 0.5f;
-            bool inside = fx >= label.min.x && fx <= label.max.x && upY >= label.min.y && upY <= label.max.y;
+            bool inside = fx >= label.min.x - edge && fx <= label.max.x + edge && upY >= label.min.y - edge &&
+                          upY <= label.max.y + edge;
             bool changed = glm::any(glm::greaterThan(glm::abs(glm::ivec4(shot.At(x, y)) - glm::ivec4(background.At(x, y))),
                                                      glm::ivec4(24)));
             (inside ? changedInside : changedOutside) += changed ? 1 : 0;

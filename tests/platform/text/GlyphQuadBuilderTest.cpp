@@ -1,4 +1,4 @@
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ struct Ink {
     glm::vec2 min{1e9f}, max{-1e9f};
 };
 
-Ink InkOf(const TextMesh& mesh) {
+Ink InkOf(const TextGeometry& geometry) {
     Ink ink;
-    for (auto& batch : mesh.batches)
+    for (auto& batch : geometry.batches)
         for (auto& v : batch.vertices) {
             ink.min = glm::min(ink.min, v.position);
             ink.max = glm::max(ink.max, v.position);
@@ -23,15 +23,15 @@ Ink InkOf(const TextMesh& mesh) {
     return ink;
 }
 
-class TextMeshBuilderTest : public ::testing::Test {
+class GlyphQuadBuilderTest : public ::testing::Test {
 protected:
     FontCache fonts;
-    TextMeshBuilder builder{fonts};
+    GlyphQuadBuilder builder{fonts};
 };
 
 }  // namespace
 
-TEST_F(TextMeshBuilderTest, AlignmentPlacesTheBlockOnTheAnchor) {
+TEST_F(GlyphQuadBuilderTest, AlignmentPlacesTheBlockOnTheAnchor) {
     const glm::vec2 anchor{400, 300};
     struct Case {
         TextAlign align;
@@ -46,26 +46,26 @@ TEST_F(TextMeshBuilderTest, AlignmentPlacesTheBlockOnTheAnchor) {
     };
     for (const Case& c : cases) {
         TextStyle style{24, FontWeight::Regular, glm::vec4(1), c.align, c.vertical};
-        TextMesh mesh = builder.Build("Charge 100%", anchor, style);
-        glm::vec2 size = mesh.max - mesh.min;
+        TextGeometry geometry = builder.Build("Charge 100%", anchor, style);
+        glm::vec2 size = geometry.max - geometry.min;
         SCOPED_TRACE(testing::Message() << "align " << static_cast<int>(c.align) << " vertical " << static_cast<int>(c.vertical));
-        EXPECT_NEAR(mesh.min.x + size.x * c.x, anchor.x, 1.0f);
-        EXPECT_NEAR(mesh.min.y + size.y * c.y, anchor.y, 1.0f);
+        EXPECT_NEAR(geometry.min.x + size.x * c.x, anchor.x, 1.0f);
+        EXPECT_NEAR(geometry.min.y + size.y * c.y, anchor.y, 1.0f);
         EXPECT_EQ(size, builder.Measure("Charge 100%", style));
         // The ink stays inside the block, give or take a glyph's overhang.
-        Ink ink = InkOf(mesh);
-        EXPECT_GE(ink.min.x, mesh.min.x - 2);
-        EXPECT_LE(ink.max.x, mesh.max.x + 2);
-        EXPECT_GE(ink.min.y, mesh.min.y);
-        EXPECT_LE(ink.max.y, mesh.max.y);
+        Ink ink = InkOf(geometry);
+        EXPECT_GE(ink.min.x, geometry.min.x - 2);
+        EXPECT_LE(ink.max.x, geometry.max.x + 2);
+        EXPECT_GE(ink.min.y, geometry.min.y);
+        EXPECT_LE(ink.max.y, geometry.max.y);
     }
 }
 
-TEST_F(TextMeshBuilderTest, OneQuadPerVisibleGlyphInTheStylesColour) {
+TEST_F(GlyphQuadBuilderTest, OneQuadPerVisibleGlyphInTheStylesColour) {
     TextStyle style{20, FontWeight::Bold, {1, 0.5f, 0.25f, 1}};
-    TextMesh mesh = builder.Build("a b\tc\r\u2603", {0, 0}, style);
-    EXPECT_EQ(mesh.QuadCount(), 4u) << "a, b, c and the snowman; spaces have no ink, control characters no look";
-    for (auto& batch : mesh.batches)
+    TextGeometry geometry = builder.Build("a b\tc\r\u2603", {0, 0}, style);
+    EXPECT_EQ(geometry.QuadCount(), 4u) << "a, b, c and the snowman; spaces have no ink, control characters no look";
+    for (auto& batch : geometry.batches)
         for (auto& v : batch.vertices) {
             EXPECT_EQ(v.colour, style.colour);
             EXPECT_GE(v.uv.x, 0);
@@ -74,10 +74,10 @@ TEST_F(TextMeshBuilderTest, OneQuadPerVisibleGlyphInTheStylesColour) {
     EXPECT_EQ(builder.Build("", {0, 0}, style).QuadCount(), 0u);
 }
 
-TEST_F(TextMeshBuilderTest, LinesStackDownOneLineSkipApart) {
+TEST_F(GlyphQuadBuilderTest, LinesStackDownOneLineSkipApart) {
     TextStyle style{24};
-    TextMesh one = builder.Build("Level", {10, 500}, style);
-    TextMesh two = builder.Build("Level\nLevel", {10, 500}, style);
+    TextGeometry one = builder.Build("Level", {10, 500}, style);
+    TextGeometry two = builder.Build("Level\nLevel", {10, 500}, style);
     int skip = fonts.Atlas(FontWeight::Regular, 24).GetFont().LineSkip();
     EXPECT_FLOAT_EQ(two.max.y - two.min.y, 2.0f * static_cast<float>(skip));
     ASSERT_EQ(two.QuadCount(), 2 * one.QuadCount());
@@ -89,7 +89,7 @@ TEST_F(TextMeshBuilderTest, LinesStackDownOneLineSkipApart) {
     }
 }
 
-TEST_F(TextMeshBuilderTest, BuildingTheSameTextAgainRasterisesNothing) {
+TEST_F(GlyphQuadBuilderTest, BuildingTheSameTextAgainRasterisesNothing) {
     TextStyle style{18};
     builder.Build("1,250 coins", {0, 0}, style);
     GlyphAtlas& atlas = fonts.Atlas(FontWeight::Regular, 18);

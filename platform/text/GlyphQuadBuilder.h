@@ -1,4 +1,4 @@
-// TextMeshBuilder: lays a UTF-8 string out in a font's glyph atlas and returns its quads,
+// GlyphQuadBuilder: lays a UTF-8 string out in a font's glyph atlas and returns its quads,
 // in pixels with y up, ready for the UI renderer. Lines break at '\n'; each line is aligned
 // left, centred or right on the anchor's x, and the block of lines sits below, around or
 // above the anchor's y. Pens and baselines are snapped to whole pixels so glyphs map one
@@ -25,7 +25,7 @@ struct TextStyle {
     VerticalAlign verticalAlign = VerticalAlign::Top;
 };
 
-struct TextMesh {
+struct TextGeometry {
     struct Batch {
         const AtlasPage* page;
         std::vector<UiVertex> vertices;  // six per glyph
@@ -37,11 +37,11 @@ struct TextMesh {
     std::size_t QuadCount() const;
 };
 
-class TextMeshBuilder {
+class GlyphQuadBuilder {
 public:
-    explicit TextMeshBuilder(FontCache& fonts) : _fonts(fonts) {}
+    explicit GlyphQuadBuilder(FontCache& fonts) : _fonts(fonts) {}
 
-    TextMesh Build(std::string_view utf8, glm::vec2 anchor, const TextStyle& style);
+    TextGeometry Build(std::string_view utf8, glm::vec2 anchor, const TextStyle& style);
     // Width and height of the block of lines.
     glm::vec2 Measure(std::string_view utf8, const TextStyle& style);
 

@@ -1,4 +1,4 @@
-#include "platform/text/TextMeshBuilder.h"
+#include "platform/text/GlyphQuadBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,11 +28,11 @@ int LineWidth(GlyphAtlas& atlas, const std::u32string& line) {
     return width;
 }
 
-std::vector<UiVertex>& BatchFor(TextMesh& mesh, const AtlasPage* page) {
-    for (auto& batch : mesh.batches)
+std::vector<UiVertex>& BatchFor(TextGeometry& geometry, const AtlasPage* page) {
+    for (auto& batch : geometry.batches)
         if (batch.page == page) return batch.vertices;
-    mesh.batches.push_back({page, {}});
-    return mesh.batches.back().vertices;
+    geometry.batches.push_back({page, {}});
+    return geometry.batches.back().vertices;
 }
 
 void AddQuad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
@@ -46,13 +46,13 @@ void AddQuad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2
 
 }  // namespace
 
-std::size_t TextMesh::QuadCount() const {
+std::size_t TextGeometry::QuadCount() const {
     std::size_t vertices = 0;
     for (auto& batch : batches) vertices += batch.vertices.size();
     return vertices / 6;
 }
 
-glm::vec2 TextMeshBuilder::Measure(std::string_view utf8, const TextStyle& style) {
+glm::vec2 GlyphQuadBuilder::Measure(std::string_view utf8, const TextStyle& style) {
     GlyphAtlas& atlas = _fonts.Atlas(style.weight, style.size);
     auto lines = SplitLines(utf8);
     int width = 0;
@@ -60,7 +60,7 @@ glm::vec2 TextMeshBuilder::Measure(std::string_view utf8, const TextStyle& style
     return {static_cast<float>(width), static_cast<float>(atlas.GetFont().LineSkip() * static_cast<int>(lines.size()))};
 }
 
-TextMesh TextMeshBuilder::Build(std::string_view utf8, glm::vec2 anchor, const TextStyle& style) {
+TextGeometry GlyphQuadBuilder::Build(std::string_view utf8, glm::vec2 anchor, const TextStyle& style) {
     GlyphAtlas& atlas = _fonts.Atlas(style.weight, style.size);
     const Font& font = atlas.GetFont();
     auto lines = SplitLines(utf8);
@@ -70,9 +70,9 @@ TextMesh TextMeshBuilder::Build(std::string_view utf8, glm::vec2 anchor, const T
     if (style.verticalAlign == VerticalAlign::Bottom) top += height;
     top = std::round(top);
 
-    TextMesh mesh;
-    mesh.min = {anchor.x, top - height};
-    mesh.max = {anchor.x, top};
+    TextGeometry geometry;
+    geometry.min = {anchor.x, top - height};
+    geometry.max = {anchor.x, top};
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const std::u32string& line = lines[l];
         float width = static_cast<float>(LineWidth(atlas, line));
@@ -80,8 +80,8 @@ TextMesh TextMeshBuilder::Build(std::string_view utf8, glm::vec2 anchor, const T
         if (style.align == TextAlign::Centre) left -= width * 0.5f;
         if (style.align == TextAlign::Right) left -= width;
         left = std::round(left);
-        mesh.min.x = std::min(mesh.min.x, left);
-        mesh.max.x = std::max(mesh.max.x, left + width);
+        geometry.min.x = std::min(geometry.min.x, left);
+        geometry.max.x = std::max(geometry.max.x, left + width);
 
         float baseline = top - static_cast<float>(font.Ascent() + font.LineSkip() * static_cast<int>(l));
         float pen = left;
@@ -93,13 +93,13 @@ TextMesh TextMeshBuilder::Build(std::string_view utf8, glm::vec2 anchor, const T
                 float texel = 1.0f / static_cast<float>(page->size);
                 glm::vec2 topLeft{pen + static_cast<float>(glyph.offset.x), baseline + static_cast<float>(glyph.offset.y)};
                 glm::vec2 size = glyph.size;
-                AddQuad(BatchFor(mesh, page), {topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y},
+                AddQuad(BatchFor(geometry, page), {topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y},
                         glm::vec2(glyph.origin) * texel, glm::vec2(glyph.origin + glyph.size) * texel, style.colour);
             }
             pen += static_cast<float>(glyph.advance);
         }
     }
-    return mesh;
+    return geometry;
 }
 
 }  // namespace platform

@@ -1,0 +1,28 @@
+# The header-only libraries of the web build. Emscripten's system root does not see
+# /usr/include (its own C library lives there), so each library's folder is linked into
+# one include folder of the build tree and given by include path, with the same target
+# names the desktop build gets from find_package.
+set(WC_WEB_INCLUDE ${PROJECT_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${WC_WEB_INCLUDE})
+foreach(folder glm nlohmann fmt stb)
+  if(NOT EXISTS /usr/include/${folder})
+    message(FATAL_ERROR "web build: /usr/include/${folder} is missing (scripts/setup installs it)")
+  endif()
+  file(CREATE_LINK /usr/include/${folder} ${WC_WEB_INCLUDE}/${folder} SYMBOLIC)
+endforeach()
+
+add_library(wc_web_headers INTERFACE)
+target_include_directories(wc_web_headers SYSTEM INTERFACE ${WC_WEB_INCLUDE} ${WC_WEB_INCLUDE}/stb)
+add_library(glm::glm ALIAS wc_web_headers)
+add_library(nlohmann_json::nlohmann_json ALIAS wc_web_headers)
+add_library(wc_web_fmt INTERFACE)
+target_link_libraries(wc_web_fmt INTERFACE wc_web_headers)
+target_compile_definitions(wc_web_fmt INTERFACE FMT_HEADER_ONLY)
+add_library(fmt::fmt ALIAS wc_web_fmt)
+
+# Exceptions carry the game's errors, so they are caught in the browser too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Its C++ library has only <experimental/coroutine> (engine/core/Coroutine.h picks it),
+# which clang 14 accepts with a deprecation warning.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
