@@ -54,7 +54,9 @@ TEST_F(WindmillLevel, ARestoredPriceCountsEachWindmillAtTheLevelItComesBackAt) {
     const std::vector<Case> cases = {
         {Record(0, 2000000000), 33},                                // back at level 3: three factors
         {Record(0, 2000000000) + "," + Record(1, 2000000000), 109},  // six factors, no overflow
-        {Record(0, -5) + "," + Record(1, 0), 22},                     // each back at level 1
+        // A level below 1 is one the game never writes: the file is set aside, the level starts
+        // afresh at the first price.
+        {Record(0, -5) + "," + Record(1, 0), 10},
     };
     for (const Case& c : cases) {
         WriteProgression(Progression(c.windmills));
