@@ -11,8 +11,10 @@
 
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
+#include "engine/io/Preferences.h"
 #include "game/frame/EventManager.h"
 #include "game/levels/LevelController.h"
+#include "game/util/Consts.h"
 
 namespace app {
 namespace {
@@ -94,6 +96,23 @@ std::string Currency(engine::World& world, const Args& args) {
     return fmt::format("added {} currency: {} now", amount, levels.Currency());
 }
 
+// The player's volume settings, as the settings screen keeps them (0 to 100).
+std::string Volume(engine::World& world, const Args& args) {
+    if (args.empty() || args.size() > 2 || (args[0] != "music" && args[0] != "effects"))
+        throw std::invalid_argument("volume music|effects [0-100]: name the bus, and the new volume to set it");
+    const char* key = args[0] == "music" ? Consts::PrefKeys::MUSIC_VOLUME : Consts::PrefKeys::EFFECTS_VOLUME;
+    engine::Preferences& prefs = world.Prefs();
+    if (args.size() == 2) {
+        int volume = -1;
+        const std::string& text = args[1];
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), volume);
+        if (error != std::errc() || end != text.data() + text.size() || volume < 0 || volume > 100)
+            throw std::invalid_argument(fmt::format("the volume '{}' is not a whole number from 0 to 100", text));
+        prefs.SetInt(key, volume);
+    }
+    return fmt::format("{} volume {}", args[0], prefs.GetInt(key, 100));
+}
+
 }  // namespace
 
 void RegisterGameConsoleCommands(engine::World& world) {
@@ -110,6 +129,8 @@ void RegisterGameConsoleCommands(engine::World& world) {
                                   kShakeStrength, kShakeSeconds),
                       on(Shake));
     commands.Register("currency", "currency N: adds N (a whole number, at least 0) to the currency", on(Currency));
+    commands.Register("volume", "volume music|effects [0-100]: shows or sets a volume (kept in the preferences)",
+                      on(Volume));
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 // Without --data-dir the run saves into a fresh temporary folder, removed at the end, so
 // a headless run never touches the player's saves. A script with an error is refused before the run (exit 2).
 // --record FILE writes what reached the world (Recording); --replay FILE plays one again.
+// --audio-out FILE.wav writes the run's whole mix (OpenAL Soft's loopback renders it
+// frame by frame, no sound device is opened; the same run gives the same samples).
 #include <fmt/format.h>
 
 #include <charconv>
@@ -22,8 +24,11 @@
 #include "app/ScratchFolder.h"
 #include "app/scripting/Script.h"
 #include "app/scripting/ScriptRunner.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Clock.h"
+#include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
@@ -38,6 +43,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> dump;
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> replay;
+    std::optional<std::filesystem::path> audioOut;
     glm::ivec2 size{1280, 720};
     std::optional<int> frames;
     std::optional<double> seconds;
@@ -65,6 +71,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             options.record = CommandLine::Value(args, i);
         else if (arg == "--replay")
             options.replay = CommandLine::Value(args, i);
+        else if (arg == "--audio-out")
+            options.audioOut = CommandLine::Value(args, i);
         else if (arg == "--size")
             options.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i));
         else if (arg == "--frames")
@@ -189,7 +197,13 @@ int RunHeadless(const std::vector<std::string>& args) {
     std::optional<app::ScratchFolder> scratch;
     if (!options.dataDir) scratch.emplace();
     worldOptions.dataFolder = options.dataDir ? *options.dataDir : scratch->Path();
+    // Made before the world, so it outlives the backend that writes into it.
+    std::optional<platform::WavWriter> wav;
+    if (options.audioOut) wav.emplace(*options.audioOut, platform::OpenAlAudioBackend::kLoopbackRate, 2);
     auto world = app::MakePlayWorld(*content, worldOptions);
+    if (wav)
+        world->Get<engine::Audio>().SetBackend(platform::OpenAlAudioBackend::OpenLoopback(
+            [&wav](std::span<const std::int16_t> samples) { wav->Write(samples); }));
     if (screenshot)
         app::ConnectFrontEnd(*world, screenshot->Renderer());
     else
@@ -221,5 +235,11 @@ int RunHeadless(const std::vector<std::string>& args) {
     if (screenshot) screenshot->Write(options.screenshot, options, *world, runner.Frames());
     if (!runner.HasQuit()) world->Quit();
     world.reset();
+    if (wav) {
+        wav->Close();
+        std::printf("wrote %s (%.2f s of stereo at %d Hz)\n", options.audioOut->string().c_str(),
+                    static_cast<double>(wav->FramesWritten()) / platform::OpenAlAudioBackend::kLoopbackRate,
+                    platform::OpenAlAudioBackend::kLoopbackRate);
+    }
     return 0;
 }

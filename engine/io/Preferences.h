@@ -1,10 +1,13 @@
 // Preferences: string key -> integer, with a default for absent keys. Kept in
 // prefs.json in the data folder and written crash-safe on every change, so a
-// second engine on the same folder reads what the first set.
+// second engine on the same folder reads what the first set. Listeners hear every
+// change of a value (a setting applied the moment a settings screen writes it).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,14 +21,23 @@ public:
     bool HasKey(const std::string& key) const { return _values.contains(key); }
     void DeleteKey(const std::string& key);
 
+    // Called with the key after its value changed or was deleted, in the order added;
+    // the returned token removes it again.
+    using ChangeListener = std::function<void(const std::string& key)>;
+    int AddChangeListener(ChangeListener listener);
+    void RemoveChangeListener(int token);
+
     static constexpr const char* FileName = "prefs.json";
 
 private:
     void Load();
     void Save() const;
+    void Changed(const std::string& key);
 
     std::filesystem::path _folder;
     std::map<std::string, int> _values;
+    std::vector<std::pair<int, ChangeListener>> _listeners;
+    int _nextListener = 1;
 };
 
 }  // namespace engine

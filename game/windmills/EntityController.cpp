@@ -11,6 +11,7 @@
 #include "engine/io/Preferences.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/frame/UIManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
@@ -128,6 +129,7 @@ void EntityController::PurchaseWindmill() {
     if (!hasFreePoint) return;
     if (!_levelController->Purchase(_windmillCost)) return;
     SpawnWindmill(nullptr);
+    FeedbackEvents::PurchasedEvent.Raise(BuyButtonKind::Windmill);
     DrawNextCost();
     EventManager::WindmillCostChangedEvent.Raise();
     ShowMergeTutorialOnce();
