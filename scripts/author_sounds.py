@@ -10,7 +10,7 @@ against a fresh run. Debian's python3 with python3-numpy and vorbis-tools are ne
     scripts/author_sounds.py            # writes content/sounds/*.ogg
     scripts/author_sounds.py --out DIR  # writes them elsewhere (the test does)
 
-Effects stay short (50-600 ms) and soft, every clip peaks at -4.5 dBFS, starts and ends
+Effects stay short (50-600 ms) and soft, every clip peaks near -5 dBFS, starts and ends
 at rest (short fades: no clicks), and the loops (wind, music) are built on a circle, so
 their last sample runs into their first without a seam.
 """
@@ -24,7 +24,7 @@ import wave
 import numpy as np
 
 RATE = 44100
-PEAK = 10 ** (-4.5 / 20)  # under -3 dBFS with room for the encoder's ripple
+PEAK = 10 ** (-5 / 20)  # under -3 dBFS with room for the encoder's overshoot
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sounds")
 
 
@@ -269,6 +269,7 @@ def music(spec):
     return out
 
 
+LOOPS = {"Wind", *MUSIC}
 CLIPS = {
     "Click": click, "Pop": pop, "Refused": refused, "PickUp": pick_up, "Drop": drop, "Swap": swap,
     "Merge": merge, "Coin": coin, "StationFull": station_full, "StageButton": stage_button,
@@ -301,6 +302,11 @@ def main():
         if args.only and name not in args.only:
             continue
         samples = normalise(make())
+        if name not in LOOPS:
+            # A breath of silence at each end: the codec's ringing then settles before the
+            # first and after the last sample that sounds.
+            rest = np.zeros(int(0.0015 * RATE))
+            samples = np.concatenate([rest, samples, rest])
         write_ogg(os.path.join(args.out, name + ".ogg"), samples, serial)
         print(f"{name}.ogg: {len(samples) / RATE:.3f} s", file=sys.stderr)
 

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -73,8 +74,9 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(Sink sink, 
     if (!openLoopback || !device->renderSamples) throw PlatformError("OpenAL: the loopback functions are missing");
     device->device = openLoopback(nullptr);
     if (!device->device) throw PlatformError("OpenAL: cannot open a loopback device");
-    // No HRTF and no output limiter: a plain stereo mix, the same on every machine.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+    // No HRTF and no output limiter: a plain stereo mix, the same on every machine. Float
+    // samples, made 16-bit here: OpenAL's own 16-bit output is dithered, so silence would hiss.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
                                  0};
     device->context = MakeContext(device->device, attributes, "the loopback device");
@@ -171,8 +173,11 @@ void OpenAlAudioBackend::EndFrame(double dt) {
     const auto frames = static_cast<std::size_t>(std::floor(_owed));
     if (frames == 0) return;
     _owed -= static_cast<double>(frames);
+    _mixed.resize(frames * 2);
     _scratch.resize(frames * 2);
-    _device->renderSamples(_device->device, _scratch.data(), static_cast<ALCsizei>(frames));
+    _device->renderSamples(_device->device, _mixed.data(), static_cast<ALCsizei>(frames));
+    for (std::size_t i = 0; i < _mixed.size(); ++i)
+        _scratch[i] = static_cast<std::int16_t>(std::lround(std::clamp(_mixed[i], -1.0f, 32767.0f / 32768) * 32768));
     if (_sink) _sink(_scratch);
 }
 

@@ -50,6 +50,7 @@ private:
     Sink _sink;
     int _sampleRate;
     double _owed = 0;  // fractional samples carried to the next frame
+    std::vector<float> _mixed;
     std::vector<std::int16_t> _scratch;
     // Clips are content assets that live for the whole run, so their address names them.
     std::map<const engine::AudioClip*, unsigned> _buffers;

@@ -26,7 +26,7 @@ TEST(AudioClip, AnEmbeddedOggClipDecodesToItsSamples) {
     auto clip = AudioClip::DecodeVorbis(ShippedClip("sounds/Merge.ogg"), "sounds/Merge.ogg");
     EXPECT_EQ(clip->SampleRate(), 44100);
     EXPECT_EQ(clip->Channels(), 1);
-    EXPECT_NEAR(clip->Length(), 0.55, 0.001);
+    EXPECT_NEAR(clip->Length(), 0.553, 0.001);
 }
 
 TEST(AudioClip, BytesThatAreNotVorbisAreRefusedNamingTheFile) {
@@ -45,7 +45,7 @@ TEST(AudioClip, TheContentLoadsAnOggFileAsAClipAndReportsOneThatDoesNotDecode) {
     DescribeEngineTypes();
     MemoryContentSource good(std::map<std::string, std::string>{{"sounds/Merge.ogg", ShippedClip("sounds/Merge.ogg")}});
     AssetDatabase database(good);
-    EXPECT_NEAR(database.Get<AudioClip>("sounds/Merge.ogg")->Length(), 0.55, 0.001);
+    EXPECT_NEAR(database.Get<AudioClip>("sounds/Merge.ogg")->Length(), 0.553, 0.001);
 
     MemoryContentSource bad(std::map<std::string, std::string>{{"sounds/Broken.ogg", "not a sound"}});
     auto issues = AssetDatabase::Check(bad);
