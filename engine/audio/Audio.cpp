@@ -102,16 +102,8 @@ VoiceState Audio::StateOf(const Voice& voice) const {
 
 void Audio::EndFrame() {
     const double dt = _world.GetTime().UnscaledDeltaTime();
-    // Focus lost: the music and the beds hold still; a short effect may finish.
-    const bool paused = _world.IsApplicationPaused();
-    for (Voice& v : _voices) {
-        const bool hold = paused && (v.settings.bus == AudioBus::Music || v.settings.loop);
-        if (!v.paused) v.played += dt * v.settings.pitch;
-        if (hold != v.paused || v.settings.follow.Get()) {
-            v.paused = hold;
-            _backend->Update(v.id, StateOf(v));
-        }
-    }
+    // First the voices whose clip has been heard to its end (in the frames before), so the
+    // backend renders every voice's last samples: stopping sooner cuts a tail and clicks.
     for (auto it = _voices.begin(); it != _voices.end();) {
         if (Ended(*it)) {
             _backend->Stop(it->id);
@@ -119,6 +111,16 @@ void Audio::EndFrame() {
         } else {
             ++it;
         }
+    }
+    // Focus lost: the music and the beds hold still; a short effect may finish.
+    const bool paused = _world.IsApplicationPaused();
+    for (Voice& v : _voices) {
+        const bool hold = paused && (v.settings.bus == AudioBus::Music || v.settings.loop);
+        if (hold != v.paused || v.settings.follow.Get()) {
+            v.paused = hold;
+            _backend->Update(v.id, StateOf(v));
+        }
+        if (!v.paused) v.played += dt * v.settings.pitch;  // what this frame renders
     }
     ListenerPose pose;
     if (const Transform* listener = _listener.Get()) pose = {listener->Position(), listener->Rotation()};

@@ -53,6 +53,8 @@ ALCcontext* MakeContext(ALCdevice* device, const ALCint* attributes, const char*
 }  // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenDevice() {
+    // The caller says once that there is no sound; OpenAL Soft's own error lines would repeat it.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     auto device = std::make_unique<Device>();
     device->device = alcOpenDevice(nullptr);
     if (!device->device) throw PlatformError("OpenAL: no sound device could be opened");

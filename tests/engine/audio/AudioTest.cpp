@@ -27,14 +27,21 @@ public:
         ++starts;
     }
     void Update(int voice, const VoiceState& state) override { live[voice] = state; }
-    void Stop(int voice) override { live.erase(voice); }
+    void Stop(int voice) override {
+        live.erase(voice);
+        heardWhenStopped[voice] = heard[voice];
+    }
     void SetListener(const ListenerPose& pose) override { listener = pose; }
-    void EndFrame(double dt) override { rendered += dt; }
+    void EndFrame(double dt) override {
+        rendered += dt;
+        for (auto& [voice, state] : live) heard[voice] += state.paused ? 0 : dt * state.pitch;
+    }
 
     std::map<int, VoiceState> live;
     int starts = 0;
     ListenerPose listener;
     double rendered = 0;
+    std::map<int, double> heard, heardWhenStopped;  // seconds of the clip rendered
 };
 
 struct AudioFixture : ::testing::Test {
@@ -49,14 +56,25 @@ TEST_F(AudioFixture, AVoiceEndsWhenItsClipHasRunOutAtItsPitchAndALoopDoesNot) {
     const int once = audio.Play(Clip(0.5), {.pitch = 2});
     const int slow = audio.Play(Clip(0.5), {});
     const int loop = audio.Play(Clip(0.5), {.loop = true});
-    for (int i = 0; i < 3; ++i) world.Tick(0.1);
-    EXPECT_FALSE(audio.IsPlaying(once)) << "0.5 s at pitch 2 is over after 0.25 s";
+    for (int i = 0; i < 4; ++i) world.Tick(0.1);
+    EXPECT_FALSE(audio.IsPlaying(once)) << "0.5 s at pitch 2 is over after 0.25 s (and a frame)";
     EXPECT_TRUE(audio.IsPlaying(slow));
     EXPECT_FALSE(backend.live.contains(once)) << "the backend was told to stop it";
     for (int i = 0; i < 3; ++i) world.Tick(0.1);
     EXPECT_FALSE(audio.IsPlaying(slow));
     EXPECT_TRUE(audio.IsPlaying(loop));
-    EXPECT_NEAR(backend.rendered, 0.6, 1e-6) << "the backend hears every frame's real time";
+    EXPECT_NEAR(backend.rendered, 0.7, 1e-6) << "the backend hears every frame's real time";
+}
+
+TEST_F(AudioFixture, AVoiceIsStoppedOnlyOnceItsWholeClipHasBeenRendered) {
+    // 0.11 s is not a whole number of 60 Hz frames: the last frame holds the clip's tail.
+    const int voice = audio.Play(Clip(0.11), {});
+    const int higher = audio.Play(Clip(0.11), {.pitch = 1.7f});
+    for (int i = 0; i < 12; ++i) world.Tick(1.0 / 60);
+    ASSERT_FALSE(audio.IsPlaying(voice));
+    EXPECT_GE(backend.heardWhenStopped[voice], 0.11);
+    EXPECT_LT(backend.heardWhenStopped[voice], 0.11 + 1.0 / 60);
+    EXPECT_GE(backend.heardWhenStopped[higher], 0.11);
 }
 
 TEST_F(AudioFixture, TheRecordKeepsWhatWasPlayedWhenAndAtWhichPitch) {
