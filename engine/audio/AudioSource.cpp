@@ -26,7 +26,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         });
 }
 
-int AudioSource::Start(std::shared_ptr<const AudioClip> what, float gain, bool looping) {
+int AudioSource::StartVoice(std::shared_ptr<const AudioClip> what, float gain, bool looping) {
     PlaySettings settings{bus, gain, pitch, looping, std::nullopt, nullptr};
     if (placed) settings.follow = &GetTransform();
     return GetWorld().Get<Audio>().Play(std::move(what), settings, GetGameObject().Name());
@@ -35,7 +35,7 @@ int AudioSource::Start(std::shared_ptr<const AudioClip> what, float gain, bool l
 void AudioSource::Play() {
     if (!clip) throw std::logic_error("AudioSource on '" + GetGameObject().Name() + "' has no clip to play");
     Stop();
-    _voice = Start(clip, volume, loop);
+    _voice = StartVoice(clip, volume, loop);
 }
 
 void AudioSource::Stop() {
@@ -48,7 +48,7 @@ bool AudioSource::IsPlaying() const { return _voice && GetWorld().Get<Audio>().I
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> other, float volumeScale) {
     Audio& audio = GetWorld().Get<Audio>();
     std::erase_if(_oneShots, [&audio](int voice) { return !audio.IsPlaying(voice); });
-    _oneShots.push_back(Start(std::move(other), volume * volumeScale, false));
+    _oneShots.push_back(StartVoice(std::move(other), volume * volumeScale, false));
 }
 
 void AudioSource::SetVolume(float value) {

@@ -41,7 +41,7 @@ public:
     static void Describe(TypeBuilder<AudioSource>& type);
 
 private:
-    int Start(std::shared_ptr<const AudioClip> what, float gain, bool looping);
+    int StartVoice(std::shared_ptr<const AudioClip> what, float gain, bool looping);
 
     int _voice = 0;
     std::vector<int> _oneShots;
