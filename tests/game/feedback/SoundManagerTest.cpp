@@ -20,10 +20,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 #include "game/charging/Charger.h"
+#include "game/frame/EventManager.h"
 #include "game/frame/FeedbackEvents.h"
 #include "game/levels/LevelController.h"
 #include "game/windmills/EntityController.h"
 #include "game/levels/LevelFacade.h"
+#include "game/levels/LevelSettings.h"
 #include "game/screens/IngameUI.h"
 #include "game/util/Consts.h"
 #include "game/windmills/Windmill.h"
@@ -263,4 +265,34 @@ TEST_F(SoundManagerTest, SoundsDrawNoNumberFromTheGamesRandomSequence) {
     FeedbackEvents::CarPaidEvent.Raise(station);
     game.Sounds().PlayMoment(SoundMoment::Purchase);
     EXPECT_EQ(game.world->GetRandom().DrawCount(), draws);
+}
+
+TEST_F(SoundManagerTest, AFullStationChimesFromWhereItStandsAndItsCarsPayWithACoin) {
+    SoundGame game(data);
+    game.BuyWindmills(4);
+    Charger& first = *game.Levels()->LevelFacade()->Chargers.at(0);
+    for (double waited = 0; game.Moments("CarPaid").empty() && waited < 180; waited += 0.5) game.Run(0.5);
+    ASSERT_TRUE(first.IsReachedCapacity());
+    const auto full = game.Moments("StationFull");
+    ASSERT_EQ(full.size(), 1u) << "once, when it filled";
+    EXPECT_TRUE(full[0].placed);
+    EXPECT_EQ(full[0].position, first.GetTransform().Position());
+    ASSERT_FALSE(game.Moments("CarPaid").empty()) << "a car charged there and paid";
+    EXPECT_GT(game.Moments("CarPaid")[0].time, full[0].time);
+}
+
+TEST_F(SoundManagerTest, TheStageButtonChimesWhenItAppearsAndTheLevelEndsWithItsJingle) {
+    SoundGame game(data);
+    LevelController& levels = *game.Levels();
+    for (const auto& charger : levels.LevelFacade()->Chargers) charger->ChargeCharger(charger->ChargeCapacity());
+    levels.AddCurrency(levels.CurrentLevelSettings().TargetCurrency);
+    game.Tick();
+    EXPECT_EQ(game.Moments("StageButton").size(), 1u);
+    levels.AddCurrency(1);
+    game.Run(0.5);
+    EXPECT_EQ(game.Moments("StageButton").size(), 1u) << "only as it comes into view";
+    game.Tap("Stage");
+    EXPECT_EQ(game.Moments("LevelSuccess").size(), 1u);
+    EventManager::LevelFailEvent.Raise();
+    EXPECT_EQ(game.Moments("LevelFail").size(), 1u);
 }
