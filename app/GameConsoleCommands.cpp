@@ -14,8 +14,10 @@
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
 #include "engine/io/FaultyFileSystem.h"
+#include "engine/io/Preferences.h"
 #include "game/frame/EventManager.h"
 #include "game/levels/LevelController.h"
+#include "game/util/Consts.h"
 
 namespace app {
 namespace {
@@ -109,6 +111,23 @@ std::string Disk(engine::World& world, const Args& args, std::shared_ptr<engine:
     return fault == engine::DiskFault::None ? "the data folder's disk works again" : "the data folder's disk now fails: " + args[0];
 }
 
+// The player's volume settings, as the settings screen keeps them (0 to 100).
+std::string Volume(engine::World& world, const Args& args) {
+    if (args.empty() || args.size() > 2 || (args[0] != "music" && args[0] != "effects"))
+        throw std::invalid_argument("volume music|effects [0-100]: name the bus, and the new volume to set it");
+    const char* key = args[0] == "music" ? Consts::PrefKeys::MUSIC_VOLUME : Consts::PrefKeys::EFFECTS_VOLUME;
+    engine::Preferences& prefs = world.Prefs();
+    if (args.size() == 2) {
+        int volume = -1;
+        const std::string& text = args[1];
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), volume);
+        if (error != std::errc() || end != text.data() + text.size() || volume < 0 || volume > 100)
+            throw std::invalid_argument(fmt::format("the volume '{}' is not a whole number from 0 to 100", text));
+        prefs.SetInt(key, volume);
+    }
+    return fmt::format("{} volume {}", args[0], prefs.GetInt(key, 100));
+}
+
 }  // namespace
 
 void RegisterGameConsoleCommands(engine::World& world) {
@@ -129,6 +148,8 @@ void RegisterGameConsoleCommands(engine::World& world) {
                       [&world, disk = std::make_shared<std::shared_ptr<engine::FaultyFileSystem>>()](const Args& args) {
                           return Disk(world, args, *disk);
                       });
+    commands.Register("volume", "volume music|effects [0-100]: shows or sets a volume (kept in the preferences)",
+                      on(Volume));
 }
 
 }  // namespace app

@@ -109,6 +109,7 @@ int PlayGame(const std::vector<std::string>& args) {
     auto world = app::MakePlayWorld(
         *content, {.seed = 1, .dataFolder = dataFolder, .wallClock = recorder ? &recordedClock : nullptr});
     app::ConnectFrontEnd(*world, renderer);
+    app::ConnectSoundDevice(*world);
     app::DeveloperConsole console(*world);
     if (recorder) console.onSubmit = [&](const std::string& line) { recorder->Console(line); };
 

@@ -4,15 +4,21 @@
 
 #include "app/ContentSelection.h"
 #include "app/DemoWorld.h"
+#include <fmt/format.h>
+
+#include "engine/audio/Audio.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Scene.h"
 #include "engine/haptics/DesktopHapticsBackend.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/core/Log.h"
 #include "engine/input/Fingers.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/io/SaveStatus.h"
 #include "game/GameTypes.h"
 #include "game/screens/SaveNoticeUI.h"
+#include "platform/PlatformError.h"
+#include "platform/audio/OpenAlAudioBackend.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -51,6 +57,14 @@ void ConnectFrontEnd(engine::World& world, platform::WorldRenderer& renderer) {
     ConnectFingersToUi(world);
     world.Get<engine::Haptics>().UseBackend<engine::DesktopHapticsBackend>(
         [&renderer](const engine::HapticPulse& pulse) { renderer.ShowHapticCue(pulse); });
+}
+
+void ConnectSoundDevice(engine::World& world) {
+    try {
+        world.Get<engine::Audio>().SetBackend(platform::OpenAlAudioBackend::OpenDevice());
+    } catch (const platform::PlatformError& e) {
+        engine::Log::Warning(fmt::format("{}; the game plays on without sound", e.what()));
+    }
 }
 
 void FeedTouch(engine::World& world, const platform::RawTouch& touch) {

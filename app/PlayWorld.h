@@ -32,6 +32,10 @@ void ConnectFrontEnd(engine::World& world, platform::WorldRenderer& renderer);
 // The first half of that: the fingers' over-UI flag from UiSystem::IsPointerOverUI.
 void ConnectFingersToUi(engine::World& world);
 
+// Sound through the default sound device; with none, the game plays on silently after
+// one warning.
+void ConnectSoundDevice(engine::World& world);
+
 // One finger event from the window: into the world's finger feed (the mouse is finger 0),
 // and a press or release on the UI under it.
 void FeedTouch(engine::World& world, const platform::RawTouch& touch);

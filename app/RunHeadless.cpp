@@ -5,6 +5,8 @@
 // Without --data-dir the run saves into a fresh temporary folder, removed at the end, so
 // a headless run never touches the player's saves. A script with an error is refused before the run (exit 2).
 // --record FILE writes what reached the world (Recording); --replay FILE plays one again.
+// --audio-out FILE.wav writes the run's whole mix (OpenAL Soft's loopback renders it
+// frame by frame, no sound device is opened; the same run gives the same samples).
 #include <fmt/format.h>
 
 #include <charconv>
@@ -23,10 +25,13 @@
 #include "app/scripting/RecordFile.h"
 #include "app/scripting/Script.h"
 #include "app/scripting/ScriptRunner.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Clock.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
+#include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/input/QuitSignal.h"
@@ -42,6 +47,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> dump;
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> replay;
+    std::optional<std::filesystem::path> audioOut;
     glm::ivec2 size{1280, 720};
     std::optional<int> frames;
     std::optional<double> seconds;
@@ -69,6 +75,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             options.record = CommandLine::Value(args, i);
         else if (arg == "--replay")
             options.replay = CommandLine::Value(args, i);
+        else if (arg == "--audio-out")
+            options.audioOut = CommandLine::Value(args, i);
         else if (arg == "--size")
             options.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i));
         else if (arg == "--frames")
@@ -204,7 +212,13 @@ int RunHeadless(const std::vector<std::string>& args) {
     worldOptions.dataFolder = dataFolder;
     // Damaged files are dated by the real time, unless the run sets the clock (a replay).
     if (replay && replay->start) worldOptions.stampClock = &clock;
+    // Made before the world, so it outlives the backend that writes into it.
+    std::optional<platform::WavWriter> wav;
+    if (options.audioOut) wav.emplace(*options.audioOut, platform::OpenAlAudioBackend::kLoopbackRate, 2);
     auto world = app::MakePlayWorld(*content, worldOptions);
+    if (wav)
+        world->Get<engine::Audio>().SetBackend(platform::OpenAlAudioBackend::OpenLoopback(
+            [&wav](std::span<const std::int16_t> samples) { wav->Write(samples); }));
     if (screenshot)
         app::ConnectFrontEnd(*world, screenshot->Renderer());
     else
@@ -238,5 +252,11 @@ int RunHeadless(const std::vector<std::string>& args) {
     if (!runner.HasQuit()) world->Quit();
     app::ReportUnsavedProgress(*world);
     world.reset();
+    if (wav) {
+        wav->Close();
+        std::printf("wrote %s (%.2f s of stereo at %d Hz)\n", options.audioOut->string().c_str(),
+                    static_cast<double>(wav->FramesWritten()) / platform::OpenAlAudioBackend::kLoopbackRate,
+                    platform::OpenAlAudioBackend::kLoopbackRate);
+    }
     return 0;
 }

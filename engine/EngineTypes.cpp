@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/animation/AnimationTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/cameras/CameraTypes.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/CoreTypes.h"
@@ -28,6 +29,7 @@ void DescribeEngineTypes() {
         DescribeEffectTypes();
         DescribePhysicsTypes();
         DescribeNavigationTypes();
+        DescribeAudioTypes();
     });
     TypeRegistry::Global().RequireBases();
 }

@@ -16,6 +16,8 @@
 #include "game/feedback/CameraManager.h"
 #include "game/feedback/DebugController.h"
 #include "game/feedback/HapticManager.h"
+#include "game/feedback/SoundBank.h"
+#include "game/feedback/SoundManager.h"
 #include "game/levels/BaseLevelController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
@@ -88,6 +90,22 @@ void DescribeGameTypes() {
     engine::TypeBuilder<CameraManager>("CameraManager");
     engine::TypeBuilder<AnalyticsController>("AnalyticsController");
     engine::TypeBuilder<DebugController>("DebugController");
+    engine::EnumBuilder<SoundMoment>("SoundMoment")
+        .Member("ButtonPress", SoundMoment::ButtonPress)
+        .Member("Purchase", SoundMoment::Purchase)
+        .Member("PurchaseRefused", SoundMoment::PurchaseRefused)
+        .Member("PickUp", SoundMoment::PickUp)
+        .Member("Drop", SoundMoment::Drop)
+        .Member("Swap", SoundMoment::Swap)
+        .Member("Merge", SoundMoment::Merge)
+        .Member("CarPaid", SoundMoment::CarPaid)
+        .Member("StationFull", SoundMoment::StationFull)
+        .Member("StageButton", SoundMoment::StageButton)
+        .Member("LevelSuccess", SoundMoment::LevelSuccess)
+        .Member("LevelFail", SoundMoment::LevelFail);
+    engine::TypeBuilder<SoundMomentSettings>("SoundMomentSettings");
+    engine::TypeBuilder<SoundBank>("SoundBank");
+    engine::TypeBuilder<SoundManager>("SoundManager");
 
     // screens/
     engine::TypeBuilder<BuyButton>("BuyButton");

@@ -602,7 +602,7 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
     obj("Controllers", components=[
         {"$type": "ControllerHub", "_controllersPriorityList": [
             "Controllers:DataManager", "Controllers:LevelController", "Controllers:AnalyticsController",
-            "Controllers:CameraManager", "Controllers:HapticManager"]},
+            "Controllers:CameraManager", "Controllers:HapticManager", "Controllers:SoundManager"]},
         {"$type": "DataManager"},
         {"$type": "LevelController", "_allLevels": ALL_LEVELS, "_randomRepeatLevels": REPEAT_LEVELS,
          "_levelParent": "LevelParent:Transform", "_entityController": "EntityController:EntityController"},
@@ -610,6 +610,7 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
         {"$type": "CameraManager", "_gameplayCam": "Cameras/Gameplay:VirtualCamera",
          "_successCam": "Cameras/Success:VirtualCamera", "_failCam": "Cameras/Fail:VirtualCamera"},
         {"$type": "HapticManager"},
+        {"$type": "SoundManager", "_soundBank": "sounds/SoundBank.json"},
     ]),
     obj("UIManager", components=[{"$type": "UIManager", "_uiPriorityList": [
         "Canvas/IngameUI:IngameUI", "Canvas/SuccessUI:SuccessUI", "Canvas/FailUI:FailUI",
@@ -624,7 +625,8 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
         # 16:9 one is wider than it, so it looks the same with or without.
         {"$type": "Camera", "fieldOfView": 45, "minHorizontalFieldOfView": 66, "farClipPlane": 200, "clearFlags": "Skybox",
          "backgroundColor": [0.6, 0.75, 0.9, 1]},
-        {"$type": "CameraBrain", "blendTime": 0.8}]),
+        {"$type": "CameraBrain", "blendTime": 0.8},
+        {"$type": "AudioListener"}]),
     obj("Cameras", children=[
         obj("Gameplay", position=(2.5, 15, -15), rotation=(45, 0, 0), components=[
             {"$type": "VirtualCamera", "priority": 10, "lens": {"fieldOfView": 45, "farClipPlane": 200}},
@@ -646,6 +648,37 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
     obj("DebugController", components=[{"$type": "DebugController", "_timerText": "Canvas/Debug/Timer:TextLabel"}]),
     canvas,
 ]})
+
+# The sounds of the game's moments; scripts/author_sounds.py makes the clips.
+def sound(moment, clip, volume, pitch=(0.97, 1.03), gap=0.0, placed=False, step=0.0):
+    m = {"Moment": moment, "Clip": f"sounds/{clip}.ogg", "Volume": volume, "PitchRange": list(pitch)}
+    if gap:
+        m["MinInterval"] = gap
+    if placed:
+        m["Placed"] = True
+    if step:
+        m["PitchStepPerLevel"] = step
+    return m
+
+
+put("sounds/SoundBank.json", {"$type": "SoundBank", "Moments": [
+    sound("ButtonPress", "Click", 0.5, gap=0.03),
+    sound("Purchase", "Pop", 0.8),
+    sound("PurchaseRefused", "Refused", 0.7, pitch=(1, 1), gap=0.25),
+    sound("PickUp", "PickUp", 0.6),
+    sound("Drop", "Drop", 0.7, placed=True),
+    sound("Swap", "Swap", 0.7, placed=True),
+    # Two semitones a level: a level-6 windmill's chime sits a major sixth above level 2's.
+    sound("Merge", "Merge", 0.85, pitch=(1, 1), placed=True, step=2),
+    # Twenty cars paying at once make a ripple, not a roar.
+    sound("CarPaid", "Coin", 0.45, pitch=(0.94, 1.06), gap=0.12, placed=True),
+    sound("StationFull", "StationFull", 0.7, pitch=(1, 1), gap=0.3, placed=True),
+    sound("StageButton", "StageButton", 0.7, pitch=(1, 1), gap=1.0),
+    sound("LevelSuccess", "Success", 0.8, pitch=(1, 1)),
+    sound("LevelFail", "Fail", 0.7, pitch=(1, 1)),
+], "MusicLoops": ["sounds/Music1.ogg", "sounds/Music2.ogg", "sounds/Music3.ogg"], "LevelsPerMusic": 2,
+    "MusicVolume": 0.5, "MusicCrossfade": 2.0, "Ambience": "sounds/Wind.ogg", "AmbienceVolumePerWindmill": 0.05,
+    "AmbienceMaxVolume": 0.4, "AmbienceFadeSpeed": 0.25})
 
 put("scenes.json", {"$type": "SceneList", "Scenes": ["scenes/Boot.json", "scenes/Game.json"]})
 

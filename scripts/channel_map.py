@@ -6,8 +6,9 @@ read from the code, as the Markdown table game/README.md holds.
   scripts/channel_map.py --check   fail unless game/README.md holds exactly this table
   scripts/channel_map.py --write   put the table into game/README.md
 
-The channels are declared in game/frame/EventManager.h; a raise is `EventManager::X.Raise(`, a
-listener is `EventManager::X, &Type::Method` (the form ListeningBehaviour's lists take). Places
+The channels are declared in game/frame/ (EventManager.h, FeedbackEvents.h and the headers
+beside them); a raise is `Holder::X.Raise(`, a listener is `Holder::X, &Type::Method` (the form
+ListeningBehaviour's lists take). Places
 outside game/ (the app's console, benchmarks) are named with their folder.
 """
 import os
@@ -20,8 +21,8 @@ BEGIN = "<!-- channel map: scripts/channel_map.py --write -->"
 END = "<!-- end of channel map -->"
 
 DECLARATION = re.compile(r"class (\w+Event) : public engine::EventChannel<(.*)> \{\};")
-RAISE = re.compile(r"EventManager::(\w+Event)\.Raise\(")
-LISTEN = re.compile(r"EventManager::(\w+Event),\s*&(\w+)::(\w+)")
+RAISE = re.compile(r"\b\w+::(\w+Event)\.Raise\(")
+LISTEN = re.compile(r"\b\w+::(\w+Event),\s*&(\w+)::(\w+)")
 
 
 def sources(folder):
@@ -38,16 +39,20 @@ def place(path):
 
 
 def channel_map():
-    header = open(os.path.join(TOP, "game", "frame", "EventManager.h")).read()
-    channels = {name: (payload.replace("const ", "").replace("&", "") or "nothing", set(), set())
-                for name, payload in DECLARATION.findall(header)}
+    channels = {}
+    frame = os.path.join(TOP, "game", "frame")
+    for header in ["EventManager.h"] + sorted(n for n in os.listdir(frame) if n.endswith(".h") and n != "EventManager.h"):
+        for name, payload in DECLARATION.findall(open(os.path.join(frame, header)).read()):
+            channels[name] = (payload.replace("const ", "").replace("&", "") or "nothing", set(), set())
     for folder in ("game", "app", "bench"):
         for path in sources(folder):
             text = open(path).read()
             for name in RAISE.findall(text):
-                channels[name][1].add(place(path))
+                if name in channels:
+                    channels[name][1].add(place(path))
             for name, receiver, method in LISTEN.findall(text):
-                channels[name][2].add(f"{receiver}::{method}")
+                if name in channels:
+                    channels[name][2].add(f"{receiver}::{method}")
     return channels
 
 

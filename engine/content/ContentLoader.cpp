@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentPath.h"
+#include "engine/content/FileAssets.h"
 #include "engine/content/PrototypeReader.h"
 #include "engine/content/Scene.h"
 #include "engine/content/Template.h"
@@ -27,7 +28,7 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-bool IsAssetFile(std::string_view path) { return path.ends_with(".json"); }
+bool IsAssetFile(std::string_view path) { return path.ends_with(".json") || FindFileAssetReader(path); }
 
 // Follows the parser through objects and lists to name where a repeated key sits.
 class DuplicateKeyFinder {
@@ -183,6 +184,10 @@ void ContentLoader::Load(const std::string& path, Entry& entry) {
         _issues.push_back({path, "", std::string("cannot read: ") + e.what()});
         readable = false;
     }
+    if (const FileAssetReader* reader = FindFileAssetReader(path); reader && readable) {
+        LoadFileAsset(path, entry, *reader, text);
+        return;
+    }
     // Parsing reports straight to the list (a key given twice still leaves a document);
     // the files loaded while building this one add their own problems after it.
     const std::size_t issuesBefore = _issues.size();
@@ -193,6 +198,19 @@ void ContentLoader::Load(const std::string& path, Entry& entry) {
     const bool clean = parsedCleanly && context.Failures() == 0;
     entry.state = asset && clean ? State::Loaded : State::Failed;
     entry.asset = std::move(asset);
+    _loading.pop_back();
+}
+
+void ContentLoader::LoadFileAsset(const std::string& path, Entry& entry, const FileAssetReader& reader,
+                                  const std::string& bytes) {
+    try {
+        entry.asset = reader(bytes, path);
+        entry.asset->_path = path;
+        entry.state = State::Loaded;
+    } catch (const std::exception& e) {
+        _issues.push_back({path, "", e.what()});
+        entry.state = State::Failed;
+    }
     _loading.pop_back();
 }
 

@@ -1,4 +1,5 @@
-// ContentLoader: one load of a content source. Reads every .json file as one asset,
+// ContentLoader: one load of a content source. Reads every .json file as one asset (and
+// every file a FileAssets reader takes, such as the .ogg sounds),
 // loads the assets a file refers to first (each once), reports reference cycles, and
 // collects every problem of every file.
 #pragma once
@@ -10,6 +11,7 @@
 #include "engine/content/Asset.h"
 #include "engine/content/ContentIssue.h"
 #include "engine/content/ContentSource.h"
+#include "engine/content/FileAssets.h"
 #include "engine/content/ReadContext.h"
 
 namespace engine {
@@ -32,6 +34,8 @@ private:
         std::shared_ptr<Asset> asset;
     };
     void Load(const std::string& path, Entry& entry);
+    // A file that is an asset without being JSON (FileAssets.h).
+    void LoadFileAsset(const std::string& path, Entry& entry, const FileAssetReader& reader, const std::string& bytes);
     std::shared_ptr<Asset> Build(const Json& document, ReadContext& context);
     std::shared_ptr<Asset> BuildObjects(const Json& document, ReadContext& context, bool scene);
     void CheckNames();

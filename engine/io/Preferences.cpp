@@ -25,10 +25,28 @@ void Preferences::SetInt(const std::string& key, int value) {
     if (it != _values.end() && it->second == value) return;
     _values[key] = value;
     Save();
+    Changed(key);
 }
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (_values.erase(key)) Save();
+    if (!_values.erase(key)) return;
+    Save();
+    Changed(key);
+}
+
+int Preferences::AddChangeListener(ChangeListener listener) {
+    _listeners.emplace_back(_nextListener, std::move(listener));
+    return _nextListener++;
+}
+
+void Preferences::RemoveChangeListener(int token) {
+    std::erase_if(_listeners, [token](const auto& entry) { return entry.first == token; });
+}
+
+void Preferences::Changed(const std::string& key) {
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = _listeners;
+    for (const auto& [token, listener] : listeners) listener(key);
 }
 
 void Preferences::Load() {

@@ -2,10 +2,14 @@
 // prefs.json in the data folder and written crash-safe on every change, so a
 // second engine on the same folder reads what the first set. With a SaveStatus, a write
 // that fails is reported there and the values stay in memory until a later write lands.
+// Listeners hear every change of a value (a setting applied the moment a settings screen
+// writes it).
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,17 +34,26 @@ public:
         if (_unsaved) Save();
     }
 
+    // Called with the key after its value changed or was deleted, in the order added;
+    // the returned token removes it again.
+    using ChangeListener = std::function<void(const std::string& key)>;
+    int AddChangeListener(ChangeListener listener);
+    void RemoveChangeListener(int token);
+
     static constexpr const char* FileName = "prefs.json";
 
 private:
     void Load();
     void Save();
+    void Changed(const std::string& key);
 
     std::filesystem::path _folder;
     SaveStatus* _status;
     const WallClock* _stampClock;
     bool _unsaved = false;
     std::map<std::string, int> _values;
+    std::vector<std::pair<int, ChangeListener>> _listeners;
+    int _nextListener = 1;
 };
 
 }  // namespace engine

@@ -85,7 +85,10 @@ void UiSystem::PointerDown(int pointerId, glm::vec2 screenPoint) {
     if (!button) return;
     _pressed[pointerId] = Ref<Button>(*button);
     ++button->_pointersDown;
+    const Ref<Button> pressed(*button);
     button->onPress.Invoke();
+    // The press may have switched the button off or destroyed it.
+    if (Button* still = pressed.Get(); still && still->interactable) ButtonPressed.Raise(*still);
 }
 
 void UiSystem::PointerUp(int pointerId, glm::vec2 screenPoint) {

@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/EventChannel.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Rect.h"
@@ -38,6 +39,9 @@ struct UiDrawItem {
 class UiSystem {
 public:
     explicit UiSystem(World& world) : _world(world) {}
+
+    // Raised when a pointer goes down on an interactable button (the press's click sound).
+    EventChannel<Button&> ButtonPressed;
 
     void SetScreenSize(glm::vec2 size) { _screenSize = size; }
     glm::vec2 ScreenSize() const { return _screenSize; }

@@ -13,6 +13,7 @@
 #include "engine/text/TextLabel.h"
 #include "game/charging/Car.h"
 #include "game/frame/ControllerHub.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/levels/LevelController.h"
 #include "game/util/Extension.h"
 
@@ -95,12 +96,14 @@ void Charger::Unlock() {
 }
 
 void Charger::ChargeCharger(float producedElectric) {
+    const bool wasFull = IsReachedCapacity();
     const float sum = _chargedAmount + producedElectric;
     _chargedAmount = sum < _chargeCapacity ? sum : _chargeCapacity;
     SetParkingZoneActive(IsReachedCapacity());
     UpdateVisual();
     if (IsReachedCapacity()) {
         Unlock();
+        if (!wasFull) FeedbackEvents::ChargerFullEvent.Raise(*this);
         Levels().UnlockNextCharger(_id);
     }
 }
@@ -112,6 +115,7 @@ std::int32_t Charger::ChargeCar(Car& car) {
     engine::Ref<Car> served(car);
     Extension::Run(*this, cars.CarEnterDuration + cars.CarChargeDuration, [this, served, income] {
         Levels().AddCurrency(income);
+        FeedbackEvents::CarPaidEvent.Raise(*this);
         UpdateVisual();
         if (Car* leaving = served.Get()) leaving->LeaveCharger();
         if (auto* trigger = _carTrigger.Get()) trigger->SetEnabled(true);

@@ -10,6 +10,7 @@
 #include "game/charging/Charger.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/persistence/DataManager.h"
 #include "game/util/Saturate.h"
 #include "game/windmills/EntityController.h"
@@ -162,6 +163,7 @@ std::int32_t LevelController::GetChargeIncome() const {
 
 void LevelController::PurchaseIncome() {
     if (!Purchase(_incomeCost)) return;
+    FeedbackEvents::PurchasedEvent.Raise(BuyButtonKind::Income);
     _incomeLevel += 1;
     const glm::vec2 range = IncomeSettings().PurchaseCostMultiplier;
     const float r = GetWorld().GetRandom().Range(range.x, range.y);

@@ -9,6 +9,7 @@
 #include "game/feedback/HapticManager.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/util/Extension.h"
 
 namespace {
@@ -106,6 +107,8 @@ void BuyButton::OnClickDown() {
 void BuyButton::OnClickUp() {
     if (IsInteractable()) Animator().SetTrigger(ClickUp());
 }
+
+void BuyButton::RefusePurchase(BuyButtonKind kind) { FeedbackEvents::PurchaseRefusedEvent.Raise(kind); }
 
 void BuyButton::ShowTutorial() { Object(_tutorial, "_tutorial").SetActive(true); }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/ListeningBehaviour.h"
+#include "game/screens/BuyButtonKind.h"
 
 namespace engine {
 class Animator;
@@ -32,6 +33,8 @@ public:
     // The button's press and release: animate and pulse, only while usable.
     void OnClickDown();
     void OnClickUp();
+    // A press the currency cannot pay for: says so (PurchaseRefusedEvent).
+    void RefusePurchase(BuyButtonKind kind);
     void ShowTutorial();
     void HideTutorial();
 

@@ -11,6 +11,7 @@
 #include "engine/text/TextLabel.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/BuyButton.h"
 #include "game/util/Extension.h"
@@ -100,7 +101,10 @@ void IngameUI::ScheduleBuyTutorial() {
 void IngameUI::RefreshCurrency() {
     LevelController& levels = Levels();
     Label(_currencyAmount, "_currencyAmount").SetText(Extension::FormatNumberText(levels.Currency()));
-    StageButton().GetGameObject().SetActive(levels.CheckNextLevelRequirements());
+    engine::GameObject& stage = StageButton().GetGameObject();
+    const bool wasShown = stage.ActiveSelf();
+    stage.SetActive(levels.CheckNextLevelRequirements());
+    if (!wasShown && stage.ActiveSelf()) FeedbackEvents::StageButtonShownEvent.Raise();
 }
 
 void IngameUI::OnWindmillCostChanged() { WindmillButton().UpdateCost(Levels().EntityController().WindmillCost()); }
@@ -108,12 +112,22 @@ void IngameUI::OnWindmillCostChanged() { WindmillButton().UpdateCost(Levels().En
 void IngameUI::OnIncomeCostChanged() { IncomeButton().UpdateCost(Levels().IncomeCost()); }
 
 void IngameUI::PurchaseWindmill() {
-    Levels().EntityController().PurchaseWindmill();
+    LevelController& levels = Levels();
+    if (levels.Currency() < levels.EntityController().WindmillCost())
+        WindmillButton().RefusePurchase(BuyButtonKind::Windmill);
+    else
+        levels.EntityController().PurchaseWindmill();
     // Whether or not the purchase went through, the player has found the button.
     WindmillButton().HideTutorial();
 }
 
-void IngameUI::PurchaseIncome() { Levels().PurchaseIncome(); }
+void IngameUI::PurchaseIncome() {
+    LevelController& levels = Levels();
+    if (levels.Currency() < levels.IncomeCost())
+        IncomeButton().RefusePurchase(BuyButtonKind::Income);
+    else
+        levels.PurchaseIncome();
+}
 
 void IngameUI::LevelSuccess() {
     EventManager::LevelSuccessEvent.Raise();

@@ -9,6 +9,9 @@ struct Consts {
     };
     struct PrefKeys {
         static constexpr const char* HAPTIC = "Haptic";
+        // 0 to 100, 100 when absent.
+        static constexpr const char* MUSIC_VOLUME = "MusicVolume";
+        static constexpr const char* EFFECTS_VOLUME = "EffectsVolume";
     };
     struct Tags {
         static constexpr const char* WINDMILL_POINT = "WindmillPoint";

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "game/feedback/HapticManager.h"
 #include "game/frame/ControllerHub.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/levels/LevelController.h"
 #include "game/windmills/EntityController.h"
 
@@ -91,6 +92,7 @@ void Entity::MergeLevelUp() {
     ResetMaterial();
     SetLevel(_level + 1);
     _hapticManager->PlayHaptic(HapticType::MediumImpact);
+    FeedbackEvents::EntityMergedEvent.Raise(*this);
 }
 
 void Entity::SetLevel(std::int32_t level) {

@@ -13,6 +13,7 @@
 #include "engine/io/Preferences.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/frame/UIManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
@@ -134,6 +135,7 @@ void EntityController::PurchaseWindmill() {
     if (!hasFreePoint) return;
     if (!_levelController->Purchase(_windmillCost)) return;
     SpawnWindmill(nullptr);
+    FeedbackEvents::PurchasedEvent.Raise(BuyButtonKind::Windmill);
     DrawNextCost();
     EventManager::WindmillCostChangedEvent.Raise();
     ShowMergeTutorialOnce();

@@ -17,6 +17,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/charging/Charger.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/WindmillSettings.h"
 #include "game/util/Extension.h"
@@ -235,6 +236,7 @@ void Windmill::OnUp() {
     Entity::OnUp();
     if (_isMergedToAnotherEntity) return;
 
+    bool swapped = false;
     if (WindmillPoint* target = NearestTouchedPoint()) {
         WindmillPoint* own = OwnPoint();
         Windmill* other = target->Windmill.Get();
@@ -243,6 +245,7 @@ void Windmill::OnUp() {
             other->MoveToParent();
             own->Windmill = other;
             other->_id = own->Id;
+            swapped = true;
         } else if (own && own != target) {
             own->Windmill = nullptr;
         }
@@ -250,6 +253,10 @@ void Windmill::OnUp() {
         target->Windmill = this;
         _id = target->Id;
     }
+    if (swapped)
+        FeedbackEvents::WindmillsSwappedEvent.Raise(*this);
+    else
+        FeedbackEvents::EntityDroppedEvent.Raise(*this);
     MoveToParent();
     StartGenerating();
 }

@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "method 'PurchaseWindmil' for callbacks (TypeBuilder::Method)"},
         Mistake{"SceneNotThere", "scenes.json", R"("scenes/Game.json")", R"("scenes/Gmae.json")",
                 "scenes.json:/Scenes/1: unresolved reference: no asset 'scenes/Gmae.json' in the content"},
+        Mistake{"SoundClipMistyped", "sounds/SoundBank.json", R"("sounds/Coin.ogg")", R"("sounds/Coins.ogg")",
+                "sounds/SoundBank.json:/Moments/7/Clip: unresolved reference: no asset 'sounds/Coins.ogg' in the content"},
+        Mistake{"PitchRangeBackwards", "sounds/SoundBank.json", "[\n    0.94,\n    1.06\n   ]", "[1.06, 0.94]",
+                "sounds/SoundBank.json:/Moments/7/PitchRange: [1.06, 0.94] must rise from above 0 to at most 4"},
+        Mistake{"SoundClipDoesNotDecode", "sounds/Coin.ogg", "OggS", "Junk", "sounds/Coin.ogg: does not decode as Ogg Vorbis"},
         Mistake{"EaseMisspelt", "tweens/Pulse.json", R"("InOutSine")", R"("InOutSin")",
                 "tweens/Pulse.json:/Ease: 'InOutSin' is not a member of Ease (Unset, Linear, InSine, OutSine, InOutSine, InQuad, "
                 "OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, "

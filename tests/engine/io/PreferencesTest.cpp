@@ -1,6 +1,8 @@
 #include "engine/io/Preferences.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -72,4 +74,21 @@ TEST(Preferences, AFileThatIsASymbolicLinkIsNotReadThroughButSetAside) {
     EXPECT_FALSE(FileIO::IsLink(folder.File("prefs.json")));
     prefs.SetInt("k", 8);
     EXPECT_EQ(FileIO::ReadText(elsewhere.File("prefs.json")), R"({"k": 7})");
+}
+
+TEST(Preferences, ListenersHearEveryChangeButNotARewriteOfTheSameValue) {
+    Preferences prefs{std::filesystem::path()};
+    std::vector<std::string> heard;
+    const int token = prefs.AddChangeListener([&](const std::string& key) {
+        heard.push_back(key + "=" + std::to_string(prefs.GetInt(key, -1)));
+    });
+    prefs.SetInt("MusicVolume", 40);
+    prefs.SetInt("MusicVolume", 40);
+    prefs.SetInt("EffectsVolume", 0);
+    prefs.DeleteKey("MusicVolume");
+    prefs.DeleteKey("MusicVolume");
+    EXPECT_EQ(heard, (std::vector<std::string>{"MusicVolume=40", "EffectsVolume=0", "MusicVolume=-1"}));
+    prefs.RemoveChangeListener(token);
+    prefs.SetInt("MusicVolume", 10);
+    EXPECT_EQ(heard.size(), 3u);
 }
