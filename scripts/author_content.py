@@ -347,8 +347,8 @@ def car(index, z, bodies, anim):
 # --- level boards ----------------------------------------------------------------------------
 def pulse_tween():
     put("tweens/Pulse.json", {"$type": "DOScaler", "Duration": 0.5, "Ease": "InOutSine", "LoopCount": -1,
-                              "LoopType": "Yoyo", "TargetScale": {"ToType": ["ToX", "ToY", "ToZ"],
-                                                                  "x": 1.15, "y": 1.15, "z": 1.15}})
+                              # No keep flags: a flagged axis keeps the target's current scale.
+                              "LoopType": "Yoyo", "TargetScale": {"ToType": [], "x": 1.15, "y": 1.15, "z": 1.15}})
     return "tweens/Pulse.json"
 
 

@@ -332,6 +332,26 @@ TEST_F(WholeGameTest, TwoWindmillsMergeByDragAndLevelOneIsWonWithinMinutes) {
     EXPECT_EQ(game.WindmillCount(), 0u);
 }
 
+// Mended: the pulse kept every axis at the current scale, so the merge hint stood still.
+TEST_F(WholeGameTest, TheMergeHintPulsesWhileItShows) {
+    WholeGame game(data);
+    game.Tap("Windmill");
+    game.EarnUntil(game.WindmillCost(), 120);
+    game.Tap("Windmill");
+    ASSERT_EQ(game.WindmillCount(), 2u);
+    engine::GameObject* tutorial = game.Levels()->LevelFacade()->MergeTutorial.Get();
+    ASSERT_TRUE(tutorial && tutorial->ActiveInHierarchy()) << "the second windmill on level 1 shows the merge hint";
+    const engine::Transform& hint = *tutorial->GetTransform().Find("Hint");
+    float least = 10, most = 0;
+    for (double t = 0; t < 1.2; t += Frame) {
+        game.Tick();
+        least = std::min(least, hint.LocalScale().x);
+        most = std::max(most, hint.LocalScale().x);
+    }
+    EXPECT_NEAR(least, 1.0f, 0.02f);
+    EXPECT_NEAR(most, 1.15f, 0.02f) << "up by 15 % and back";
+}
+
 TEST_F(WholeGameTest, WindmillsKeepChargingTheStationsWhileTheGameIsClosed) {
     {
         WholeGame game(data);
