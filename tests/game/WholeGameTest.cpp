@@ -18,6 +18,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
+#include "engine/effects/Rotator.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/PublisherSdk.h"
 #include "engine/text/TextLabel.h"
@@ -350,6 +351,32 @@ TEST_F(WholeGameTest, TheMergeHintPulsesWhileItShows) {
     }
     EXPECT_NEAR(least, 1.0f, 0.02f);
     EXPECT_NEAR(most, 1.15f, 0.02f) << "up by 15 % and back";
+}
+
+// Mended: the rotors spun about Z while Init turned them about X, so the random turn tilted
+// every rotor. Each rotor's spin axis must point along the wind, the windmill's Z.
+TEST_F(WholeGameTest, EveryWindmillsRotorsFaceTheWindAfterInit) {
+    WholeGame game(data);
+    EntityController& entities = *game.Find<EntityController>();
+    for (std::size_t i = 0; i < game.Levels()->LevelFacade()->WindmillPoints.size(); ++i) entities.SpawnWindmill(nullptr);
+    ASSERT_GE(entities.Windmills().size(), 4u);
+    const auto check = [&](const char* when) {
+        for (const engine::Ref<Windmill>& windmill : entities.Windmills()) {
+            const glm::vec3 wind = windmill->GetTransform().Forward();
+            for (int level = 1; level <= 6; ++level) {
+                const engine::Transform* rotor = windmill->GetTransform().Find(fmt::format("Visual/L{}/Rotor", level));
+                ASSERT_NE(rotor, nullptr);
+                const engine::Rotator* spin = rotor->GetGameObject().GetComponent<engine::Rotator>();
+                ASSERT_NE(spin, nullptr);
+                const glm::vec3 axis = rotor->Rotation() * glm::normalize(spin->rotationRate);
+                EXPECT_GT(std::abs(glm::dot(axis, wind)), 0.999f)
+                    << when << ": " << windmill->GetGameObject().Name() << " L" << level;
+            }
+        }
+    };
+    check("after Init");
+    game.Run(1.0);
+    check("spinning");
 }
 
 TEST_F(WholeGameTest, WindmillsKeepChargingTheStationsWhileTheGameIsClosed) {
