@@ -317,7 +317,10 @@ CAR_BODIES = [
 def car(index, z, bodies, anim):
     start = f"Level/Cars/Start{index}"
     carp = f"{start}/Car"
+    # The body makes the start area's trigger (Zone) belong to this object, so its
+    # CarStartPoint hears the cars that enter and leave it.
     return obj(f"Start{index}", position=(ROAD_X, 0, z), components=[
+        {"$type": "Rigidbody"},
         {"$type": "CarStartPoint", "_car": f"{carp}:Car", "_triggerParent": f"{start}/Trigger:Transform"},
     ], children=[
         obj("Trigger", children=[obj("Zone", position=(0, 0.5, 0.5),
