@@ -27,6 +27,7 @@
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
+#include "game/util/NumberCulture.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/input/InputTranslator.h"
@@ -92,6 +93,7 @@ int PlayGame(const std::vector<std::string>& args) {
     PlayOptions options = ParsePlayOptions(args);
     platform::QuitSignal::Install();
     platform::Window window(options.window);  // first: without a display nothing else is worth doing
+    NumberCulture::SetCurrent(NumberCulture::FromEnvironment());  // the player's own 1,5K
     auto content = app::LoadPlayContent(options.content);
     std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.dataDir);
     engine::DataFolder::Ensure(dataFolder);

@@ -185,17 +185,20 @@ def windmill_level(index):
         part("Cylinder", (0, height / 2, 0), (0.34 + 0.04 * index, height, 0.34 + 0.04 * index)),
         part("Box", (0, height + 0.15, -0.1), (0.5, 0.45, 0.9), (0.9, 0.9, 0.92, 1)),
     ])
+    # A rotor spins about its own X axis (the windmill turns it about that axis at Init to
+    # set where the spin starts): the blades lie in its YZ plane, and the Rotor object is
+    # turned so that X points along the wind, the windmill's Z (docs/content.md).
     rotor_parts = [part("Sphere", (0, 0, 0), (0.32, 0.32, 0.32), (0.95, 0.3, 0.25, 1))]
     for b in range(blades):
         angle = 360.0 / blades * b
         rad = math.radians(angle)
-        rotor_parts.append(part("Box", (round(math.sin(rad) * length / 2, 4), round(math.cos(rad) * length / 2, 4), 0),
-                                (0.22, length, 0.05), euler=(0, 0, -angle)))
+        rotor_parts.append(part("Box", (0, round(math.cos(rad) * length / 2, 4), round(math.sin(rad) * length / 2, 4)),
+                                (0.05, length, 0.22), euler=(angle, 0, 0)))
     rotor = mesh(f"WindmillRotor{level}", rotor_parts)
     blade_rate = round((90 + 20 * index) * (BLADE_X / MERGE_X) ** index, 2)
     return obj(f"L{level}", active=False, components=render(tower, paint), children=[
-        obj("Rotor", position=(0, height + 0.15, -0.62),
-            components=render(rotor, paint) + [{"$type": "Rotator", "rotationRate": [0, 0, blade_rate]}]),
+        obj("Rotor", position=(0, height + 0.15, -0.62), rotation=(0, 90, 0),
+            components=render(rotor, paint) + [{"$type": "Rotator", "rotationRate": [blade_rate, 0, 0]}]),
     ])
 
 
@@ -315,7 +318,10 @@ CAR_BODIES = [
 def car(index, z, bodies, anim):
     start = f"Level/Cars/Start{index}"
     carp = f"{start}/Car"
+    # The body makes the start area's trigger (Zone) belong to this object, so its
+    # CarStartPoint hears the cars that enter and leave it.
     return obj(f"Start{index}", position=(ROAD_X, 0, z), components=[
+        {"$type": "Rigidbody"},
         {"$type": "CarStartPoint", "_car": f"{carp}:Car", "_triggerParent": f"{start}/Trigger:Transform"},
     ], children=[
         obj("Trigger", children=[obj("Zone", position=(0, 0.5, 0.5),
@@ -348,8 +354,8 @@ def car(index, z, bodies, anim):
 # --- level boards ----------------------------------------------------------------------------
 def pulse_tween():
     put("tweens/Pulse.json", {"$type": "DOScaler", "Duration": 0.5, "Ease": "InOutSine", "LoopCount": -1,
-                              "LoopType": "Yoyo", "TargetScale": {"ToType": ["ToX", "ToY", "ToZ"],
-                                                                  "x": 1.15, "y": 1.15, "z": 1.15}})
+                              # No keep flags: a flagged axis keeps the target's current scale.
+                              "LoopType": "Yoyo", "TargetScale": {"ToType": [], "x": 1.15, "y": 1.15, "z": 1.15}})
     return "tweens/Pulse.json"
 
 

@@ -54,6 +54,10 @@ private:
         if (v == "wait") return Wait{Seconds()};
         if (v == "hold") return Hold{Seconds()};
         if (v == "tap") return Tap{Name("a button name")};
+        if (v == "until") {
+            std::string name = Name("a scene object name");
+            return Until{std::move(name), _pos < _tokens.size() ? Seconds() : 60.0};
+        }
         if (v == "timescale") {
             float s = FloatNumber("a time scale");
             if (s < 0) Fail(_last, "the time scale cannot be negative");

@@ -25,6 +25,8 @@ struct FingerMove { int finger; Target to; };
 struct FingerUp { int finger; std::optional<Target> at; };
 struct Hold { double seconds; };
 struct Tap { std::string button; };
+// Runs frames until a scene object of that name is shown (active in the hierarchy).
+struct Until { std::string name; double limit; };
 struct SetTimeScale { float scale; };
 struct MoveClock { double seconds; };
 struct Pause {};
@@ -33,7 +35,7 @@ struct Quit {};
 struct Dump { std::string path; };  // empty: the run's --dump file, else standard output
 struct ConsoleLine { std::string text; };  // a developer console command with its arguments
 
-using Action = std::variant<Wait, FingerDown, FingerMove, FingerUp, Hold, Tap, SetTimeScale, MoveClock, Pause, Resume,
+using Action = std::variant<Wait, FingerDown, FingerMove, FingerUp, Hold, Tap, Until, SetTimeScale, MoveClock, Pause, Resume,
                             Quit, Dump, ConsoleLine>;
 
 struct Command {

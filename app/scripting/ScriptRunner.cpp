@@ -160,6 +160,7 @@ void ScriptRunner::Execute(const Command& command) {
                        Touch({platform::RawTouch::Up, 0, at.x, at.y});
                        Step();
                    },
+                   [&](const Until& c) { RunUntilShown(c, line); },
                    [&](const SetTimeScale& c) { Apply({RecordedEvent::TimeScale, 0, {}, c.scale}); },
                    [&](const MoveClock& c) { Apply({RecordedEvent::Clock, 0, {}, c.seconds}); },
                    [&](const Pause&) { Apply({RecordedEvent::Pause, 0}); },
@@ -177,6 +178,30 @@ void ScriptRunner::Execute(const Command& command) {
                    },
                },
                command.action);
+}
+
+// NAME, or NAME/CHILD/... under an object of that name.
+bool ScriptRunner::Shown(const std::string& name) const {
+    const std::size_t slash = name.find('/');
+    const std::string root = name.substr(0, slash);
+    bool shown = false;
+    _world.ForEachGameObject([&](engine::GameObject& object) {
+        if (shown || object.Name() != root) return;
+        const engine::Transform* found =
+            slash == std::string::npos ? &object.GetTransform() : object.GetTransform().Find(name.substr(slash + 1));
+        shown = found && found->GetGameObject().ActiveInHierarchy();
+    });
+    return shown;
+}
+
+// The game's own state says when the moment has come, so a script keeps up with changes
+// to the balance; a moment that never comes stops the run.
+void ScriptRunner::RunUntilShown(const Until& until, int line) {
+    const auto frames = static_cast<std::int64_t>(std::ceil(until.limit / _options.dt - 1e-9));
+    for (std::int64_t i = 0; !Shown(until.name); ++i) {
+        if (i >= frames) Fail(line, fmt::format("'{}' was not shown within {} s", until.name, until.limit));
+        if (!Step()) return;
+    }
 }
 
 glm::vec2 ScriptRunner::ScreenPoint(const Target& target, int line) const {

@@ -79,6 +79,8 @@ private:
     void Record(RecordedEvent event);
     void Finish();
     void RunFor(double seconds);
+    void RunUntilShown(const Until& until, int line);
+    bool Shown(const std::string& name) const;
     glm::vec2 ScreenPoint(const Target& target, int line) const;
     glm::vec2 ButtonCentre(const std::string& name, int line) const;
     void WriteDump(const std::string& path);

@@ -43,7 +43,8 @@ struct Elastic {
     float amplitude;
     float period;
     float shift;
-    explicit Elastic(const EaseParams& p) : amplitude(p.amplitude), period(p.period > 0 ? p.period : 0.3f) {
+    Elastic(const EaseParams& p, float standardPeriod)
+        : amplitude(p.amplitude), period(p.period > 0 ? p.period : standardPeriod) {
         if (amplitude < 1) {
             amplitude = 1;
             shift = period / 4;
@@ -56,19 +57,19 @@ struct Elastic {
 float InElastic(float t, const EaseParams& p) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    Elastic e(p);
+    Elastic e(p, 0.3f);
     return -(e.amplitude * std::exp2(10 * (t - 1)) * e.Wave(t - 1));
 }
 float OutElastic(float t, const EaseParams& p) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    Elastic e(p);
+    Elastic e(p, 0.3f);
     return e.amplitude * std::exp2(-10 * t) * e.Wave(t) + 1;
 }
 float InOutElastic(float t, const EaseParams& p) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    Elastic e(p);
+    Elastic e(p, 0.45f);  // the standard in-out curve: each half is squeezed, so it swings longer
     float u = 2 * t - 1;
     if (u < 0) return -0.5f * e.amplitude * std::exp2(10 * u) * e.Wave(u);
     return 0.5f * e.amplitude * std::exp2(-10 * u) * e.Wave(u) + 1;

@@ -55,7 +55,9 @@ inline constexpr int EaseKindCount = 36;
 struct EaseParams {
     float overshoot = 1.70158f;  // Back: how far past the end it swings
     float amplitude = 1.0f;      // Elastic: height of the swings (at least 1)
-    float period = 0.3f;         // Elastic: length of one swing, as a fraction of the duration
+    // Elastic: length of one swing, as a fraction of the duration; 0 takes the curve's
+    // standard one (0.3, and 0.45 for InOutElastic, as every easing reference draws them).
+    float period = 0;
     int flashes = 3;             // Flash kinds: how many times the value reaches the end (at least 1)
 };
 

@@ -1,5 +1,6 @@
 #include "game/frame/ControllerHub.h"
 
+#include <exception>
 #include <string>
 
 #include "engine/core/TypeRegistry.h"
@@ -17,10 +18,20 @@ void ControllerHub::Describe(engine::TypeBuilder<ControllerHub>& type) {
 void ControllerHub::Start() {
     if (!IsInstance()) return;  // a duplicate on its way out; the first hub keeps the registry
     GetWorld().GetTime().SetTargetFrameRate(_targetFrameRate);
-    // Screens first, whatever the scene order: restoring windmills during Init can reach the HUD.
-    if (UIManager* screens = UIManager::Instance()) screens->PopulateDictionary();
+    // Screens first, whatever the scene order: restoring windmills during Init can reach the
+    // HUD. A fault in the screen list must not stop the controllers: it is reported once
+    // they have all been registered and initialised.
+    std::exception_ptr screenFailure;
+    if (UIManager* screens = UIManager::Instance()) {
+        try {
+            screens->PopulateDictionary();
+        } catch (...) {
+            screenFailure = std::current_exception();
+        }
+    }
     PopulateDictionary();
     InitControllers();
+    if (screenFailure) std::rethrow_exception(screenFailure);
 }
 
 void ControllerHub::PopulateDictionary() {

@@ -74,6 +74,16 @@ void EntityController::Init() {
     }
     EventManager::WindmillCostChangedEvent.Raise();
     InitWindmills();
+    // A restart without a win leaves the button as the full board left it: a board with
+    // room is buyable again.
+    if (HasFreePoint())
+        if (IngameUI* ui = _ingameUI.Get()) ui->EnableWindmillButton();
+}
+
+bool EntityController::HasFreePoint() const {
+    ::LevelFacade* facade = _levelController->LevelFacade();
+    return facade && std::any_of(facade->WindmillPoints.begin(), facade->WindmillPoints.end(),
+                                 [](const engine::Ref<WindmillPoint>& p) { return p && !p->Windmill; });
 }
 
 void EntityController::InitWindmills() {
@@ -127,12 +137,8 @@ void EntityController::SpawnWindmill(const WindmillSaveData* windmillSaveData) {
 }
 
 void EntityController::PurchaseWindmill() {
-    ::LevelFacade* facade = _levelController->LevelFacade();
-    const bool hasFreePoint =
-        facade && std::any_of(facade->WindmillPoints.begin(), facade->WindmillPoints.end(),
-                              [](const engine::Ref<WindmillPoint>& p) { return p && !p->Windmill; });
     // No free point: nothing to buy, so the price is not taken.
-    if (!hasFreePoint) return;
+    if (!HasFreePoint()) return;
     if (!_levelController->Purchase(_windmillCost)) return;
     SpawnWindmill(nullptr);
     FeedbackEvents::PurchasedEvent.Raise(BuyButtonKind::Windmill);

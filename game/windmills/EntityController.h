@@ -66,6 +66,7 @@ protected:
 private:
     void InitWindmills();
     void DrawNextCost();
+    bool HasFreePoint() const;
     void ShowMergeTutorialOnce();
     void OnControllersPopulated();
     void OnUIsPopulated();

@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"ButtonCallsNoMethod", "scenes/Game.json", R"("PurchaseWindmill")", R"("PurchaseWindmil")",
                 "scenes/Game.json:/objects/9/children/0/children/0/children/1/components/2/onClick/0/method: IngameUI has no "
                 "method 'PurchaseWindmil' for callbacks (TypeBuilder::Method)"},
+        Mistake{"TwoScreensOfOneType", "scenes/Game.json", R"("Canvas/FailUI:FailUI")", R"("Canvas/SuccessUI:SuccessUI")",
+                "scenes/Game.json:/objects/1/components/0/_uiPriorityList/2: a second screen of type SuccessUI (entry 1 is one)"},
         Mistake{"SceneNotThere", "scenes.json", R"("scenes/Game.json")", R"("scenes/Gmae.json")",
                 "scenes.json:/Scenes/1: unresolved reference: no asset 'scenes/Gmae.json' in the content"},
         Mistake{"SoundClipMistyped", "sounds/SoundBank.json", R"("sounds/Coin.ogg")", R"("sounds/Coins.ogg")",

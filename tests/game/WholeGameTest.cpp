@@ -18,6 +18,8 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
+#include "engine/effects/Rotator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/PublisherSdk.h"
 #include "engine/text/TextLabel.h"
@@ -26,6 +28,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/charging/Car.h"
+#include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
 #include "game/frame/EventManager.h"
 #include "game/levels/IncomeSettings.h"
@@ -330,6 +334,102 @@ TEST_F(WholeGameTest, TwoWindmillsMergeByDragAndLevelOneIsWonWithinMinutes) {
     game.Run(1);
     EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 2");
     EXPECT_EQ(game.WindmillCount(), 0u);
+}
+
+// Mended: the pulse kept every axis at the current scale, so the merge hint stood still.
+TEST_F(WholeGameTest, TheMergeHintPulsesWhileItShows) {
+    WholeGame game(data);
+    game.Tap("Windmill");
+    game.EarnUntil(game.WindmillCost(), 120);
+    game.Tap("Windmill");
+    ASSERT_EQ(game.WindmillCount(), 2u);
+    engine::GameObject* tutorial = game.Levels()->LevelFacade()->MergeTutorial.Get();
+    ASSERT_TRUE(tutorial && tutorial->ActiveInHierarchy()) << "the second windmill on level 1 shows the merge hint";
+    const engine::Transform& hint = *tutorial->GetTransform().Find("Hint");
+    float least = 10, most = 0;
+    for (double t = 0; t < 1.2; t += Frame) {
+        game.Tick();
+        least = std::min(least, hint.LocalScale().x);
+        most = std::max(most, hint.LocalScale().x);
+    }
+    EXPECT_NEAR(least, 1.0f, 0.02f);
+    EXPECT_NEAR(most, 1.15f, 0.02f) << "up by 15 % and back";
+}
+
+// Mended: the rotors spun about Z while Init turned them about X, so the random turn tilted
+// every rotor. Each rotor's spin axis must point along the wind, the windmill's Z.
+TEST_F(WholeGameTest, EveryWindmillsRotorsFaceTheWindAfterInit) {
+    WholeGame game(data);
+    EntityController& entities = *game.Find<EntityController>();
+    for (std::size_t i = 0; i < game.Levels()->LevelFacade()->WindmillPoints.size(); ++i) entities.SpawnWindmill(nullptr);
+    ASSERT_GE(entities.Windmills().size(), 4u);
+    const auto check = [&](const char* when) {
+        for (const engine::Ref<Windmill>& windmill : entities.Windmills()) {
+            const glm::vec3 wind = windmill->GetTransform().Forward();
+            for (int level = 1; level <= 6; ++level) {
+                const engine::Transform* rotor = windmill->GetTransform().Find(fmt::format("Visual/L{}/Rotor", level));
+                ASSERT_NE(rotor, nullptr);
+                const engine::Rotator* spin = rotor->GetGameObject().GetComponent<engine::Rotator>();
+                ASSERT_NE(spin, nullptr);
+                const glm::vec3 axis = rotor->Rotation() * glm::normalize(spin->rotationRate);
+                EXPECT_GT(std::abs(glm::dot(axis, wind)), 0.999f)
+                    << when << ": " << windmill->GetGameObject().Name() << " L" << level;
+            }
+        }
+    };
+    check("after Init");
+    game.Run(1.0);
+    check("spinning");
+}
+
+// Mended: the start areas had no body, so they never counted a car and cars re-entered on
+// top of each other. Watched from outside: at every reset, no other car is in the area.
+TEST_F(WholeGameTest, NoCarEverResetsIntoAnOccupiedStartArea) {
+    WholeGame game(data);
+    game.Tap("Windmill");  // a full first station: cars park, and the ones behind bunch up
+    struct Watched {
+        Car* car;
+        const engine::Transform* zone;
+        float lastZ;
+    };
+    std::vector<Watched> cars;
+    for (Car* car : game.world->FindObjectsOfType<Car>()) {
+        const engine::Transform* start = car->GetTransform().Parent();
+        ASSERT_TRUE(start && start->GetGameObject().GetComponent<CarStartPoint>());
+        cars.push_back({car, start->Find("Trigger/Zone"), car->GetTransform().LocalPosition().z});
+        ASSERT_NE(cars.back().zone, nullptr);
+    }
+    ASSERT_GE(cars.size(), 2u);
+    // World boxes, side-on: the cars drive along z on one lane.
+    const auto box = [](const engine::Transform& t) {
+        const auto* collider = t.GetGameObject().GetComponent<engine::BoxCollider>();
+        const glm::vec3 centre = t.Position() + collider->center * t.LossyScale();
+        const glm::vec3 half = collider->size * t.LossyScale() / 2.0f;
+        return std::pair{centre - half, centre + half};
+    };
+    const auto overlap = [](const std::pair<glm::vec3, glm::vec3>& a, const std::pair<glm::vec3, glm::vec3>& b) {
+        return a.first.x < b.second.x && b.first.x < a.second.x && a.first.z < b.second.z && b.first.z < a.second.z;
+    };
+    int resets = 0, intoOccupied = 0;
+    for (double t = 0; t < 150; t += Frame) {
+        game.Tick();
+        for (Watched& w : cars) {
+            const float z = w.car->GetTransform().LocalPosition().z;
+            const bool reset = z < w.lastZ - 1;
+            w.lastZ = z;
+            if (!reset) continue;
+            ++resets;
+            const auto area = box(*w.zone);
+            for (const Watched& other : cars)
+                if (other.car != w.car && overlap(area, box(other.car->GetTransform()))) {
+                    ++intoOccupied;
+                    ADD_FAILURE() << w.car->GetGameObject().Name() << " reset at " << game.Now() << " s with "
+                                  << other.car->GetGameObject().Name() << " in its start area";
+                }
+        }
+    }
+    EXPECT_GE(resets, 10) << "the cars lapped";
+    EXPECT_EQ(intoOccupied, 0) << "of " << resets << " resets";
 }
 
 TEST_F(WholeGameTest, WindmillsKeepChargingTheStationsWhileTheGameIsClosed) {

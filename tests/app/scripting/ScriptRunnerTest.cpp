@@ -13,6 +13,7 @@
 #include "app/scripting/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileIO.h"
+#include "game/util/Extension.h"
 #include "game/windmills/WindmillLevel.h"
 #include "support/TempFolder.h"
 
@@ -110,6 +111,25 @@ TEST_F(ScriptedLevel, AnUnknownObjectStopsTheRunNamingItsLine) {
     } catch (const scripting::ScriptRunError& e) {
         EXPECT_STREQ(e.what(), "script:2: no scene object 'Nowhere'");
     }
+}
+
+TEST_F(ScriptedLevel, UntilRunsTheGameUntilTheObjectShowsAndStopsTheRunIfItNeverDoes) {
+    windmill_test::Game& g = StartScripted();
+    engine::GameObject& later = g.world.CreateGameObject("Later");
+    engine::GameObject& part = g.world.CreateGameObject("Part", &later.GetTransform());
+    later.SetActive(false);
+    Extension::Run(*g.entities, 0.5f, [&later] { later.SetActive(true); });
+    try {
+        Play("until Later/Part 0.25\n");
+        FAIL() << "ran on";
+    } catch (const scripting::ScriptRunError& e) {
+        EXPECT_STREQ(e.what(), "script:1: 'Later/Part' was not shown within 0.25 s");
+    }
+    Play("until Later/Part\nuntil Later\n");
+    EXPECT_TRUE(part.ActiveInHierarchy());
+    EXPECT_LE(frames, static_cast<std::int64_t>(0.25 / windmill_test::Frame) + 2) << "no frame after it showed";
+    Play("until Later\n");
+    EXPECT_EQ(frames, 0) << "already shown: no frame runs";
 }
 
 TEST_F(ScriptedLevel, MovingTheClockBeforeARestartCreditsIdleProduction) {

@@ -1,5 +1,6 @@
 #include "engine/tween/Ease.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,27 @@ TEST(Ease, ParametersShapeBackElasticAndFlash) {
     EXPECT_NEAR(Evaluate(Ease::Flash, 0.5f, {.flashes = 1}), 0.5f, 1e-6f);
     EXPECT_NEAR(Evaluate(Ease::Flash, 1.0f / 3, {.flashes = 2}), 1.0f, 1e-5f);
     EXPECT_NEAR(Evaluate(Ease::Flash, 2.0f / 3, {.flashes = 2}), 0.0f, 1e-5f);
+}
+
+// Mended: InOutElastic swung with period 0.3, up to 0.168 away from the standard curve.
+TEST(Ease, ElasticCurvesFollowTheStandardClosedForms) {
+    // The closed forms every easing reference draws (period 0.3, and 0.45 for in-out).
+    const double pi = std::acos(-1.0);
+    const double c4 = 2 * pi / 3, c5 = 2 * pi / 4.5;
+    const auto in = [&](double t) { return -std::exp2(10 * t - 10) * std::sin((t * 10 - 10.75) * c4); };
+    const auto out = [&](double t) { return std::exp2(-10 * t) * std::sin((t * 10 - 0.75) * c4) + 1; };
+    const auto inOut = [&](double t) {
+        return t < 0.5 ? -(std::exp2(20 * t - 10) * std::sin((20 * t - 11.125) * c5)) / 2
+                       : std::exp2(-20 * t + 10) * std::sin((20 * t - 11.125) * c5) / 2 + 1;
+    };
+    for (int i = 1; i < 40; ++i) {
+        const double t = i / 40.0;
+        EXPECT_NEAR(Evaluate(Ease::InElastic, float(t)), in(t), 1e-5) << t;
+        EXPECT_NEAR(Evaluate(Ease::OutElastic, float(t)), out(t), 1e-5) << t;
+        EXPECT_NEAR(Evaluate(Ease::InOutElastic, float(t)), inOut(t), 1e-5) << t;
+    }
+    // An authored period still applies to the in-out curve.
+    EXPECT_GT(std::abs(Evaluate(Ease::InOutElastic, 0.6f, {.period = 0.3f}) - float(inOut(0.6))), 0.01f);
 }
 
 TEST(Ease, ProgressOutsideZeroToOneIsClamped) {

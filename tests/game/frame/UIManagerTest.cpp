@@ -110,3 +110,29 @@ TEST_P(ScreensBeforeControllers, WhateverTheSceneOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Order, ScreensBeforeControllers, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "ManagerBeforeHub" : "HubBeforeManager"; });
+
+// Mended: two screens of one type made the hub's start-up throw before any controller was
+// registered. The two registries fail on their own: the controllers start either way.
+class ScreenFaultLeavesTheControllers : public Screens, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScreenFaultLeavesTheControllers, WhateverTheSceneOrder) {
+    const bool managerFirst = GetParam();
+    world->RegisterScene(1, "Game", [&](engine::World& w) {
+        w.CreateGameObject("Recorder").AddComponent<StartUpRecorder>(&journal);
+        auto& controller = w.CreateGameObject("First").AddComponent<FirstController>(&journal);
+        auto& game = MakeScreen<GameScreen>(w, "Game", &journal);
+        auto& again = MakeScreen<GameScreen>(w, "Again", &journal);
+        auto makeManager = [&] { MakeManager({&game, &again}); };
+        if (managerFirst) makeManager();
+        w.CreateGameObject("Hub").AddComponent<ControllerHub>().SetControllersPriorityList({&controller});
+        if (!managerFirst) makeManager();
+    });
+    world->LoadSceneNow(1);
+    EXPECT_THROW(world->Tick(0.016), DuplicateKeyError) << "the screen list's fault is still reported";
+    world->Tick(0.016);  // the hub's turn, when the manager's start-up failed before it
+    EXPECT_EQ(journal, (Journal{"ControllersPopulatedEvent", "First.ControllersPopulated", "First.Init",
+                                "ControllersInitializedEvent"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, ScreenFaultLeavesTheControllers, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ManagerBeforeHub" : "HubBeforeManager"; });

@@ -83,6 +83,21 @@ TEST_F(IngameHud, FillingTheBoardPutsTheWindmillButtonOutOfUseWithoutACost) {
     EXPECT_EQ(played.Text("Currency"), "15");
 }
 
+// Mended: a restart without a win emptied the board but left the button out of use.
+TEST_F(IngameHud, ARestartWithoutAWinMakesTheWindmillButtonOfTheEmptiedBoardUsable) {
+    PlayedLevel& played = Play({.initialCurrency = 100});
+    played.Click("Windmill");
+    played.Click("Windmill");
+    ASSERT_TRUE(played.Part("Windmill", "Max").ActiveSelf());
+    played.levels->RestartLevel();  // nothing was saved: the board comes back empty
+    played.world->Tick(0.1);
+    EXPECT_FALSE(played.Part("Windmill", "Max").ActiveSelf());
+    EXPECT_TRUE(played.Part("Windmill", "Name").ActiveSelf());
+    EXPECT_NE(played.Cost("Windmill"), "");
+    played.Click("Windmill");
+    EXPECT_EQ(played.entities->Windmills().size(), 1u) << "the button buys again";
+}
+
 TEST_F(IngameHud, APressOnADisabledButtonNeitherAnimatesNorPulses) {
     PlayedLevel& played = Play();
     engine::Animator& animator = *played.buttons.at("Windmill")->GetComponent<engine::Animator>();

@@ -159,8 +159,9 @@ TEST_F(WindmillLevel, TheLastFreePointDisablesTheBuyButtonAndAMergeEnablesItAgai
     EXPECT_EQ(g.ui->disabled, 0);
     g.entities->PurchaseWindmill();
     EXPECT_EQ(g.ui->disabled, 1);
+    const int enabled = g.ui->enabled;
     g.DragWindmill(1, g.PointPosition(0));  // both level 1: they merge
-    EXPECT_EQ(g.ui->enabled, 1);
+    EXPECT_EQ(g.ui->enabled, enabled + 1);
     EXPECT_EQ(g.entities->Windmills().size(), 5u);
 }
 

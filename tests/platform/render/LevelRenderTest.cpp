@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/charging/Car.h"
 #include "game/screens/IngameUI.h"
+#include "game/screens/SuccessUI.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
@@ -181,6 +182,30 @@ TEST_F(LevelRenderTest, TheChargingShotShowsTheChargeRingUnderAParkedCar) {
     ring->SetActive(false);
     const int hidden = cyan(Render());
     EXPECT_GT(shown, hidden + 2000) << "the ring stands out around the car (" << hidden << " cyan pixels without it)";
+}
+
+// Mended: the script tapped the stage button on a schedule the balance had outgrown, so the
+// shot showed the HUD. It now waits for the button, and the shot must show the title.
+TEST_F(LevelRenderTest, TheSuccessShotShowsTheSuccessTitleOnScreen) {
+    Play(engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/level-success.wcs"));
+    SuccessUI* success = world->FindObjectsOfType<SuccessUI>().front();
+    const engine::Transform* title = success->GetTransform().Find("Panel/Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->GetGameObject().ActiveInHierarchy()) << "the success screen shows";
+    const engine::Rect rect = title->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
+    ASSERT_GE(rect.min.x, 0);
+    ASSERT_GE(rect.min.y, 0);
+    ASSERT_LE(rect.max.x, Screen.x);
+    ASSERT_LE(rect.max.y, Screen.y);
+    // The title's yellow glyphs, drawn over the dimmed level.
+    const platform::Image image = Render();
+    int yellow = 0;
+    for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y)
+        for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
+            const glm::u8vec4 p = image.At(x, Screen.y - 1 - y);
+            yellow += p.x > 220 && p.y > 190 && p.z < 120 ? 1 : 0;
+        }
+    EXPECT_GT(yellow, 3000) << "the title's glyphs are on the screen";
 }
 
 }  // namespace
