@@ -21,9 +21,9 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${WC_CHANGELOG_GZ} DESTINATION
 set(CPACK_PACKAGE_NAME windcharge)
 set(CPACK_PACKAGE_VENDOR "Windcharge")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "An idle-and-merge game: windmills, charging stations and cars")
+# The long description under the summary line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "An idle-and-merge game: windmills, charging stations and cars
-Buy windmills, stand them on the slots of a level and drag one onto another
+    "Buy windmills, stand them on the slots of a level and drag one onto another
 of the same level to merge them into a stronger one. The windmills fill a
 chain of charging stations, and every car that charges at a full station
 pays you; currency buys more windmills, income upgrades and, in the end,

@@ -68,7 +68,10 @@ public:
 
     std::string Pointer() const {
         std::string out;
-        for (const Frame& f : _frames) out += "/" + (f.object ? Escape(f.key) : std::to_string(f.index));
+        for (const Frame& f : _frames) {
+            out += '/';
+            out += f.object ? Escape(f.key) : std::to_string(f.index);
+        }
         return out;
     }
 
