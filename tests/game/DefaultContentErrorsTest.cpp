@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "tweens/Pulse.json:/Delay: -1 is not a length of time (0 or more seconds)"},
         Mistake{"FlagsBeyondTheirMembers", "tweens/Pulse.json", "[\n   \"ToX\",\n   \"ToY\",\n   \"ToZ\"\n  ]", "17",
                 "tweens/Pulse.json:/TargetScale/ToType: 17 is not a value of ToType (ToX, ToY, ToZ)"},
+        Mistake{"ClipKeysNoAnimatableProperty", "animation/clips/CarDrive.json", R"("component": "Car")",
+                R"("component": "Cart")",
+                "animation/clips/CarDrive.json:/curves/0: Cart.CarSpeed is not a registered animatable property"},
         // The authored ranges of the lighting settings.
         Mistake{"LightingTooBright", "settings/LightHaze.json", R"("LightingIntensityMultiplier": 1.1)",
                 R"("LightingIntensityMultiplier": 9)",
