@@ -22,7 +22,7 @@ constexpr const char* kHapticPreference = "Haptic";
 
 }  // namespace
 
-DeveloperConsole::DeveloperConsole(engine::World& world) : _world(world) {
+DeveloperConsole::DeveloperConsole(engine::World& world, bool keyOpens) : _world(world), _keyOpens(keyOpens) {
     auto& commands = world.Get<engine::ConsoleCommands>();
     commands.Register("timescale", "timescale S: game time runs S times as fast", [&world](const std::vector<std::string>& args) {
         if (args.size() != 1) return fmt::format("time scale {}", world.GetTime().TimeScale());
@@ -71,6 +71,7 @@ void DeveloperConsole::Backspace() {
 bool DeveloperConsole::Key(platform::FrontEndKey key) {
     using platform::FrontEndKey;
     if (key == FrontEndKey::Console) {
+        if (!_keyOpens) return false;
         Toggle();
         return true;
     }

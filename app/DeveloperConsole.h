@@ -26,7 +26,9 @@ class DeveloperConsole {
 public:
     // Adds "timescale S", "haptic" (toggles the "Haptic" preference), "frametime" and "help"
     // to the world's commands, and the game's (RegisterGameConsoleCommands).
-    explicit DeveloperConsole(engine::World& world);
+    // `keyOpens`: whether the backquote key opens it; a player's game (`play` without
+    // --developer) passes false, so the key does nothing there.
+    explicit DeveloperConsole(engine::World& world, bool keyOpens = true);
 
     bool IsOpen() const { return _open; }
     void Toggle() { _open = !_open; }
@@ -58,6 +60,7 @@ private:
     std::deque<std::string> _history;
     std::string _line;
     bool _open = false;
+    bool _keyOpens;
     double _frameSeconds = 1.0 / 60;
     // Shared with the world's "frametime" command, which may outlive this console.
     std::shared_ptr<bool> _showFrameTime = std::make_shared<bool>(false);

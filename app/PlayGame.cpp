@@ -4,7 +4,8 @@
 // Ctrl+C or SIGTERM quit through the world (which saves) before it is destroyed. The
 // world's target frame rate is held by vsync or, without it, by the frame limiter; after a few
 // seconds with no input the window is drawn at a lower rate (IdlePacer) until input returns.
-//   F11 full screen, F12 a screenshot into the data folder, ` the developer console.
+//   F11 full screen, F12 a screenshot into the data folder; with --developer, ` the
+//   developer console (a player's game has none).
 // --record FILE writes the session for `run --replay`: the world then steps by the
 // measured frame times and reads a wall clock sampled once a frame (LiveRecorder).
 #include <fmt/format.h>
@@ -44,6 +45,7 @@ struct PlayOptions {
     std::optional<std::filesystem::path> content;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> record;
+    bool developer = false;
 };
 
 PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
@@ -51,19 +53,21 @@ PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--size")
-            options.window.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i));
+            options.window.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i), 8192);
         else if (arg == "--gles")
             options.window.api = platform::GraphicsApi::OpenGlEs30;
         else if (arg == "--content")
-            options.content = CommandLine::Value(args, i);
+            options.content = CommandLine::ParseFolder(arg, CommandLine::Value(args, i));
         else if (arg == "--data-dir")
             options.dataDir = CommandLine::Value(args, i);
         else if (arg == "--record")
             options.record = CommandLine::Value(args, i);
         else if (arg == "--full-screen")
             options.window.fullScreen = true;
+        else if (arg == "--developer")
+            options.developer = true;
         else
-            throw CommandLine::UsageError(fmt::format("play: unknown option '{}'", arg));
+            throw CommandLine::UsageError(fmt::format("unknown option {}", CommandLine::Quote(arg)));
     }
     return options;
 }
@@ -112,7 +116,7 @@ int PlayGame(const std::vector<std::string>& args) {
         *content, {.seed = 1, .dataFolder = dataFolder, .wallClock = recorder ? &recordedClock : nullptr});
     app::ConnectFrontEnd(*world, renderer);
     app::ConnectSoundDevice(*world);
-    app::DeveloperConsole console(*world);
+    app::DeveloperConsole console(*world, options.developer);
     if (recorder) console.onSubmit = [&](const std::string& line) { recorder->Console(line); };
 
     float dpi = window.DisplayDpi();  // 0: the display reports none

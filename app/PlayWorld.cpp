@@ -13,12 +13,17 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/input/Fingers.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/io/SaveStatus.h"
 #include "game/GameTypes.h"
 #include "game/screens/SaveNoticeUI.h"
 #include "platform/PlatformError.h"
 #include "platform/audio/OpenAlAudioBackend.h"
+#include "game/frame/GameSceneLoader.h"
+#include "game/levels/LevelController.h"
+#include "game/screens/IngameUI.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -28,6 +33,16 @@ std::unique_ptr<engine::AssetDatabase> LoadPlayContent(const std::optional<std::
     RegisterGameTypes();
     auto source = OpenContent(folder);
     return std::make_unique<engine::AssetDatabase>(*source);
+}
+
+bool LevelReady(engine::World& world) {
+    if (world.FindObjectOfType<GameSceneLoader>()) return false;  // the game's scene is still to come
+    const auto* levels = world.FindObjectOfType<LevelController>();
+    if (!levels) return true;
+    if (!levels->LevelFacade()) return false;
+    const auto* hud = world.FindObjectOfType<IngameUI>();  // a scene may play a level with no HUD
+    const engine::RectTransform* panel = hud ? hud->ParentPanel() : nullptr;
+    return !hud || (panel && panel->GetGameObject().ActiveInHierarchy());
 }
 
 std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& content, engine::WorldOptions options) {

@@ -26,6 +26,11 @@ std::unique_ptr<engine::World> MakePlayWorld(const engine::AssetDatabase& conten
 // At quit: a save that could not be written says so on standard error (the run still ends well).
 void ReportUnsavedProgress(const engine::World& world);
 
+// True once the game's scene has replaced the loader's and its level is loaded with the
+// HUD shown, or when the world plays no level at all (the demo world, a plain scene): a
+// script or a default screenshot starts from here.
+bool LevelReady(engine::World& world);
+
 // The fingers' over-UI flag from the UI's hit test, and haptic pulses shown as the
 // renderer's on-screen cue.
 void ConnectFrontEnd(engine::World& world, platform::WorldRenderer& renderer);

@@ -7,6 +7,9 @@
 // --record FILE writes what reached the world (Recording); --replay FILE plays one again.
 // --audio-out FILE.wav writes the run's whole mix (OpenAL Soft's loopback renders it
 // frame by frame, no sound device is opened; the same run gives the same samples).
+// A script starts once the level is ready (loaded, its HUD shown), after the clock moves
+// at its top; without a script or a length the run lasts until then and one frame more,
+// so the screenshot shows the level.
 #include <fmt/format.h>
 
 #include <charconv>
@@ -21,6 +24,7 @@
 #include "app/ContentSelection.h"
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
+#include "app/RunLimits.h"
 #include "app/ScratchFolder.h"
 #include "app/scripting/RecordFile.h"
 #include "app/scripting/Script.h"
@@ -39,6 +43,19 @@
 #include "platform/window/Window.h"
 
 namespace {
+
+namespace RunLimits = app::RunLimits;
+
+// Each side of a screenshot: a larger one would need gigabytes for its pixels.
+constexpr int kMaxShot = 4096;
+
+// A script must be a file: a folder would read as an empty script.
+std::filesystem::path ScriptFile(const std::string& option, const std::string& text) {
+    std::error_code error;
+    if (std::filesystem::is_directory(text, error))
+        throw CommandLine::UsageError(fmt::format("{} {}: is a folder, not a script", option, CommandLine::Quote(text)));
+    return text;
+}
 
 struct RunOptions {
     bool headless = false;
@@ -68,7 +85,7 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
         else if (arg == "--screenshot")
             options.screenshot = CommandLine::Value(args, i);
         else if (arg == "--script")
-            options.script = CommandLine::Value(args, i);
+            options.script = ScriptFile(arg, CommandLine::Value(args, i));
         else if (arg == "--dump")
             options.dump = CommandLine::Value(args, i);
         else if (arg == "--record")
@@ -78,41 +95,44 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
         else if (arg == "--audio-out")
             options.audioOut = CommandLine::Value(args, i);
         else if (arg == "--size")
-            options.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i));
+            options.size = CommandLine::ParseSize(arg, CommandLine::Value(args, i), kMaxShot);
         else if (arg == "--frames")
-            options.frames = CommandLine::ParsePositive(arg, CommandLine::Value(args, i));
+            options.frames = CommandLine::ParsePositive(arg, CommandLine::Value(args, i), RunLimits::kMaxFrames);
         else if (arg == "--seconds")
-            options.seconds = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1e7);
+            options.seconds = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), RunLimits::kMaxSeconds);
         else if (arg == "--dt")
-            options.dt = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 10);
+            options.dt = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), RunLimits::kMaxStep,
+                                                   RunLimits::kMinStep);
         else if (arg == "--seed")
             options.seed = CommandLine::ParseSeed(arg, CommandLine::Value(args, i));
         else if (arg == "--gles")
             options.api = platform::GraphicsApi::OpenGlEs30;
         else if (arg == "--content")
-            options.content = CommandLine::Value(args, i);
+            options.content = CommandLine::ParseFolder(arg, CommandLine::Value(args, i));
         else if (arg == "--data-dir")
             options.dataDir = CommandLine::Value(args, i);
         else if (arg == "--console")
             options.console = true;
         else
-            throw CommandLine::UsageError(fmt::format("run: unknown option '{}'", arg));
+            throw CommandLine::UsageError(fmt::format("unknown option {}", CommandLine::Quote(arg)));
     }
-    if (!options.headless) throw CommandLine::UsageError("run: only --headless runs exist so far");
-    if (options.replay && options.script) throw CommandLine::UsageError("run: give --script or --replay, not both");
-    if (options.frames && options.seconds) throw CommandLine::UsageError("run: give --frames or --seconds, not both");
+    if (!options.headless) throw CommandLine::UsageError("only --headless runs exist so far");
+    if (options.replay && options.script) throw CommandLine::UsageError("give --script or --replay, not both");
+    if (options.frames && options.seconds) throw CommandLine::UsageError("give --frames or --seconds, not both");
     if (options.console && options.screenshot.empty())
-        throw CommandLine::UsageError("run: --console shows only in a --screenshot");
+        throw CommandLine::UsageError("--console shows only in a --screenshot");
+    if (options.seconds && *options.seconds / options.dt > static_cast<double>(RunLimits::kMaxFrames))
+        throw CommandLine::UsageError(fmt::format("--seconds {} at --dt {} is more than {} frames", *options.seconds,
+                                                  options.dt, RunLimits::kMaxFrames));
     return options;
 }
 
-// Without a script the run lasts --frames (1 by default); with one, the script decides
-// unless a limit is given.
+// With --frames or --seconds the run lasts that long; otherwise the script decides, or
+// (with neither) the level's being ready.
 std::optional<std::int64_t> FrameLimit(const RunOptions& options) {
     if (options.frames) return *options.frames;
     if (options.seconds) return static_cast<std::int64_t>(std::ceil(*options.seconds / options.dt - 1e-9));
-    if (options.script || options.replay) return std::nullopt;
-    return 1;
+    return std::nullopt;
 }
 
 scripting::ScriptRunner::Options RunnerOptions(const RunOptions& options) {
@@ -182,7 +202,7 @@ int RunHeadless(const std::vector<std::string>& args) {
         if (options.script) script = scripting::Script::Load(options.script->string());
         if (options.replay) replay = scripting::Recording::Load(options.replay->string());
     } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "windcharge: %s\n", e.what());
+        std::fprintf(stderr, "windcharge run: %s\n", e.what());
         return 2;
     }
     // A replay runs with the seed and the step it was recorded with.
@@ -243,10 +263,13 @@ int RunHeadless(const std::vector<std::string>& args) {
         if (screenshot) screenshot->Draw(*world, console, options.dt);
         platform::WorldRenderer::SetScreenSize(*world, options.size);
     };
-    if (replay)
-        runner.Replay(*replay);
-    else
+    if (replay) {
+        runner.Replay(*replay);  // frame for frame as recorded, from the first
+    } else {
+        runner.startWhen = [&] { return app::LevelReady(*world); };
         runner.Run(script);
+        if (!options.script && !runnerOptions.frameLimit) runner.Step();  // the ready level, drawn
+    }
     if (recordFile) recordFile->Write(recording.Text());
     if (screenshot) screenshot->Write(options.screenshot, options, *world, runner.Frames());
     if (!runner.HasQuit()) world->Quit();

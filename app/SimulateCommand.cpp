@@ -10,12 +10,15 @@
 
 #include "CommandLine.h"
 #include "app/PlayWorld.h"
+#include "app/RunLimits.h"
 #include "app/simulate/ReportWriter.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/io/FileIO.h"
 
 namespace app {
 namespace {
+
+namespace RunLimits = app::RunLimits;
 
 // "3" or "2-5".
 void ParseLevels(const std::string& text, simulate::SimulationPlan& plan) {
@@ -121,9 +124,9 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
             options.outFolder = CommandLine::Value(args, i);
             if (options.outFolder.empty()) throw std::invalid_argument("--out: expected a folder");
         } else if (arg == "--content") {
-            options.content = CommandLine::Value(args, i);
+            options.content = CommandLine::ParseFolder(arg, CommandLine::Value(args, i));
         } else if (arg == "--dt") {
-            options.plan.dt = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1);
+            options.plan.dt = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1, RunLimits::kMinStep);
         } else if (arg == "--max-seconds") {
             options.plan.maxSecondsPerLevel = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1e7);
         } else if (arg == "--jobs") {
@@ -131,7 +134,7 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
             options.plan.threads = std::min(static_cast<unsigned>(CommandLine::ParsePositive(arg, CommandLine::Value(args, i))),
                                             std::max(1u, std::thread::hardware_concurrency()));
         } else {
-            throw std::invalid_argument(fmt::format("unknown option '{}'", arg));
+            throw std::invalid_argument(fmt::format("unknown option {}", CommandLine::Quote(arg)));
         }
     }
     if (options.levelsGiven) CheckPlanSize(options.plan);
@@ -166,10 +169,11 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     }
     // Before the runs: a folder that cannot be made would otherwise cost the whole simulation.
+    // Only the folder itself is made, as mkdir makes it: a mistyped parent is refused.
     std::error_code made;
-    std::filesystem::create_directories(options.outFolder, made);
+    std::filesystem::create_directory(options.outFolder, made);
     if (made || !std::filesystem::is_directory(options.outFolder)) {
-        err << "windcharge simulate: --out '" << options.outFolder << "': cannot make the folder"
+        err << "windcharge simulate: --out " << CommandLine::Quote(options.outFolder) << ": cannot make the folder"
             << (made ? " (" + made.message() + ")" : std::string()) << "\n";
         return 2;
     }

@@ -1,5 +1,4 @@
-// windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy NAME|all] [--out DIR]
-//                     [--content DIR] [--dt S] [--max-seconds S] [--jobs J]
+// windcharge simulate (its options: app/Usage.cpp, `windcharge simulate --help`).
 // The bot plays the levels at a fixed step, as fast as the machine goes, K runs of each
 // strategy in parallel (one world per thread, on every core unless --jobs says), shows
 // its progress on standard error (one updating line on a terminal, plain lines

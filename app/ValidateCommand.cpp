@@ -1,9 +1,11 @@
 #include "app/ValidateCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "app/ContentSelection.h"
+#include "app/Usage.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/io/FileIO.h"
 #include "game/GameTypes.h"
@@ -12,7 +14,7 @@ namespace app {
 
 int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("-"))) {
-        err << "usage: windcharge validate [DIR]\n";
+        err << "windcharge validate: expected at most one content folder\n" << UsageText("validate");
         return 2;
     }
     std::optional<std::filesystem::path> folder;
@@ -26,9 +28,14 @@ int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     RegisterGameTypes();  // content names the game's types beside the engine's
     std::vector<engine::ContentIssue> issues = engine::AssetDatabase::Check(*source);
+    // Content with no scene list has nothing the game could start (an empty or unrelated folder).
+    const auto& files = source->Files();
+    if (!std::binary_search(files.begin(), files.end(), std::string(engine::AssetDatabase::kSceneList)))
+        issues.insert(issues.begin(), {"", "", "no scenes.json: nothing to play"});
     for (engine::ContentIssue issue : issues) {
         // Named from where the command runs, so editors can open the file.
-        if (folder) issue.file = (*folder / issue.file).generic_string();
+        if (folder) issue.file = issue.file.empty() ? folder->generic_string() : (*folder / issue.file).generic_string();
+        if (issue.file.empty()) issue.file = source->Describe();
         out << issue.ToString() << "\n";
     }
     if (issues.empty()) {

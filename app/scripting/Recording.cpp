@@ -6,10 +6,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/RunLimits.h"
 #include "engine/io/FileIO.h"
+#include "engine/io/TextExcerpt.h"
 
 namespace scripting {
 namespace {
+
+namespace RunLimits = app::RunLimits;
 
 constexpr const char* kHeader = "windcharge-recording 1";
 
@@ -37,7 +41,7 @@ public:
         const std::string word = Word();
         T value{};
         auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size()) Fail(fmt::format("'{}' is not a number", word));
+        if (error != std::errc() || end != word.data() + word.size()) Fail(fmt::format("'{}' is not a number", engine::TextExcerpt(word)));
         return value;
     }
     // The rest of the line, without the space before it.
@@ -50,7 +54,7 @@ public:
     }
     void End() {
         std::string more;
-        if (_in >> more) Fail(fmt::format("unexpected '{}'", more));
+        if (_in >> more) Fail(fmt::format("unexpected '{}'", engine::TextExcerpt(more)));
     }
     [[noreturn]] void Fail(const std::string& message) const {
         throw std::runtime_error(fmt::format("{}:{}: {}", _source, _lineNo, message));
@@ -106,9 +110,15 @@ Recording Recording::Parse(std::string_view text, const std::string& source) {
             reader.Word();
             if (first == "seed") recording.seed = reader.Number<std::uint64_t>();
             if (first == "start") recording.start = reader.Number<std::int64_t>();
-            if (first == "dt") recording.dt = reader.Number<double>();
+            if (first == "dt") {
+                recording.dt = reader.Number<double>();
+                if (!(recording.dt >= RunLimits::kMinStep && recording.dt <= RunLimits::kMaxStep))
+                    reader.Fail(fmt::format("the step is {} to {} seconds", RunLimits::kMinStep, RunLimits::kMaxStep));
+            }
             if (first == "frames") {
                 recording.frames = reader.Number<std::int64_t>();
+                if (recording.frames < 0 || recording.frames > RunLimits::kMaxFrames)
+                    reader.Fail(fmt::format("a recording is 0 to {} frames long", RunLimits::kMaxFrames));
                 ended = true;
             }
             reader.End();
@@ -141,7 +151,7 @@ Recording Recording::Parse(std::string_view text, const std::string& source) {
             e.kind = RecordedEvent::WallClock;
             e.ticks = reader.Number<std::int64_t>();
         } else {
-            reader.Fail(fmt::format("unknown entry '{}'", kind));
+            reader.Fail(fmt::format("unknown entry '{}'", engine::TextExcerpt(kind)));
         }
         reader.End();
         recording.events.push_back(e);

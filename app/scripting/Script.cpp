@@ -2,9 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/RunLimits.h"
+#include "engine/io/TextExcerpt.h"
 
 namespace scripting {
 namespace {
@@ -37,7 +43,7 @@ public:
         }
         const Token& verb = Take("a command");
         Action action = Build(verb, finger, fingerGiven);
-        if (_pos < _tokens.size()) Fail(_tokens[_pos], "unexpected '" + _tokens[_pos].text + "' after the command");
+        if (_pos < _tokens.size()) Fail(_tokens[_pos], "unexpected '" + Shown(_tokens[_pos]) + "' after the command");
         return {std::move(action), _lineNo};
     }
 
@@ -78,7 +84,7 @@ private:
             while (_pos < _tokens.size()) line += " " + Take().text;
             return ConsoleLine{line};
         }
-        Fail(verb, "unknown command '" + v + "'");
+        Fail(verb, "unknown command '" + Shown(verb) + "'");
     }
 
     Target TargetArg() {
@@ -96,6 +102,8 @@ private:
     double Seconds() {
         double s = Number("a number of seconds");
         if (s < 0) Fail(_last, "seconds cannot be negative");
+        if (s > app::RunLimits::kMaxSeconds)
+            Fail(_last, fmt::format("{} seconds is more than a run may last ({})", Shown(_last), app::RunLimits::kMaxSeconds));
         return s;
     }
 
@@ -113,7 +121,7 @@ private:
 
     // Converting a double beyond the float range is undefined, so it is refused here.
     float ToFloat(const Token& t, double value) {
-        if (std::fabs(value) > std::numeric_limits<float>::max()) Fail(t, "'" + t.text + "' is too large");
+        if (std::fabs(value) > std::numeric_limits<float>::max()) Fail(t, "'" + Shown(t) + "' is too large");
         return static_cast<float>(value);
     }
 
@@ -121,9 +129,11 @@ private:
         double value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (t.quoted || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-            Fail(t, "'" + t.text + "' is not a number");
+            Fail(t, "'" + Shown(t) + "' is not a number");
         return value;
     }
+
+    static std::string Shown(const Token& t) { return engine::TextExcerpt(t.text); }
 
     bool PeekIs(std::string_view word) const { return _pos < _tokens.size() && _tokens[_pos].text == word; }
 
@@ -195,6 +205,8 @@ Script Script::Parse(std::string_view text, const std::string& source) {
 }
 
 Script Script::Load(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw std::runtime_error(path + ": a folder, not a script");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot open the script");
     std::stringstream buffer;

@@ -14,8 +14,19 @@
 #include "engine/core/World.h"
 #include "engine/debug/ConsoleCommands.h"
 #include "engine/io/FileIO.h"
+#include "engine/io/TextExcerpt.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace scripting {
+
+namespace {
+
+// Seconds of game time the world may take to become ready for a script.
+constexpr double kStartWithin = 60;
+
+}  // namespace
 
 template <class... Fs>
 struct Overloaded : Fs... {
@@ -31,9 +42,13 @@ ScriptRunner::ScriptRunner(engine::World& world, engine::ManualWallClock& clock,
 }
 
 void ScriptRunner::Run(const Script& script) {
-    for (const Command& command : script.Commands()) {
+    const auto& commands = script.Commands();
+    auto first = commands.begin();
+    for (; first != commands.end() && std::holds_alternative<MoveClock>(first->action); ++first) Execute(*first);
+    if (startWhen) StepUntil(startWhen, kStartWithin);
+    for (auto command = first; command != commands.end(); ++command) {
         if (_stopped || _quit) break;
-        Execute(command);
+        Execute(*command);
     }
     if (_options.frameLimit)
         while (!_quit && Step()) {
@@ -117,6 +132,16 @@ bool ScriptRunner::Step() {
     return true;
 }
 
+void ScriptRunner::StepUntil(const std::function<bool()>& ready, double seconds) {
+    const auto most = static_cast<std::int64_t>(std::ceil(seconds / _options.dt - 1e-9));
+    for (std::int64_t i = 0; !ready(); ++i) {
+        if (i == most)
+            throw ScriptRunError(fmt::format("{}: the level was not ready after {} seconds of game time", _options.source,
+                                             seconds));
+        if (!Step()) return;
+    }
+}
+
 void ScriptRunner::Touch(const platform::RawTouch& touch) {
     if (onTouch) onTouch(_frames, touch);
     Record({RecordedEvent::Touch, 0, touch});
@@ -132,6 +157,17 @@ void ScriptRunner::RunFor(double seconds) {
 }
 
 void ScriptRunner::Execute(const Command& command) {
+    try {
+        Act(command);
+    } catch (const ScriptRunError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // What the world refused, at the line that asked for it.
+        Fail(command.line, e.what());
+    }
+}
+
+void ScriptRunner::Act(const Command& command) {
     const int line = command.line;
     std::visit(Overloaded{
                    [&](const Wait& c) { RunFor(c.seconds); },
@@ -173,7 +209,7 @@ void ScriptRunner::Execute(const Command& command) {
                    [&](const ConsoleLine& c) {
                        const std::string name = c.text.substr(0, c.text.find(' '));
                        if (!_world.Get<engine::ConsoleCommands>().Contains(name))
-                           Fail(line, fmt::format("no console command '{}'", name));
+                           Fail(line, fmt::format("no console command '{}'", engine::TextExcerpt(name)));
                        Apply({.kind = RecordedEvent::Console, .frame = 0, .text = c.text});
                    },
                },
@@ -205,7 +241,15 @@ void ScriptRunner::RunUntilShown(const Until& until, int line) {
 }
 
 glm::vec2 ScriptRunner::ScreenPoint(const Target& target, int line) const {
-    if (!target.IsObject()) return {*target.x, *target.y};
+    if (!target.IsObject()) {
+        // A finger goes a little past the edges, as a mouse dragged out of a window does;
+        // a point screens away is a mistake in the script.
+        const glm::vec2 at{*target.x, *target.y};
+        const glm::vec2 screen = _world.Get<engine::UiSystem>().ScreenSize();
+        if (at.x < -screen.x || at.y < -screen.y || at.x > 2 * screen.x || at.y > 2 * screen.y)
+            Fail(line, fmt::format("the point {} {} is far outside the {}x{} screen", at.x, at.y, screen.x, screen.y));
+        return at;
+    }
     try {
         return ObjectScreenPoint(_world, target.objectName);
     } catch (const TargetError& e) {

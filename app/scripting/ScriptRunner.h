@@ -54,6 +54,10 @@ public:
 
     // After every frame (a screenshot run draws there).
     std::function<void()> afterFrame;
+    // When set, Run plays frames until it holds (at most a minute of game time) before the
+    // script's first command; `clock` lines at the top still come first, as the time the
+    // game starts at.
+    std::function<bool()> startWhen;
     // Every finger report, with the frame it arrives before (for recordings).
     std::function<void(std::int64_t frame, const platform::RawTouch& touch)> onTouch;
 
@@ -69,12 +73,16 @@ public:
     void Touch(const platform::RawTouch& touch);
     // One frame; false once the frame limit is reached or a quit was asked for (nothing runs then).
     bool Step();
+    // Frames until `ready` holds (checked before each), or to the frame limit; throws
+    // ScriptRunError when `seconds` of frames pass first.
+    void StepUntil(const std::function<bool()>& ready, double seconds);
 
     std::int64_t Frames() const { return _frames; }
     bool HasQuit() const { return _quit; }
 
 private:
     void Execute(const Command& command);
+    void Act(const Command& command);
     void Apply(const RecordedEvent& event);
     void Record(RecordedEvent event);
     void Finish();

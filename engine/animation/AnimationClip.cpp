@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/AnimatableProperties.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -114,6 +116,15 @@ void AnimationClip::Describe(TypeBuilder<AnimationClip>& type) {
                 clip.Validate();
             } catch (const std::invalid_argument& e) {
                 v.Error("", e.what());
+            }
+            // The animator binds these when the clip first plays and stops the game on one it
+            // cannot find; the types register theirs with the game's types, before any content.
+            for (std::size_t i = 0; i < clip.curves.size(); ++i) {
+                const AnimationCurve& curve = clip.curves[i];
+                if (curve.property == AnimatedProperty::ComponentValue && !curve.component.empty() &&
+                    !AnimatableProperties::Global().Find(curve.component, curve.name))
+                    v.Error(fmt::format("curves/{}", i), fmt::format("{}.{} is not a registered animatable property",
+                                                                     curve.component, curve.name));
             }
         });
 }

@@ -12,6 +12,7 @@
 #include "engine/content/Scene.h"
 #include "engine/content/Template.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/io/TextExcerpt.h"
 
 namespace engine {
 namespace {
@@ -30,15 +31,23 @@ std::string Lower(std::string_view text) {
 
 bool IsAssetFile(std::string_view path) { return path.ends_with(".json") || FindFileAssetReader(path); }
 
-// Follows the parser through objects and lists to name where a repeated key sits.
+struct NestedTooDeep {};
+
+// Follows the parser through objects and lists to name where a repeated key sits, and
+// stops it at kMaxContentDepth.
 class DuplicateKeyFinder {
 public:
     DuplicateKeyFinder(const std::string& file, std::vector<ContentIssue>& issues) : _file(file), _issues(issues) {}
 
     bool operator()(int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-            case Json::parse_event_t::object_start: _frames.push_back({true}); break;
-            case Json::parse_event_t::array_start: _frames.push_back({false}); break;
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                // Readers walk what nests recursively: deeper input must stop here, not
+                // overflow the stack there.
+                if (_frames.size() == kMaxContentDepth) throw NestedTooDeep();
+                _frames.push_back({event == Json::parse_event_t::object_start});
+                break;
             case Json::parse_event_t::object_end:
             case Json::parse_event_t::array_end:
                 _frames.pop_back();
@@ -58,6 +67,15 @@ public:
         return true;
     }
 
+    std::string Pointer() const {
+        std::string out;
+        for (const Frame& f : _frames) {
+            out += '/';
+            out += f.object ? Escape(f.key) : std::to_string(f.index);
+        }
+        return out;
+    }
+
 private:
     struct Frame {
         bool object;
@@ -67,11 +85,6 @@ private:
     };
     void Advance() {
         if (!_frames.empty() && !_frames.back().object) ++_frames.back().index;
-    }
-    std::string Pointer() const {
-        std::string out;
-        for (const Frame& f : _frames) out += "/" + (f.object ? Escape(f.key) : std::to_string(f.index));
-        return out;
     }
     const std::string& _file;
     std::vector<ContentIssue>& _issues;
@@ -86,15 +99,43 @@ std::string SyntaxMessage(const Json::exception& e) {
     return what;
 }
 
+// "1e400 is out of range for a number ... at line 3, column 9", from the parser's "number
+// overflow parsing '1e400'" and the first place the text holds that number.
+std::string NumberOverflowMessage(const std::string& text, const Json::exception& e) {
+    const std::string what = e.what();
+    const auto open = what.find('\''), close = what.rfind('\'');
+    if (open == std::string::npos || close <= open) return SyntaxMessage(e);
+    const std::string number = what.substr(open + 1, close - open - 1);
+    const auto isNumberChar = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'; };
+    std::size_t at = 0;
+    for (at = text.find(number); at != std::string::npos; at = text.find(number, at + 1))
+        if ((at == 0 || !isNumberChar(text[at - 1])) &&
+            (at + number.size() == text.size() || !isNumberChar(text[at + number.size()])))
+            break;
+    std::string message = fmt::format("{} is out of range for a number (at most about 1.8e308)", TextExcerpt(number));
+    if (at == std::string::npos) return message;
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    const auto lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const auto column = at - (lineStart == std::string::npos || at == 0 ? 0 : lineStart + 1) + 1;
+    return message + fmt::format(" at line {}, column {}", line, column);
+}
+
+
 }  // namespace
 
 std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& file, std::vector<ContentIssue>& issues) {
     DuplicateKeyFinder finder(file, issues);
     try {
         return std::make_unique<Json>(Json::parse(text, std::ref(finder)));
+    } catch (const NestedTooDeep&) {
+        issues.push_back({file, finder.Pointer(),
+                          fmt::format("nested deeper than {} levels of objects and lists", kMaxContentDepth)});
+        return nullptr;
+    } catch (const Json::out_of_range& e) {
+        // A number no double can hold ("1e400"): the parser names neither where nor which field.
+        issues.push_back({file, finder.Pointer(), NumberOverflowMessage(text, e)});
+        return nullptr;
     } catch (const Json::exception& e) {
-        // Syntax errors, and numbers no double can hold ("1e400"), which the parser
-        // reports as out_of_range rather than as a parse error.
         issues.push_back({file, "", SyntaxMessage(e)});
         return nullptr;
     }

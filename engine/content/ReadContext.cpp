@@ -44,6 +44,18 @@ std::string EscapePointer(std::string_view key) {
     return out;
 }
 
+// "a 32-bit integer" for the range of a C++ integer type, else "(0 to 31)".
+std::string RangeName(std::int64_t min, std::int64_t max) {
+    for (int bits : {8, 16, 32, 64}) {
+        const std::int64_t signedMax = bits == 64 ? INT64_MAX : (std::int64_t{1} << (bits - 1)) - 1;
+        const std::int64_t unsignedMax = bits == 64 ? INT64_MAX : (std::int64_t{1} << bits) - 1;
+        if (min == -signedMax - 1 && max == signedMax) return fmt::format("a {}-bit integer ({} to {})", bits, min, max);
+        if (min == 0 && max == unsignedMax && bits < 64)
+            return fmt::format("an unsigned {}-bit integer ({} to {})", bits, min, max);
+    }
+    return fmt::format("this field ({} to {})", min, max);
+}
+
 std::string Name(std::type_index type) { return TypeRegistry::Global().NameOf(type); }
 
 // Walks a type and its described bases, most derived first, with the instance pointer
@@ -138,6 +150,12 @@ bool ReadContext::ReadBool(const Json& value, bool& out) {
 }
 
 bool ReadContext::ReadInteger(const Json& value, std::int64_t min, std::int64_t max, std::int64_t& out) {
+    if (value.is_number_float() && value.get<double>() == std::floor(value.get<double>()) &&
+        std::fabs(value.get<double>()) >= 9007199254740992.0) {
+        // Whole, but past every integer the parser holds: it became a floating-point number.
+        Error(fmt::format("{} is out of range for {}", value.dump(), RangeName(min, max)));
+        return false;
+    }
     if (!value.is_number_integer()) {
         Error("expected an integer, found " + KindOf(value));
         return false;
@@ -152,7 +170,7 @@ bool ReadContext::ReadInteger(const Json& value, std::int64_t min, std::int64_t 
         inRange = out >= min && out <= max;
     }
     if (!inRange) {
-        Error(fmt::format("{} is out of range ({} to {})", value.dump(), min, max));
+        Error(fmt::format("{} is out of range for {}", value.dump(), RangeName(min, max)));
         return false;
     }
     return true;
@@ -211,14 +229,27 @@ bool ReadContext::ReadEnum(const Json& value, std::type_index type, std::int64_t
         Error("enum " + Name(type) + " is not registered (EnumBuilder)");
         return false;
     }
-    if (value.is_number_integer()) return ReadInteger(value, min, max, out);
+    std::string members;
+    std::int64_t allBits = 0;
+    for (auto& [n, v] : info->members) {
+        members += (members.empty() ? "" : ", ") + n;
+        allBits |= v;
+    }
+    if (value.is_number_integer()) {
+        // A number must be one the enum knows (for flags, made of its members' bits): the
+        // code that uses it refuses any other at run time.
+        if (!ReadInteger(value, min, max, out)) return false;
+        const bool known = info->flags ? (out & ~allBits) == 0
+                                       : std::any_of(info->members.begin(), info->members.end(),
+                                                     [&](const auto& m) { return m.second == out; });
+        if (!known) Error(fmt::format("{} is not a value of {} ({})", out, info->name, members));
+        return known;
+    }
     auto member = [&](const Json& name, std::int64_t& v) {
         if (const std::int64_t* found = name.is_string() ? info->Find(name.get<std::string>()) : nullptr) {
             v = *found;
             return true;
         }
-        std::string members;
-        for (auto& [n, _] : info->members) members += (members.empty() ? "" : ", ") + n;
         Error(name.is_string() ? fmt::format("'{}' is not a member of {} ({})", name.get<std::string>(), info->name, members)
                                : fmt::format("expected a member of {}, found {}", info->name, KindOf(name)));
         return false;

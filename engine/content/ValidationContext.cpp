@@ -1,5 +1,7 @@
 #include "engine/content/ValidationContext.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 void ValidationContext::Error(std::string_view field, std::string message) {
@@ -9,6 +11,10 @@ void ValidationContext::Error(std::string_view field, std::string message) {
         pointer += field;
     }
     _context.ErrorAt(std::move(pointer), std::move(message));
+}
+
+void ValidationContext::RequireSeconds(std::string_view field, double seconds) {
+    if (!(seconds >= 0)) Error(field, fmt::format("{} is not a length of time (0 or more seconds)", seconds));
 }
 
 const Object* ValidationContext::Sample(ObjectId id) const {

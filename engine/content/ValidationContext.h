@@ -22,6 +22,9 @@ public:
     // `field` is a JSON pointer relative to the record: "_capacity", "Chargers/2"; empty
     // for the record itself.
     void Error(std::string_view field, std::string message);
+    // The checks the engine makes again when the value is used, so content fails here first.
+    // A length of time in seconds: 0 or more.
+    void RequireSeconds(std::string_view field, double seconds);
 
     // The parsed component a reference names; null for none, scene objects, transforms,
     // and outside templates and scenes.

@@ -1,6 +1,7 @@
 // The field descriptions of the level settings assets and their own rules.
 #include <fmt/format.h>
 
+#include "engine/content/AssetRef.h"
 #include "engine/content/Template.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/render/RenderSettings.h"
@@ -96,7 +97,7 @@ void CarSettings::Describe(engine::TypeBuilder<CarSettings>& type) {
 }
 
 void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {
-    // The sun light and cube map are set by the scene, not authored here.
+    // The sun light is set by the scene, not authored here.
     type.Base<engine::Asset>()
         .Asset()
         .Field("SkyboxMaterial", &LightingSettings::SkyboxMaterial)
@@ -108,6 +109,7 @@ void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {
         .Field("AmbientColor", &LightingSettings::AmbientColor)
         .Field("ReflectionSource", &LightingSettings::ReflectionSource)
         .Field("Resolution", &LightingSettings::Resolution)
+        .Field("Cubemap", &LightingSettings::Cubemap)
         .Field("ReflectionIntensityMultiplier", &LightingSettings::ReflectionIntensityMultiplier)
         .Field("Bounces", &LightingSettings::Bounces)
         .Field("Fog", &LightingSettings::Fog)
@@ -115,7 +117,17 @@ void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {
         .Field("Mode", &LightingSettings::Mode)
         .Field("Start", &LightingSettings::Start)
         .Field("End", &LightingSettings::End)
-        .Field("Density", &LightingSettings::Density);
+        .Field("Density", &LightingSettings::Density)
+        .Validate([](const LightingSettings& s, engine::ValidationContext& v) {
+            const auto within = [&](const char* field, double value, double least, double most) {
+                if (!(value >= least && value <= most)) v.Error(field, fmt::format("{} is outside {} to {}", value, least, most));
+            };
+            within("LightingIntensityMultiplier", s.LightingIntensityMultiplier, 0, 8);
+            within("ReflectionIntensityMultiplier", s.ReflectionIntensityMultiplier, 0, 1);
+            within("Bounces", s.Bounces, 1, 5);
+            if (s.ReflectionSource == engine::DefaultReflectionMode::Custom && !s.Cubemap)
+                v.Error("Cubemap", "a custom reflection needs a Cubemap");
+        });
 }
 
 void LightingSettings::ApplyTo(engine::RenderSettings& r) const {

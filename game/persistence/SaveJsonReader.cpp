@@ -79,6 +79,12 @@ void SaveScalarStores::Bool(void* target, const JsonScalar& value, const SaveJso
 
 // --- the reader --------------------------------------------------------------------
 
+namespace {
+
+constexpr int kMaxSkipDepth = 64;
+
+}  // namespace
+
 void SaveJsonReader::Read(std::string_view text, SaveSlot root) {
     if (text.empty()) throw SaveFormatError("", "the file is empty");
     SaveJsonReader reader(root);
@@ -115,7 +121,9 @@ bool SaveJsonReader::start_array(std::size_t) { return Open(SaveValueOps::Shape:
 bool SaveJsonReader::Open(SaveValueOps::Shape shape, const char* found) {
     const SaveSlot slot = Next();
     if (!slot.target) {
-        ++_skipDepth;  // an unknown property's object or array, skipped whole
+        // An unknown property's object or array, skipped whole; no file the game wrote
+        // nests far, so a deep one is damaged, not walked.
+        if (++_skipDepth > kMaxSkipDepth) throw SaveFormatError(Pointer(), "nested deeper than any save record");
         return true;
     }
     if (slot.ops->shape != shape) Mismatch(slot, found);

@@ -92,11 +92,14 @@ Match BestMatch(const std::vector<float>& mix, const std::vector<float>& clip) {
     return best;
 }
 
-std::string RunScript(const testing_support::TempFolder& folder, const std::string& name, const std::string& script) {
+std::string RunScript(const testing_support::TempFolder& folder, const std::string& name, const std::string& script,
+                      const std::string& dataDir = {}) {
     const std::string scriptPath = folder.File(name + ".wcs"), wavPath = folder.File(name + ".wav");
     engine::FileIO::WriteTextAtomic(scriptPath, script);
     engine::LogCapture quiet;
-    EXPECT_EQ(RunHeadless({"--headless", "--script", scriptPath, "--audio-out", wavPath}), 0);
+    std::vector<std::string> args{"--headless", "--script", scriptPath, "--audio-out", wavPath};
+    if (!dataDir.empty()) args.insert(args.end(), {"--data-dir", dataDir});
+    EXPECT_EQ(RunHeadless(args), 0);
     return wavPath;
 }
 
@@ -131,7 +134,10 @@ TEST(AudioOut, TheMixIsHeardAndQuietWithBothVolumesAtZero) {
     testing_support::TempFolder folder;
     const std::string play = "wait 0.5\nconsole currency 100\ntap Windmill\ntap Windmill\nwait 1\n";
     const Wav loud = ReadWav(RunScript(folder, "loud", play));
-    const Wav muted = ReadWav(RunScript(folder, "muted", "console volume music 0\nconsole volume effects 0\n" + play));
+    // Muted in the settings of an earlier run, as a player would: silent from the first frame.
+    const std::string data = folder.File("data");
+    RunScript(folder, "settings", "console volume music 0\nconsole volume effects 0\n", data);
+    const Wav muted = ReadWav(RunScript(folder, "muted", play, data));
     auto peak = [](const Wav& w) {
         int p = 0;
         for (std::int16_t s : w.samples) p = std::max(p, std::abs(int(s)));

@@ -120,7 +120,7 @@ TEST(DataFolderExecutable, ASecondGameOnAFolderInUseRefusesInOneLineAndTouchesNo
 
     const GameRun second = Play(temp, data, "console currency 5\npause\nquit\n");
     EXPECT_EQ(second.exitCode, 1);
-    EXPECT_EQ(second.err, "windcharge: another Windcharge is using " + data.string() + "\n");
+    EXPECT_EQ(second.err, "windcharge run: another Windcharge is using " + data.string() + "\n");
     EXPECT_EQ(Files(data), before) << "the refused game wrote nothing";
 
     first.Signal(SIGTERM);
@@ -174,7 +174,7 @@ TEST(DataFolderExecutable, ARecordingThatCannotBeWrittenIsRefusedAtTheStart) {
         game.Wait();
         const std::string err = engine::FileIO::ReadText(temp.File("err"));
         EXPECT_EQ(game.ExitCode(), 1);
-        EXPECT_EQ(err.rfind("windcharge: --record " + path + ": ", 0), 0u) << err;
+        EXPECT_EQ(err.rfind("windcharge run: --record " + path + ": ", 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
 }

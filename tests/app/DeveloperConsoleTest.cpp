@@ -40,6 +40,18 @@ protected:
     app::DeveloperConsole console{world};
 };
 
+// A player's game (play without --developer) has no console on the backquote key; the
+// developer's, scripts' and tests' consoles open on it.
+TEST_F(DeveloperConsoleTest, TheKeyOpensTheConsoleOnlyWhereItIsAllowedTo) {
+    EXPECT_TRUE(console.Key(platform::FrontEndKey::Console));
+    EXPECT_TRUE(console.IsOpen());
+    app::DeveloperConsole players(world, false);
+    EXPECT_FALSE(players.Key(platform::FrontEndKey::Console)) << "left to the game";
+    EXPECT_FALSE(players.IsOpen());
+    players.Text("currency 1000");
+    EXPECT_EQ(players.Line(), "");
+}
+
 TEST_F(DeveloperConsoleTest, TimeScaleTakesANumberInRangeAndRefusesTheRest) {
     EXPECT_EQ(console.Execute("timescale 2.5"), "time scale 2.5");
     EXPECT_FLOAT_EQ(world.GetTime().TimeScale(), 2.5f);

@@ -5,7 +5,10 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "app/FrontEndCommands.h"
+#include "engine/io/FileIO.h"
 #include "platform/PlatformError.h"
 #include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
@@ -59,7 +62,18 @@ TEST(RunHeadlessTest, RefusesBadOptionsNamingThem) {
                                            {{"--headless", "--screenshot", "x.png", "--dt", "0"}, "--dt"},
                                            {{"--headless", "--screenshot", "x.png", "--dt", "1e400"}, "--dt"},
                                            {{"--headless", "--screenshot", "x.png", "--frames", "-2"}, "--frames"},
-                                           {{"--headless", "--screenshot", "x.png", "--bogus"}, "--bogus"}}) {
+                                           {{"--headless", "--screenshot", "x.png", "--bogus"}, "--bogus"},
+                                           // Values that would run for ever, overflow or eat the memory.
+                                           {{"--headless", "--dt", "1e-30"}, "--dt"},
+                                           {{"--headless", "--dt", "1e-12"}, "--dt"},
+                                           {{"--headless", "--seconds", "0x10"}, "--seconds"},
+                                           {{"--headless", "--seconds", " 5"}, "--seconds"},
+                                           {{"--headless", "--seconds", "10000000", "--dt", "0.001"}, "frames"},
+                                           {{"--headless", "--frames", "99999999999"}, "--frames"},
+                                           {{"--headless", "--frames", "200000000"}, "--frames"},
+                                           {{"--headless", "--screenshot", "x.png", "--size", "16384x16384"}, "--size"},
+                                           {{"--headless", "--script", "/"}, "is a folder"},
+                                           {{"--headless", "--content", "/no/such/folder"}, "--content"}}) {
         try {
             RunHeadless(c.args);
             ADD_FAILURE() << "accepted " << c.names;
@@ -67,6 +81,24 @@ TEST(RunHeadlessTest, RefusesBadOptionsNamingThem) {
             EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
         }
     }
+}
+
+// Without a length or a script, the run lasts until the level is loaded, so what it
+// shows (and dumps) is the level and not the loading scene; a script starts from there,
+// so its first line may already look at the level.
+TEST(RunHeadlessTest, RunsUntilTheLevelIsReadyAndScriptsStartThere) {
+    testing_support::TempFolder folder;
+    engine::LogCapture quiet;
+    const auto dump = folder.File("state.json");
+    ASSERT_EQ(RunHeadless({"--headless", "--dump", dump}), 0);
+    const auto state = nlohmann::json::parse(engine::FileIO::ReadText(dump));
+    EXPECT_EQ(state["level"], 1);
+    EXPECT_GT(state["currency"].get<double>(), 0) << state.dump();
+
+    const auto script = folder.File("first.wcs");
+    engine::FileIO::WriteTextAtomic(script, "dump " + folder.File("first.json") + "\n");
+    ASSERT_EQ(RunHeadless({"--headless", "--script", script}), 0);
+    EXPECT_EQ(nlohmann::json::parse(engine::FileIO::ReadText(folder.File("first.json")))["level"], 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ protected:
 }  // namespace
 
 TEST_F(ValidateCommand, ACleanFolderPassesWithStatusZero) {
-    content.Write("Red.json", R"({"$type": "TestMaterial"})");
+    content.Write("Red.json", R"({"$type": "TestMaterial"})").Write("scenes.json", R"({"$type": "SceneList", "Scenes": []})");
     Outcome run = Validate({content.Root().string()});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("no errors"), std::string::npos) << run.out;
@@ -40,7 +40,8 @@ TEST_F(ValidateCommand, ACleanFolderPassesWithStatusZero) {
 
 TEST_F(ValidateCommand, PrintsEveryErrorWithFileAndPointerAndFailsWithStatusOne) {
     content.Write("levels/A.json", R"({"$type": "TestMaterial", "Shader": 1, "Color": [1, 2]})")
-        .Write("B.json", R"({"$type": "TestTuning", "Level": 1, "Material": "../../etc/passwd"})");
+        .Write("B.json", R"({"$type": "TestTuning", "Level": 1, "Material": "../../etc/passwd"})")
+        .Write("scenes.json", R"({"$type": "SceneList", "Scenes": []})");
     const std::string dir = content.Root().string();
     Outcome run = Validate({dir});
     EXPECT_EQ(run.status, 1);
@@ -48,6 +49,17 @@ TEST_F(ValidateCommand, PrintsEveryErrorWithFileAndPointerAndFailsWithStatusOne)
                            dir + "/levels/A.json:/Shader: expected a string, found an integer\n" +       //
                            dir + "/levels/A.json:/Color: expected a list of 4 numbers, found a list of 2\n" + "content folder '" +
                            std::filesystem::canonical(dir).string() + "': 3 errors\n");
+}
+
+// A folder with nothing the game could start (empty, or unrelated files) is refused,
+// however sound its files are.
+TEST_F(ValidateCommand, AFolderWithoutASceneListHasNothingToPlay) {
+    const std::string dir = content.Root().string();
+    Outcome empty = Validate({dir});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.out.substr(0, empty.out.find('\n')), dir + ": no scenes.json: nothing to play");
+    content.Write("notes.txt", "unrelated").Write("Red.json", R"({"$type": "TestMaterial"})");
+    EXPECT_EQ(Validate({dir}).status, 1);
 }
 
 TEST_F(ValidateCommand, AMissingFolderOrBadArgumentsAreUsageErrors) {
@@ -68,7 +80,8 @@ TEST_F(ValidateCommand, NamesFileAndPointerOfMistakesInEngineTypes) {
     content.Write("materials/Ring.json", R"({"$type": "Material", "floats": {"_Fill": "full"}})")
         .Write("scenes/Game.json", R"({"$type": "Scene", "objects": [{"name": "Hud", "components": [
             {"$type": "Canvas", "scaleMode": "Stretch"},
-            {"$type": "Button", "onClick": [{"target": "Hud:Canvas", "method": "Click"}]}]}]})");
+            {"$type": "Button", "onClick": [{"target": "Hud:Canvas", "method": "Click"}]}]}]})")
+        .Write("scenes.json", R"({"$type": "SceneList", "Scenes": ["scenes/Game.json"]})");
     const std::string dir = content.Root().string();
     Outcome run = Validate({dir});
     EXPECT_EQ(run.status, 1);

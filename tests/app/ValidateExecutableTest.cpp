@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,7 +55,11 @@ const std::string kScene = R"({"$type": "Scene", "objects": [{"name": "Root"}]})
 const std::vector<BrokenFolder> kBroken = {
     // --- the file ----------------------------------------------------------
     {"SyntaxError", {{"A.json", "{\n  \"$type\": \"Scene\",\n}"}}, "A.json: parse error at line 3, column 1"},
-    {"NumberBeyondDouble", {{"A.json", R"({"$type": "Scene", "objects": [], "x": 1e400})"}}, "A.json: number overflow parsing '1e400'"},
+    {"NumberBeyondDouble", {{"A.json", R"({"$type": "Scene", "objects": [], "x": 1e400})"}},
+     "A.json:/x: 1e400 is out of range for a number (at most about 1.8e308) at line 1, column 40"},
+    {"NestedTooDeep", {{"A.json", "{\"$type\": \"Scene\", \"objects\": [], \"x\": " + std::string(200, '[') + std::string(200, ']') + "}"}},
+     "A.json:/x" + [] { std::string p; for (int i = 0; i < 127; ++i) p += "/0"; return p; }() +
+         ": nested deeper than 128 levels of objects and lists"},
     {"KeyTwice", {{"A.json", R"({"$type": "Scene", "objects": [], "objects": []})"}}, "A.json:/objects: key 'objects' appears twice"},
     {"NotAnObject", {{"A.json", "[1, 2]"}}, "A.json: expected an object with a \"$type\" key"},
     {"NoType", {{"A.json", "{}"}}, "A.json:/$type: missing required key '$type'"},
@@ -84,7 +89,9 @@ const std::vector<BrokenFolder> kBroken = {
     {"ObjectsNotAList", {{"S.json", R"({"$type": "Scene", "objects": {}})"}}, "S.json:/objects: expected a list, found an object"},
     {"ObjectWithoutName", {{"T.json", TemplateRoot("{}")}}, "T.json:/root/name: missing required key 'name'"},
     {"UnknownObjectKey", {{"T.json", TemplateRoot(R"({"name": "R", "nmae": 1})")}}, "T.json:/root/nmae: unknown key 'nmae' of a scene object"},
-    {"LayerOutOfRange", {{"T.json", TemplateRoot(R"({"name": "R", "layer": 40})")}}, "T.json:/root/layer: 40 is out of range (0 to 31)"},
+    {"IntegerPastEveryInteger", {{"T.json", TemplateRoot(R"({"name": "R", "layer": 99999999999999999999})")}},
+     "T.json:/root/layer: 1e+20 is out of range for this field (0 to 31)"},
+    {"LayerOutOfRange", {{"T.json", TemplateRoot(R"({"name": "R", "layer": 40})")}}, "T.json:/root/layer: 40 is out of range for this field (0 to 31)"},
     {"UnknownComponent", {{"T.json", TemplateRoot(R"({"name": "R", "components": [{"$type": "Nope"}]})")}},
      "T.json:/root/components/0/$type: unknown component type 'Nope'"},
     {"TransformAsComponent", {{"T.json", TemplateRoot(R"({"name": "R", "components": [{"$type": "Transform"}]})")}},
@@ -100,6 +107,9 @@ class ValidateExecutable : public ::testing::TestWithParam<BrokenFolder> {};
 TEST_P(ValidateExecutable, PrintsTheProblemWithFileAndPointerAndExitsWithOne) {
     const BrokenFolder& c = GetParam();
     FixtureContent content;
+    // A folder without a scene list is refused for that alone; these cases are about one other problem.
+    if (std::none_of(c.files.begin(), c.files.end(), [](const auto& f) { return f.first == "scenes.json"; }))
+        content.Write("scenes.json", SceneList(""));
     for (const auto& [path, text] : c.files) {
         if (path.starts_with('@'))
             std::filesystem::create_symlink(text, content.Root() / path.substr(1));
@@ -146,10 +156,11 @@ TEST(CommandLineStatus, BadOptionsOfEveryCommandExitWithTwoAndNameTheOption) {
         std::string err;
     };
     for (const Case& c : std::vector<Case>{
-             {{"run", "--headless", "--bogus"}, "windcharge: run: unknown option '--bogus'\n"},
-             {{"run", "--headless", "--frames"}, "windcharge: --frames needs a value\n"},
-             {{"run", "--frames", "2"}, "windcharge: run: only --headless runs exist so far\n"},
-             {{"play", "--size", "wide"}, "windcharge: --size 'wide': expected WIDTHxHEIGHT, such as 1280x720\n"},
+             {{"run", "--headless", "--bogus"}, "windcharge run: unknown option '--bogus'\n"},
+             {{"run", "--headless", "--frames"}, "windcharge run: --frames needs a value\n"},
+             {{"run", "--frames", "2"}, "windcharge run: only --headless runs exist so far\n"},
+             {{"play", "--size", "wide"},
+              "windcharge play: --size 'wide': expected WIDTHxHEIGHT, each side 1 to 8192, such as 1280x720\n"},
          }) {
         const Outcome outcome = Windcharge(c.args);
         EXPECT_EQ(outcome.status, 2) << c.args[1];

@@ -91,7 +91,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "tweens/Pulse.json:/Ease: 'InOutSin' is not a member of Ease (Unset, Linear, InSine, OutSine, InOutSine, InQuad, "
                 "OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, "
                 "InOutQuint, InExpo, OutExpo, InOutExpo, InCirc, OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic, "
-                "InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce, Flash, InFlash, OutFlash, InOutFlash)"}),
+                "InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce, Flash, InFlash, OutFlash, InOutFlash)"},
+        // Values the engine refuses when the tween is made: validation refuses them first.
+        Mistake{"EaseNumberNoEase", "tweens/Pulse.json", R"("InOutSine")", "99",
+                "tweens/Pulse.json:/Ease: 99 is not a value of Ease " "(Unset, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, "
+                "OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo, InCirc, OutCirc, InOutCirc, "
+                "InElastic, OutElastic, InOutElastic, InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce, Flash, "
+                "InFlash, OutFlash, InOutFlash)"},
+        Mistake{"LoopTypeNumberNoLoopType", "tweens/Pulse.json", R"("Yoyo")", "5",
+                "tweens/Pulse.json:/LoopType: 5 is not a value of LoopType (Restart, Yoyo, Incremental)"},
+        Mistake{"NegativeDuration", "tweens/Pulse.json", R"("Duration": 0.5)", R"("Duration": -0.5)",
+                "tweens/Pulse.json:/Duration: -0.5 is not a length of time (0 or more seconds)"},
+        Mistake{"NegativeDelay", "tweens/Pulse.json", R"("Duration": 0.5)", R"("Duration": 0.5, "Delay": -1)",
+                "tweens/Pulse.json:/Delay: -1 is not a length of time (0 or more seconds)"},
+        Mistake{"FlagsBeyondTheirMembers", "tweens/Pulse.json", R"("ToType": [])", R"("ToType": 17)",
+                "tweens/Pulse.json:/TargetScale/ToType: 17 is not a value of ToType (ToX, ToY, ToZ)"},
+        Mistake{"ClipKeysNoAnimatableProperty", "animation/clips/CarDrive.json", R"("component": "Car")",
+                R"("component": "Cart")",
+                "animation/clips/CarDrive.json:/curves/0: Cart.CarSpeed is not a registered animatable property"},
+        // The authored ranges of the lighting settings.
+        Mistake{"LightingTooBright", "settings/LightHaze.json", R"("LightingIntensityMultiplier": 1.1)",
+                R"("LightingIntensityMultiplier": 9)",
+                "settings/LightHaze.json:/LightingIntensityMultiplier: 9 is outside 0 to 8"},
+        Mistake{"ReflectionTooStrong", "settings/LightHaze.json", R"("LightingIntensityMultiplier": 1.1)",
+                R"("LightingIntensityMultiplier": 1.1, "ReflectionIntensityMultiplier": 1.5)",
+                "settings/LightHaze.json:/ReflectionIntensityMultiplier: 1.5 is outside 0 to 1"},
+        Mistake{"NoBounces", "settings/LightHaze.json", R"("LightingIntensityMultiplier": 1.1)",
+                R"("LightingIntensityMultiplier": 1.1, "Bounces": 0)", "settings/LightHaze.json:/Bounces: 0 is outside 1 to 5"},
+        Mistake{"CustomReflectionWithoutCubemap", "settings/LightHaze.json", R"("LightingIntensityMultiplier": 1.1)",
+                R"("LightingIntensityMultiplier": 1.1, "ReflectionSource": "Custom")",
+                "settings/LightHaze.json:/Cubemap: a custom reflection needs a Cubemap"},
+        Mistake{"CubemapNotThere", "settings/LightHaze.json", R"("LightingIntensityMultiplier": 1.1)",
+                R"("LightingIntensityMultiplier": 1.1, "ReflectionSource": "Custom", "Cubemap": "textures/Sky.json")",
+                "settings/LightHaze.json:/Cubemap: unresolved reference: no asset 'textures/Sky.json' in the content"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/tweens/tween/DOPather.h"
 
+#include <fmt/format.h>
+
+#include "engine/content/ValidationContext.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
@@ -13,7 +16,12 @@ void DOPather::Describe(engine::TypeBuilder<DOPather>& type) {
         .Field("PathMode", &DOPather::PathMode)
         .Field("Resolution", &DOPather::Resolution)
         .Field("PathColor", &DOPather::PathColor)
-        .Field("IsLocal", &DOPather::IsLocal);
+        .Field("IsLocal", &DOPather::IsLocal)
+        .Validate([](const DOPather& pather, engine::ValidationContext& v) {
+            if (pather.PathType == engine::PathType::CubicBezier && pather.Path.size() % 3 != 0)
+                v.Error("Path", fmt::format("a cubic Bezier path takes its waypoints in threes (control, control, end); "
+                                            "it has {}", pather.Path.size()));
+        });
 }
 
 engine::Tween DOPather::GetTween(engine::Component* component) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/content/ValidationContext.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenOptions.h"
 #include "game/tweens/tween/DOer.h"
@@ -42,7 +43,8 @@ public:
             .Field("LoopCount", &SequenceDOer::LoopCount)
             .Field("LoopType", &SequenceDOer::LoopType)
             .Field("IgnoreTimeScale", &SequenceDOer::IgnoreTimeScale)
-            .Field("Tweens", &SequenceDOer::Tweens);
+            .Field("Tweens", &SequenceDOer::Tweens)
+            .Validate([](const SequenceDOer& entry, engine::ValidationContext& v) { v.RequireSeconds("Delay", entry.Delay); });
     }
 
 };

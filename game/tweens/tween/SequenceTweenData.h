@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/content/AssetRef.h"  // reads the Tween asset field
+#include "engine/content/ValidationContext.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -28,7 +29,11 @@ struct SequenceTweenData {
             .Field("Tween", &SequenceTweenData::Tween)
             .Field("InsertTime", &SequenceTweenData::InsertTime)
             .Field("IntervalTime", &SequenceTweenData::IntervalTime)
-            .Field("Callback", &SequenceTweenData::Callback);
+            .Field("Callback", &SequenceTweenData::Callback)
+            .Validate([](const SequenceTweenData& step, engine::ValidationContext& v) {
+                v.RequireSeconds("InsertTime", step.InsertTime);
+                v.RequireSeconds("IntervalTime", step.IntervalTime);
+            });
     }
 };
 

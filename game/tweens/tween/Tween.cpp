@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/content/ValidationContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -17,7 +18,11 @@ void Tween::Describe(engine::TypeBuilder<Tween>& type) {
         .Field("Ease", &Tween::Ease)
         .Field("LoopCount", &Tween::LoopCount)
         .Field("LoopType", &Tween::LoopType)
-        .Field("IgnoreTimeScale", &Tween::IgnoreTimeScale);
+        .Field("IgnoreTimeScale", &Tween::IgnoreTimeScale)
+        .Validate([](const Tween& tween, engine::ValidationContext& v) {
+            v.RequireSeconds("Duration", tween.Duration);
+            v.RequireSeconds("Delay", tween.Delay);
+        });
 }
 
 engine::Tweens& Tween::EngineFor(const engine::Component* component) {

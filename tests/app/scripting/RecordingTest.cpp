@@ -156,6 +156,13 @@ TEST(RecordingFormat, FaultsNameTheLine) {
              {"windcharge-recording 1\n3 pause\n2 resume\nframes 4\n", "r.rec:3: the frames go backwards"},
              {"windcharge-recording 1\n9 pause\nframes 4\n", "after the recording's last frame"},
              {"windcharge-recording 1\nframes 4\n5 pause\n", "r.rec:3: nothing may follow 'frames'"},
+             // A step of nothing, or a length no run could play, never ends.
+             {"windcharge-recording 1\ndt 0\nframes 4\n", "r.rec:2: the step is 0.0001 to 10 seconds"},
+             {"windcharge-recording 1\ndt 1e-12\nframes 4\n", "r.rec:2: the step is"},
+             {"windcharge-recording 1\nframes 99999999999999\n", "r.rec:2: a recording is 0 to 100000000 frames long"},
+             {"windcharge-recording 1\nframes -1\n", "r.rec:2: a recording is 0 to"},
+             // Echoed input is cut short and its raw bytes escaped.
+             {"windcharge-recording 1\n3 \xff\x1b[2J\nframes 4\n", "r.rec:2: unknown entry '\\xFF\\x1B[2J'"},
          }) {
         try {
             Recording::Parse(c.text, "r.rec");
@@ -213,13 +220,14 @@ TEST(RunReplayCommand, RecordingAReplayGivesTheSameRecording) {
     const Recording recording = Recording::Parse(a);
     EXPECT_EQ(recording.seed, 5u);
     EXPECT_EQ(recording.dt, 0.05);
-    EXPECT_EQ(recording.frames, 4 + 2 + 2 + 6);
+    EXPECT_EQ(recording.frames, 2 + 4 + 2 + 2 + 6);  // the level loads in the first 2
     EXPECT_EQ(recording.events.size(), 9u);
 
     std::ofstream(path("bad.rec")) << "windcharge-recording 1\n3 jump\nframes 4\n";
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunHeadless({"--headless", "--replay", path("bad.rec")}), 2);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("bad.rec:2: unknown entry 'jump'"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("windcharge run: " + path("bad.rec") + ":2: unknown entry 'jump'"),
+              std::string::npos);
 }
 
 }  // namespace

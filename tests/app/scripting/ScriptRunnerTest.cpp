@@ -132,6 +132,20 @@ TEST_F(ScriptedLevel, UntilRunsTheGameUntilTheObjectShowsAndStopsTheRunIfItNever
     EXPECT_EQ(frames, 0) << "already shown: no frame runs";
 }
 
+// A point screens away, or anything the world refuses at a command, names the line.
+TEST_F(ScriptedLevel, AFingerFarOffTheScreenStopsTheRunNamingItsLine) {
+    StartScripted();
+    platform::WorldRenderer::SetScreenSize(game->world, {1280, 720});
+    try {
+        Play("wait 0.1\ndown 1e30 -1e30\n");
+        FAIL() << "ran";
+    } catch (const scripting::ScriptRunError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("script:2: the point 1e+30 -1e+30 is far outside the 1280x720 screen", 0), 0u)
+            << e.what();
+    }
+    EXPECT_NO_THROW(Play("down -10 730\nup\n")) << "just past the edges, as a mouse dragged out of the window";
+}
+
 TEST_F(ScriptedLevel, MovingTheClockBeforeARestartCreditsIdleProduction) {
     // One second of play, then an hour "closed": the restart makes up for the hour.
     auto playThenRestart = [&](const char* clockLine) {
@@ -215,7 +229,7 @@ TEST(RunScriptCommand, AScriptedRunWritesTheEndStateToTheDumpFile) {
               0);
     auto early = nlohmann::json::parse(engine::FileIO::ReadText((folder.Path() / "early.json").string()));
     auto end = nlohmann::json::parse(engine::FileIO::ReadText(dump.string()));
-    EXPECT_EQ(early["frame"], 60);
+    EXPECT_EQ(early["frame"], 1 + 60) << "the script starts once the level is ready, after the first frame";
     EXPECT_EQ(end["frame"], 120) << "the run went on to --seconds after the script";
     EXPECT_EQ(end["level"], 1);
     EXPECT_EQ(end["currency"], 100000);

@@ -98,5 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"finger 1.5 down 1 2", 1, 8, "a finger number is 0 to 9"},
                       BadScript{"timescale 1e39", 1, 11, "'1e39' is too large"},
                       BadScript{"down 1e300 2", 1, 6, "'1e300' is too large"},
-                      BadScript{"move 1 -1e39", 1, 8, "'-1e39' is too large"}),
+                      BadScript{"move 1 -1e39", 1, 8, "'-1e39' is too large"},
+                      // Waits no run could finish.
+                      BadScript{"wait 99999999999", 1, 6, "99999999999 seconds is more than a run may last (10000000)"},
+                      BadScript{"hold 1e300", 1, 6, "more than a run may last"},
+                      // An echoed token is cut short, with bytes that are not UTF-8 escaped.
+                      BadScript{"jump\xff\xfe", 1, 1, "unknown command 'jump\\xFF\\xFE'"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });

@@ -48,7 +48,9 @@ const std::vector<ErrorCase> kCases = {
     // --- the file --------------------------------------------------------
     {"SyntaxError", {{"A.json", "{\n  \"$type\": \"TestMaterial\",\n}"}}, {"A.json", "", "parse error at line 3, column 1"}},
     // Found by fuzzing: the parser reports this as out_of_range, not as a parse error.
-    {"NumberBeyondDouble", {{"A.json", Tuning(R"("Precise": 1e400)")}}, {"A.json", "", "number overflow parsing '1e400'"}},
+    {"NumberBeyondDouble", {{"A.json", Tuning(R"("Precise": 1e400)")}}, {"A.json", "/Precise", "1e400 is out of range for a number (at most about 1.8e308) at line 1, column 48"}},
+    {"NumberBeyondDoubleInAList", {{"A.json", Tuning(R"("Windows": [{}, {"Min": -2e999}])")}},
+     {"A.json", "/Windows/1/Min", "-2e999 is out of range for a number"}},
     {"KeyTwice", {{"A.json", R"({"$type": "TestMaterial", "Shader": "a", "Shader": "b"})"}}, {"A.json", "/Shader", "key 'Shader' appears twice"}},
     {"KeyTwiceDeep", {{"A.json", Tuning(R"("Windows": [{}, {"Min": 1, "Min": 2}])")}}, {"A.json", "/Windows/1/Min", "appears twice"}},
     {"NotAnObject", {{"A.json", "[1, 2]"}}, {"A.json", "", "expected an object with a \"$type\" key"}},
@@ -137,7 +139,7 @@ const std::vector<ErrorCase> kCases = {
      {"T.json", "/root/nmae", "unknown key 'nmae' of a scene object"}},
     {"LayerOutOfRange",
      {{"T.json", R"({"$type": "Template", "root": {"name": "R", "layer": 40}})"}},
-     {"T.json", "/root/layer", "40 is out of range (0 to 31)"}},
+     {"T.json", "/root/layer", "40 is out of range for this field (0 to 31)"}},
     {"UnknownComponent",
      {{"T.json", R"({"$type": "Template", "root": {"name": "R", "components": [{"$type": "Nope"}]}})"}},
      {"T.json", "/root/components/0/$type", "unknown component type 'Nope'"}},

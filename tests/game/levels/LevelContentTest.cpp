@@ -78,6 +78,23 @@ TEST(LevelContentStandard, ALightingNamesItsSkyAndKeepsTheScenesSunAndSkyWhenItN
     EXPECT_EQ(render.sun.Get(), &sun);
 }
 
+// A custom reflection names its cube map as an asset; the render settings carry it.
+TEST(LevelContentStandard, ACustomReflectionNamesItsCubemap) {
+    LevelGame game;
+    game.Write("textures/Bay.json", R"({"$type": "Cubemap", "name": "Bay", "path": "textures/bay.png"})");
+    game.Write("settings/Bay.json",
+               R"({"$type": "LightingSettings", "ReflectionSource": "Custom", "Cubemap": "textures/Bay.json"})");
+    ASSERT_EQ(Issues(game), std::vector<std::string>{});
+    engine::FolderContentSource source(game.content.Path());
+    engine::AssetDatabase assets(source);
+    engine::World world;
+    auto& render = world.Get<engine::RenderSettings>();
+    assets.Get<LightingSettings>("settings/Bay.json")->ApplyTo(render);
+    EXPECT_EQ(render.defaultReflectionMode, engine::DefaultReflectionMode::Custom);
+    ASSERT_NE(render.customReflection, nullptr);
+    EXPECT_EQ(render.customReflection->path, "textures/bay.png");
+}
+
 TEST_P(LevelContent, IsRefusedWithTheFieldNamed) {
     const BrokenContent& c = GetParam();
     LevelGame game;

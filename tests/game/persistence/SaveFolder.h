@@ -56,6 +56,8 @@ inline std::vector<DamagedFile> DamagedProgressionFiles() {
         {"WindmillLevelText", R"({"Windmills":[{"Id":0},{"Level":"2"}]})", "/Windmills/1/Level: expected a 32-bit integer"},
         {"ChargerFlagNumber", R"({"Chargers":[{"IsUnlocked":1}]})", "/Chargers/0/IsUnlocked: expected true or false, found 1"},
         {"TimeBeyondDouble", R"({"Windmills":[{"LastGenerationTime":1e400}]})", "number overflow"},
+        {"NestedDeep", R"({"Notes":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than any save record"},
         {"ChargeBeyondFloat", R"({"Chargers":[{"ChargedAmount":1e39}]})", "/Chargers/0/ChargedAmount: 1e39 is out of 32-bit float range"},
     };
 }
