@@ -58,7 +58,7 @@ void Preferences::Load() {
             return;
         }
         Log::Warning(path + " could not be read (" + e.what() + "); moved to " + aside + " and starting with defaults");
-        if (_status) _status->SetAside(path, aside);
+        // Not told in the game: settings are not the saved game, and they start again as they were first.
     }
 }
 
