@@ -76,7 +76,7 @@ void Preferences::Load() {
             return;
         }
         Log::Warning(path + " could not be read (" + e.what() + "); moved to " + aside + " and starting with defaults");
-        if (_status) _status->SetAside(path, aside);
+        // Not told in the game: settings are not the saved game, and they start again as they were first.
     }
 }
 
@@ -85,17 +85,10 @@ void Preferences::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (auto& [key, value] : _values) json[key] = value;
     const std::string path = DataFolder::PathOf(_folder, FileName);
-    try {
+    _unsaved = !SaveStatus::Write(_status, path, [&] {
         DataFolder::Ensure(_folder);
         FileIO::WriteTextAtomic(path, json.dump());
-    } catch (const IoError& e) {
-        if (!_status) throw;
-        _unsaved = true;
-        _status->Failed(path, e.Reason());
-        return;
-    }
-    _unsaved = false;
-    if (_status) _status->Written(path);
+    });
 }
 
 }  // namespace engine

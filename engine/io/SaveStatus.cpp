@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/io/FileIO.h"
 
 namespace engine {
 
@@ -15,6 +16,18 @@ void SaveStatus::Failed(const std::string& path, const std::string& reason) {
     _failures.push_back({path, reason});
     ++_version;
     Log::Warning("Progress could not be saved: " + path + ": " + reason + "; trying again at the next save");
+}
+
+bool SaveStatus::Write(SaveStatus* status, const std::string& path, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const IoError& e) {
+        if (!status) throw;
+        status->Failed(path, e.Reason());
+        return false;
+    }
+    if (status) status->Written(path);
+    return true;
 }
 
 void SaveStatus::Written(const std::string& path) {

@@ -3,6 +3,7 @@
 // aside this run. The save managers and the preferences report here; the game's notice
 // (SaveNoticeUI) shows it, and the front end names a failure left standing at quit.
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     // held, the game keeps the change in memory and writes it at the next save point.
     // Logs a warning once per file and reason.
     void Failed(const std::string& path, const std::string& reason);
+    // Runs `write`, the writing of `path`, and tells `status` how it went: true when it
+    // landed. Without a status an IoError it throws goes on to the caller.
+    static bool Write(SaveStatus* status, const std::string& path, const std::function<void()>& write);
     void Written(const std::string& path);
     bool HasFailure() const { return !_failures.empty(); }
     // The reason of the latest failure still standing, as the player reads it ("no space

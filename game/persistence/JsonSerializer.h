@@ -55,16 +55,7 @@ public:
         }
         // A damaged file is kept before anything is written in its place.
         if (!_damage.empty() && !SetAside(_damage)) return;
-        try {
-            engine::FileIO::WriteTextAtomic(_path, text);
-        } catch (const engine::IoError& e) {
-            if (!_status) throw;
-            _unsaved = true;
-            _status->Failed(_path, e.Reason());
-            return;
-        }
-        _unsaved = false;
-        if (_status) _status->Written(_path);
+        _unsaved = !engine::SaveStatus::Write(_status, _path, [&] { engine::FileIO::WriteTextAtomic(_path, text); });
     }
 
     void LoadData() override {

@@ -10,7 +10,7 @@ namespace platform {
 class IdlePacer {
 public:
     static constexpr double DefaultSettle = 5;
-    static constexpr int DefaultIdleRate = 20;
+    static constexpr int DefaultIdleRate = 10;
 
     explicit IdlePacer(double settle = DefaultSettle, int idleRate = DefaultIdleRate)
         : _settle(settle), _idleRate(idleRate) {}

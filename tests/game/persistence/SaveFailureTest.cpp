@@ -241,3 +241,15 @@ TEST_F(GameOnAFailingDisk, ALevelChangeThatCannotWriteLevelDatKeepsTheFinishedLe
     EXPECT_EQ(Saved().Currency, levels.Currency());
     EXPECT_FALSE(game.world->Prefs().HasKey(DataManager::LevelChangeKey)) << "the change is complete on the disk";
 }
+
+// The start notice speaks of the saved game; damaged preferences are only logged.
+TEST(SaveFailure, DamagedPreferencesAreSetAsideWithoutTellingThePlayerOfALostGame) {
+    SaveFolder folder;
+    engine::SaveStatus status;
+    engine::LogCapture log;
+    folder.Write("prefs.json", "{not json");
+    engine::Preferences prefs(folder.temp.Path(), &status, &folder.clock);
+    EXPECT_EQ(folder.Read("prefs.json" + CorruptSuffix), "{not json");
+    EXPECT_TRUE(status.SetAsideCopies().empty());
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);
+}
