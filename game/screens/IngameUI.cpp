@@ -1,5 +1,6 @@
 #include "game/screens/IngameUI.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -36,6 +37,8 @@ void IngameUI::Describe(engine::TypeBuilder<IngameUI>& type) {
         .Required()
         .Field("_stageBuyButton", &IngameUI::_stageBuyButton)
         .Required()
+        .Field("_incomeEffectText", &IngameUI::_incomeEffectText)
+        .Field("_incomeEffectFormat", &IngameUI::_incomeEffectFormat)
         .Method("PurchaseWindmill", &IngameUI::PurchaseWindmill)
         .Method("PurchaseIncome", &IngameUI::PurchaseIncome)
         .Method("LevelSuccess", &IngameUI::LevelSuccess)
@@ -45,6 +48,11 @@ void IngameUI::Describe(engine::TypeBuilder<IngameUI>& type) {
                 FormatLevelText(ui._levelTextFormat, 1);
             } catch (const fmt::format_error& e) {
                 v.Error("_levelTextFormat", std::string("is not a valid format with the level number as {0}: ") + e.what());
+            }
+            try {
+                (void)fmt::format(fmt::runtime(ui._incomeEffectFormat), 40, 5, 7);
+            } catch (const fmt::format_error& e) {
+                v.Error("_incomeEffectFormat", std::string("is not a valid format with {0} {1} {2}: ") + e.what());
             }
         });
 }
@@ -84,6 +92,7 @@ void IngameUI::OnLevelLoaded() {
     RefreshCurrency();
     WindmillButton().UpdateCost(levels.EntityController().WindmillCost());
     IncomeButton().UpdateCost(levels.IncomeCost());
+    RefreshIncomeEffect();
     ScheduleBuyTutorial();
     Show();
 }
@@ -105,7 +114,20 @@ void IngameUI::RefreshCurrency() {
 
 void IngameUI::OnWindmillCostChanged() { WindmillButton().UpdateCost(Levels().EntityController().WindmillCost()); }
 
-void IngameUI::OnIncomeCostChanged() { IncomeButton().UpdateCost(Levels().IncomeCost()); }
+void IngameUI::OnIncomeCostChanged() {
+    IncomeButton().UpdateCost(Levels().IncomeCost());
+    RefreshIncomeEffect();
+}
+
+void IngameUI::RefreshIncomeEffect() {
+    engine::TextLabel* effect = _incomeEffectText.Get();
+    if (!effect) return;
+    LevelController& levels = Levels();
+    const int percent = static_cast<int>(std::lround((levels.IncomeSettings().IncomeMultiplier - 1) * 100));
+    const std::int32_t now = levels.GetChargeIncome();
+    effect->SetText(fmt::format(fmt::runtime(_incomeEffectFormat), percent, Extension::FormatNumberText(now),
+                                Extension::FormatNumberText(levels.GetChargeIncomeAt(levels.IncomeLevel() + 1))));
+}
 
 void IngameUI::PurchaseWindmill() {
     Levels().EntityController().PurchaseWindmill();

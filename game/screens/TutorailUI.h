@@ -1,7 +1,11 @@
 // TutorailUI: the tutorial overlay, shown while a level is played and hidden when it
-// ends. Its hands and arrows are authored.
-// Depends on: BaseUI, EventManager.
+// ends. Its hands and arrows are authored. A tip is for learning: it can be kept to the
+// first levels and to players who have not yet merged a few times.
+// Depends on: BaseUI, EventManager, WindmillMergedEvent, ControllerHub, LevelController,
+// engine/io (Preferences: the merges made).
 #pragma once
+#include <cstdint>
+
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/BaseUI.h"
 
@@ -13,7 +17,14 @@ protected:
     void AddListeners(EventListeners& listeners) override;
 
 private:
-    void OnLevelLoaded() { Show(); }
+    void OnLevelLoaded();
+    void OnWindmillMerged(std::int32_t level);
+    bool StillLearning() const;
+
+    // 0: every level; else shown up to this level number.
+    std::int32_t _lastLevelNo = 0;
+    // 0: never learnt; else hidden for good once the player has merged this often.
+    std::int32_t _mergesToLearn = 0;
     void OnLevelSuccess() { Hide(); }
     void OnLevelFail() { Hide(); }
 };
