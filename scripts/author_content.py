@@ -435,9 +435,11 @@ LIGHTS = {
                      Fog=True, FogColor=[0.9, 0.62, 0.5, 1], Mode="Linear", Start=25, End=80),
 }
 
-# What a level pays while the game is away: a share of the full stations' live pay, for a
-# few hours at most, so coming back is worth it and staying away never beats playing.
-OFFLINE = settings("OfflineSettings", "Offline", RateFraction=0.25, CapHours=2)
+# What a level pays while the game is away: a small share of the full stations' live pay
+# (a car a stay at every full station, far more than the cars bring in play), for an hour at
+# most: an hour away with the stations full brings a fifth to under twice a level's target,
+# so coming back is worth it and staying away never beats playing.
+OFFLINE = settings("OfflineSettings", "Offline", RateFraction=0.01, CapHours=1)
 
 
 def offline_fields(level_name):
@@ -446,31 +448,31 @@ def offline_fields(level_name):
 
 # The top windmill of each level: few merges up on the first levels, so a new player makes
 # one and sees merging pay to the end; more on the later ones.
-TOP_WINDMILL = {}
+TOP_WINDMILL = {"Level1": 3, "Level2": 3, "Level3": 3, "Level4": 4, "Level5": 4, "Level6": 4}
 
 
 def top_windmill(level_name):
-    return min(MAX_LEVEL, TOP_WINDMILL.get(level_name, MAX_LEVEL))
+    return min(MAX_LEVEL, TOP_WINDMILL.get(level_name, 4))
 
 
 # name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
 # income cost, income cost x, charge income, income x, lighting
 LEVELS = [
-    ("Level1", SMALL, 20, 180, 10, [1.3, 1.4], 1.0, MERGE_X, [25, 90, 180], 21, [1.3, 1.4], 5, 1.4, "Morning"),
-    ("Level2", SMALL, 50, 1400, 20, [1.25, 1.35], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 10, 1.4, "Noon"),
-    ("Level3", LARGE, 100, 3400, 40, [1.25, 1.35], 1.4, MERGE_X, [42, 360, 640, 860], 120, [1.3, 1.4], 20, 1.4,
+    ("Level1", SMALL, 40, 1700, 6, [1.13, 1.18], 1.0, MERGE_X, [8, 60, 140], 21, [1.3, 1.4], 6, 1.4, "Morning"),
+    ("Level2", SMALL, 50, 1800, 20, [1.08, 1.12], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 15, 1.4, "Noon"),
+    ("Level3", LARGE, 100, 2000, 40, [1.08, 1.12], 1.4, MERGE_X, [42, 360, 640, 860], 120, [1.3, 1.4], 30, 1.4,
      "Haze"),
-    ("Level4", LARGE, 195, 8500, 80, [1.3, 1.4], 1.6, MERGE_X, [50, 480, 820, 1200], 200, [1.3, 1.4], 40, 1.4,
+    ("Level4", LARGE, 195, 7500, 80, [1.08, 1.12], 1.6, MERGE_X, [50, 480, 820, 1200], 200, [1.3, 1.4], 66, 1.4,
      "Dusk"),
-    ("Level5", LARGE, 360, 15000, 150, [1.3, 1.4], 1.8, MERGE_X, [56, 800, 1300, 1800], 400, [1.35, 1.45], 80, 1.4,
+    ("Level5", LARGE, 360, 8000, 150, [1.05, 1.08], 1.8, MERGE_X, [56, 800, 1300, 1800], 400, [1.3, 1.4], 165, 1.4,
      "Morning"),
-    ("Level6", LARGE, 720, 26000, 300, [1.3, 1.4], 2.0, MERGE_X, [50, 1000, 1600, 2300], 800, [1.35, 1.45], 150, 1.4,
+    ("Level6", LARGE, 720, 13000, 300, [1.05, 1.08], 2.0, MERGE_X, [50, 1000, 1600, 2300], 800, [1.3, 1.4], 300, 1.4,
      "Noon"),
-    ("Repeat1", SMALL, 600, 20000, 250, [1.3, 1.4], 2.0, MERGE_X, [50, 1000, 1650], 700, [1.35, 1.45], 140, 1.4,
+    ("Repeat1", SMALL, 600, 10000, 250, [1.05, 1.08], 2.0, MERGE_X, [50, 1000, 1650], 700, [1.3, 1.4], 250, 1.4,
      "Haze"),
-    ("Repeat2", LARGE, 840, 24000, 350, [1.3, 1.4], 2.2, MERGE_X, [64, 1070, 1720, 2550], 900, [1.35, 1.45], 180, 1.4,
+    ("Repeat2", LARGE, 840, 12000, 350, [1.05, 1.08], 2.2, MERGE_X, [64, 1070, 1720, 2550], 900, [1.3, 1.4], 325, 1.4,
      "Dusk"),
-    ("Repeat3", LARGE, 1080, 28000, 450, [1.3, 1.4], 2.4, MERGE_X, [68, 1210, 2000, 2980], 1100, [1.35, 1.45], 220, 1.4,
+    ("Repeat3", LARGE, 1080, 14000, 450, [1.05, 1.08], 2.4, MERGE_X, [68, 1210, 2000, 2980], 1100, [1.3, 1.4], 400, 1.4,
      "Morning"),
 ]
 
@@ -630,11 +632,11 @@ def tell_buttons(hud):
 def goal_strip():
     """Under the top bar: each station's state and the target currency with its bar."""
     path = f"{HUD}/Goal"
-    stations = [obj(f"Station{i}", components=[rect((0, 0.5), (0, 0.5), (0, 0.5), (24 + 118 * i, 0), (112, 36))],
+    stations = [obj(f"Station{i}", components=[rect((0, 0.5), (0, 0.5), (0, 0.5), (24 + 122 * i, 0), (118, 36))],
                     children=[
                         obj("Icon", components=[rect((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (26, 26)),
                                                 {"$type": "Image", "color": [0.35, 0.37, 0.42, 1], "raycastTarget": False}]),
-                        label("Text", "LOCKED", 20, alignment="Left", r=rect((0, 0), (1, 1), (0, 0.5), (34, 0), (-34, 0))),
+                        label("Text", "LOCKED", 17, alignment="Left", r=rect((0, 0), (1, 1), (0, 0.5), (32, 0), (-32, 0))),
                     ]) for i in range(4)]
     target = obj("Target", components=[rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (330, 36))], children=[
         label("Text", "0 / 0", 22, colour=(1, 0.86, 0.3, 1), alignment="Left", r=rect((0, 0), (0.5, 1), (0, 0.5), (0, 0), (0, 0))),
@@ -685,7 +687,7 @@ def settings_screen():
             label("Value", "100", 30, r=rect((1, 0.5), (1, 0.5), (1, 0.5), (-72, 0), (72, 56))),
             small(name, "Up", "+", 0, up)])
 
-    confirm = obj("Confirm", active=False, components=[stretch(), {"$type": "Panel", "color": [0.12, 0.05, 0.06, 0.98]}],
+    confirm = obj("Confirm", active=False, components=[stretch(), {"$type": "Panel", "color": [0.12, 0.05, 0.06, 1]}],
                   children=[
                       label("Title", "RESET PROGRESS?", 44, colour=(1, 0.55, 0.5, 1),
                             r=rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -50), (560, 56))),
@@ -744,11 +746,13 @@ def celebrate(success):
 def new_windmill_banner():
     return obj("NewWindmill", components=[stretch(), {"$type": "NewWindmillBanner", "_banner": "Canvas/NewWindmill/Banner",
                                                       "_levelText": "Canvas/NewWindmill/Banner/Level:TextLabel"}],
-               children=[obj("Banner", active=False, components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 150), (700, 170))],
+               children=[obj("Banner", active=False, components=[
+                   rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 150), (760, 190)),
+                   {"$type": "Panel", "color": [0.05, 0.08, 0.15, 0.85], "raycastTarget": False}],
                              children=[
-                                 label("Title", "NEW WINDMILL!", 84, colour=(1, 0.9, 0.35, 1),
-                                       r=rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 100))),
-                                 label("Level", "LEVEL 2", 48, r=rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 60))),
+                                 label("Title", "NEW WINDMILL!", 80, colour=(1, 0.9, 0.35, 1),
+                                       r=rect((0, 1), (1, 1), (0.5, 1), (0, -8), (0, 100))),
+                                 label("Level", "LEVEL 2", 48, r=rect((0, 0), (1, 0), (0.5, 0), (0, 12), (0, 60))),
                              ])])
 
 

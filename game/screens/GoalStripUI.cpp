@@ -40,6 +40,12 @@ void GoalStripUI::AddListeners(EventListeners& listeners) {
 
 void GoalStripUI::OnControllersPopulated() { _levelController = &ControllerHub::Get<LevelController>(); }
 
+// As the station's own label rounds it, but a station at 99.6% is not yet full and must not
+// read as done.
+std::string GoalStripUI::FillText(float ratio) {
+    return fmt::format("{}%", std::min(99, static_cast<int>(std::lround(ratio * 100))));
+}
+
 GoalStripUI::StationState GoalStripUI::StateOf(const Charger& charger) {
     if (charger.IsReachedCapacity()) return StationState::Full;
     return charger.IsUnlocked() ? StationState::Filling : StationState::Locked;
@@ -67,10 +73,7 @@ void GoalStripUI::DrawStations(const LevelController& levels) {
         if (icon) icon->color = state == StationState::Full ? _fullColor : state == StationState::Filling ? _fillingColor : _lockedColor;
         if (!text) continue;
         const float ratio = charger->ChargeCapacity() > 0 ? charger->ChargedAmount() / charger->ChargeCapacity() : 0;
-        // Floored: a station at 99.6% is not yet full and must not read as 100%.
-        text->SetText(state == StationState::Full     ? "FULL"
-                      : state == StationState::Locked ? "LOCKED"
-                                                       : fmt::format("{}%", static_cast<int>(std::floor(ratio * 100))));
+        text->SetText(state == StationState::Full ? "FULL" : state == StationState::Locked ? "LOCKED" : FillText(ratio));
     }
 }
 

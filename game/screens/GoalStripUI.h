@@ -5,6 +5,7 @@
 // Depends on: ListeningBehaviour, EventManager, ControllerHub, LevelController, Charger,
 // Extension (FormatNumberText), engine/ui, engine/text.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -26,6 +27,8 @@ class GoalStripUI : public ListeningBehaviour {
 public:
     enum class StationState { Locked, Filling, Full };
     static StationState StateOf(const Charger& charger);
+    // A filling station's percentage.
+    static std::string FillText(float ratio);
 
     static void Describe(engine::TypeBuilder<GoalStripUI>& type);
 

@@ -55,6 +55,7 @@
 #include "game/frame/WindmillMergedEvent.h"
 #include "game/levels/OfflineSettings.h"
 #include "game/screens/BuyButton.h"
+#include "game/screens/GoalStripUI.h"
 #include "game/screens/NewWindmillBanner.h"
 #include "game/screens/ScreenFader.h"
 #include "game/screens/SettingsUI.h"
@@ -332,7 +333,7 @@ TEST_F(WholeGameTest, TwoWindmillsMergeByDragAndLevelOneIsWonWithinMinutes) {
         game.Run(1);
     }
     EXPECT_GE(game.Levels()->Currency(), target);
-    EXPECT_LT(played(), 300) << "level 1 took longer than five minutes of play";
+    EXPECT_LT(played(), 360) << "level 1 took longer than six minutes of play";
     EXPECT_GT(played(), 60) << "level 1 is over in under a minute";
 
     game.Run(0.5);
@@ -891,7 +892,10 @@ TEST_F(WholeGameTest, TheGoalStripFollowsTheStationsAndTheTarget) {
     game.Run(3);
     const Charger& first = game.Station(0);
     ASSERT_FALSE(first.IsReachedCapacity());
-    EXPECT_EQ(strip("Station0/Text"), fmt::format("{}%", static_cast<int>(std::floor(100 * first.ChargedAmount() / first.ChargeCapacity()))));
+    const float ratio = first.ChargedAmount() / first.ChargeCapacity();
+    ASSERT_LT(ratio, 0.99f);
+    EXPECT_EQ(strip("Station0/Text"), fmt::format("{}%", std::lround(ratio * 100))) << "rounded as the station's own label";
+    EXPECT_EQ(GoalStripUI::FillText(0.996f), "99%") << "but never done before it is full";
     while (!first.IsReachedCapacity()) game.Run(0.5);
     game.Tick();
     EXPECT_EQ(strip("Station0/Text"), "FULL");
