@@ -7,18 +7,18 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Preferences.h"
 #include "game/charging/Charger.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/WelcomeBackEvent.h"
 #include "game/frame/WindmillMergedEvent.h"
-#include "engine/io/Preferences.h"
-#include "game/util/Consts.h"
-#include "game/windmills/Windmill.h"
 #include "game/persistence/DataManager.h"
+#include "game/util/Consts.h"
 #include "game/util/Extension.h"
 #include "game/util/Saturate.h"
 #include "game/windmills/EntityController.h"
+#include "game/windmills/Windmill.h"
 
 namespace {
 

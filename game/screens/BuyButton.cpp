@@ -4,16 +4,16 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/text/TextLabel.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/tween/Tweens.h"
-#include "engine/content/ValidationContext.h"
-#include "game/levels/LevelController.h"
 #include "game/feedback/HapticManager.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
+#include "game/levels/LevelController.h"
 #include "game/util/Extension.h"
 
 namespace {

@@ -878,6 +878,23 @@ TEST_F(WholeGameTest, AResumeAfterHoursAwayCreditsTheStationsAsAStartDoes) {
     EXPECT_FLOAT_EQ(game.ChargeOnTheStations(), charged);
 }
 
+// A windmill's catch-up uses up the time it credits: a pause and resume (or a save and a
+// start) that follow at once find nothing left to credit.
+TEST_F(WholeGameTest, TimeAwayIsCreditedOnceThoughAPauseAndResumeComeAgain) {
+    WholeGame game(data);
+    game.Tap("Windmill");
+    game.Run(2);
+    const float before = game.ChargeOnTheStations();
+    game.world->SetApplicationPaused(true);
+    data.clock.Advance(100);
+    game.world->SetApplicationPaused(false);
+    const float credited = game.ChargeOnTheStations();
+    EXPECT_NEAR(credited - before, 100 * game.Levels()->WindmillSettings().InitialProductionSpeed, 2) << "a level-1 windmill's 100 s";
+    game.world->SetApplicationPaused(true);
+    game.world->SetApplicationPaused(false);
+    EXPECT_FLOAT_EQ(game.ChargeOnTheStations(), credited);
+}
+
 TEST_F(WholeGameTest, TheGoalStripFollowsTheStationsAndTheTarget) {
     WholeGame game(data);
     auto strip = [&](const std::string& path) { return game.HudText("Goal/" + path); };
