@@ -31,6 +31,11 @@
 #include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
+#include "game/screens/WelcomeBackUI.h"
+#include "game/screens/ScreenFader.h"
+#include "game/screens/GoalStripUI.h"
+#include "game/screens/SettingsUI.h"
+#include "game/screens/NewWindmillBanner.h"
 #include "game/windmills/Entity.h"
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
@@ -65,6 +70,7 @@ void DescribeGameTypes() {
     engine::TypeBuilder<IncomeSettings>("IncomeSettings");
     engine::TypeBuilder<CarSettings>("CarSettings");
     engine::TypeBuilder<LightingSettings>("LightingSettings");
+    engine::TypeBuilder<OfflineSettings>("OfflineSettings");
     engine::TypeBuilder<LevelSettings>("LevelSettings");
     engine::TypeBuilder<LevelFacade>("LevelFacade");
     engine::TypeBuilder<BaseLevelController>("BaseLevelController");
@@ -113,6 +119,11 @@ void DescribeGameTypes() {
     engine::TypeBuilder<SuccessUI>("SuccessUI");
     engine::TypeBuilder<FailUI>("FailUI");
     engine::TypeBuilder<TutorailUI>("TutorailUI");
+    engine::TypeBuilder<WelcomeBackUI>("WelcomeBackUI");
+    engine::TypeBuilder<ScreenFader>("ScreenFader");
+    engine::TypeBuilder<GoalStripUI>("GoalStripUI");
+    engine::TypeBuilder<SettingsUI>("SettingsUI");
+    engine::TypeBuilder<NewWindmillBanner>("NewWindmillBanner");
     engine::TypeBuilder<AtmosphereController>("AtmosphereController");
     engine::TypeBuilder<BillboardFacingY>("BillboardFacingY");
 

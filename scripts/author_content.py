@@ -442,31 +442,51 @@ LIGHTS = {
                      Fog=True, FogColor=[0.9, 0.62, 0.5, 1], Mode="Linear", Start=25, End=80),
 }
 
+# What a level pays while the game is away: a small share of the full stations' live pay
+# (a car a stay at every full station, far more than the cars bring in play), for an hour at
+# most: an hour away with the stations full brings a fifth to under twice a level's target,
+# so coming back is worth it and staying away never beats playing.
+OFFLINE = settings("OfflineSettings", "Offline", RateFraction=0.01, CapHours=1)
+
+
+def offline_fields(level_name):
+    return {"OfflineSettings": OFFLINE}
+
+
+# The top windmill of each level: few merges up on the first levels, so a new player makes
+# one and sees merging pay to the end; more on the later ones.
+TOP_WINDMILL = {"Level1": 3, "Level2": 3, "Level3": 3, "Level4": 4, "Level5": 4, "Level6": 4}
+
+
+def top_windmill(level_name):
+    return min(MAX_LEVEL, TOP_WINDMILL.get(level_name, 4))
+
+
 # name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
 # income cost, income cost x, charge income, income x, lighting
 LEVELS = [
-    ("Level1", SMALL, 20, 180, 10, [1.3, 1.4], 1.0, MERGE_X, [25, 90, 180], 21, [1.3, 1.4], 5, 1.4, "Morning"),
-    ("Level2", SMALL, 50, 1400, 20, [1.25, 1.35], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 10, 1.4, "Noon"),
-    ("Level3", LARGE, 100, 3400, 40, [1.25, 1.35], 1.4, MERGE_X, [42, 360, 640, 860], 120, [1.3, 1.4], 20, 1.4,
+    ("Level1", SMALL, 40, 1700, 6, [1.13, 1.18], 1.0, MERGE_X, [8, 60, 140], 21, [1.3, 1.4], 6, 1.4, "Morning"),
+    ("Level2", SMALL, 50, 1800, 20, [1.08, 1.12], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 15, 1.4, "Noon"),
+    ("Level3", LARGE, 100, 2000, 40, [1.08, 1.12], 1.4, MERGE_X, [42, 360, 640, 860], 120, [1.3, 1.4], 30, 1.4,
      "Haze"),
-    ("Level4", LARGE, 195, 8500, 80, [1.3, 1.4], 1.6, MERGE_X, [50, 480, 820, 1200], 200, [1.3, 1.4], 40, 1.4,
+    ("Level4", LARGE, 195, 7500, 80, [1.08, 1.12], 1.6, MERGE_X, [50, 480, 820, 1200], 200, [1.3, 1.4], 66, 1.4,
      "Dusk"),
-    ("Level5", LARGE, 360, 15000, 150, [1.3, 1.4], 1.8, MERGE_X, [56, 800, 1300, 1800], 400, [1.35, 1.45], 80, 1.4,
+    ("Level5", LARGE, 360, 8000, 150, [1.05, 1.08], 1.8, MERGE_X, [56, 800, 1300, 1800], 400, [1.3, 1.4], 165, 1.4,
      "Morning"),
-    ("Level6", LARGE, 720, 26000, 300, [1.3, 1.4], 2.0, MERGE_X, [50, 1000, 1600, 2300], 800, [1.35, 1.45], 150, 1.4,
+    ("Level6", LARGE, 720, 10800, 300, [1.05, 1.08], 2.0, MERGE_X, [50, 830, 1330, 1900], 800, [1.3, 1.4], 300, 1.4,
      "Noon"),
-    ("Repeat1", SMALL, 600, 20000, 250, [1.3, 1.4], 2.0, MERGE_X, [50, 1000, 1650], 700, [1.35, 1.45], 140, 1.4,
+    ("Repeat1", SMALL, 600, 10000, 250, [1.05, 1.08], 2.0, MERGE_X, [50, 1000, 1650], 700, [1.3, 1.4], 250, 1.4,
      "Haze"),
-    ("Repeat2", LARGE, 840, 24000, 350, [1.3, 1.4], 2.2, MERGE_X, [64, 1070, 1720, 2550], 900, [1.35, 1.45], 180, 1.4,
+    ("Repeat2", LARGE, 840, 12000, 350, [1.05, 1.08], 2.2, MERGE_X, [64, 1070, 1720, 2550], 900, [1.3, 1.4], 325, 1.4,
      "Dusk"),
-    ("Repeat3", LARGE, 1080, 28000, 450, [1.3, 1.4], 2.4, MERGE_X, [68, 1210, 2000, 2980], 1100, [1.35, 1.45], 220, 1.4,
+    ("Repeat3", LARGE, 1080, 14000, 450, [1.05, 1.08], 2.4, MERGE_X, [68, 1210, 2000, 2980], 1100, [1.3, 1.4], 400, 1.4,
      "Morning"),
 ]
 
 for (name, template, initial, target, cost, cost_x, speed, speed_x, capacities, income_cost, income_x, income,
      income_mult, light) in LEVELS:
     windmill = settings("WindmillSettings", f"{name}Windmill", WindmillTemplate="templates/Windmill.json",
-                        MaxLevel=MAX_LEVEL, InitialPurchaseCost=cost, PurchaseCostMultiplier=cost_x,
+                        MaxLevel=top_windmill(name), InitialPurchaseCost=cost, PurchaseCostMultiplier=cost_x,
                         InitialProductionSpeed=speed, ProductionSpeedMultiplierPerLevel=speed_x,
                         ProductionSpeedMultiplierOnTap=1.5, WindmillRotationSpeedMultiplierOnTap=2,
                         ElectricProduction=1, GainIndicatorTemplate="templates/GainIndicator.json",
@@ -479,7 +499,7 @@ for (name, template, initial, target, cost, cost_x, speed, speed_x, capacities, 
                                 "TargetCurrency": target, "BuyTutorialShowDelay": 1.5,
                                 "MergeTutorialShowDuration": 4, "WindmillSettings": windmill,
                                 "ChargerSettings": chargers, "IncomeSettings": incomes, "CarSettings": CARS,
-                                "LightingSettings": LIGHTS[light]})
+                                "LightingSettings": LIGHTS[light], **offline_fields(name)})
 
 ALL_LEVELS = [f"levels/{l[0]}.json" for l in LEVELS if l[0].startswith("Level")]
 REPEAT_LEVELS = [f"levels/{l[0]}.json" for l in LEVELS if l[0].startswith("Repeat")]
@@ -557,6 +577,228 @@ def result_button(screen_name, caption, colour):
     ], children=[label("Text", caption, 44)])
 
 
+# --- the player's experience: welcome back, settings, goal, celebration ---------------------
+def panel_button(path, name, caption, position, size, colour, target, method, text_size=40):
+    return obj(name, components=[
+        rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), position, size),
+        {"$type": "Image", "color": colour},
+        {"$type": "Button", "targetGraphic": f"{path}/{name}:Image", "onClick": [call(target, method)]},
+    ], children=[label("Text", caption, text_size)])
+
+
+def card(children, size, colour=(0.08, 0.12, 0.2, 0.96)):
+    return obj("Card", components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), size),
+                                   {"$type": "Panel", "color": list(colour)}], children=children)
+
+
+def welcome_back_screen():
+    path = "Canvas/WelcomeBackUI/Panel/Card"
+    rows = [label(f"Station{i}", "", 30, colour=(0.85, 0.95, 1, 1),
+                  r=rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -150 - 44 * i), (560, 40))) for i in range(4)]
+    return screen("WelcomeBackUI", "WelcomeBackUI", [card([
+        label("Title", "WELCOME BACK!", 56, colour=(1, 0.9, 0.35, 1), r=rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (600, 64))),
+        label("Away", "AWAY FOR 0 MIN", 32, r=rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -92), (600, 40))),
+        *rows,
+        obj("Payout", components=[rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 130), (560, 56))], children=[
+            label("Caption", "WHILE AWAY", 30, alignment="Left", r=rect((0, 0), (0.5, 1), (0, 0.5), (0, 0), (0, 0))),
+            label("Amount", "+0", 44, colour=(1, 0.86, 0.3, 1), alignment="Right",
+                  r=rect((0.5, 0), (1, 1), (1, 0.5), (0, 0), (0, 0))),
+        ]),
+        panel_button(path, "Continue", "CONTINUE", (0, -190), (320, 84), [0.25, 0.75, 0.4, 1],
+                     "Canvas/WelcomeBackUI:WelcomeBackUI", "Continue"),
+    ], (640, 480))], [0.02, 0.04, 0.1, 0.6], active=False, fields={
+        "_awayText": f"{path}/Away:TextLabel", "_stationTexts": [f"{path}/Station{i}:TextLabel" for i in range(4)],
+        "_payoutRow": f"{path}/Payout", "_payoutText": f"{path}/Payout/Amount:TextLabel"})
+
+
+def child(o, name):
+    return next(c for c in o.get("children", []) if c["name"] == name)
+
+
+def component(o, kind):
+    return next(c for c in o["components"] if c["$type"] == kind)
+
+
+def tell_buttons(hud):
+    """The buy buttons say whether they can be paid and what they do."""
+    panel = child(hud, "Panel")
+    for name in ("Windmill", "Income", "Stage"):
+        button = child(panel, name)
+        component(button, "BuyButton").update({"_kind": name, "_glint": f"{HUD}/{name}/Glint:Image"})
+        button["children"].append(obj("Glint", active=False, components=[
+            stretch(), {"$type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False}]))
+    full = child(child(child(panel, "Windmill"), "Max"), "Text")
+    component(full, "TextLabel").update({"text": "BOARD FULL", "size": 30})
+    effect = child(child(panel, "Income"), "Name")
+    effect["components"][0] = rect((0, 1), (1, 1), (0.5, 1), (0, -6), (0, 54))
+    component(effect, "TextLabel").update({"text": "+40% PER CAR", "size": 21})
+    component(hud, "IngameUI").update({"_incomeEffectText": f"{HUD}/Income/Name:TextLabel",
+                                       "_incomeEffectFormat": "+{0}% PER CAR\n{1} \u2192 {2}"})
+
+
+def goal_strip():
+    """Under the top bar: each station's state and the target currency with its bar."""
+    path = f"{HUD}/Goal"
+    stations = [obj(f"Station{i}", components=[rect((0, 0.5), (0, 0.5), (0, 0.5), (24 + 122 * i, 0), (118, 36))],
+                    children=[
+                        obj("Icon", components=[rect((0, 0.5), (0, 0.5), (0, 0.5), (0, 0), (26, 26)),
+                                                {"$type": "Image", "color": [0.35, 0.37, 0.42, 1], "raycastTarget": False}]),
+                        label("Text", "LOCKED", 17, alignment="Left", r=rect((0, 0), (1, 1), (0, 0.5), (32, 0), (-32, 0))),
+                    ]) for i in range(4)]
+    target = obj("Target", components=[rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (330, 36))], children=[
+        label("Text", "0 / 0", 22, colour=(1, 0.86, 0.3, 1), alignment="Left", r=rect((0, 0), (0.5, 1), (0, 0.5), (0, 0), (0, 0))),
+        obj("Bar", components=[rect((0.5, 0.25), (1, 0.75), (0.5, 0.5), (0, 0), (0, 0)),
+                               {"$type": "Image", "color": [0.2, 0.22, 0.3, 1], "raycastTarget": False}], children=[
+            obj("Fill", components=[rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)),
+                                    {"$type": "Image", "color": [1, 0.78, 0.25, 1], "raycastTarget": False}])]),
+    ])
+    return obj("Goal", components=[
+        rect((0, 1), (1, 1), (0.5, 1), (0, -84), (0, 46)),
+        {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.55], "raycastTarget": False},
+        {"$type": "GoalStripUI", "_stations": [f"{path}/Station{i}" for i in range(4)],
+         "_stationIcons": [f"{path}/Station{i}/Icon:Image" for i in range(4)],
+         "_stationTexts": [f"{path}/Station{i}/Text:TextLabel" for i in range(4)],
+         "_targetText": f"{path}/Target/Text:TextLabel", "_targetBar": f"{path}/Target/Bar/Fill:RectTransform",
+         "_stageButton": f"{HUD}/Stage:Transform"},
+    ], children=stations + [target])
+
+
+def gear_button():
+    return obj("Gear", components=[
+        rect((1, 0.5), (1, 0.5), (1, 0.5), (-18, 0), (64, 64)),
+        {"$type": "Image", "color": [0.2, 0.26, 0.38, 1]},
+        {"$type": "Button", "targetGraphic": f"{HUD}/TopBar/Gear:Image",
+         "onClick": [call("Canvas/SettingsUI:SettingsUI", "Open")]},
+    ], children=[label("Text", "\u2699", 44)])
+
+
+def settings_screen():
+    path = "Canvas/SettingsUI/Panel/Card"
+    ui = "Canvas/SettingsUI:SettingsUI"
+
+    def row(name, caption, y, controls):
+        return obj(name, components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, y), (560, 64))], children=[
+            label("Caption", caption, 30, alignment="Left", r=rect((0, 0), (0.5, 1), (0, 0.5), (0, 0), (0, 0))),
+            *controls])
+
+    def small(row_name, name, caption, x, method, width=64):
+        return obj(name, components=[rect((1, 0.5), (1, 0.5), (1, 0.5), (x, 0), (width, 56)),
+                                     {"$type": "Image", "color": [0.25, 0.32, 0.48, 1]},
+                                     {"$type": "Button", "targetGraphic": f"{path}/{row_name}/{name}:Image",
+                                      "onClick": [call(ui, method)]}],
+                   children=[label("Text", caption, 30)])
+
+    def volume(name, caption, y, up, down):
+        return row(name, caption, y, [
+            small(name, "Down", "-", -150, down),
+            label("Value", "100", 30, r=rect((1, 0.5), (1, 0.5), (1, 0.5), (-72, 0), (72, 56))),
+            small(name, "Up", "+", 0, up)])
+
+    confirm = obj("Confirm", active=False, components=[stretch(), {"$type": "Panel", "color": [0.12, 0.05, 0.06, 1]}],
+                  children=[
+                      label("Title", "RESET PROGRESS?", 44, colour=(1, 0.55, 0.5, 1),
+                            r=rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -50), (560, 56))),
+                      label("Lost", "YOUR LEVEL, YOUR CURRENCY,\nYOUR WINDMILLS AND THE STATIONS'\nCHARGE WILL BE LOST FOR GOOD.", 28,
+                            r=rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 40), (580, 150))),
+                      panel_button(f"{path}/Confirm", "Yes", "RESET", (-140, -150), (240, 80), [0.85, 0.25, 0.25, 1], ui,
+                                   "ConfirmReset", 34),
+                      panel_button(f"{path}/Confirm", "No", "KEEP", (140, -150), (240, 80), [0.25, 0.75, 0.4, 1], ui,
+                                   "CancelReset", 34),
+                  ])
+    return screen("SettingsUI", "SettingsUI", [card([
+        label("Title", "SETTINGS", 52, colour=(1, 0.9, 0.35, 1), r=rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -20), (560, 60))),
+        volume("Music", "MUSIC", -92, "MusicUp", "MusicDown"),
+        volume("Effects", "EFFECTS", -166, "EffectsUp", "EffectsDown"),
+        row("Haptics", "HAPTICS", -240, [small("Haptics", "Toggle", "ON", 0, "ToggleHaptics", 150)]),
+        row("Quality", "QUALITY", -314, [small("Quality", "Toggle", "HIGH", 0, "ToggleQuality", 150)]),
+        panel_button(path, "Reset", "RESET PROGRESS", (0, -140), (360, 64), [0.7, 0.22, 0.22, 1], ui, "AskReset", 30),
+        label("Version", "VERSION", 20, colour=(1, 1, 1, 0.5), r=rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 14), (400, 24))),
+        panel_button(path, "Close", "CLOSE", (0, -218), (260, 70), [0.25, 0.75, 0.4, 1], ui, "Close", 34),
+        confirm,
+    ], (640, 600))], [0.02, 0.04, 0.1, 0.6], active=False, fields={
+        "_musicText": f"{path}/Music/Value:TextLabel", "_effectsText": f"{path}/Effects/Value:TextLabel",
+        "_hapticsText": f"{path}/Haptics/Toggle/Text:TextLabel", "_qualityText": f"{path}/Quality/Toggle/Text:TextLabel",
+        "_versionText": f"{path}/Version:TextLabel", "_confirmPanel": f"{path}/Confirm"})
+
+
+def celebrate(success):
+    """The success screen counts the level's tally up and names the next level."""
+    panel = child(success, "Panel")
+    title = child(panel, "Title")
+    title["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 250), (900, 100))
+    base = "Canvas/SuccessUI/Panel/Tally"
+    rows = []
+    for i, (name, caption) in enumerate([("Time", "TIME"), ("Merges", "MERGES"), ("Highest", "HIGHEST WINDMILL"),
+                                         ("Earned", "EARNED")]):
+        rows.append(obj(name, components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -16 - 50 * i), (520, 46))], children=[
+            label("Caption", caption, 30, colour=(0.85, 0.92, 1, 1), alignment="Left",
+                  r=rect((0, 0), (0.65, 1), (0, 0.5), (0, 0), (0, 0))),
+            label("Value", "", 34, colour=(1, 0.86, 0.3, 1), alignment="Right", r=rect((0.65, 0), (1, 1), (1, 0.5), (0, 0), (0, 0))),
+        ]))
+    panel["children"].append(obj("Tally", components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 90), (580, 232)),
+                                                         {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.85]}],
+                                    children=rows))
+    panel["children"].append(label("Next", "NEXT: LEVEL 2", 36, r=rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (600, 48))))
+    button = child(panel, "Button")
+    button["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -160), (360, 110))
+    component(button, "Button")["onClick"] = [call("Canvas/Fader:ScreenFader", "FadeToNextLevel")]
+    # A place for the success confetti, under the tally.
+    panel["children"].append(obj("Confetti", components=[stretch()]))
+    component(success, "SuccessUI").update({
+        "_timeText": f"{base}/Time/Value:TextLabel", "_mergesText": f"{base}/Merges/Value:TextLabel",
+        "_highestWindmillText": f"{base}/Highest/Value:TextLabel", "_earnedText": f"{base}/Earned/Value:TextLabel",
+        "_nextLevelText": "Canvas/SuccessUI/Panel/Next:TextLabel", "_nextLevelFormat": "NEXT: LEVEL {0}"})
+
+
+def new_windmill_banner():
+    return obj("NewWindmill", components=[stretch(), {"$type": "NewWindmillBanner", "_banner": "Canvas/NewWindmill/Banner",
+                                                      "_levelText": "Canvas/NewWindmill/Banner/Level:TextLabel"}],
+               children=[obj("Banner", active=False, components=[
+                   rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 150), (760, 190)),
+                   {"$type": "Panel", "color": [0.05, 0.08, 0.15, 0.85], "raycastTarget": False}],
+                             children=[
+                                 label("Title", "NEW WINDMILL!", 80, colour=(1, 0.9, 0.35, 1),
+                                       r=rect((0, 1), (1, 1), (0.5, 1), (0, -8), (0, 100))),
+                                 label("Level", "LEVEL 2", 48, r=rect((0, 0), (1, 0), (0.5, 0), (0, 12), (0, 60))),
+                             ])])
+
+
+def fader():
+    return obj("Fader", components=[stretch(), {"$type": "ScreenFader", "_cover": "Canvas/Fader/Cover:Panel"}],
+               children=[obj("Cover", active=False, components=[stretch(), {"$type": "Panel", "color": [0.02, 0.03, 0.06, 0]}])])
+
+
+def quiet_corners(canvas_obj):
+    """The tip only while learning, clear of the board; the timer small in a corner."""
+    tips = child(canvas_obj, "TutorailUI")
+    component(tips, "TutorailUI").update({"_lastLevelNo": 2, "_mergesToLearn": 3})
+    hint = child(child(tips, "Panel"), "Hint")
+    hint["components"][0] = rect((0, 1), (0, 1), (0, 1), (24, -140), (530, 40))
+    timer = child(canvas_obj, "Debug")
+    timer["components"][0] = rect((1, 0), (1, 0), (1, 0), (-10, 2), (90, 20))
+    component(child(timer, "Timer"), "TextLabel").update({"size": 16, "color": [1, 1, 1, 0.4]})
+
+
+def experience_hud(canvas_obj):
+    hud = child(canvas_obj, "IngameUI")
+    tell_buttons(hud)
+    panel = child(hud, "Panel")
+    panel["children"].append(goal_strip())
+    top = child(panel, "TopBar")
+    child(top, "Currency")["components"][0] = rect((0.5, 0), (1, 1), (1, 0.5), (-100, 0), (-100, 0))
+    top["children"].append(gear_button())
+    celebrate(child(canvas_obj, "SuccessUI"))
+    quiet_corners(canvas_obj)
+    canvas_obj["children"].extend([new_windmill_banner(), settings_screen(), fader()])
+
+
+def experience_screens():
+    return [welcome_back_screen()]
+
+
+EXPERIENCE_UIS = ["Canvas/WelcomeBackUI:WelcomeBackUI", "Canvas/SettingsUI:SettingsUI"]
+
+
 # The HUD's widest row (the three buy buttons, 810 units) with a margin either side, and the
 # height the layout was drawn for. Expand keeps all of it on any screen: a landscape window
 # scales by height (1280x720 is one unit a pixel), a portrait one by width.
@@ -596,7 +838,10 @@ canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithSc
     ], None, active=False),
     obj("Debug", components=[rect((1, 1), (1, 1), (1, 1), (-24, -88), (160, 30))], children=[
         label("Timer", "0:00", 22, colour=(1, 1, 1, 0.6), alignment="Right")]),
+    *experience_screens(),
 ])
+
+experience_hud(canvas)
 
 atmosphere = clip("Atmosphere", 4, [curve("Sun", "LocalEulerAngles", [(0, [35, -40, 0]), (1, [45, -35, 0]),
                                                                        (2, [55, -30, 0]), (3, [48, -20, 0]),
@@ -620,7 +865,7 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
     ]),
     obj("UIManager", components=[{"$type": "UIManager", "_uiPriorityList": [
         "Canvas/IngameUI:IngameUI", "Canvas/SuccessUI:SuccessUI", "Canvas/FailUI:FailUI",
-        "Canvas/TutorailUI:TutorailUI"]}]),
+        "Canvas/TutorailUI:TutorailUI", *EXPERIENCE_UIS]}]),
     obj("EntityController", components=[{"$type": "EntityController"}]),
     obj("InputManager", components=[{"$type": "InputManager", "_camera": "Main Camera:Camera",
                                      "_groundLayer": {"value": 1 << GROUND_LAYER},
@@ -651,7 +896,8 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
     ], children=[obj("Sun", rotation=(35, -40, 0), components=[
         {"$type": "Light", "color": [1.0, 0.96, 0.88, 1], "intensity": 1.05}])]),
     obj("LevelParent"),
-    obj("DebugController", components=[{"$type": "DebugController", "_timerText": "Canvas/Debug/Timer:TextLabel"}]),
+    obj("DebugController", components=[{"$type": "DebugController", "_timerText": "Canvas/Debug/Timer:TextLabel",
+                                         "_runningColor": [1, 1, 1, 0.4], "_stoppedColor": [1, 0.8, 0.5, 0.55]}]),
     canvas,
 ]})
 

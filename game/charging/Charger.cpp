@@ -114,7 +114,7 @@ std::int32_t Charger::ChargeCar(Car& car) {
     const std::int32_t income = Levels().GetChargeIncome();
     engine::Ref<Car> served(car);
     Extension::Run(*this, cars.CarEnterDuration + cars.CarChargeDuration, [this, served, income] {
-        Levels().AddCurrency(income);
+        Levels().GainCurrency(income);
         FeedbackEvents::CarPaidEvent.Raise(*this);
         UpdateVisual();
         if (Car* leaving = served.Get()) leaving->LeaveCharger();

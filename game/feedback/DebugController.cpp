@@ -11,18 +11,13 @@
 #include "engine/text/TextLabel.h"
 #include "game/frame/EventManager.h"
 
-namespace {
-
-constexpr engine::Color Running = engine::Colors::White;
-constexpr engine::Color Stopped{1, 0, 0, 1};
-
-}  // namespace
-
 void DebugController::Describe(engine::TypeBuilder<DebugController>& type) {
     type.Base<ListeningBehaviour>()
         .Component()
         .Field("_timerText", &DebugController::_timerText)
         .Required()
+        .Field("_runningColor", &DebugController::_runningColor)
+        .Field("_stoppedColor", &DebugController::_stoppedColor)
         .Method("StartTimer", &DebugController::StartTimer)
         .Method("StopTimer", &DebugController::StopTimer);
 }
@@ -43,12 +38,12 @@ engine::TextLabel& DebugController::TimerText() const {
 void DebugController::StartTimer() {
     _shouldUpdateTime = true;
     _levelStartTime = GetWorld().GetTime().RealtimeSinceStartup();
-    TimerText().color = Running;
+    TimerText().color = _runningColor;
 }
 
 void DebugController::StopTimer() {
     _shouldUpdateTime = false;
-    TimerText().color = Stopped;
+    TimerText().color = _stoppedColor;
 }
 
 void DebugController::Update() {

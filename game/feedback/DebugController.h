@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Color.h"
 #include "game/frame/ListeningBehaviour.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ private:
     engine::TextLabel& TimerText() const;
 
     engine::Ref<engine::TextLabel> _timerText;
+    // The timer's colour while it runs and once it stopped; authored quiet.
+    engine::Color _runningColor{1, 1, 1, 1};
+    engine::Color _stoppedColor{1, 0, 0, 1};
     float _levelStartTime = 0;
     bool _shouldUpdateTime = false;
 };

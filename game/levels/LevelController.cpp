@@ -7,13 +7,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Preferences.h"
 #include "game/charging/Charger.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FeedbackEvents.h"
+#include "game/frame/WelcomeBackEvent.h"
+#include "game/frame/WindmillMergedEvent.h"
 #include "game/persistence/DataManager.h"
+#include "game/util/Consts.h"
+#include "game/util/Extension.h"
 #include "game/util/Saturate.h"
 #include "game/windmills/EntityController.h"
+#include "game/windmills/Windmill.h"
 
 namespace {
 
@@ -29,7 +35,8 @@ void LevelController::Describe(engine::TypeBuilder<LevelController>& type) {
     type.Base<BaseLevelController>()
         .Component()
         .Field("_entityController", &LevelController::_entityController)
-        .Method("PurchaseIncome", &LevelController::PurchaseIncome);
+        .Method("PurchaseIncome", &LevelController::PurchaseIncome)
+        .Method("CollectOfflinePayout", &LevelController::CollectOfflinePayout);
 }
 
 const ::WindmillSettings& LevelController::WindmillSettings() const {
@@ -71,6 +78,9 @@ void LevelController::LoadLevel() {
 
 void LevelController::PrepareLevel() {
     _levelFinished = false;
+    _tally = {};
+    _newHighestWindmill = false;
+    _levelStartedAt = GetWorld().GetTime().RealtimeAsDouble();
     const LevelSettings& level = Settings();
     ::LevelFacade* facade = InstantiateAsDestroyable(level.LevelFacade);
     if (!facade) throw std::logic_error("LevelSettings '" + level.Path() + "': the LevelFacade template's root has no LevelFacade");
@@ -88,9 +98,56 @@ void LevelController::PrepareLevel() {
     // station once, when it is made, and one restored while none was open (stored records
     // that stop short of the station being filled) would stand idle until touched.
     InitNextCharger();
+    _offlinePayout = progression.OfflinePayout();
+    if (_offlinePayout < 0) {
+        engine::Log::Warning("progression.dat: OfflinePayout " + std::to_string(_offlinePayout) + " is negative; nothing is paid");
+        _offlinePayout = 0;
+    }
+    std::vector<StationAway> stations = Stations();
     EntityController().Init();
     EventManager::LevelLoadedEvent.Raise();
     EventManager::LevelStartEvent.Raise();
+    const double savedAt = progression.SavedAt();
+    WelcomePlayerBack(std::move(stations), savedAt > 0 ? UtcSeconds() - savedAt : 0);
+}
+
+double LevelController::UtcSeconds() const { return Extension::TotalSeconds(GetWorld().GetTime().UtcNow()); }
+
+std::vector<StationAway> LevelController::Stations() const {
+    std::vector<StationAway> stations;
+    if (::LevelFacade* facade = _levelFacade.Get())
+        for (const auto& charger : facade->Chargers)
+            if (charger) stations.push_back({charger->ChargeCapacity(), charger->ChargedAmount(), charger->ChargedAmount()});
+    return stations;
+}
+
+void LevelController::WelcomePlayerBack(std::vector<StationAway> stations, double awaySeconds) {
+    // A wall clock moved back is no time away.
+    awaySeconds = std::max(0.0, awaySeconds);
+    const std::vector<StationAway> now = Stations();
+    for (std::size_t i = 0; i < stations.size() && i < now.size(); ++i) stations[i].after = now[i].before;
+    if (awaySeconds > OfflineEarnings::WelcomeAfterSeconds) {
+        const ::CarSettings& cars = CarSettings();
+        const std::int32_t earned = OfflineEarnings::Payout(
+            Settings().OfflineSettings.Get(), awaySeconds, stations, EntityController().ElectricPerSecond(), GetChargeIncome(),
+            static_cast<double>(cars.CarEnterDuration) + cars.CarChargeDuration);
+        _offlinePayout = SaturateToInt32(static_cast<double>(_offlinePayout) + earned);
+    } else if (_offlinePayout == 0) {
+        return;
+    }
+    _welcomeBack = {awaySeconds, std::move(stations), _offlinePayout};
+    // Saved before it is shown: the time away is used up and the pay is waiting in one write.
+    SaveData();
+    WelcomeBackEvent::Channel().Raise();
+}
+
+void LevelController::CollectOfflinePayout() {
+    if (_offlinePayout <= 0) return;
+    const std::int32_t payout = _offlinePayout;
+    _offlinePayout = 0;
+    _welcomeBack.payout = 0;
+    AddCurrency(payout);
+    SaveData();
 }
 
 void LevelController::InitChargers() {
@@ -147,17 +204,34 @@ bool LevelController::Purchase(std::int32_t currencyCost) {
     return true;
 }
 
-void LevelController::GainCurrency() { AddCurrency(GetChargeIncome()); }
+void LevelController::GainCurrency() { GainCurrency(GetChargeIncome()); }
+
+void LevelController::GainCurrency(std::int32_t income) {
+    // The won level's cars still pay until the next one starts; the tally is closed.
+    if (!_levelFinished) _tally.earned += income;
+    AddCurrency(income);
+}
+
+void LevelController::NoteMerge(std::int32_t level) {
+    _tally.merges += 1;
+    _tally.highestWindmill = std::max(_tally.highestWindmill, level);
+    engine::Preferences& prefs = GetWorld().Prefs();
+    prefs.SetInt(Consts::PrefKeys::MERGES, prefs.GetInt(Consts::PrefKeys::MERGES, 0) + 1);
+    // Level 1 is where every windmill starts: the first merge already makes a new one.
+    _newHighestWindmill = level > std::max(1, prefs.GetInt(Consts::PrefKeys::HIGHEST_WINDMILL, 1));
+    if (_newHighestWindmill) prefs.SetInt(Consts::PrefKeys::HIGHEST_WINDMILL, level);
+    WindmillMergedEvent::Channel().Raise(level);
+}
 
 void LevelController::AddCurrency(std::int32_t amount) {
     _currency = SaturateToInt32(static_cast<double>(_currency) + amount);
     EventManager::CurrencyChangedEvent.Raise();
 }
 
-std::int32_t LevelController::GetChargeIncome() const {
+std::int32_t LevelController::GetChargeIncomeAt(std::int32_t incomeLevel) const {
     const ::IncomeSettings& income = IncomeSettings();
     float f = static_cast<float>(income.InitialChargeIncome);
-    for (int i = 0; i < _incomeLevel; ++i) f = f * income.IncomeMultiplier;
+    for (int i = 0; i < incomeLevel; ++i) f = f * income.IncomeMultiplier;
     return SaturateToInt32(f);
 }
 
@@ -179,6 +253,9 @@ bool LevelController::CheckNextLevelRequirements() const {
 }
 
 void LevelController::OnLevelSuccess() {
+    _tally.seconds = GetWorld().GetTime().RealtimeAsDouble() - _levelStartedAt;
+    for (const engine::Ref<Windmill>& windmill : EntityController().Windmills())
+        if (windmill) _tally.highestWindmill = std::max(_tally.highestWindmill, windmill->Level());
     Data().BeginLevelChange(Data().LevelSaveManager().CurrentLevelNo() + 1);
     BaseLevelController::OnLevelSuccess();
     EntityController().Reset();
@@ -198,6 +275,8 @@ void LevelController::SaveData() {
     progression.SetIncomeLevel(_incomeLevel, false);
     progression.SetIncomeCost(_incomeCost, false);
     progression.SetChargers(_levelFacade->Chargers, false);
+    progression.SetSavedAt(UtcSeconds(), false);
+    progression.SetOfflinePayout(_offlinePayout, false);
     // Stores the windmills and writes the file, once, with every field above.
     if (::EntityController* entities = _entityController.Get())
         entities->SaveData();
@@ -206,7 +285,23 @@ void LevelController::SaveData() {
 }
 
 void LevelController::OnApplicationPause(bool paused) {
-    if (paused) SaveData();
+    if (paused) {
+        SaveData();
+        if (!_paused) {
+            _pausedAtUtc = UtcSeconds();
+            _pausedAtRealtime = GetWorld().GetTime().RealtimeAsDouble();
+        }
+        _paused = true;
+        return;
+    }
+    if (!_paused) return;
+    _paused = false;
+    if (_levelFinished || !_levelFacade || !_entityController) return;
+    // As a start does: the windmills make up the time away from their own last steps.
+    std::vector<StationAway> stations = Stations();
+    EntityController().ChargeForIdleTime();
+    const double ranThrough = GetWorld().GetTime().RealtimeAsDouble() - _pausedAtRealtime;
+    WelcomePlayerBack(std::move(stations), UtcSeconds() - _pausedAtUtc - ranThrough);
 }
 
 void LevelController::OnApplicationQuit() { SaveData(); }

@@ -11,6 +11,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/levels/BaseLevelController.h"
 #include "game/levels/LevelFacade.h"
+#include "game/levels/LevelTally.h"
+#include "game/levels/OfflineEarnings.h"
 
 class Charger;
 class DataManager;
@@ -33,19 +35,39 @@ public:
     bool Purchase(std::int32_t currencyCost);
     // The first station, in list order, that is open and not full; null if none.
     Charger* GetCharger() const;
-    // Adds one charge income.
+    // Adds one charge income (the income now, or the amount a station decided when the car
+    // parked); counts in the level's tally.
     void GainCurrency();
+    void GainCurrency(std::int32_t income);
     // Adds `amount` and announces the change; the sum stays within the 32-bit range
     // instead of wrapping round.
     void AddCurrency(std::int32_t amount);
     void PurchaseIncome();
     // InitialChargeIncome times IncomeMultiplier once per income level, truncated. Amounts
     // here stop at the largest 32-bit number rather than wrap (game/util/Saturate.h).
-    std::int32_t GetChargeIncome() const;
+    std::int32_t GetChargeIncome() const { return GetChargeIncomeAt(_incomeLevel); }
+    // The same at another income level (the HUD shows what the next upgrade brings).
+    std::int32_t GetChargeIncomeAt(std::int32_t incomeLevel) const;
     // Opens the station after `previousChargerId`, if there is one.
     void UnlockNextCharger(std::int32_t previousChargerId);
     // Every station full and the target currency reached.
     bool CheckNextLevelRequirements() const;
+
+    // A merge made a windmill of `level`: counted for the level's tally and the player's
+    // tips, then WindmillMergedEvent.
+    void NoteMerge(std::int32_t level);
+    // The level being played so far; after a success, the level just won.
+    const LevelTally& Tally() const { return _tally; }
+    // True while the latest merge made a windmill level never made before on this
+    // installation.
+    bool IsNewHighestWindmill() const { return _newHighestWindmill; }
+
+    // What the latest time away brought (see WelcomeBackEvent).
+    const WelcomeBackReport& WelcomeBack() const { return _welcomeBack; }
+    // Earned while away and not yet taken.
+    std::int32_t OfflinePayout() const { return _offlinePayout; }
+    // The welcome-back panel's button: the pay joins the currency, saved at once.
+    void CollectOfflinePayout();
 
     static void Describe(engine::TypeBuilder<LevelController>& type);
 
@@ -63,6 +85,11 @@ private:
     void InitChargers();
     void InitNextCharger();
     void SaveData();
+    std::vector<StationAway> Stations() const;
+    // After a start or a resume: counts the pay for `awaySeconds`, saves it, and raises
+    // WelcomeBackEvent when the player was away long enough or pay is waiting.
+    void WelcomePlayerBack(std::vector<StationAway> stations, double awaySeconds);
+    double UtcSeconds() const;
     DataManager& Data() const;
     const LevelSettings& Settings() const { return CurrentLevelSettings(); }
 
@@ -75,4 +102,14 @@ private:
     // Between a success and the next preparation the finished level's state must not
     // reach the cleared progression.
     bool _levelFinished = false;
+    WelcomeBackReport _welcomeBack;
+    std::int32_t _offlinePayout = 0;
+    // The wall and real clocks at the last pause: a resume counts as away only the time
+    // the game did not run through (a desktop window hidden runs on).
+    double _pausedAtUtc = 0;
+    double _pausedAtRealtime = 0;
+    bool _paused = false;
+    LevelTally _tally;
+    double _levelStartedAt = 0;
+    bool _newHighestWindmill = false;
 };

@@ -1,5 +1,5 @@
 // LevelSettings: one level: its template, its currencies and tutorial timings, and its
-// five settings assets (which several levels may share).
+// settings assets (which several levels may share).
 // Depends on: engine/content (Asset, AssetRef, TemplateRef), the settings assets.
 #pragma once
 #include "engine/content/Asset.h"
@@ -10,6 +10,7 @@
 #include "game/levels/ChargerSettings.h"
 #include "game/levels/IncomeSettings.h"
 #include "game/levels/LightingSettings.h"
+#include "game/levels/OfflineSettings.h"
 #include "game/levels/WindmillSettings.h"
 
 class LevelFacade;
@@ -26,6 +27,8 @@ public:
     engine::AssetRef<::IncomeSettings> IncomeSettings;
     engine::AssetRef<::CarSettings> CarSettings;
     engine::AssetRef<::LightingSettings> LightingSettings;
+    // None: nothing is paid while away.
+    engine::AssetRef<::OfflineSettings> OfflineSettings;
 
     static void Describe(engine::TypeBuilder<LevelSettings>& type);
 };

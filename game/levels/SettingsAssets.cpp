@@ -11,6 +11,7 @@
 #include "game/levels/LevelFacade.h"
 #include "game/levels/LevelSettings.h"
 #include "game/levels/LightingSettings.h"
+#include "game/levels/OfflineSettings.h"
 #include "game/levels/WindmillSettings.h"
 #include "game/windmills/Windmill.h"
 
@@ -72,6 +73,18 @@ void IncomeSettings::Describe(engine::TypeBuilder<IncomeSettings>& type) {
         .Field("PurchaseCostMultiplier", &IncomeSettings::PurchaseCostMultiplier)
         .Field("InitialChargeIncome", &IncomeSettings::InitialChargeIncome)
         .Field("IncomeMultiplier", &IncomeSettings::IncomeMultiplier);
+}
+
+void OfflineSettings::Describe(engine::TypeBuilder<OfflineSettings>& type) {
+    type.Base<engine::Asset>()
+        .Asset()
+        .Field("RateFraction", &OfflineSettings::RateFraction)
+        .Field("CapHours", &OfflineSettings::CapHours)
+        .Validate([](const OfflineSettings& s, engine::ValidationContext& v) {
+            // More than the live pay would make closing the game the better way to play.
+            if (!(s.RateFraction >= 0 && s.RateFraction <= 1)) v.Error("RateFraction", "must be between 0 and 1");
+            if (!(s.CapHours >= 0)) v.Error("CapHours", "must not be negative");
+        });
 }
 
 void CarSettings::Describe(engine::TypeBuilder<CarSettings>& type) {
@@ -179,6 +192,7 @@ void LevelSettings::Describe(engine::TypeBuilder<LevelSettings>& type) {
         .Field("IncomeSettings", &LevelSettings::IncomeSettings).Required()
         .Field("CarSettings", &LevelSettings::CarSettings).Required()
         .Field("LightingSettings", &LevelSettings::LightingSettings).Required()
+        .Field("OfflineSettings", &LevelSettings::OfflineSettings)
         .Validate([](const LevelSettings& s, engine::ValidationContext& v) {
             // Every charger of the level reads its capacity by its Id.
             if (!s.LevelFacade || !s.ChargerSettings) return;

@@ -18,6 +18,12 @@ struct ProgressionSaveData {
     std::int32_t IncomeCost = -1;
     // -1: none stored, derived again on load.
     std::int32_t WindmillCost = -1;
+    // The wall clock (TotalSeconds) of the last write; 0: never written. Time away is
+    // counted from it.
+    double SavedAt = 0;
+    // Earned while away, shown on the welcome-back panel and not yet taken: stored with the
+    // rest of the level in one write, so a crash neither loses it nor pays it twice.
+    std::int32_t OfflinePayout = 0;
 
     static constexpr auto Fields() {
         return std::tuple{
@@ -27,6 +33,8 @@ struct ProgressionSaveData {
             SaveField{"IncomeLevel", &ProgressionSaveData::IncomeLevel},
             SaveField{"IncomeCost", &ProgressionSaveData::IncomeCost},
             SaveField{"WindmillCost", &ProgressionSaveData::WindmillCost},
+            SaveField{"SavedAt", &ProgressionSaveData::SavedAt},
+            SaveField{"OfflinePayout", &ProgressionSaveData::OfflinePayout},
         };
     }
     friend bool operator==(const ProgressionSaveData&, const ProgressionSaveData&) = default;

@@ -26,3 +26,13 @@ void ProgressionSaveManager::SetWindmillCost(std::int32_t windmillCost, bool sav
     Serializer().Data().WindmillCost = windmillCost;
     if (save) SaveData();
 }
+
+void ProgressionSaveManager::SetSavedAt(double savedAt, bool save) {
+    Serializer().Data().SavedAt = savedAt;
+    if (save) SaveData();
+}
+
+void ProgressionSaveManager::SetOfflinePayout(std::int32_t offlinePayout, bool save) {
+    Serializer().Data().OfflinePayout = offlinePayout;
+    if (save) SaveData();
+}

@@ -58,6 +58,8 @@ public:
     std::int32_t IncomeLevel() { return Serializer().Data().IncomeLevel; }
     std::int32_t IncomeCost() { return Serializer().Data().IncomeCost; }
     std::int32_t WindmillCost() { return Serializer().Data().WindmillCost; }
+    double SavedAt() { return Serializer().Data().SavedAt; }
+    std::int32_t OfflinePayout() { return Serializer().Data().OfflinePayout; }
 
     // Each stores the value, then writes the whole file.
     void SaveCurrency(std::int32_t currency) { SetCurrency(currency, true); }
@@ -71,6 +73,8 @@ public:
     void SetIncomeLevel(std::int32_t incomeLevel, bool save);
     void SetIncomeCost(std::int32_t incomeCost, bool save);
     void SetWindmillCost(std::int32_t windmillCost, bool save);
+    void SetSavedAt(double savedAt, bool save);
+    void SetOfflinePayout(std::int32_t offlinePayout, bool save);
 
     // The stored list becomes one record per windmill, in the given order; then the file is written.
     template <WindmillList Range>

@@ -4,12 +4,17 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/text/TextLabel.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/feedback/HapticManager.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FeedbackEvents.h"
+#include "game/levels/LevelController.h"
 #include "game/util/Extension.h"
 
 namespace {
@@ -43,6 +48,14 @@ void BuyButton::Describe(engine::TypeBuilder<BuyButton>& type) {
         .Field("_animator", &BuyButton::_animator)
         .Required()
         .Field("_tutorial", &BuyButton::_tutorial)
+        .Field("_kind", &BuyButton::_kind)
+        .Field("_glint", &BuyButton::_glint)
+        .Field("_mutedCostColor", &BuyButton::_mutedCostColor)
+        .Field("_dimmedColor", &BuyButton::_dimmedColor)
+        .Validate([](const BuyButton& b, engine::ValidationContext& v) {
+            if (b._kind != "Windmill" && b._kind != "Income" && b._kind != "Stage")
+                v.Error("_kind", "'" + b._kind + "' is none of Windmill, Income, Stage");
+        })
         .Method("OnClickDown", &BuyButton::OnClickDown)
         .Method("OnClickUp", &BuyButton::OnClickUp)
         .Method("ShowTutorial", &BuyButton::ShowTutorial)
@@ -52,9 +65,73 @@ void BuyButton::Describe(engine::TypeBuilder<BuyButton>& type) {
 void BuyButton::AddListeners(EventListeners& listeners) {
     ListeningBehaviour::AddListeners(listeners);
     listeners.Add(EventManager::ControllersPopulatedEvent, &BuyButton::OnControllersPopulated);
+    listeners.Add(EventManager::CurrencyChangedEvent, &BuyButton::RefreshAffordable);
+    listeners.Add(EventManager::LevelLoadedEvent, &BuyButton::RefreshAffordable);
 }
 
-void BuyButton::OnControllersPopulated() { _hapticManager = &ControllerHub::Get<HapticManager>(); }
+void BuyButton::OnControllersPopulated() {
+    _hapticManager = &ControllerHub::Get<HapticManager>();
+    _levelController = &ControllerHub::Get<LevelController>();
+}
+
+BuyButtonKind BuyButton::Kind() const {
+    if (_kind == "Income") return BuyButtonKind::Income;
+    if (_kind == "Stage") return BuyButtonKind::Stage;
+    return BuyButtonKind::Windmill;
+}
+
+void BuyButton::RefreshAffordable() {
+    LevelController* levels = _levelController.Get();
+    if (!levels || _cost < 0) return;
+    const bool affordable = levels->Currency() >= _cost;
+    if (affordable == _affordable) return;
+    ShowAffordable(affordable);
+    if (affordable) Glint();
+}
+
+void BuyButton::ShowAffordable(bool affordable) {
+    engine::Button& button = Button();
+    engine::TextLabel& cost = CostText();
+    if (!_looksTaken) {
+        _costColor = cost.color;
+        _normalColor = button.normalColor;
+        _looksTaken = true;
+    }
+    _affordable = affordable;
+    cost.color = affordable ? _costColor : _mutedCostColor;
+    button.normalColor = affordable ? _normalColor : _dimmedColor;
+}
+
+void BuyButton::Glint() {
+    engine::Tweens& tweens = engine::Tweens::Current();
+    tweens.PunchScale(GetTransform(), {0.08f, 0.08f, 0}, 0.3f).SetLink(GetGameObject());
+    engine::Image* glint = _glint.Get();
+    if (!glint) return;
+    if (_glintTween.IsActive()) _glintTween.Kill();
+    glint->GetGameObject().SetActive(true);
+    glint->color.w = 0.6f;
+    engine::Ref<engine::Image> flash = glint;
+    _glintTween = tweens
+                      .To([flash] { return flash ? flash->color.w : 0.0f; },
+                          [flash](float a) {
+                              if (engine::Image* image = flash.Get()) image->color.w = a;
+                          },
+                          0.0f, 0.35f)
+                      .SetLink(glint->GetGameObject())
+                      .OnComplete([flash] {
+                          if (engine::Image* image = flash.Get()) image->GetGameObject().SetActive(false);
+                      });
+}
+
+void BuyButton::Shake() {
+    auto* rect = GetGameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    // A shake still running ends where it began, so shakes in a row never drift the button.
+    if (_shake.IsActive()) _shake.Kill(true);
+    _shake = engine::Tweens::Current()
+                 .ShakeAnchorPos(*rect, 0.35f, {14, 0}, {.vibrato = 30, .randomness = 0, .snapping = false, .fadeOut = true})
+                 .SetLink(GetGameObject());
+}
 
 engine::GameObject& BuyButton::Object(const engine::Ref<engine::GameObject>& object, const char* field) const {
     engine::GameObject* found = object.Get();
@@ -80,7 +157,10 @@ engine::Animator& BuyButton::Animator() const {
 bool BuyButton::IsInteractable() const { return Button().interactable; }
 
 void BuyButton::UpdateCost(std::int32_t cost) {
-    if (IsInteractable()) CostText().SetText(Extension::FormatNumberText(cost));
+    if (!IsInteractable()) return;
+    CostText().SetText(Extension::FormatNumberText(cost));
+    _cost = cost;
+    RefreshAffordable();
 }
 
 void BuyButton::EnableButton() {
@@ -102,13 +182,14 @@ void BuyButton::OnClickDown() {
     HapticManager* haptics = _hapticManager.Get();
     if (!haptics) throw std::logic_error("BuyButton on '" + GetGameObject().Name() + "' was pressed before the controllers were populated");
     haptics->PlayHaptic(HapticType::MediumImpact);
+    if (_affordable) return;
+    Shake();
+    FeedbackEvents::PurchaseRefusedEvent.Raise(Kind());
 }
 
 void BuyButton::OnClickUp() {
     if (IsInteractable()) Animator().SetTrigger(ClickUp());
 }
-
-void BuyButton::RefusePurchase(BuyButtonKind kind) { FeedbackEvents::PurchaseRefusedEvent.Raise(kind); }
 
 void BuyButton::ShowTutorial() { Object(_tutorial, "_tutorial").SetActive(true); }
 

@@ -1,5 +1,6 @@
 #include "game/screens/IngameUI.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -37,6 +38,8 @@ void IngameUI::Describe(engine::TypeBuilder<IngameUI>& type) {
         .Required()
         .Field("_stageBuyButton", &IngameUI::_stageBuyButton)
         .Required()
+        .Field("_incomeEffectText", &IngameUI::_incomeEffectText)
+        .Field("_incomeEffectFormat", &IngameUI::_incomeEffectFormat)
         .Method("PurchaseWindmill", &IngameUI::PurchaseWindmill)
         .Method("PurchaseIncome", &IngameUI::PurchaseIncome)
         .Method("LevelSuccess", &IngameUI::LevelSuccess)
@@ -46,6 +49,11 @@ void IngameUI::Describe(engine::TypeBuilder<IngameUI>& type) {
                 FormatLevelText(ui._levelTextFormat, 1);
             } catch (const fmt::format_error& e) {
                 v.Error("_levelTextFormat", std::string("is not a valid format with the level number as {0}: ") + e.what());
+            }
+            try {
+                (void)fmt::format(fmt::runtime(ui._incomeEffectFormat), 40, 5, 7);
+            } catch (const fmt::format_error& e) {
+                v.Error("_incomeEffectFormat", std::string("is not a valid format with {0} {1} {2}: ") + e.what());
             }
         });
 }
@@ -85,6 +93,7 @@ void IngameUI::OnLevelLoaded() {
     RefreshCurrency();
     WindmillButton().UpdateCost(levels.EntityController().WindmillCost());
     IncomeButton().UpdateCost(levels.IncomeCost());
+    RefreshIncomeEffect();
     ScheduleBuyTutorial();
     Show();
 }
@@ -109,25 +118,30 @@ void IngameUI::RefreshCurrency() {
 
 void IngameUI::OnWindmillCostChanged() { WindmillButton().UpdateCost(Levels().EntityController().WindmillCost()); }
 
-void IngameUI::OnIncomeCostChanged() { IncomeButton().UpdateCost(Levels().IncomeCost()); }
+void IngameUI::OnIncomeCostChanged() {
+    IncomeButton().UpdateCost(Levels().IncomeCost());
+    RefreshIncomeEffect();
+}
+
+void IngameUI::RefreshIncomeEffect() {
+    engine::TextLabel* effect = _incomeEffectText.Get();
+    if (!effect) return;
+    LevelController& levels = Levels();
+    const int percent = static_cast<int>(std::lround((levels.IncomeSettings().IncomeMultiplier - 1) * 100));
+    const std::int32_t now = levels.GetChargeIncome();
+    effect->SetText(fmt::format(fmt::runtime(_incomeEffectFormat), percent, Extension::FormatNumberText(now),
+                                Extension::FormatNumberText(levels.GetChargeIncomeAt(levels.IncomeLevel() + 1))));
+}
 
 void IngameUI::PurchaseWindmill() {
-    LevelController& levels = Levels();
-    if (levels.Currency() < levels.EntityController().WindmillCost())
-        WindmillButton().RefusePurchase(BuyButtonKind::Windmill);
-    else
-        levels.EntityController().PurchaseWindmill();
+    // A press the currency cannot pay for is refused by the button itself (it shakes and
+    // says so); the purchase then changes nothing.
+    Levels().EntityController().PurchaseWindmill();
     // Whether or not the purchase went through, the player has found the button.
     WindmillButton().HideTutorial();
 }
 
-void IngameUI::PurchaseIncome() {
-    LevelController& levels = Levels();
-    if (levels.Currency() < levels.IncomeCost())
-        IncomeButton().RefusePurchase(BuyButtonKind::Income);
-    else
-        levels.PurchaseIncome();
-}
+void IngameUI::PurchaseIncome() { Levels().PurchaseIncome(); }
 
 void IngameUI::LevelSuccess() {
     EventManager::LevelSuccessEvent.Raise();

@@ -52,6 +52,7 @@ private:
     void OnWindmillCostChanged();
     void OnIncomeCostChanged();
     void RefreshCurrency();
+    void RefreshIncomeEffect();
     void ScheduleBuyTutorial();
 
     LevelController& Levels() const;
@@ -68,4 +69,8 @@ private:
     engine::Ref<BuyButton> _incomeBuyButton;
     engine::Ref<BuyButton> _stageBuyButton;
     engine::Ref<LevelController> _levelController;
+    // Optional: what the income button does; {0} the percentage a car pays more per
+    // upgrade, {1} the pay now, {2} after the upgrade.
+    engine::Ref<engine::TextLabel> _incomeEffectText;
+    std::string _incomeEffectFormat = "+{0}% PER CAR\n{1} \u2192 {2}";
 };

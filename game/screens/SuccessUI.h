@@ -1,9 +1,20 @@
 // SuccessUI: the screen shown when a level is won. Its content and controls (the one
-// that calls RestartLevel for the next level) are authored; it only shows and hides.
-// Depends on: BaseUI, EventManager.
+// that calls RestartLevel for the next level) are authored. It counts the level's tally
+// up (time, merges, highest windmill, the cars' pay) and names the next level.
+// Depends on: BaseUI, EventManager, ControllerHub, LevelController (Tally,
+// CurrentLevelNo), CountUp, DebugController (FormatElapsed), Extension, engine/text, fmt.
 #pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/BaseUI.h"
+#include "game/screens/CountUp.h"
+
+namespace engine {
+class TextLabel;
+}  // namespace engine
+class LevelController;
 
 class SuccessUI : public BaseUI {
 public:
@@ -11,8 +22,23 @@ public:
 
 protected:
     void AddListeners(EventListeners& listeners) override;
+    void Update() override;
 
 private:
-    void OnLevelLoaded() { Hide(); }
-    void OnLevelSuccess() { Show(); }
+    void OnControllersPopulated();
+    void OnLevelLoaded();
+    void OnLevelSuccess();
+    void DrawTally();
+    static void Write(const engine::Ref<engine::TextLabel>& label, const std::string& text);
+
+    // Optional: the tally's values and the next level's name ({0} its number).
+    engine::Ref<engine::TextLabel> _timeText;
+    engine::Ref<engine::TextLabel> _mergesText;
+    engine::Ref<engine::TextLabel> _highestWindmillText;
+    engine::Ref<engine::TextLabel> _earnedText;
+    engine::Ref<engine::TextLabel> _nextLevelText;
+    std::string _nextLevelFormat = "NEXT: LEVEL {0}";
+    engine::Ref<LevelController> _levelController;
+    CountUp _countUp;
+    bool _counting = false;
 };

@@ -1,8 +1,12 @@
 // TutorailUI: the tutorial overlay, shown while a level is played and hidden when it
 // ends. Its hands and arrows are authored. It keeps the level controller, for tutorial
-// steps that read the level.
-// Depends on: BaseUI, EventManager, ControllerHub (LevelController).
+// steps that read the level. A tip is for learning: it can be kept to the first levels and to
+// players who have not yet merged a few times.
+// Depends on: BaseUI, EventManager, WindmillMergedEvent, ControllerHub (LevelController),
+// engine/io (Preferences: the merges made).
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/BaseUI.h"
@@ -21,7 +25,14 @@ protected:
 
 private:
     void OnControllersPopulated();
-    void OnLevelLoaded() { Show(); }
+    void OnLevelLoaded();
+    void OnWindmillMerged(std::int32_t level);
+    bool StillLearning() const;
+
+    // 0: every level; else shown up to this level number.
+    std::int32_t _lastLevelNo = 0;
+    // 0: never learnt; else hidden for good once the player has merged this often.
+    std::int32_t _mergesToLearn = 0;
     void OnLevelSuccess() { Hide(); }
     void OnLevelFail() { Hide(); }
 

@@ -9,9 +9,15 @@ struct Consts {
     };
     struct PrefKeys {
         static constexpr const char* HAPTIC = "Haptic";
-        // 0 to 100, 100 when absent.
+        // 0..100, absent: 100.
         static constexpr const char* MUSIC_VOLUME = "MusicVolume";
         static constexpr const char* EFFECTS_VOLUME = "EffectsVolume";
+        // 0 low, 1 high; absent: chosen from the frame time at start.
+        static constexpr const char* QUALITY = "Quality";
+        // Merges made on this installation, for the tips that stop once the player knows.
+        static constexpr const char* MERGES = "Merges";
+        // The highest windmill level ever made, for the first-time "NEW WINDMILL!".
+        static constexpr const char* HIGHEST_WINDMILL = "HighestWindmill";
     };
     struct Tags {
         static constexpr const char* WINDMILL_POINT = "WindmillPoint";

@@ -211,3 +211,15 @@ void EntityController::OnUpInput(const UpInputData& upInputData) {
 void EntityController::Describe(engine::TypeBuilder<EntityController>& type) {
     type.Base<ListeningBehaviour>().Component().Method("PurchaseWindmill", &EntityController::PurchaseWindmill);
 }
+
+void EntityController::ChargeForIdleTime() {
+    for (const engine::Ref<Windmill>& windmill : _windmills)
+        if (Windmill* w = windmill.Get()) w->ChargeForIdleTime();
+}
+
+double EntityController::ElectricPerSecond() const {
+    double total = 0;
+    for (const engine::Ref<Windmill>& windmill : _windmills)
+        if (Windmill* w = windmill.Get()) total += static_cast<double>(w->NormalProductionSpeed());
+    return _levelController ? total * _levelController->WindmillSettings().ElectricProduction : 0;
+}

@@ -46,6 +46,10 @@ public:
     // The windmill price and the stored windmills, at every level preparation.
     void Init();
     void PurchaseWindmill();
+    // Every windmill makes up the steps it missed while the game was paused.
+    void ChargeForIdleTime();
+    // Electricity a second from all windmills at their normal speed.
+    double ElectricPerSecond() const;
     // With a record: on the point of the record's Id. Without: on the first free point.
     void SpawnWindmill(const WindmillSaveData* windmillSaveData);
     void RemoveEntity(Entity& entity);

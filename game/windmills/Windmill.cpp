@@ -83,7 +83,7 @@ void Windmill::LoadData(const WindmillSaveData& windmillSaveData) {
     _nextChargeTime = Now() + 1 / _productionSpeed;
 }
 
-// The steps the windmill would have made while the game was closed, poured station by
+// The steps the windmill would have made while the game was away, poured station by
 // station: the cost grows with the stations, not with the time away or their capacities
 // (step by step, ten years took seconds, and a station beyond float's whole numbers never
 // filled). A wall clock moved back gives a negative time away: nothing.
@@ -93,6 +93,10 @@ void Windmill::ChargeForIdleTime() {
     const double production = Settings().ElectricProduction;
     if (!(elapsed >= interval) || !(production > 0)) return;
     double steps = std::floor(elapsed / interval);
+    // Used up whether or not a station took it all: a resume or a save that follows
+    // must not credit the same time again.
+    _lastGenerationTime += steps * interval;
+    RefreshCharger();
     while (_charger && steps >= 1) {
         const double room = static_cast<double>(_charger->ChargeCapacity()) - _charger->ChargedAmount();
         const double taken = std::min(steps, std::max(1.0, std::ceil(room / production)));
@@ -290,6 +294,7 @@ void Windmill::MergeLevelUp() {
     StopGenerating();
     StartGenerating();
     if (engine::Animator* animator = _windmillAnimator.Get()) animator->SetTrigger(Merge);
+    _levelController->NoteMerge(_level);
 }
 
 void Windmill::ShowGainIndicator() {

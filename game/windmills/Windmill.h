@@ -61,6 +61,9 @@ public:
     void SetLevel(std::int32_t level) override;
 
     void LoadData(const WindmillSaveData& windmillSaveData);
+    // The steps missed since the last one (the game was closed, or paused with its clocks
+    // stopped), poured into the stations at once; the time they stand for is used up.
+    void ChargeForIdleTime();
     void SetId(std::int32_t id) { _id = id; }
     void SpeedUp();
     void SpeedReset();
@@ -84,7 +87,6 @@ private:
     float Now() const;
     double UtcSeconds() const;
     void SetProductionSpeed(float productionSpeed);
-    void ChargeForIdleTime();
     // The charger chain moves on when the current station is full (or none was kept).
     void RefreshCharger();
     void OnFullChargerLostCharge();

@@ -349,13 +349,11 @@ void WorldRenderer::DrawHapticCue(engine::World& world, glm::ivec2 viewport) {
     float fade = 1.0f - static_cast<float>(age / kHapticCueSeconds);
     UiRenderer& ui = _renderer.Ui();
     glm::vec2 size = glm::vec2(viewport);
-    float edge = std::max(4.0f, size.y * 0.008f);
-    glm::vec4 colour{1.0f, 0.85f, 0.3f, 0.8f * fade};
+    // A player sees a faint pulse at the screen's edge, never words: the desktop has no
+    // motor, and the kind of pulse is in the log for whoever needs it.
+    float edge = std::max(2.0f, size.y * 0.004f);
+    glm::vec4 colour{1.0f, 1.0f, 1.0f, 0.22f * fade};
     ui.DrawFrame({0, 0}, size, edge, colour);
-    TextStyle style{.size = std::max(12, static_cast<int>(size.y * 0.025f)), .weight = FontWeight::Bold,
-                    .colour = {1.0f, 0.9f, 0.5f, fade}, .align = TextAlign::Centre, .verticalAlign = VerticalAlign::Top};
-    ui.DrawText(_text.Build(fmt::format("haptic: {}", engine::ToString(_cue->preset)), {size.x / 2, size.y - edge * 2},
-                            style));
 }
 
 }  // namespace platform

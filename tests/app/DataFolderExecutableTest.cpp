@@ -73,7 +73,7 @@ TEST(DataFolderExecutable, SaveFilesThatAreLinksToFilesElsewhereAreNotReadThroug
     const GameRun run = Play(temp, data, "timescale 0\nwait 0.05\ndump\npause\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\"level\": 1,"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\"currency\": 20,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"currency\": 40,"), std::string::npos) << run.out;
     for (const char* name : {"level.dat", "progression.dat", "prefs.json"}) {
         EXPECT_NE(run.err.find((data / name).string()), std::string::npos) << name << " warned of: " << run.err;
         EXPECT_FALSE(fs::is_symlink(data / name)) << name;

@@ -43,18 +43,18 @@ TEST_P(DefaultContentErrors, AreReportedWithTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultContentErrors,
     testing::Values(
-        Mistake{"CurrencyAsText", "levels/Level1.json", R"("InitialCurrency": 20)", R"("InitialCurrency": "20")",
+        Mistake{"CurrencyAsText", "levels/Level1.json", R"("InitialCurrency": 40)", R"("InitialCurrency": "40")",
                 "levels/Level1.json:/InitialCurrency: expected an integer, found a string"},
         Mistake{"SettingsPathMistyped", "levels/Level1.json", R"("settings/Level1Income.json")", R"("settings/Level1Incme.json")",
                 "levels/Level1.json:/IncomeSettings: unresolved reference: no asset 'settings/Level1Incme.json' in the content"},
-        Mistake{"CapacityNotPositive", "settings/Level1Chargers.json", "90,", "-5,",
+        Mistake{"CapacityNotPositive", "settings/Level1Chargers.json", "60,", "-5,",
                 "settings/Level1Chargers.json:/ChargerCapacities/1: capacity must be positive"},
-        Mistake{"CapacityMissing", "settings/Level1Chargers.json", "90,\n  180", "90",
+        Mistake{"CapacityMissing", "settings/Level1Chargers.json", "60,\n  140", "60",
                 "levels/Level1.json:/ChargerSettings: holds 2 capacities for the 3 chargers of templates/LevelSmall.json"},
-        Mistake{"MaxLevelBeyondTheLooks", "settings/Level1Windmill.json", R"("MaxLevel": 6)", R"("MaxLevel": 8)",
+        Mistake{"MaxLevelBeyondTheLooks", "settings/Level1Windmill.json", R"("MaxLevel": 3)", R"("MaxLevel": 8)",
                 "settings/Level1Windmill.json:/MaxLevel: 8 is beyond the 6 level looks (_windmillLevelObjects) of "
                 "templates/Windmill.json"},
-        Mistake{"RangeOfOneNumber", "settings/Level1Windmill.json", "[\n  1.3,\n  1.4\n ]", "[1.3]",
+        Mistake{"RangeOfOneNumber", "settings/Level1Windmill.json", "[\n  1.13,\n  1.18\n ]", "[1.13]",
                 "settings/Level1Windmill.json:/PurchaseCostMultiplier: expected a list of 2 numbers, found a list of 1"},
         Mistake{"FieldMisspelt", "settings/Level1Income.json", R"("IncomeMultiplier")", R"("IncomeMultiplyer")",
                 "settings/Level1Income.json:/IncomeMultiplyer: unknown field 'IncomeMultiplyer' of IncomeSettings (did you mean "

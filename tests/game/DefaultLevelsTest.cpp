@@ -186,15 +186,15 @@ TEST_F(DefaultLevelsTest, EachAuthoredLevelAsksAndPaysMoreThanTheOneBefore) {
 // time. "cheapest" stands for a new player: it buys whatever it can afford the moment it
 // can and merges every pair, as a player does who has not yet worked the economy out; the
 // other two plan their spending and are the fastest play there is. The bot reacts at
-// machine speed, so a person takes longer than it does: every strategy must finish level 1
-// within 2 to 4 minutes and each later level within 3 to 10, the planned ones no faster
-// than the low ends, the new player with room for a pace 15 % slower before the high ends;
-// and none is left waiting half a minute with nothing to do.
+// machine speed, so a person takes longer than it does: every strategy must finish each
+// level within 2 to 6 minutes, the planned ones no faster than the low end, the new player
+// with room for a pace 15 % slower before the high end; and none is left waiting half a
+// minute with nothing to do.
 TEST_F(DefaultLevelsTest, TheBotFinishesEachLevelWithinItsRangeOfPlayTime) {
     struct Range {
         double low, high;
     };
-    const Range firstLevel{120, 240}, laterLevels{180, 600};
+    const Range firstLevel{120, 360}, laterLevels{120, 360};
     for (const std::string& strategy : simulate::BotStrategy::Names()) {
         simulate::BotOptions options;
         options.strategy = strategy;
@@ -229,3 +229,48 @@ TEST(DefaultLevelsRules, TheLeastMoneyWithoutAWindmillTriesEveryRunOfUpgrades) {
 }
 
 }  // namespace
+
+// A new player (the "cheapest" strategy) is kept busy and sees merging pay to the end: on
+// level 1 a purchase at least every 15 seconds and no wait over 10 in the opening half
+// minute, a merge within the first minute, and on every level a board at least two-thirds full
+// at its busiest; from level 2 on, the level's top windmill made.
+TEST_F(DefaultLevelsTest, ANewPlayerBuysOftenMergesEarlyFillsTheBoardAndMakesTheTopWindmill) {
+    simulate::BotOptions options;
+    options.strategy = "cheapest";
+    options.seed = 1;
+    options.maxSecondsPerLevel = 900;
+    const std::vector<simulate::LevelRun> runs = simulate::PlayLevels(*content, 1, 6, options);
+    const std::vector<Level> levels = Levels("_allLevels");
+    ASSERT_EQ(runs.size(), 6u);
+    for (const simulate::LevelRun& run : runs) {
+        SCOPED_TRACE("level " + std::to_string(run.levelNo));
+        ASSERT_TRUE(run.levelDone.has_value());
+        const Level& level = levels.at(static_cast<std::size_t>(run.levelNo - 1));
+        std::size_t busiest = 0;
+        std::optional<double> firstMerge;
+        bool top = false;
+        for (const simulate::Sample& sample : run.samples) {
+            busiest = std::max(busiest, static_cast<std::size_t>(std::accumulate(sample.windmillsByLevel.begin(), sample.windmillsByLevel.end(), 0)));
+            for (std::size_t l = 1; l < sample.windmillsByLevel.size(); ++l)
+                if (sample.windmillsByLevel[l] > 0 && !firstMerge) firstMerge = sample.time;
+            const auto topIndex = static_cast<std::size_t>(level.Windmill().MaxLevel - 1);
+            top = top || (topIndex < sample.windmillsByLevel.size() && sample.windmillsByLevel[topIndex] > 0);
+        }
+        EXPECT_GE(busiest * 3, level.points * 2) << "the board held at most " << busiest << " of " << level.points;
+        if (run.levelNo > 1) {
+            EXPECT_TRUE(top) << "no windmill of level " << level.Windmill().MaxLevel;
+        }
+        if (run.levelNo != 1) continue;
+        ASSERT_TRUE(firstMerge.has_value());
+        EXPECT_LE(*firstMerge, 60);
+        double last = 0;
+        for (const simulate::Purchase& purchase : run.purchases) {
+            if (purchase.time > *run.levelDone) break;
+            EXPECT_LE(purchase.time - last, 15) << "nothing bought from " << last << " s to " << purchase.time << " s";
+            if (last < 30) {
+                EXPECT_LE(purchase.time - last, 10) << "an opening wait from " << last << " s";
+            }
+            last = purchase.time;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/ContentSelection.h"
 #include "app/PlayWorld.h"
@@ -32,6 +34,7 @@
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
 #include "game/frame/EventManager.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/levels/IncomeSettings.h"
 #include "game/levels/WindmillSettings.h"
 #include "game/persistence/DataManager.h"
@@ -49,6 +52,21 @@
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphQuadBuilder.h"
 #include "tests/game/persistence/SaveFolder.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/io/Preferences.h"
+#include "engine/haptics/RecordingHapticsBackend.h"
+#include "game/feedback/DebugController.h"
+#include "game/frame/PurchaseRefusedEvent.h"
+#include "game/frame/WindmillMergedEvent.h"
+#include "game/levels/OfflineSettings.h"
+#include "game/screens/BuyButton.h"
+#include "game/screens/GoalStripUI.h"
+#include "game/screens/NewWindmillBanner.h"
+#include "game/screens/ScreenFader.h"
+#include "game/screens/SettingsUI.h"
+#include "game/screens/WelcomeBackUI.h"
+#include "game/util/Consts.h"
+#include "game/util/Extension.h"
 
 namespace {
 
@@ -320,7 +338,7 @@ TEST_F(WholeGameTest, TwoWindmillsMergeByDragAndLevelOneIsWonWithinMinutes) {
         game.Run(1);
     }
     EXPECT_GE(game.Levels()->Currency(), target);
-    EXPECT_LT(played(), 300) << "level 1 took longer than five minutes of play";
+    EXPECT_LT(played(), 360) << "level 1 took longer than six minutes of play";
     EXPECT_GT(played(), 60) << "level 1 is over in under a minute";
 
     game.Run(0.5);
@@ -544,9 +562,9 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
               fmt::format(R"({{"Windmills":[{{"Id":{},"Level":{},"LastGenerationTime":{}}},{{"Id":{},"Level":{},"LastGenerationTime":{}}}],)"
                           R"("Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":{}}},{{"Id":1,"IsUnlocked":true,"ChargedAmount":{}}},)"
                           R"({{"Id":2,"IsUnlocked":false,"ChargedAmount":0.0}}],)"
-                          R"("Currency":{},"IncomeLevel":1,"IncomeCost":{},"WindmillCost":{}}})",
+                          R"("Currency":{},"IncomeLevel":1,"IncomeCost":{},"WindmillCost":{},"SavedAt":{},"OfflinePayout":0}})",
                           windmills[0].id, windmills[0].level, clockAtStart, windmills[1].id, windmills[1].level, clockAtStart,
-                          Charge(stationZero), Charge(stationOne), currency, incomeCost, windmillCost));
+                          Charge(stationZero), Charge(stationOne), currency, incomeCost, windmillCost, clockAtStart));
 
     const double away = 40;
     data.clock.Advance(away);
@@ -668,13 +686,13 @@ TEST_F(WholeGameTest, WindmillsRestoredWithoutARecordOfTheNextStationChargeIt) {
     EXPECT_GT(game.Station(1).ChargedAmount(), 0) << "the windmill stood idle";
 }
 
-// The tutorial overlay shows on every level, over the HUD: its hint must fit its panel and
-// cover none of the HUD's controls and texts, on wide and tall screens alike.
+// The tutorial overlay shows on the first levels, over the HUD: its hint must fit its panel
+// and cover none of the HUD's controls and texts, on wide and tall screens alike.
 TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
     TextBoxes text;
     auto textBox = [&](const engine::UiDrawItem& item) { return text.Of(item); };
     const glm::ivec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {800, 900}, {720, 1280}};
-    for (int levelIndex : {0, 2}) {
+    for (int levelIndex : {0, 1}) {
         save_testing::SaveFolder folder;
         StandAtLevel(folder, levelIndex);
         WholeGame game(folder);
@@ -797,3 +815,385 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
 }
 
 }  // namespace
+
+// --- the player's experience: welcome back, the goal, buttons that tell, the tally, settings ---
+
+namespace {
+
+const engine::GameObject& Panel(const BaseUI& screen) { return screen.ParentPanel()->GetGameObject(); }
+bool Shown(const BaseUI* screen) { return screen && Panel(*screen).ActiveInHierarchy(); }
+
+// What a kill leaves: the data folder's files as they are at this moment.
+class FolderSnapshot {
+public:
+    explicit FolderSnapshot(const std::filesystem::path& folder) : _folder(folder) {
+        std::filesystem::copy(folder, _copy.Path(), std::filesystem::copy_options::recursive);
+    }
+    void Restore() const {
+        for (const auto& entry : std::filesystem::directory_iterator(_folder)) std::filesystem::remove_all(entry.path());
+        std::filesystem::copy(_copy.Path(), _folder, std::filesystem::copy_options::recursive);
+    }
+
+private:
+    std::filesystem::path _folder;
+    testing_support::TempFolder _copy;
+};
+
+std::string LabelText(const engine::GameObject& root, const std::string& path) {
+    const engine::Transform* found = root.GetTransform().Find(path);
+    if (!found) throw std::out_of_range("no object " + path + " under " + root.Name());
+    return found->GetGameObject().GetComponent<engine::TextLabel>()->Text();
+}
+
+// One windmill bought, two seconds played, then the game closes with the first station short.
+void BuyOneWindmillAndQuit(const save_testing::SaveFolder& data) {
+    WholeGame game(data);
+    game.Tap("Windmill");
+    game.Run(2);
+    ASSERT_FALSE(game.Station(0).IsReachedCapacity());
+}
+
+std::vector<ChargerSaveData> SavedStations(WholeGame& game) {
+    return game.Find<DataManager>()->ProgressionSaveManager().Chargers();
+}
+
+// progression.dat as it is on disk.
+nlohmann::json SavedProgression(const save_testing::SaveFolder& data) {
+    return nlohmann::json::parse(data.Read(Consts::FileNames::PROGRESSIONDATA));
+}
+
+}  // namespace
+
+TEST_F(WholeGameTest, EightHoursAwayTheWelcomeBackPanelTellsWhatTheStationsGainedAndItsPayIsTakenOnceEvenAfterAKill) {
+    BuyOneWindmillAndQuit(data);
+    std::vector<float> left;
+    const nlohmann::json saved = SavedProgression(data);
+    for (const auto& station : saved["Chargers"]) left.push_back(station["ChargedAmount"].get<float>());
+    constexpr double away = 8 * 3600;
+    data.clock.Advance(away);
+    int currency = 0, payout = 0;
+    std::optional<FolderSnapshot> killedHere;
+    {
+        WholeGame game(data);
+        auto* panel = game.Find<WelcomeBackUI>();
+        ASSERT_TRUE(Shown(panel)) << "eight hours away greet the player";
+        const WelcomeBackReport& report = game.Levels()->WelcomeBack();
+        EXPECT_DOUBLE_EQ(report.awaySeconds, away);
+
+        // The stations' numbers are the catch-up's: from the saved charge to the charge now saved.
+        const std::vector<ChargerSaveData> now = SavedStations(game);
+        ASSERT_EQ(report.stations.size(), game.StationCount());
+        for (std::size_t i = 0; i < report.stations.size(); ++i) {
+            const float before = i < left.size() ? left[i] : 0.0f;
+            EXPECT_FLOAT_EQ(report.stations[i].before, before) << "station " << i;
+            EXPECT_FLOAT_EQ(report.stations[i].after, now.at(i).ChargedAmount) << "station " << i;
+            EXPECT_FLOAT_EQ(report.stations[i].capacity, game.Station(i).ChargeCapacity());
+        }
+        EXPECT_TRUE(report.stations[0].FilledWhileAway());
+
+        // The pay rule, worked out here from the level's numbers: one level-1 windmill fills
+        // the stations in turn; each full one pays its share from the moment it filled, for
+        // at most the capped hours.
+        const LevelSettings& level = game.Levels()->CurrentLevelSettings();
+        const OfflineSettings& offline = *level.OfflineSettings;
+        const CarSettings& cars = game.Levels()->CarSettings();
+        const double perSecond = game.Levels()->WindmillSettings().InitialProductionSpeed;
+        const double paidSeconds = std::min(away, offline.CapHours * 3600.0);
+        const double perStation = offline.RateFraction * game.Levels()->GetChargeIncome() / (cars.CarEnterDuration + cars.CarChargeDuration);
+        double room = 0, expected = 0;
+        for (std::size_t i = 0; i < report.stations.size(); ++i) {
+            room += report.stations[i].capacity - report.stations[i].before;
+            expected += std::max(0.0, paidSeconds - room / perSecond) * perStation;
+        }
+        payout = static_cast<int>(expected);
+        ASSERT_GT(payout, 0);
+        EXPECT_NEAR(report.payout, payout, 1);
+        payout = report.payout;
+        game.Run(2);  // counted up
+        EXPECT_EQ(LabelText(Panel(*panel), "Card/Payout/Amount"), "+" + Extension::FormatNumberText(payout));
+        EXPECT_EQ(LabelText(Panel(*panel), "Card/Away"), "AWAY FOR 8 H 0 MIN");
+        EXPECT_EQ(LabelText(Panel(*panel), "Card/Station0"), WelcomeBackUI::StationLine(1, report.stations[0], report.stations[0].Gain()));
+
+        currency = game.Levels()->Currency();
+        EXPECT_EQ(game.Find<DataManager>()->ProgressionSaveManager().OfflinePayout(), payout) << "saved before it shows";
+        killedHere.emplace(data.temp.Path());
+        game.TapObject(panel->GetTransform().Find("Panel/Card/Continue")->GetGameObject());
+        EXPECT_FALSE(Shown(panel));
+        EXPECT_EQ(game.Levels()->Currency(), currency + payout);
+    }
+    // Killed while the panel showed: the pay is still waiting, and paid once.
+    killedHere->Restore();
+    {
+        WholeGame game(data);
+        auto* panel = game.Find<WelcomeBackUI>();
+        ASSERT_TRUE(Shown(panel)) << "the pay not taken is offered again";
+        EXPECT_EQ(game.Levels()->WelcomeBack().payout, payout);
+        EXPECT_EQ(game.Levels()->Currency(), currency);
+        game.TapObject(panel->GetTransform().Find("Panel/Card/Continue")->GetGameObject());
+        EXPECT_EQ(game.Levels()->Currency(), currency + payout);
+        currency = game.Levels()->Currency();
+    }
+    data.clock.Advance(30);
+    WholeGame again(data);
+    EXPECT_FALSE(Shown(again.Find<WelcomeBackUI>()));
+    EXPECT_EQ(again.Levels()->Currency(), currency) << "taken once";
+}
+
+TEST_F(WholeGameTest, NoWelcomeBackAfterThirtySecondsOrAClockMovedBack) {
+    for (double moved : {30.0, -8 * 3600.0}) {
+        SCOPED_TRACE(moved);
+        save_testing::SaveFolder folder;
+        BuyOneWindmillAndQuit(folder);
+        const int currency = SavedProgression(folder)["Currency"].get<int>();
+        folder.clock.Advance(moved);
+        WholeGame game(folder);
+        EXPECT_FALSE(Shown(game.Find<WelcomeBackUI>()));
+        EXPECT_EQ(game.Levels()->OfflinePayout(), 0);
+        EXPECT_EQ(game.Levels()->Currency(), currency);
+    }
+}
+
+TEST_F(WholeGameTest, AResumeAfterHoursAwayCreditsTheStationsAsAStartDoes) {
+    constexpr double away = 8 * 3600;
+    save_testing::SaveFolder restarted;
+    BuyOneWindmillAndQuit(restarted);
+    restarted.clock.Advance(away);
+    WholeGame started(restarted);
+
+    WholeGame game(data);
+    game.Tap("Windmill");
+    game.Run(2);
+    game.world->SetApplicationPaused(true);
+    data.clock.Advance(away);
+    game.world->SetApplicationPaused(false);
+    for (std::size_t i = 0; i < game.StationCount(); ++i)
+        EXPECT_FLOAT_EQ(game.Station(i).ChargedAmount(), started.Station(i).ChargedAmount()) << "station " << i;
+    EXPECT_TRUE(Shown(game.Find<WelcomeBackUI>()));
+    EXPECT_EQ(game.Levels()->WelcomeBack().payout, started.Levels()->WelcomeBack().payout);
+    EXPECT_DOUBLE_EQ(game.Levels()->WelcomeBack().awaySeconds, away);
+
+    // A second pause and resume with no time between credits nothing again.
+    const float charged = game.ChargeOnTheStations();
+    game.world->SetApplicationPaused(true);
+    game.world->SetApplicationPaused(false);
+    EXPECT_FLOAT_EQ(game.ChargeOnTheStations(), charged);
+}
+
+// A windmill's catch-up uses up the time it credits: a pause and resume (or a save and a
+// start) that follow at once find nothing left to credit.
+TEST_F(WholeGameTest, TimeAwayIsCreditedOnceThoughAPauseAndResumeComeAgain) {
+    WholeGame game(data);
+    game.Tap("Windmill");
+    game.Run(2);
+    const float before = game.ChargeOnTheStations();
+    game.world->SetApplicationPaused(true);
+    data.clock.Advance(100);
+    game.world->SetApplicationPaused(false);
+    const float credited = game.ChargeOnTheStations();
+    EXPECT_NEAR(credited - before, 100 * game.Levels()->WindmillSettings().InitialProductionSpeed, 2) << "a level-1 windmill's 100 s";
+    game.world->SetApplicationPaused(true);
+    game.world->SetApplicationPaused(false);
+    EXPECT_FLOAT_EQ(game.ChargeOnTheStations(), credited);
+}
+
+TEST_F(WholeGameTest, TheGoalStripFollowsTheStationsAndTheTarget) {
+    WholeGame game(data);
+    auto strip = [&](const std::string& path) { return game.HudText("Goal/" + path); };
+    const int target = game.Levels()->CurrentLevelSettings().TargetCurrency;
+    EXPECT_EQ(strip("Station0/Text"), "0%");
+    EXPECT_EQ(strip("Station1/Text"), "LOCKED");
+    ASSERT_EQ(game.StationCount(), 3u);
+    EXPECT_FALSE(game.Hud("Goal/Station3").ActiveSelf()) << "no icon for a station the level lacks";
+    EXPECT_EQ(strip("Target/Text"), Extension::FormatNumberText(game.Levels()->Currency()) + " / " + Extension::FormatNumberText(target));
+
+    game.Tap("Windmill");
+    game.Run(3);
+    const Charger& first = game.Station(0);
+    ASSERT_FALSE(first.IsReachedCapacity());
+    const float ratio = first.ChargedAmount() / first.ChargeCapacity();
+    ASSERT_LT(ratio, 0.99f);
+    EXPECT_EQ(strip("Station0/Text"), fmt::format("{}%", std::lround(ratio * 100))) << "rounded as the station's own label";
+    EXPECT_EQ(GoalStripUI::FillText(0.996f), "99%") << "but never done before it is full";
+    while (!first.IsReachedCapacity()) game.Run(0.5);
+    game.Tick();
+    EXPECT_EQ(strip("Station0/Text"), "FULL");
+    EXPECT_NE(strip("Station1/Text"), "LOCKED") << "the next station is filling";
+    const auto* bar = game.Hud("Goal/Target/Bar/Fill").GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(bar->anchorMax.x, static_cast<float>(game.Levels()->Currency()) / target);
+}
+
+TEST_F(WholeGameTest, ARefusedPurchaseShakesTheButtonAndSaysSoWhileAnAffordableOneGlints) {
+    WholeGame game(data);
+    auto& hapticRecord = game.world->Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
+    struct Refusals {
+        std::vector<BuyButtonKind> kinds;
+        void Heard(BuyButtonKind kind) { kinds.push_back(kind); }
+    } refusals;
+    FeedbackEvents::PurchaseRefusedEvent.AddListener(refusals, &Refusals::Heard);
+
+    BuyButton& windmill = *game.Hud("Windmill").GetComponent<BuyButton>();
+    while (game.Levels()->Currency() >= game.WindmillCost()) game.Tap("Windmill");
+    EXPECT_FALSE(windmill.IsAffordable());
+    const auto* image = game.Hud("Windmill").GetComponent<engine::Button>();
+    EXPECT_NE(image->normalColor, engine::Color(1, 1, 1, 1)) << "dimmed";
+    EXPECT_NE(game.Hud("Windmill/Cost").GetComponent<engine::TextLabel>()->color, engine::Color(1, 0.92f, 0.4f, 1)) << "a muted cost";
+
+    auto* rect = game.Hud("Windmill").GetComponent<engine::RectTransform>();
+    const glm::vec2 rest = rect->anchoredPosition;
+    const std::size_t windmills = game.WindmillCount(), pulses = hapticRecord.Pulses().size();
+    game.Tap("Windmill");
+    EXPECT_EQ(game.WindmillCount(), windmills);
+    ASSERT_EQ(refusals.kinds.size(), 1u);
+    EXPECT_EQ(refusals.kinds[0], BuyButtonKind::Windmill);
+    EXPECT_EQ(hapticRecord.Pulses().size(), pulses + 1) << "the press still pulses";
+    float moved = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        moved = std::max(moved, std::abs(rect->anchoredPosition.x - rest.x));
+        game.Tick();
+    }
+    EXPECT_GT(moved, 2) << "the button shook";
+    game.Run(0.5);
+    EXPECT_EQ(rect->anchoredPosition, rest) << "and came back to rest";
+
+    // The cars pay; the moment the price is covered the button brightens with a glint.
+    while (game.Levels()->Currency() < game.WindmillCost()) game.Tick();
+    EXPECT_TRUE(windmill.IsAffordable());
+    EXPECT_EQ(image->normalColor, engine::Color(1, 1, 1, 1));
+    EXPECT_TRUE(game.Hud("Windmill/Glint").ActiveSelf());
+    game.Run(1);
+    EXPECT_FALSE(game.Hud("Windmill/Glint").ActiveSelf());
+    FeedbackEvents::PurchaseRefusedEvent.RemoveListener(refusals, &Refusals::Heard);
+}
+
+TEST_F(WholeGameTest, TheIncomeButtonSaysWhatItDoesAndAFullBoardSaysSo) {
+    WholeGame game(data);
+    const IncomeSettings& income = game.Levels()->IncomeSettings();
+    const int percent = static_cast<int>(std::lround((income.IncomeMultiplier - 1) * 100));
+    EXPECT_EQ(game.HudText("Income/Name"), fmt::format("+{}% PER CAR\n{} \u2192 {}", percent, game.Levels()->GetChargeIncome(),
+                                                       game.Levels()->GetChargeIncomeAt(1)));
+    EXPECT_EQ(game.Hud("Windmill/Max").GetTransform().Find("Text")->GetGameObject().GetComponent<engine::TextLabel>()->Text(),
+              "BOARD FULL");
+}
+
+TEST_F(WholeGameTest, TheSuccessTallyCountsUpTheLevelsOwnNumbers) {
+    WholeGame game(data);
+    struct Watch {
+        int merges = 0, highest = 1;
+        void Merged(std::int32_t level) {
+            ++merges;
+            highest = std::max(highest, static_cast<int>(level));
+        }
+    } watch;
+    WindmillMergedEvent::Channel().AddListener(watch, &Watch::Merged);
+    // Every change of the currency is announced once: the rises are the cars' pay.
+    struct Pay {
+        const LevelController* levels;
+        int last;
+        std::int64_t paid = 0;
+        void Changed() {
+            if (levels->Currency() > last) paid += levels->Currency() - last;
+            last = levels->Currency();
+        }
+    } pay{game.Levels(), game.Levels()->Currency()};
+    EventManager::CurrencyChangedEvent.AddListener(pay, &Pay::Changed);
+    const double start = game.world->GetTime().RealtimeAsDouble();
+    const double startTime = game.Now();
+    while (!game.Hud("Stage").ActiveSelf() && game.Now() - startTime < 900) {
+        if (game.Levels()->Currency() >= game.Levels()->IncomeCost()) game.Tap("Income");
+        if (game.CanBuyWindmill()) game.Tap("Windmill");
+        game.MergeATwin();
+        game.Run(1);
+    }
+    ASSERT_TRUE(game.Hud("Stage").ActiveSelf());
+    WindmillMergedEvent::Channel().RemoveListener(watch, &Watch::Merged);
+    EventManager::CurrencyChangedEvent.RemoveListener(pay, &Pay::Changed);
+    const std::int64_t paid = pay.paid;
+    ASSERT_GT(watch.merges, 0);
+    int highest = 1;
+    for (const auto& windmill : game.Find<EntityController>()->Windmills()) highest = std::max(highest, windmill->Level());
+    game.Tap("Stage");
+    const double seconds = game.world->GetTime().RealtimeAsDouble() - start;
+    const LevelTally& tally = game.Levels()->Tally();
+    EXPECT_EQ(tally.merges, watch.merges);
+    EXPECT_EQ(tally.highestWindmill, highest);
+    EXPECT_EQ(tally.earned, paid);
+    EXPECT_NEAR(tally.seconds, seconds, 3 * Frame);
+
+    game.Run(2);  // counted up
+    const auto& panel = Panel(*game.Find<SuccessUI>());
+    EXPECT_EQ(LabelText(panel, "Tally/Merges/Value"), std::to_string(watch.merges));
+    EXPECT_EQ(LabelText(panel, "Tally/Highest/Value"), fmt::format("LEVEL {}", highest));
+    EXPECT_EQ(LabelText(panel, "Tally/Earned/Value"), Extension::FormatNumberText(static_cast<std::int32_t>(paid)));
+    EXPECT_EQ(LabelText(panel, "Tally/Time/Value"), DebugController::FormatElapsed(tally.seconds));
+    EXPECT_EQ(LabelText(panel, "Next"), "NEXT: LEVEL 2");
+
+    // The next level fades in: the cover darkens, the level changes behind it, it clears.
+    game.TapObject(panel.GetTransform().Find("Button")->GetGameObject());
+    auto* fader = game.Find<ScreenFader>();
+    EXPECT_TRUE(fader->IsFading());
+    game.Run(1.5);
+    EXPECT_FALSE(fader->IsFading());
+    EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 2");
+}
+
+TEST_F(WholeGameTest, AFirstEverWindmillLevelIsAnnouncedOnce) {
+    WholeGame game(data);
+    game.Levels()->AddCurrency(1000);
+    game.Tap("Windmill");
+    game.Tap("Windmill");
+    ASSERT_TRUE(game.MergeATwin());
+    auto* banner = game.Find<NewWindmillBanner>();
+    EXPECT_TRUE(banner->IsShowing());
+    EXPECT_EQ(game.world->Prefs().GetInt(Consts::PrefKeys::HIGHEST_WINDMILL, 0), 2);
+    game.Run(2);
+    EXPECT_FALSE(banner->IsShowing());
+    game.Tap("Windmill");
+    game.Tap("Windmill");
+    ASSERT_TRUE(game.MergeATwin());
+    EXPECT_FALSE(banner->IsShowing()) << "a second level 2 is nothing new";
+}
+
+TEST_F(WholeGameTest, TheSettingsPauseTheGameAndAreKeptAcrossRestarts) {
+    {
+        WholeGame game(data);
+        game.Tap("TopBar/Gear");
+        auto* settings = game.Find<SettingsUI>();
+        ASSERT_TRUE(Shown(settings));
+        EXPECT_EQ(game.world->GetTime().TimeScale(), 0) << "the game stands still";
+        auto tap = [&](const std::string& path) { game.TapObject(settings->GetTransform().Find("Panel/Card/" + path)->GetGameObject()); };
+        tap("Music/Down");
+        tap("Music/Down");
+        tap("Effects/Down");
+        tap("Haptics/Toggle");
+        tap("Quality/Toggle");
+        EXPECT_EQ(LabelText(Panel(*settings), "Card/Music/Value"), "80");
+        EXPECT_EQ(LabelText(Panel(*settings), "Card/Haptics/Toggle/Text"), "OFF");
+        EXPECT_EQ(LabelText(Panel(*settings), "Card/Version"), "VERSION " + SettingsUI::Version());
+        tap("Close");
+        EXPECT_FALSE(Shown(settings));
+        EXPECT_EQ(game.world->GetTime().TimeScale(), 1);
+    }
+    WholeGame game(data);
+    const auto& prefs = game.world->Prefs();
+    EXPECT_EQ(prefs.GetInt(Consts::PrefKeys::MUSIC_VOLUME, -1), 80);
+    EXPECT_EQ(prefs.GetInt(Consts::PrefKeys::EFFECTS_VOLUME, -1), 90);
+    EXPECT_EQ(prefs.GetInt(Consts::PrefKeys::HAPTIC, -1), 0);
+    EXPECT_EQ(prefs.GetInt(Consts::PrefKeys::QUALITY, -1), 0);
+    game.Tap("TopBar/Gear");
+    auto* settings = game.Find<SettingsUI>();
+    EXPECT_EQ(LabelText(Panel(*settings), "Card/Effects/Value"), "90");
+    EXPECT_EQ(LabelText(Panel(*settings), "Card/Quality/Toggle/Text"), "LOW");
+
+    // Reset asks first, naming what goes; only the confirmation clears the game.
+    game.TapObject(settings->GetTransform().Find("Panel/Card/Reset")->GetGameObject());
+    const engine::Transform* confirm = settings->GetTransform().Find("Panel/Card/Confirm");
+    ASSERT_TRUE(confirm->GetGameObject().ActiveSelf());
+    EXPECT_NE(LabelText(confirm->GetGameObject(), "Lost").find("WINDMILLS"), std::string::npos);
+    game.TapObject(confirm->Find("Yes")->GetGameObject());
+    game.Run(0.5);
+    EXPECT_FALSE(Shown(settings));
+    EXPECT_EQ(game.WindmillCount(), 0u);
+    EXPECT_EQ(game.Levels()->Currency(), game.Levels()->CurrentLevelSettings().InitialCurrency);
+    EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 1");
+    EXPECT_EQ(game.world->GetTime().TimeScale(), 1);
+}

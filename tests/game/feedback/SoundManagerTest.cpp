@@ -159,7 +159,7 @@ TEST_F(SoundManagerTest, APurchaseClicksAndPopsAndOneTheCurrencyCannotPayForSays
     const std::size_t broke = game.Audio().Played().size();
     game.Levels()->Purchase(game.Levels()->Currency());
     game.Tap("Windmill");
-    EXPECT_EQ(game.Heard(broke), (std::vector<std::string>{"ButtonPress", "PurchaseRefused"}));
+    EXPECT_EQ(game.Heard(broke), (std::vector<std::string>{"PurchaseRefused", "ButtonPress"}));
     EXPECT_EQ(game.Occupied().size(), 1u) << "nothing was bought";
 }
 

@@ -49,6 +49,13 @@ std::string Progression(int currency, int incomeLevel, int incomeCost, const std
            R"(,"WindmillCost":)" + std::to_string(windmillCost) + "}";
 }
 
+// The same as the game writes it: stamped with the fixture's wall clock, no pay waiting.
+std::string SavedProgression(int currency, int incomeLevel, int incomeCost, const std::string& chargers = "",
+                             int windmillCost = -1) {
+    std::string text = Progression(currency, incomeLevel, incomeCost, chargers, windmillCost);
+    return text.substr(0, text.size() - 1) + R"(,"SavedAt":1772600767.0,"OfflinePayout":0})";
+}
+
 }  // namespace
 
 TEST_F(Levels, AuthoredLevelsPlayInOrderThenTheRepeatListInShuffledPasses) {
@@ -274,7 +281,7 @@ TEST_F(Levels, MendedSaveDataStoresEveryFieldAndWritesTheFileOnceWithTheFullSequ
     levels.GainCurrency();
     game.world->SetApplicationPaused(true);
     EXPECT_EQ(game.data.Read("progression.dat"),
-              Progression(85, 1, 36,
+              SavedProgression(85, 1, 36,
                           R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":12.5},)"
                           R"({"Id":2,"IsUnlocked":false,"ChargedAmount":0.0})",
                           0));  // the windmill price is saved too: this level's windmills cost 0

@@ -83,7 +83,9 @@ TEST_F(ProgressionSaveManagerTest, TheSavesOfALevelWriteTheInPlayText) {
 TEST_F(ProgressionSaveManagerTest, EverySaveWritesTheWholeRecord) {
     folder.Write("progression.dat", ProgressionInPlay);
     manager.SaveWindmillCost(80);
-    EXPECT_EQ(folder.Read("progression.dat"), ProgressionInPlay.substr(0, ProgressionInPlay.size() - 3) + "80}");
+    std::string expected = ProgressionInPlay;
+    expected.replace(expected.find(R"("WindmillCost":-1)"), 17, R"("WindmillCost":80)");
+    EXPECT_EQ(folder.Read("progression.dat"), expected);
 }
 
 TEST_F(ProgressionSaveManagerTest, SavingNoChargersWritesAnEmptyListInTheSameListObject) {

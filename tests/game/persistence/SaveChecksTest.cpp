@@ -136,9 +136,9 @@ TEST(WrongButValidSaves, EveryFileTheGameWritesLoadsUnchangedAndSilently) {
         {"progression.dat", ProgressionInPlay},
         {"progression.dat", R"({"Windmills":[],"Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":0.0},)"
                             R"({"Id":1,"IsUnlocked":false,"ChargedAmount":0.0}],"Currency":0,"IncomeLevel":0,)"
-                            R"("IncomeCost":-1,"WindmillCost":-1})"},
+                            R"("IncomeCost":-1,"WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})"},
         {"progression.dat", R"({"Windmills":[],"Chargers":[],"Currency":2147483647,"IncomeLevel":40,"IncomeCost":2147483647,)"
-                            R"("WindmillCost":-1})"},
+                            R"("WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})"},
     };
     for (const auto& [file, text] : written) {
         SCOPED_TRACE(text);

@@ -62,7 +62,7 @@ TEST(SaveJsonText, WholeNumbersKeepADecimalPointInBothFloatWidths) {
     data.Chargers = {{0, true, 40.0f}};
     EXPECT_EQ(SaveJson::Write(data), R"({"Windmills":[{"Id":4,"Level":3,"LastGenerationTime":0.0}],)"
                                      R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":40.0}],)"
-                                     R"("Currency":-1,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})");
+                                     R"("Currency":-1,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})");
 }
 
 TEST(SaveJsonText, ALevelWithRepeatsListsThemInOrder) {

@@ -97,7 +97,7 @@ TEST_F(WindmillLevel, ThePriceIsSavedWithTheWindmillsAndRestoredAsItWas) {
     g.world.SetApplicationPaused(true);
     const std::string saved = ReadProgression();
     EXPECT_NE(saved.find(R"("Windmills":[{"Id":0,"Level":1,)"), std::string::npos) << saved;
-    EXPECT_NE(saved.find(R"("WindmillCost":22})"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("WindmillCost":22,)"), std::string::npos) << saved;
     EXPECT_NE(saved.find(R"("Currency":99975,)"), std::string::npos) << saved;
     Stop();
     Game& again = Start();

@@ -196,17 +196,23 @@ TEST_P(WorldRendererTest, AMeshIsUploadedOnceHoweverManyDrawIt) {
     EXPECT_EQ(renderer->CachedMeshCount(), 2u);
 }
 
-TEST_P(WorldRendererTest, AHapticPulseFlashesTheScreenEdgeBriefly) {
+TEST_P(WorldRendererTest, AHapticPulseOnlyBrightensTheScreenEdgeFaintlyAndBriefly) {
     engine::World world;
     PlainStage(world);
     app::ConnectFrontEnd(world, *renderer);
-    glm::ivec2 size{64, 64};
+    glm::ivec2 size{128, 128};
     world.Tick(0.1);
+    auto edge = [](const Image& image) { return int(image.At(0, image.height / 2).x); };
+    // Where a caption would stand: the top middle, well inside the edge.
+    auto inside = [](const Image& image) { return image.At(image.width / 2, image.height - 10); };
+    const Image quiet = Render(world, size);
     world.Get<engine::Haptics>().Play(engine::HapticPreset::Success);
-    auto edgeLit = [](const Image& image) { return image.At(1, image.height / 2).x > 100; };
-    EXPECT_TRUE(edgeLit(Render(world, size)));
+    const Image pulsed = Render(world, size);
+    EXPECT_GT(edge(pulsed), edge(quiet) + 10) << "the pulse is seen";
+    EXPECT_LT(edge(pulsed), edge(quiet) + 90) << "but faint";
+    EXPECT_EQ(inside(pulsed), inside(quiet)) << "no words on the screen";
     world.Tick(WorldRenderer::kHapticCueSeconds + 0.1);
-    EXPECT_FALSE(edgeLit(Render(world, size)));
+    EXPECT_EQ(edge(Render(world, size)), edge(quiet));
 }
 
 TEST_P(WorldRendererTest, WorldLabelsAreDrawnAtTheirObjectUnlessBehindTheCamera) {

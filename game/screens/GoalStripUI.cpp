@@ -1,0 +1,96 @@
+#include "game/screens/GoalStripUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/charging/Charger.h"
+#include "game/frame/ControllerHub.h"
+#include "game/frame/EventManager.h"
+#include "game/levels/LevelController.h"
+#include "game/util/Extension.h"
+
+void GoalStripUI::Describe(engine::TypeBuilder<GoalStripUI>& type) {
+    type.Base<ListeningBehaviour>()
+        .Component()
+        .Field("_stations", &GoalStripUI::_stations)
+        .Field("_stationIcons", &GoalStripUI::_stationIcons)
+        .Field("_stationTexts", &GoalStripUI::_stationTexts)
+        .Field("_targetText", &GoalStripUI::_targetText)
+        .Field("_targetBar", &GoalStripUI::_targetBar)
+        .Field("_stageButton", &GoalStripUI::_stageButton)
+        .Field("_lockedColor", &GoalStripUI::_lockedColor)
+        .Field("_fillingColor", &GoalStripUI::_fillingColor)
+        .Field("_fullColor", &GoalStripUI::_fullColor)
+        .Field("_pulseScale", &GoalStripUI::_pulseScale)
+        .Field("_pulsesPerSecond", &GoalStripUI::_pulsesPerSecond);
+}
+
+void GoalStripUI::AddListeners(EventListeners& listeners) {
+    ListeningBehaviour::AddListeners(listeners);
+    listeners.Add(EventManager::ControllersPopulatedEvent, &GoalStripUI::OnControllersPopulated);
+}
+
+void GoalStripUI::OnControllersPopulated() { _levelController = &ControllerHub::Get<LevelController>(); }
+
+// As the station's own label rounds it, but a station at 99.6% is not yet full and must not
+// read as done.
+std::string GoalStripUI::FillText(float ratio) {
+    return fmt::format("{}%", std::min(99, static_cast<int>(std::lround(ratio * 100))));
+}
+
+GoalStripUI::StationState GoalStripUI::StateOf(const Charger& charger) {
+    if (charger.IsReachedCapacity()) return StationState::Full;
+    return charger.IsUnlocked() ? StationState::Filling : StationState::Locked;
+}
+
+// Every frame, after the stations and the currency have moved: a few labels, no events
+// to miss.
+void GoalStripUI::LateUpdate() {
+    const LevelController* levels = _levelController.Get();
+    if (!levels || !levels->LevelFacade()) return;
+    DrawStations(*levels);
+    DrawTarget(*levels);
+    PulseStage();
+}
+
+void GoalStripUI::DrawStations(const LevelController& levels) {
+    const auto& chargers = levels.LevelFacade()->Chargers;
+    for (std::size_t i = 0; i < _stations.size(); ++i) {
+        const Charger* charger = i < chargers.size() ? chargers[i].Get() : nullptr;
+        if (engine::GameObject* slot = _stations[i].Get()) slot->SetActive(charger != nullptr);
+        engine::Image* icon = i < _stationIcons.size() ? _stationIcons[i].Get() : nullptr;
+        engine::TextLabel* text = i < _stationTexts.size() ? _stationTexts[i].Get() : nullptr;
+        if (!charger) continue;
+        const StationState state = StateOf(*charger);
+        if (icon) icon->color = state == StationState::Full ? _fullColor : state == StationState::Filling ? _fillingColor : _lockedColor;
+        if (!text) continue;
+        const float ratio = charger->ChargeCapacity() > 0 ? charger->ChargedAmount() / charger->ChargeCapacity() : 0;
+        text->SetText(state == StationState::Full ? "FULL" : state == StationState::Locked ? "LOCKED" : FillText(ratio));
+    }
+}
+
+void GoalStripUI::DrawTarget(const LevelController& levels) {
+    const std::int32_t target = levels.CurrentLevelSettings().TargetCurrency;
+    if (engine::TextLabel* text = _targetText.Get())
+        text->SetText(Extension::FormatNumberText(std::min(levels.Currency(), target)) + " / " + Extension::FormatNumberText(target));
+    if (engine::RectTransform* bar = _targetBar.Get()) {
+        const float progress = target > 0 ? std::clamp(static_cast<float>(levels.Currency()) / target, 0.0f, 1.0f) : 1.0f;
+        bar->anchorMax.x = progress;
+    }
+}
+
+void GoalStripUI::PulseStage() {
+    engine::Transform* stage = _stageButton.Get();
+    if (!stage || !stage->GetGameObject().ActiveInHierarchy()) return;
+    const double t = GetWorld().GetTime().UnscaledTimeAsDouble() * _pulsesPerSecond;
+    const float s = 1 + _pulseScale * static_cast<float>(std::abs(std::sin(t * 3.14159265358979)));
+    stage->SetLocalScale({s, s, 1});
+}
