@@ -19,11 +19,13 @@
 #include "app/ContentSelection.h"
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
+#include "app/QualityChooser.h"
 #include "app/ScratchFolder.h"
 #include "app/scripting/Script.h"
 #include "app/scripting/ScriptRunner.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Clock.h"
+#include "engine/io/Preferences.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
@@ -124,6 +126,8 @@ public:
     void Draw(engine::World& world, app::DeveloperConsole& console, double dt) {
         console.RecordFrame(dt);
         _target.Bind();
+        // A screenshot is the same picture on every machine: the preference, else high.
+        _renderer.SetQuality(platform::RenderQuality::FromLevel(world.Prefs().GetInt(app::QualityChooser::kPreference, 1)));
         _renderer.Draw(world, _size);
         if (_console) {
             console.Draw(_gpu.BeginUi(), _renderer.Text(), _size);
