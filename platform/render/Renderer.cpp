@@ -300,11 +300,11 @@ float Renderer::SkyFrom() const {
     float height = std::max(_camera.position.y, 0.5f);
     float down = height / kGroundReach;
     float lowest = 1.0f;
-    for (float across : {-4.0f, -1.0f, 0.0f, 1.0f, 4.0f}) {
+    for (float across : {-1.5f, -0.75f, 0.0f, 0.75f, 1.5f}) {
         glm::vec3 direction = glm::normalize(level + side * across);
-        direction.y = -down * glm::length(glm::vec2(direction.x, direction.z));
+        direction.y = -down;
         glm::vec4 clip = _viewProjection * glm::vec4(_camera.position + direction * 1000.0f, 1.0f);
-        if (clip.w <= 0) return -1.0f;  // behind the eye: no saying, shade it all
+        if (clip.w <= 0) continue;  // out of sight to the side
         lowest = std::min(lowest, clip.y / clip.w);
     }
     return std::clamp(lowest - 0.02f, -1.0f, 1.0f);

@@ -114,12 +114,9 @@ uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;  // one texel of the map, in its 0..1 coordinates
 in vec3 vShadowPosition;
 
-// Two filtered taps a texel and a half apart: each compares a 2x2 block, so the edge fades
-// over about three texels instead of stepping.
-float Sunlit() {
-    vec3 step = vec3(uShadowTexel * 0.75, 0.0);
-    return 0.5 * (texture(uShadowMap, vShadowPosition - step) + texture(uShadowMap, vShadowPosition + step));
-}
+// One filtered tap: the comparison of a 2x2 block, so the edge fades over a texel of the
+// map (a few pixels on screen) instead of stepping.
+float Sunlit() { return texture(uShadowMap, vShadowPosition); }
 #endif
 
 out vec4 fragColour;
@@ -272,7 +269,10 @@ void main() {
 }
 )";
 
-// FXAA in its small form: where the luminance steps across a pixel, blend along the edge.
+// The scene onto the frame, filtered by the texture unit. Smoothing samples at the corner
+// of four pixels, which the filter averages: the scene is flat-shaded polygons, so inside
+// a face nothing changes, while every edge, stepped or not, gets a band of in-between
+// colours, for one fetch a pixel (a software renderer pays per fetch).
 const char* const PresentFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -280,27 +280,9 @@ uniform vec2 uTexel;
 uniform int uSmooth;
 out vec4 fragColour;
 
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-
 void main() {
-    vec3 centre = texture(uScene, vUv).rgb;
-    if (uSmooth == 0) { fragColour = vec4(centre, 1.0); return; }
-    float lNW = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float lNE = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float lSW = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float lSE = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-    float lM = Luma(centre);
-    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (lMax - lMin < max(0.04, lMax * 0.125)) { fragColour = vec4(centre, 1.0); return; }
-    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float lB = Luma(b);
-    fragColour = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+    vec2 at = uSmooth != 0 ? vUv + 0.5 * uTexel : vUv;
+    fragColour = vec4(texture(uScene, at).rgb, 1.0);
 }
 )";
 

@@ -334,13 +334,16 @@ void WorldRenderer::DrawShadows(const Lighting& lighting) {
     if (!quality.shadows || lighting.sunIntensity <= 0) return;
     glm::mat4 viewProjection = _camera->view.projection * _camera->view.view;
     std::vector<Bounds> casters;
+    _casters.clear();
     for (const MeshDraw& draw : _opaque)
-        if (CastsShadow(draw.bounds) && NearView(viewProjection, draw.bounds)) casters.push_back(draw.bounds);
-    std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, casters, quality.shadowMapSize);
+        if (CastsShadow(draw.bounds) && NearView(viewProjection, draw.bounds)) _casters.push_back(&draw);
+    std::vector<Bounds> bounds;
+    bounds.reserve(_casters.size());
+    for (const MeshDraw* draw : _casters) bounds.push_back(draw->bounds);
+    std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, bounds, quality.shadowMapSize);
     if (!light) return;
     _renderer.BeginShadows(*light);
-    for (const MeshDraw& draw : _opaque)
-        if (CastsShadow(draw.bounds)) _renderer.DrawShadowCaster(*draw.mesh, draw.model);
+    for (const MeshDraw* draw : _casters) _renderer.DrawShadowCaster(*draw->mesh, draw->model);
     _renderer.EndShadows();
 }
 

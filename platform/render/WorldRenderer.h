@@ -130,6 +130,7 @@ private:
     TextMeshBuilder _text;
     std::map<const engine::Mesh*, CachedMesh> _meshes;
     std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
+    std::vector<const MeshDraw*> _casters;
     std::vector<ParticleVertex> _particleVertices;
     int _frame = 0;
     std::optional<engine::HapticPulse> _cue;
