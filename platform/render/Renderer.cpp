@@ -392,8 +392,9 @@ void Renderer::DrawContactShadow(glm::vec3 centre, glm::vec2 halfSize, float str
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawParticles(std::span<const ParticleVertex> vertices, bool soft, bool additive) {
+void Renderer::DrawParticles(std::span<const ParticleVertex> vertices, bool soft, bool additive, bool overUi) {
     if (vertices.empty()) return;
+    if (overUi) glDisable(GL_DEPTH_TEST);
     _particle->Use();
     _particle->Set("uViewProjection", _viewProjection);
     _particle->Set("uSoft", soft ? 1.0f : 0.0f);
@@ -412,6 +413,7 @@ void Renderer::DrawParticles(std::span<const ParticleVertex> vertices, bool soft
     glBindVertexArray(0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
     SetBlending(true, false);
 }
 

@@ -90,8 +90,9 @@ public:
     // what is below by up to `strength` (0..1).
     void DrawContactShadow(glm::vec3 centre, glm::vec2 halfSize, float strength);
     // Quads as triangles (six vertices each); soft: round dots fading out, else full
-    // squares; additive: light adding up (sparks), else blended over.
-    void DrawParticles(std::span<const ParticleVertex> vertices, bool soft, bool additive);
+    // squares; additive: light adding up (sparks), else blended over. Over the UI they
+    // are drawn with no depth test (the scene's depth is left behind).
+    void DrawParticles(std::span<const ParticleVertex> vertices, bool soft, bool additive, bool overUi = false);
 
     // One triangle covering the target, with the program in use (its vertex shader makes
     // the corners from gl_VertexID).

@@ -60,6 +60,13 @@ bool Visible(const engine::Renderer& renderer) {
     return renderer.enabled && renderer.GetGameObject().ActiveInHierarchy();
 }
 
+// Below a UI element: part of a screen.
+bool InUi(const engine::Transform& transform) {
+    for (const engine::Transform* t = transform.Parent(); t; t = t->Parent())
+        if (t->GetGameObject().GetComponent<engine::RectTransform>()) return true;
+    return false;
+}
+
 bool DrawsSomething(const engine::Transform& transform) {
     if (!transform.GetGameObject().ActiveInHierarchy()) return false;
     auto* mesh = transform.GetGameObject().GetComponent<engine::MeshRenderer>();
@@ -213,7 +220,7 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         for (const MeshDraw& draw : _transparent) _renderer.Draw(*draw.mesh, draw.model, draw.surface);
         DrawRings(world);  // blended, so after everything behind them
         _renderer.Mark(RenderPass::Transparent);
-        DrawParticles(world);
+        DrawParticles(world, false);
         _renderer.Mark(RenderPass::Particles);
     }
     _renderer.BeginUi();
@@ -222,6 +229,10 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
     DrawHapticCue(world, viewport);
     _renderer.EndUi();
     _renderer.Mark(RenderPass::Ui);
+    if (camera) {
+        DrawParticles(world, true);  // a screen's own effects (confetti) over the screen
+        _renderer.Mark(RenderPass::Particles);
+    }
     DropUnusedMeshes();
 }
 
@@ -388,7 +399,7 @@ void WorldRenderer::DrawRings(engine::World& world) {
     });
 }
 
-void WorldRenderer::DrawParticles(engine::World& world) {
+void WorldRenderer::DrawParticles(engine::World& world, bool overUi) {
     const auto& ids = Ids();
     glm::mat4 cameraToWorld = glm::inverse(_camera->view.view);
     glm::vec3 right = glm::normalize(glm::vec3(cameraToWorld[0]));
@@ -399,6 +410,7 @@ void WorldRenderer::DrawParticles(engine::World& world) {
         auto* renderer = object.GetComponent<engine::ParticleSystemRenderer>();
         auto* system = object.GetComponent<engine::ParticleSystem>();
         if (!renderer || !system || !Visible(*renderer) || system->Particles().empty()) return;
+        if (InUi(object.GetTransform()) != overUi) return;
         engine::MaterialProperties p = ResolveSlot(*renderer, 0);
         if (p.FindFloat(ids.ringFill)) return;  // the charge ring (DrawRings)
         glm::vec4 tint = p.FindColor(ids.color).value_or(glm::vec4(1));
@@ -425,7 +437,7 @@ void WorldRenderer::DrawParticles(engine::World& world) {
                 d{c + across + along, {1, 1}, colour}, e{c - across + along, {-1, 1}, colour};
             _particleVertices.insert(_particleVertices.end(), {a, b, d, a, d, e});
         }
-        _renderer.DrawParticles(_particleVertices, soft, additive);
+        _renderer.DrawParticles(_particleVertices, soft, additive, overUi);
     });
 }
 

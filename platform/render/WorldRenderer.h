@@ -11,7 +11,8 @@
 //    flat around its object's y axis, "_Color" filled and "_EmptyColor" empty
 //  - every other ParticleSystemRenderer's particles (of the ParticleSystem on its object)
 //    as quads facing the camera or stretched along their motion, tinted by "_Color";
-//    "_Additive" 1 makes them add light (sparks), "_Soft" 0 draws full squares (confetti)
+//    "_Additive" 1 makes them add light (sparks), "_Soft" 0 draws full squares (confetti);
+//    an effect below a UI element belongs to its screen and is drawn over the UI
 //  - the sun's shadow (at the high quality) from a shadow map fitted to what casts one in
 //    view, and a soft contact shadow on the ground under every standing body (an active
 //    Rigidbody with something drawn), fading as it is lifted
@@ -120,7 +121,7 @@ private:
     void DrawShadows(const Lighting& lighting);
     void DrawContactShadows(engine::World& world);
     void DrawRings(engine::World& world);
-    void DrawParticles(engine::World& world);
+    void DrawParticles(engine::World& world, bool overUi);
     void DrawWorldLabels(engine::World& world, glm::ivec2 viewport);
     void DrawUi(engine::World& world);
     void DrawHapticCue(engine::World& world, glm::ivec2 viewport);
