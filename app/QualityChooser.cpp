@@ -36,10 +36,18 @@ void QualityChooser::Record(double drawMs) {
     double median = _samples[kSampleFrames / 2];
     _samples.clear();
     _frames = 0;
-    if (median <= kFrameBudgetMs || _step + 1 >= Steps().size())
+    if (median < _bestMs) {
+        _bestMs = median;
+        _best = _step;
+    }
+    if (median <= kFrameBudgetMs) {
         _settled = true;
-    else
+    } else if (_step + 1 >= Steps().size()) {
+        _step = _best;  // none keeps up: the fastest there was (a smaller scene is not always faster)
+        _settled = true;
+    } else {
         ++_step;
+    }
 }
 
 }  // namespace app

@@ -4,7 +4,7 @@
 // while the median draw of a sample is slower than a frame at 60 Hz it steps down, from
 // high with multisampled edges to high with the post-process pass, to low, then to low
 // at three quarters and at half of the window's pixels, and settles on the first that
-// keeps up.
+// keeps up (or, when none does, on the fastest it timed).
 #pragma once
 #include <vector>
 
@@ -35,6 +35,8 @@ public:
 
 private:
     std::size_t _step = 0;
+    std::size_t _best = 0;
+    double _bestMs = 1e300;
     int _frames = 0;
     std::vector<double> _samples;
     bool _settled = false;

@@ -423,18 +423,22 @@ void Renderer::PresentScene() {
     if (!_sceneOwnTarget) return;
     glDisable(GL_DEPTH_TEST);
     SetBlending(false);
+    bool postSmooth = _quality.smoothEdges && !_multisampled;
     if (_multisampled && !_resolved) {
         _multisampled->ResolveInto(_frameTarget, _viewport);
     } else {
         if (_multisampled) _multisampled->ResolveInto(_resolved->Id(), _sceneSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
-        _present->Use();
-        _present->Set("uTexel", 1.0f / glm::vec2(_sceneSize));
-        _present->Set("uSmooth", _quality.smoothEdges && !_multisampled ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _resolved->ColourTexture());
-        glViewport(0, 0, _viewport.x, _viewport.y);
-        DrawFullScreen();
+        if (!postSmooth) {
+            _resolved->ResolveInto(_frameTarget, _viewport);  // scaled up by the blit's filter
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
+            _present->Use();
+            _present->Set("uTexel", 1.0f / glm::vec2(_sceneSize));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, _resolved->ColourTexture());
+            glViewport(0, 0, _viewport.x, _viewport.y);
+            DrawFullScreen();
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
     glViewport(0, 0, _viewport.x, _viewport.y);

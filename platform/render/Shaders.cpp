@@ -269,20 +269,18 @@ void main() {
 }
 )";
 
-// The scene onto the frame, filtered by the texture unit. Smoothing samples at the corner
-// of four pixels, which the filter averages: the scene is flat-shaded polygons, so inside
+// The scene onto the frame with its edges smoothed: each pixel samples at the corner of
+// four scene pixels, which the texture filter averages: the scene is flat-shaded polygons, so inside
 // a face nothing changes, while every edge, stepped or not, gets a band of in-between
 // colours, for one fetch a pixel (a software renderer pays per fetch).
 const char* const PresentFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
-uniform int uSmooth;
 out vec4 fragColour;
 
 void main() {
-    vec2 at = uSmooth != 0 ? vUv + 0.5 * uTexel : vUv;
-    fragColour = vec4(texture(uScene, at).rgb, 1.0);
+    fragColour = vec4(texture(uScene, vUv + 0.5 * uTexel).rgb, 1.0);
 }
 )";
 

@@ -8,7 +8,7 @@
 //   blob:     the soft contact shadow under a standing object, darkening what is below
 //   particle: camera-facing particle quads, soft round or hard square
 //   sky:      the gradient behind everything, one full-screen triangle
-//   present:  the scene image onto the window, optionally smoothing its edges
+//   present:  the scene image onto the window, its edges smoothed
 //   ui:       screen-space rectangles and text quads, pixels with y up
 #pragma once
 #include <string>

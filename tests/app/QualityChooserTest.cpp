@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "engine/io/Preferences.h"
 
 using app::QualityChooser;
@@ -59,12 +62,18 @@ TEST(QualityChooser, AFewSlowFramesInASampleDoNotDecide) {
     EXPECT_EQ(chooser.Next(prefs), RenderQuality::High()) << "the median, not the worst frame";
 }
 
-TEST(QualityChooser, TheSlowestMachineEndsAtHalfTheResolution) {
+TEST(QualityChooser, WhenNothingKeepsUpItSettlesOnTheFastestItTimed) {
     engine::Preferences prefs{{}};
     QualityChooser chooser;
-    for (std::size_t i = 0; i < QualityChooser::Steps().size(); ++i) FeedStep(chooser, prefs, 100.0);
-    RenderQuality last = chooser.Next(prefs);
-    EXPECT_FALSE(last.shadows);
-    EXPECT_FLOAT_EQ(last.resolutionScale, 0.5f);
+    std::vector<RenderQuality> steps = QualityChooser::Steps();
+    // Scaling the scene down costs a copy: on this machine low at full size is fastest.
+    const double times[] = {100, 90, 30, 45, 40};
+    ASSERT_EQ(steps.size(), std::size(times));
+    for (double ms : times) FeedStep(chooser, prefs, ms);
     EXPECT_FALSE(chooser.Measuring(prefs));
+    EXPECT_EQ(chooser.Next(prefs), RenderQuality::Low());
+
+    QualityChooser slower;
+    for (double ms : {100.0, 90.0, 60.0, 50.0, 40.0}) FeedStep(slower, prefs, ms);
+    EXPECT_FLOAT_EQ(slower.Next(prefs).resolutionScale, 0.5f) << "half the pixels when that is fastest";
 }
