@@ -23,6 +23,7 @@ uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec3 uCameraPosition;
 
+// Every varying is paid for at every pixel: a variant passes only what it reads.
 #ifdef LIT
 uniform vec3 uSunDirection;  // towards the sun, unit length
 uniform vec3 uSunColour;     // colour times intensity
@@ -31,12 +32,12 @@ uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec4 uColour;
 uniform vec3 uEmission;
-out vec3 vAmbientLit;  // base times ambient, plus emission
+out vec4 vAmbientLit;  // base times ambient, plus emission; the base's alpha
 out vec3 vSunLit;      // base times the sun where nothing shadows it
-out float vAlpha;
 #if GLOW
 uniform vec4 uFillColour;
 out vec3 vGlow;
+out float vObjectHeight;
 #endif
 #if SHADOWS
 uniform mat4 uShadowMatrix;
@@ -45,26 +46,29 @@ out vec3 vShadowPosition;
 #endif
 #else
 out vec4 vColour;
+out vec3 vObjectPosition;
 #endif
 
+#if FOG_MODE != 0
 out vec3 vFromCamera;
-out vec3 vObjectPosition;
+#endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#if FOG_MODE != 0
     vFromCamera = world.xyz - uCameraPosition;
-    vObjectPosition = aPosition;
+#endif
     gl_Position = uViewProjection * world;
 #ifdef LIT
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec4 base = aColour * uColour;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     float diffuse = max(dot(n, uSunDirection), 0.0);
-    vAmbientLit = base.rgb * ambient + uEmission;
+    vAmbientLit = vec4(base.rgb * ambient + uEmission, base.a);
     vSunLit = base.rgb * uSunColour * diffuse;
-    vAlpha = base.a;
 #if GLOW
     vGlow = uFillColour.rgb * (0.8 + 0.2 * diffuse);
+    vObjectHeight = aPosition.y;
 #endif
 #if SHADOWS
     // Looked up a little off the surface along its normal: no self-shadowing stripes.
@@ -73,6 +77,7 @@ void main() {
 #endif
 #else
     vColour = aColour;
+    vObjectPosition = aPosition;
 #endif
 }
 )";
@@ -81,11 +86,14 @@ void main() {
 #define WC_FOG_GLSL                                                                          \
     "uniform vec3 uFogColour;\n"                                                             \
     "uniform vec3 uFogParams; // start, end, density\n"                                      \
-    "vec3 Fogged(vec3 colour, vec3 fromCamera) {\n"                                          \
+    "#if FOG_MODE != 0\n"                                                                    \
+    "in vec3 vFromCamera;\n"                                                                 \
+    "#endif\n"                                                                               \
+    "vec3 Fogged(vec3 colour) {\n"                                                           \
     "#if FOG_MODE == 0\n"                                                                    \
     "    return colour;\n"                                                                   \
     "#else\n"                                                                                \
-    "    float d = length(fromCamera);\n"                                                    \
+    "    float d = length(vFromCamera);\n"                                                   \
     "#if FOG_MODE == 1\n"                                                                    \
     "    float v = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);\n" \
     "#elif FOG_MODE == 2\n"                                                                  \
@@ -98,16 +106,14 @@ void main() {
     "}\n"
 
 const char* const LitFragmentShader = WC_FOG_GLSL R"(
-in vec3 vFromCamera;
-in vec3 vObjectPosition;
-in vec3 vAmbientLit;
+in vec4 vAmbientLit;
 in vec3 vSunLit;
-in float vAlpha;
 
 #if GLOW
 uniform float uFillHeight;
 uniform vec4 uFillColour;
 in vec3 vGlow;
+in float vObjectHeight;
 #endif
 #if SHADOWS
 uniform highp sampler2DShadow uShadowMap;
@@ -123,23 +129,22 @@ out vec4 fragColour;
 
 void main() {
 #if SHADOWS
-    vec3 colour = vAmbientLit + vSunLit * Sunlit();
+    vec3 colour = vAmbientLit.rgb + vSunLit * Sunlit();
 #else
-    vec3 colour = vAmbientLit + vSunLit;
+    vec3 colour = vAmbientLit.rgb + vSunLit;
 #endif
 #if GLOW
     // The glow stands in the body up to the fill height, its soft edge (about a pixel)
     // just below it: nothing at or above the height glows, so an empty body shows none.
-    float edge = fwidth(vObjectPosition.y);
-    float below = 1.0 - smoothstep(uFillHeight - edge, uFillHeight, vObjectPosition.y);
+    float edge = fwidth(vObjectHeight);
+    float below = 1.0 - smoothstep(uFillHeight - edge, uFillHeight, vObjectHeight);
     colour = mix(colour, vGlow, below * uFillColour.a);
 #endif
-    fragColour = vec4(Fogged(colour, vFromCamera), vAlpha);
+    fragColour = vec4(Fogged(colour), vAmbientLit.a);
 }
 )";
 
 const char* const RingFragmentShader = WC_FOG_GLSL R"(
-in vec3 vFromCamera;
 in vec3 vObjectPosition;
 in vec4 vColour;
 
@@ -161,7 +166,7 @@ void main() {
         filled = 1.0 - smoothstep(uFill - edge, uFill + edge, turn);
     }
     vec4 colour = mix(uEmptyColour, uFillColour, filled) * vColour;
-    fragColour = vec4(Fogged(colour.rgb, vFromCamera), colour.a);
+    fragColour = vec4(Fogged(colour.rgb), colour.a);
 }
 )";
 
