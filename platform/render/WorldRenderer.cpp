@@ -348,10 +348,9 @@ void WorldRenderer::DrawShadows(const Lighting& lighting) {
     _casters.clear();
     for (const MeshDraw& draw : _opaque)
         if (CastsShadow(draw.bounds) && NearView(viewProjection, draw.bounds)) _casters.push_back(&draw);
-    std::vector<Bounds> bounds;
-    bounds.reserve(_casters.size());
-    for (const MeshDraw* draw : _casters) bounds.push_back(draw->bounds);
-    std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, bounds, quality.shadowMapSize);
+    _casterBounds.clear();
+    for (const MeshDraw* draw : _casters) _casterBounds.push_back(draw->bounds);
+    std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, _casterBounds, quality.shadowMapSize);
     if (!light) return;
     _renderer.BeginShadows(*light);
     for (const MeshDraw* draw : _casters) _renderer.DrawShadowCaster(*draw->mesh, draw->model);

@@ -132,6 +132,7 @@ private:
     std::map<const engine::Mesh*, CachedMesh> _meshes;
     std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
     std::vector<const MeshDraw*> _casters;
+    std::vector<Bounds> _casterBounds;
     std::vector<ParticleVertex> _particleVertices;
     int _frame = 0;
     std::optional<engine::HapticPulse> _cue;
