@@ -129,7 +129,9 @@ void Renderer::PrepareSceneTarget() {
     _sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(_viewport) * scale)));
     bool multisample = Multisampling();
     bool postSmooth = _quality.smoothEdges && !multisample;
-    bool needResolved = _sceneSize != _viewport || postSmooth;
+    // ES resolves samples only into a buffer of the same format; the window's may differ.
+    bool esResolve = multisample && _api == GraphicsApi::OpenGlEs30;
+    bool needResolved = _sceneSize != _viewport || postSmooth || esResolve;
     _sceneOwnTarget = multisample || needResolved;
     int samples = std::min(_quality.samples, _maxSamples);
     if (multisample && (!_multisampled || _multisampled->Size() != _sceneSize || _multisampled->Samples() != samples))
