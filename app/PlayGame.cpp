@@ -21,10 +21,12 @@
 #include "app/ContentSelection.h"
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
+#include "app/QualityChooser.h"
 #include "app/scripting/LiveRecorder.h"
 #include "app/scripting/RecordFile.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/io/Preferences.h"
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
@@ -161,6 +163,7 @@ int PlayGame(const std::vector<std::string>& args) {
     });
 
     platform::FrameLimiter limiter;
+    app::QualityChooser quality;
     std::printf("Windcharge: scene '%s', %s, %s; close the window or press Ctrl+C to quit\n",
                 world->ActiveSceneName().c_str(), window.VideoDriver().c_str(), window.GlVersion().c_str());
     std::fflush(stdout);  // seen at once when the output goes to a pipe or a log file
@@ -190,7 +193,14 @@ int PlayGame(const std::vector<std::string>& args) {
             continue;
         }
         platform::Framebuffer::BindDefault(size);
+        renderer.SetQuality(quality.Next(world->Prefs()));
+        bool timing = quality.Measuring(world->Prefs());
+        double drawStart = Seconds();
         renderer.Draw(*world, size);
+        if (timing) {
+            platform::Renderer::Finish();
+            quality.Record((Seconds() - drawStart) * 1000.0);
+        }
         console.Draw(gpu.BeginUi(), renderer.Text(), size);
         gpu.EndUi();
         if (screenshot) {

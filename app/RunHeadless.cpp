@@ -25,6 +25,7 @@
 #include "app/DeveloperConsole.h"
 #include "app/PlayWorld.h"
 #include "app/RunLimits.h"
+#include "app/QualityChooser.h"
 #include "app/ScratchFolder.h"
 #include "app/scripting/RecordFile.h"
 #include "app/scripting/Script.h"
@@ -36,6 +37,7 @@
 #include "engine/io/DataFolderLock.h"
 #include "platform/audio/OpenAlAudioBackend.h"
 #include "platform/audio/WavWriter.h"
+#include "engine/io/Preferences.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/input/QuitSignal.h"
@@ -156,6 +158,8 @@ public:
     void Draw(engine::World& world, app::DeveloperConsole& console, double dt) {
         console.RecordFrame(dt);
         _target.Bind();
+        // A screenshot is the same picture on every machine: the preference, else high.
+        _renderer.SetQuality(platform::RenderQuality::FromLevel(world.Prefs().GetInt(app::QualityChooser::kPreference, 1)));
         _renderer.Draw(world, _size);
         if (_console) {
             console.Draw(_gpu.BeginUi(), _renderer.Text(), _size);

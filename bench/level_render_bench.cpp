@@ -2,7 +2,15 @@
 // machine's GL, as `windcharge play` draws it: every windmill point filled with windmills
 // of levels 1 to 5, the stations charging and the cars driving, parking and charging, and
 // the HUD. Each frame is the game's logic (World::Tick) plus the draw, waited for; the
-// counters give the logic's own time and its share of the frame.
+// counters give the logic's own time and its share of the frame. Run at the low and the
+// high quality, and once more profiled (each pass waited for) for the frame's split:
+// shadow, opaque, sky, transparent, particles, UI in milliseconds.
+//
+// The floor in the same program: BM_FlatFill fills the 1280x720 target once with one
+// flat colour (clear, then one full-screen triangle of a constant-colour shader), the
+// least a frame can cost here; the opaque pass is compared with it.
+//
+//   LP_NUM_THREADS=1 taskset -c 0 build/bench/level_render_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,6 +30,7 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "platform/gl/Framebuffer.h"
+#include "platform/gl/ShaderProgram.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -69,32 +78,129 @@ void FillTheBoard(engine::World& world) {
     }
 }
 
-}  // namespace
 
-static void BM_LevelOneFullBoard(benchmark::State& state) {
-    std::unique_ptr<Window> window = OpenOffscreenWindow(state);
-    if (!window) return;
-    Renderer gpu(window->Api());
-    FontCache fonts;
-    WorldRenderer renderer(gpu, fonts);
-    Framebuffer target(Size);
-    auto content = app::LoadPlayContent(std::nullopt);
+// The board prepared once per run and drawn at `quality`.
+struct FullBoard {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> gpu;
+    std::unique_ptr<FontCache> fonts;
+    std::unique_ptr<WorldRenderer> renderer;
+    std::unique_ptr<Framebuffer> target;
+    std::unique_ptr<engine::AssetDatabase> content;
     ScratchFolder folder;
     engine::ManualWallClock clock;
-    auto world = app::MakePlayWorld(*content, {.seed = 1, .dataFolder = folder.path, .wallClock = &clock});
-    app::ConnectFrontEnd(*world, renderer);
-    FillTheBoard(*world);
-    for (int i = 0; i < 5; ++i) {  // warm the caches: meshes, glyphs
-        WorldRenderer::SetScreenSize(*world, Size);
-        world->Tick(Step);
-        target.Bind();
-        renderer.Draw(*world, Size);
-    }
-    Renderer::Finish();
-    // WC_BENCH_SCREENSHOT=PATH writes the board as drawn, to look at.
-    if (const char* shot = std::getenv("WC_BENCH_SCREENSHOT")) WritePng(shot, target.Read());
+    std::unique_ptr<engine::World> world;
 
-    MeasureFrames(state, *world, renderer, target, Size, Step);
-    world->Quit();
+    bool Open(benchmark::State& state, const RenderQuality& quality) {
+        window = OpenOffscreenWindow(state);
+        if (!window) return false;
+        gpu = std::make_unique<Renderer>(window->Api());
+        gpu->SetQuality(quality);
+        fonts = std::make_unique<FontCache>();
+        renderer = std::make_unique<WorldRenderer>(*gpu, *fonts);
+        target = std::make_unique<Framebuffer>(Size);
+        content = app::LoadPlayContent(std::nullopt);
+        world = app::MakePlayWorld(*content, {.seed = 1, .dataFolder = folder.path, .wallClock = &clock});
+        app::ConnectFrontEnd(*world, *renderer);
+        FillTheBoard(*world);
+        for (int i = 0; i < 5; ++i) {  // warm the caches: meshes, glyphs, shader variants
+            WorldRenderer::SetScreenSize(*world, Size);
+            world->Tick(Step);
+            target->Bind();
+            renderer->Draw(*world, Size);
+        }
+        Renderer::Finish();
+        return true;
+    }
+    ~FullBoard() {
+        if (world) world->Quit();
+    }
+};
+
+RenderQuality QualityOf(const benchmark::State& state) {
+    RenderQuality quality = state.range(0) ? RenderQuality::High() : RenderQuality::Low();
+    if (state.range(1) > 0) quality.resolutionScale = static_cast<float>(state.range(1)) / 100.0f;
+    if (state.range(2) > 0) quality.samples = static_cast<int>(state.range(2));
+    return quality;
 }
-BENCHMARK(BM_LevelOneFullBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+// Arguments: quality (0 low, 1 high), resolution scale in percent, samples for smooth
+// edges (1: the post-process pass).
+static void BM_LevelOneFullBoard(benchmark::State& state) {
+    FullBoard board;
+    if (!board.Open(state, QualityOf(state))) return;
+    // WC_BENCH_SCREENSHOT=PATH writes the board as drawn, to look at.
+    if (const char* shot = std::getenv("WC_BENCH_SCREENSHOT")) WritePng(shot, board.target->Read());
+    MeasureFrames(state, *board.world, *board.renderer, *board.target, Size, Step);
+}
+BENCHMARK(BM_LevelOneFullBoard)
+    ->ArgNames({"high", "scale", "samples"})
+    ->Args({0, 100, 0})
+    ->Args({1, 100, 1})
+    ->Args({1, 100, 4})
+    ->Args({0, 75, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// The same frames with every pass waited for: where the time goes.
+static void BM_LevelOneFrameSplit(benchmark::State& state) {
+    FullBoard board;
+    if (!board.Open(state, QualityOf(state))) return;
+    board.gpu->SetProfiling(true);
+    FrameSplit sum;
+    for (auto _ : state) {
+        WorldRenderer::SetScreenSize(*board.world, Size);
+        board.world->Tick(Step);
+        board.target->Bind();
+        board.renderer->Draw(*board.world, Size);
+        const FrameSplit& split = board.gpu->Split();
+        sum.shadow += split.shadow;
+        sum.opaque += split.opaque;
+        sum.sky += split.sky;
+        sum.transparent += split.transparent;
+        sum.particles += split.particles;
+        sum.ui += split.ui;
+    }
+    auto frames = static_cast<double>(state.iterations());
+    state.counters["shadow_ms"] = sum.shadow / frames;
+    state.counters["opaque_ms"] = sum.opaque / frames;
+    state.counters["sky_ms"] = sum.sky / frames;
+    state.counters["transparent_ms"] = sum.transparent / frames;
+    state.counters["particles_ms"] = sum.particles / frames;
+    state.counters["ui_ms"] = sum.ui / frames;
+}
+BENCHMARK(BM_LevelOneFrameSplit)
+    ->ArgNames({"high", "scale", "samples"})
+    ->Args({0, 100, 0})
+    ->Args({1, 100, 1})
+    ->Args({1, 100, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// The fill floor: one flat colour over the whole target, waited for.
+static void BM_FlatFill(benchmark::State& state) {
+    std::unique_ptr<Window> window = OpenOffscreenWindow(state);
+    if (!window) return;
+    Framebuffer target(Size);
+    ShaderProgram flat("flat", window->Api(),
+                       "void main() {\n"
+                       "    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
+                       "    gl_Position = vec4(corner, 0.5, 1.0);\n"
+                       "}\n",
+                       "uniform vec4 uColour;\nout vec4 fragColour;\nvoid main() { fragColour = uColour; }\n");
+    Renderer gpu(window->Api());
+    flat.Use();
+    flat.Set("uColour", glm::vec4(0.3f, 0.6f, 0.4f, 1.0f));
+    for (auto _ : state) {
+        target.Bind();
+        gpu.BeginFrame(Size);
+        flat.Use();
+        gpu.DrawFullScreen();
+        Renderer::Finish();
+    }
+}
+BENCHMARK(BM_FlatFill)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

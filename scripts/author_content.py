@@ -177,6 +177,91 @@ MERGE_X = 2.5
 BLADE_X = 1.6
 
 
+# --- particle effects --------------------------------------------------------------------------
+# Each effect is an object with a ParticleSystem (what is emitted, how it moves and fades) and
+# a ParticleSystemRenderer (how it is drawn: "_Soft" 0 full squares, "_Additive" 1 light that
+# adds up). A one-shot effect plays when its object is switched on (playOnAwake), so the
+# animation or the game object that shows it starts it.
+FX_SOFT = material("FxSoft", [1, 1, 1, 1], shader="Particles", floats={"_Soft": 1, "_Additive": 0})
+FX_GLOW = material("FxGlow", [1, 1, 1, 1], shader="Particles", floats={"_Soft": 1, "_Additive": 1})
+FX_FLAT = material("FxFlat", [1, 1, 1, 1], shader="Particles", floats={"_Soft": 0, "_Additive": 0})
+
+
+def particles(name, material_path, main, shape, emission=0, burst=0, colours=None, sizes=None, random_colours=None,
+              mode="Billboard", length=None, position=None, active=None):
+    system = {"$type": "ParticleSystem", "main": {"loop": False, "playOnAwake": True, **main}, "shape": shape,
+              "emissionRate": emission, "burstCount": burst}
+    if colours:
+        system["colorOverLifetime"] = colours
+    if sizes:
+        system["sizeOverLifetime"] = sizes
+    if random_colours:
+        system["randomColors"] = random_colours
+    renderer = {"$type": "ParticleSystemRenderer", "sharedMaterials": [material_path], "renderMode": mode}
+    if length is not None:
+        renderer["lengthScale"] = length
+    return obj(name, position=position, active=active, components=[system, renderer])
+
+
+FADE_OUT = [[1, 1, 1, 1], [1, 1, 1, 0.9], [1, 1, 1, 0]]
+
+
+def merge_effects():
+    """A burst of sparks out of the merged windmill and a flash ring spreading on the ground."""
+    burst = particles("Burst", FX_GLOW, {"duration": 0.2, "startLifetime": 0.7, "startLifetimeSpread": 0.4,
+                                         "startSpeed": 6, "startSpeedSpread": 0.6, "startSize": 0.35,
+                                         "startColor": [1, 0.85, 0.35, 1], "gravity": 6, "drag": 1.5,
+                                         "maxParticles": 60},
+                      {"shape": "Hemisphere", "radius": 0.4}, burst=40, colours=FADE_OUT, sizes=[1, 0.7, 0.2],
+                      mode="Stretched", length=0.06, position=(0, 1.6, 0))
+    ring = particles("Ring", FX_GLOW, {"duration": 0.1, "startLifetime": 0.45, "startSpeed": 7, "startSize": 0.5,
+                                       "startColor": [1, 1, 0.75, 1], "drag": 3, "maxParticles": 60},
+                     {"shape": "Circle", "radius": 0.3}, burst=48, colours=FADE_OUT, sizes=[0.6, 1, 1.3],
+                     position=(0, 0.25, 0))
+    return obj("MergeFx", active=False, children=[burst, ring])
+
+
+def buy_puff():
+    """A short soft puff where a bought windmill appears."""
+    return obj("BuyFx", active=False, children=[
+        particles("Puff", FX_SOFT, {"duration": 0.1, "startLifetime": 0.6, "startLifetimeSpread": 0.3,
+                                    "startSpeed": 2.2, "startSpeedSpread": 0.5, "startSize": 0.9,
+                                    "startColor": [1, 1, 1, 0.8], "drag": 2.5, "gravity": -0.8, "maxParticles": 30},
+                  {"shape": "Hemisphere", "radius": 0.6}, burst=18, colours=[[1, 1, 1, 0.9], [1, 1, 1, 0]],
+                  sizes=[0.6, 1.2, 1.6], position=(0, 0.3, 0))])
+
+
+def coin_rise():
+    """Gold coins rising from a car that pays."""
+    return particles("Coins", FX_SOFT, {"duration": 0.5, "startLifetime": 0.9, "startLifetimeSpread": 0.3,
+                                        "startSpeed": 3.2, "startSpeedSpread": 0.4, "startSize": 0.38,
+                                        "startColor": [1, 0.82, 0.2, 1], "gravity": 2.5, "maxParticles": 30},
+                     {"shape": "Cone", "radius": 0.5, "angle": 20}, emission=24, burst=6,
+                     colours=[[1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 0]], position=(0, -1.4, 0))
+
+
+def cable_sparks():
+    """Sparks running along the cable between the station and the car it charges."""
+    return particles("Sparks", FX_GLOW, {"duration": 1, "loop": True, "startLifetime": 0.35,
+                                         "startLifetimeSpread": 0.5, "startSpeed": 2.5, "startSpeedSpread": 0.7,
+                                         "startSize": 0.16, "startColor": [0.6, 0.95, 1, 1], "gravity": 5,
+                                         "maxParticles": 40},
+                     {"shape": "Box", "box": [2.2, 0.1, 0.1]}, emission=45, colours=FADE_OUT, mode="Stretched",
+                     length=0.05, position=(1.6, 0.9, 0))
+
+
+def success_confetti():
+    """Confetti raining over the board when a level is won (shown with the success screen)."""
+    return particles("Confetti", FX_FLAT, {"duration": 1.6, "startLifetime": 3.2, "startLifetimeSpread": 0.3,
+                                           "startSpeed": 1.5, "startSpeedSpread": 0.8, "startSize": 0.32,
+                                           "gravity": 1.6, "drag": 0.6, "maxParticles": 260},
+                     {"shape": "Box", "box": [16, 0.5, 8]}, emission=90, burst=90,
+                     colours=[[1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 0]],
+                     random_colours=[[0.95, 0.3, 0.35, 1], [0.3, 0.6, 1, 1], [1, 0.85, 0.25, 1],
+                                     [0.35, 0.85, 0.45, 1], [0.85, 0.45, 0.95, 1]],
+                     position=(2.5, 7.5, 3.5))
+
+
 def windmill_level(index):
     height, colour, blades, length = WINDMILL_LOOKS[index]
     level = index + 1
@@ -204,9 +289,11 @@ def windmill_level(index):
 
 def windmill_template():
     pop_in = clip("WindmillAdd", 0.35, [curve("Visual", "LocalScale", [(0, [0.2, 0.2, 0.2]), (0.2, [1.15, 1.15, 1.15]),
-                                                                        (0.35, [1, 1, 1])])])
+                                                                        (0.35, [1, 1, 1])]),
+                                         curve("BuyFx", "Active", [(0, 0), (0.05, 1)])])
     merge = clip("WindmillMerge", 0.45, [curve("Visual", "LocalScale", [(0, [1, 1, 1]), (0.15, [0.7, 1.3, 0.7]),
-                                                                         (0.3, [1.25, 0.85, 1.25]), (0.45, [1, 1, 1])])],
+                                                                         (0.3, [1.25, 0.85, 1.25]), (0.45, [1, 1, 1])]),
+                                          curve("MergeFx", "Active", [(0, 0), (0.05, 1)])],
                  events=[{"time": 0.3, "method": "ShowGainIndicator"}])
     anim = controller("Windmill", [trigger("Add"), trigger("Merge")],
                       [{"name": "Idle"}, {"name": "Add", "clip": pop_in}, {"name": "Merge", "clip": merge}],
@@ -232,6 +319,8 @@ def windmill_template():
             {"$type": "TextLabel", "text": "1", "size": 0.55, "color": [1, 1, 1, 1], "alignment": "Center"},
             {"$type": "BillboardFacingY"}]),
         obj("GainParent", position=(0, 3.5, 0)),
+        merge_effects(),
+        buy_puff(),
     ])})
     put("templates/GainIndicator.json", {"$type": "Template", "root": obj("GainIndicator", components=[
         {"$type": "TextLabel", "text": "LEVEL UP!", "size": 0.8, "color": [1, 0.9, 0.3, 1], "alignment": "Center"},
@@ -342,11 +431,12 @@ def car(index, z, bodies, anim):
                 for b in range(bodies)]),
             obj("ChargeView", active=False, children=[
                 obj("Ring", position=(0, 0.05, 0), scale=(3, 1, 3), components=[
-                    {"$type": "ParticleSystem", "main": {"loop": True, "playOnAwake": True}},
-                    {"$type": "ParticleSystemRenderer", "sharedMaterials": [CHARGE_RING]}])]),
+                    {"$type": "ParticleSystem", "main": {"loop": True, "playOnAwake": True}, "emissionRate": 0},
+                    {"$type": "ParticleSystemRenderer", "sharedMaterials": [CHARGE_RING]}]),
+                cable_sparks()]),
             obj("Money", active=False, position=(0, 2.2, 0), components=[
                 {"$type": "TextLabel", "text": "+0", "size": 0.8, "color": [1, 0.88, 0.25, 1], "alignment": "Center"},
-                {"$type": "BillboardFacingY"}]),
+                {"$type": "BillboardFacingY"}], children=[coin_rise()]),
         ]),
     ])
 
@@ -823,6 +913,7 @@ canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithSc
         label("Title", "LEVEL COMPLETE!", 72, colour=(1, 0.9, 0.35, 1),
               r=rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120))),
         result_button("SuccessUI", "NEXT LEVEL", [0.25, 0.75, 0.4, 1]),
+        success_confetti(),
     ], [0.05, 0.08, 0.15, 0.7], active=False),
     screen("FailUI", "FailUI", [
         label("Title", "OUT OF POWER", 72, colour=(1, 0.45, 0.4, 1),

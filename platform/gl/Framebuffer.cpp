@@ -9,45 +9,73 @@
 
 namespace platform {
 
-Framebuffer::Framebuffer(glm::ivec2 size) : _size(size) {
+Framebuffer::Framebuffer(glm::ivec2 size, int samples) : _size(size), _samples(std::max(1, samples)) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (size.x <= 0 || size.y <= 0 || size.x > maxSize || size.y > maxSize)
         throw PlatformError(fmt::format("off-screen buffer of {}x{}: each side must be 1 to {}", size.x, size.y, maxSize));
 
-    glGenTextures(1, &_colour);
-    glBindTexture(GL_TEXTURE_2D, _colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
-    glGenRenderbuffers(1, &_depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (_samples > MaxSamples())
+        throw PlatformError(fmt::format("off-screen buffer of {} samples: the driver gives at most {}", _samples, MaxSamples()));
 
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colour, 0);
+    if (_samples > 1) {
+        glGenRenderbuffers(1, &_colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, _colour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
+    } else {
+        glGenTextures(1, &_colour);
+        glBindTexture(GL_TEXTURE_2D, _colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colour, 0);
+    }
+    glGenRenderbuffers(1, &_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    if (_samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        glDeleteFramebuffers(1, &_framebuffer);
-        glDeleteRenderbuffers(1, &_depth);
-        glDeleteTextures(1, &_colour);
+        DeleteObjects();
         throw PlatformError(fmt::format("off-screen buffer of {}x{} is incomplete (status 0x{:x})", size.x, size.y,
                                         static_cast<unsigned>(status)));
     }
 }
 
-Framebuffer::~Framebuffer() {
+Framebuffer::~Framebuffer() { DeleteObjects(); }
+
+void Framebuffer::DeleteObjects() {
     glDeleteFramebuffers(1, &_framebuffer);
     glDeleteRenderbuffers(1, &_depth);
-    glDeleteTextures(1, &_colour);
+    if (_samples > 1)
+        glDeleteRenderbuffers(1, &_colour);
+    else
+        glDeleteTextures(1, &_colour);
+}
+
+int Framebuffer::MaxSamples() {
+    GLint samples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    return std::max(1, static_cast<int>(samples));
+}
+
+void Framebuffer::ResolveInto(unsigned int target, glm::ivec2 targetSize) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    GLenum filter = _samples > 1 || targetSize == _size ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, targetSize.x, targetSize.y, GL_COLOR_BUFFER_BIT, filter);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 
 void Framebuffer::Bind() const {

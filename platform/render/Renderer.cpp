@@ -1,44 +1,161 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/gl/Framebuffer.h"
 #include "platform/gl/Gl.h"
 #include "platform/gl/ShaderProgram.h"
 #include "platform/render/Shaders.h"
 
 namespace platform {
 
+namespace {
+
+std::size_t LitIndex(int fogMode, bool glow, bool shadows) {
+    return static_cast<std::size_t>(fogMode * 4 + (glow ? 2 : 0) + (shadows ? 1 : 0));
+}
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Maps light clip space (-1..1) onto the shadow map's 0..1 texture and depth range.
+const glm::mat4 ShadowBias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+
+}  // namespace
+
 Renderer::Renderer(GraphicsApi api)
     : _api(api),
-      _lit(std::make_unique<ShaderProgram>("lit", api, Shaders::MeshVertexShader, Shaders::LitFragmentShader)),
-      _ring(std::make_unique<ShaderProgram>("ring", api, Shaders::MeshVertexShader, Shaders::RingFragmentShader)),
       _sky(std::make_unique<ShaderProgram>("sky", api, Shaders::SkyVertexShader, Shaders::SkyFragmentShader)),
+      _depth(std::make_unique<ShaderProgram>("depth", api, Shaders::DepthVertexShader, Shaders::DepthFragmentShader)),
+      _blob(std::make_unique<ShaderProgram>("blob", api, Shaders::BlobVertexShader, Shaders::BlobFragmentShader)),
+      _particle(std::make_unique<ShaderProgram>("particle", api, Shaders::ParticleVertexShader,
+                                                Shaders::ParticleFragmentShader)),
+      _present(std::make_unique<ShaderProgram>("present", api, Shaders::PresentVertexShader,
+                                               Shaders::PresentFragmentShader)),
       _ui(std::make_unique<UiRenderer>(api)) {
     for (std::size_t i = 0; i < _primitives.size(); ++i)
         _primitives[i] = std::make_unique<GpuMesh>(Primitives::Make(static_cast<PrimitiveShape>(i)));
     glGenVertexArrays(1, &_emptyVertexArray);
 
-    auto meshUniforms = [](ShaderProgram& p) {
-        return MeshUniforms{p.Location("uModel"), p.Location("uViewProjection"), p.Location("uNormalMatrix")};
+    glGenVertexArrays(1, &_particleVertexArray);
+    glGenBuffers(1, &_particleBuffer);
+    glBindVertexArray(_particleVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    auto attribute = [](GLuint location, GLint components, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                              reinterpret_cast<const void*>(offset));
     };
-    _litUniforms = meshUniforms(*_lit);
-    _ringUniforms = meshUniforms(*_ring);
-    _litColour = _lit->Location("uColour");
-    _litEmission = _lit->Location("uEmission");
-    _litFillHeight = _lit->Location("uFillHeight");
-    _litFillColour = _lit->Location("uFillColour");
-    _ringFill = _ring->Location("uFill");
-    _ringFillColour = _ring->Location("uFillColour");
-    _ringEmptyColour = _ring->Location("uEmptyColour");
+    attribute(0, 3, offsetof(ParticleVertex, position));
+    attribute(1, 2, offsetof(ParticleVertex, uv));
+    attribute(2, 4, offsetof(ParticleVertex, colour));
+    glBindVertexArray(0);
+
+    _present->Use();
+    _present->Set("uScene", 0);
+    _maxSamples = Framebuffer::MaxSamples();
 }
 
-Renderer::~Renderer() { glDeleteVertexArrays(1, &_emptyVertexArray); }
+Renderer::~Renderer() {
+    glDeleteVertexArrays(1, &_emptyVertexArray);
+    glDeleteVertexArrays(1, &_particleVertexArray);
+    glDeleteBuffers(1, &_particleBuffer);
+    glDeleteFramebuffers(1, &_shadowFramebuffer);
+    glDeleteTextures(1, &_shadowTexture);
+}
+
+bool Renderer::Multisampling() const {
+    return _quality.smoothEdges && _quality.samples > 1 && _maxSamples >= std::min(_quality.samples, 4);
+}
+
+Renderer::LitProgram& Renderer::LitVariant(bool glow) {
+    LitProgram& lit = _lit[LitIndex(_fogMode, glow, _shadowsThisFrame)];
+    if (!lit.program) {
+        std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame);
+        lit.program = std::make_unique<ShaderProgram>("lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader,
+                                                      defines + Shaders::LitFragmentShader);
+        ShaderProgram& p = *lit.program;
+        lit.model = p.Location("uModel");
+        lit.normalMatrix = p.Location("uNormalMatrix");
+        lit.colour = p.Location("uColour");
+        lit.emission = p.Location("uEmission");
+        lit.fillHeight = p.Location("uFillHeight");
+        lit.fillColour = p.Location("uFillColour");
+        p.Use();
+        p.Set("uShadowMap", 1);
+    }
+    lit.program->Use();
+    if (!lit.sceneSet) {
+        SetSceneUniforms(*lit.program, true);
+        lit.sceneSet = true;
+    }
+    return lit;
+}
+
+Renderer::RingProgram& Renderer::RingVariant() {
+    RingProgram& ring = _ring[static_cast<std::size_t>(_fogMode)];
+    if (!ring.program) {
+        std::string defines = Shaders::VariantDefines(_fogMode, false, false);
+        ring.program = std::make_unique<ShaderProgram>("ring", _api, defines + Shaders::MeshVertexShader,
+                                                       defines + Shaders::RingFragmentShader);
+        ShaderProgram& p = *ring.program;
+        ring.model = p.Location("uModel");
+        ring.fill = p.Location("uFill");
+        ring.fillColour = p.Location("uFillColour");
+        ring.emptyColour = p.Location("uEmptyColour");
+    }
+    ring.program->Use();
+    if (!ring.sceneSet) {
+        SetSceneUniforms(*ring.program, false);
+        ring.sceneSet = true;
+    }
+    return ring;
+}
+
+void Renderer::PrepareSceneTarget() {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    _frameTarget = static_cast<unsigned int>(bound);
+    float scale = std::clamp(_quality.resolutionScale, 0.25f, 1.0f);
+    _sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(_viewport) * scale)));
+    bool multisample = Multisampling();
+    bool postSmooth = _quality.smoothEdges && !multisample;
+    // ES resolves samples only into a buffer of the same format; the window's may differ.
+    bool esResolve = multisample && _api == GraphicsApi::OpenGlEs30;
+    bool needResolved = _sceneSize != _viewport || postSmooth || esResolve;
+    _sceneOwnTarget = multisample || needResolved;
+    int samples = std::min(_quality.samples, _maxSamples);
+    if (multisample && (!_multisampled || _multisampled->Size() != _sceneSize || _multisampled->Samples() != samples))
+        _multisampled = std::make_unique<Framebuffer>(_sceneSize, samples);
+    if (!multisample) _multisampled.reset();
+    if (needResolved && (!_resolved || _resolved->Size() != _sceneSize))
+        _resolved = std::make_unique<Framebuffer>(_sceneSize);
+    if (!needResolved) _resolved.reset();
+    if (_multisampled)
+        _multisampled->Bind();
+    else if (_resolved)
+        _resolved->Bind();
+    else
+        glViewport(0, 0, _viewport.x, _viewport.y);
+}
 
 void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     _viewport = viewportSize;
-    glViewport(0, 0, viewportSize.x, viewportSize.y);
+    _clear = clearColour;
+    _presented = false;
+    _shadowsThisFrame = false;
+    _split = {};
+    _markedAt = _profiling ? Now() : 0;
+    PrepareSceneTarget();
     glDepthMask(GL_TRUE);
     glClearColor(clearColour.x, clearColour.y, clearColour.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -48,73 +165,179 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     _frontFaceClockwise = false;
-    glEnable(GL_BLEND);
+    // Colour blends by coverage; alpha keeps the framebuffer opaque (1 stays 1).
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    _blending = _additive = false;
+}
+
+void Renderer::SetBlending(bool on, bool additive) {
+    if (on != _blending) {
+        if (on)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        _blending = on;
+    }
+    if (on && additive != _additive) {
+        if (additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        _additive = additive;
+    }
 }
 
 void Renderer::SetScene(const CameraView& camera, const Lighting& lighting, const Fog& fog, const SkyGradient& sky) {
     _camera = camera;
+    _lighting = lighting;
+    _fog = fog;
+    _fogMode = static_cast<int>(fog.mode);
     _skyGradient = sky;
     _viewProjection = camera.projection * camera.view;
     _viewMirrored = glm::determinant(glm::mat3(camera.view)) < 0;
-
-    AmbientColours ambient = ResolveAmbient(lighting, sky);
-    _lit->Use();
-    _lit->Set("uSunDirection", glm::normalize(-lighting.sunDirection));
-    _lit->Set("uSunColour", lighting.sunColour * lighting.sunIntensity);
-    _lit->Set("uAmbientSky", ambient.sky);
-    _lit->Set("uAmbientEquator", ambient.equator);
-    _lit->Set("uAmbientGround", ambient.ground);
-    SetSceneUniforms(*_lit, fog);
-    _ring->Use();
-    SetSceneUniforms(*_ring, fog);
+    for (LitProgram& lit : _lit) lit.sceneSet = false;
+    for (RingProgram& ring : _ring) ring.sceneSet = false;
 }
 
-void Renderer::SetSceneUniforms(ShaderProgram& program, const Fog& fog) {
+void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
     program.Set("uViewProjection", _viewProjection);
     program.Set("uCameraPosition", _camera.position);
-    program.Set("uFogMode", static_cast<int>(fog.mode));
-    program.Set("uFogColour", fog.colour);
-    program.Set("uFogParams", glm::vec3(fog.start, fog.end, fog.density));
+    program.Set("uFogColour", _fog.colour);
+    program.Set("uFogParams", glm::vec3(_fog.start, _fog.end, _fog.density));
+    if (!lit) return;
+    AmbientColours ambient = ResolveAmbient(_lighting, _skyGradient);
+    program.Set("uSunDirection", glm::normalize(-_lighting.sunDirection));
+    program.Set("uSunColour", _lighting.sunColour * _lighting.sunIntensity);
+    program.Set("uAmbientSky", ambient.sky);
+    program.Set("uAmbientEquator", ambient.equator);
+    program.Set("uAmbientGround", ambient.ground);
+    if (_shadowsThisFrame) {
+        program.Set("uShadowMatrix", _shadowMatrix);
+        program.Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(_shadowSize)));
+        // About a texel of the map in world units, along the normal.
+        float worldPerTexel = 2.0f / (static_cast<float>(_shadowSize) * std::max(1e-6f, glm::length(glm::vec3(_shadowMatrix[0]))));
+        program.Set("uShadowNormalOffset", 1.5f * worldPerTexel * 0.5f);
+    }
+}
+
+void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
+    int size = std::max(256, _quality.shadowMapSize);
+    if (_shadowSize != size) {
+        glDeleteFramebuffers(1, &_shadowFramebuffer);
+        glDeleteTextures(1, &_shadowTexture);
+        glGenTextures(1, &_shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &_shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        _shadowSize = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    // Both faces cast (thin blades and open meshes), pushed back by their slope: no acne.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    SetBlending(false);
+    _depth->Use();
+    _shadowMatrix = ShadowBias * lightViewProjection;
+    _viewProjection = lightViewProjection;  // for the casters; SetScene's comes back in EndShadows
+}
+
+void Renderer::DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
+    _depth->Set("uLightModelViewProjection", _viewProjection * model);
+    mesh.Draw();
+}
+
+void Renderer::EndShadows() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    if (_multisampled)
+        _multisampled->Bind();
+    else if (_resolved)
+        _resolved->Bind();
+    else {
+        glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
+        glViewport(0, 0, _viewport.x, _viewport.y);
+    }
+    _viewProjection = _camera.projection * _camera.view;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    _shadowsThisFrame = true;
+    for (LitProgram& lit : _lit) lit.sceneSet = false;
 }
 
 void Renderer::DrawSky() { DrawSkyPass(false); }
 
 void Renderer::DrawSkyBehind() { DrawSkyPass(true); }
 
+float Renderer::SkyFrom() const {
+    // Below the horizon the ground stands in front of the sky out to far beyond the
+    // board; the sky is shaded from a little under the horizon up. The horizon is where
+    // level directions land on screen, tilted down by the angle the ground's far edge
+    // (taken as kGroundReach away) is seen under.
+    constexpr float kGroundReach = 60.0f;
+    glm::mat4 cameraToWorld = glm::inverse(_camera.view);
+    glm::vec3 forward = -glm::vec3(cameraToWorld[2]);
+    glm::vec3 right = glm::vec3(cameraToWorld[0]);
+    glm::vec3 level{forward.x, 0, forward.z};
+    if (glm::length(level) < 1e-3f) return -1.0f;  // looking straight up or down: all of it
+    level = glm::normalize(level);
+    glm::vec3 side = glm::normalize(glm::vec3(right.x, 0, right.z));
+    float height = std::max(_camera.position.y, 0.5f);
+    float down = height / kGroundReach;
+    float lowest = 1.0f;
+    for (float across : {-1.5f, -0.75f, 0.0f, 0.75f, 1.5f}) {
+        glm::vec3 direction = glm::normalize(level + side * across);
+        direction.y = -down;
+        glm::vec4 clip = _viewProjection * glm::vec4(_camera.position + direction * 1000.0f, 1.0f);
+        if (clip.w <= 0) continue;  // out of sight to the side
+        lowest = std::min(lowest, clip.y / clip.w);
+    }
+    return std::clamp(lowest - 0.02f, -1.0f, 1.0f);
+}
+
 void Renderer::DrawSkyPass(bool behind) {
-    glDisable(GL_CULL_FACE);  // a full-screen triangle, whatever the front face is now
+    float from = behind ? SkyFrom() : -1.0f;
+    if (from >= 1.0f) return;  // the ground fills the view
+    glDisable(GL_CULL_FACE);  // a band of the screen, whatever the front face is now
     // At the far plane: behind what is drawn, the depth test leaves only the open sky to shade.
     if (behind)
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    SetBlending(false);
     _sky->Use();
     _sky->Set("uInverseViewProjection", glm::inverse(_viewProjection));
     _sky->Set("uCameraPosition", _camera.position);
     _sky->Set("uTop", _skyGradient.top);
     _sky->Set("uHorizon", _skyGradient.horizon);
     _sky->Set("uBottom", _skyGradient.bottom);
+    _sky->Set("uFrom", from);
     glBindVertexArray(_emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }
 
-void Renderer::UseMeshProgram(ShaderProgram& program, const MeshUniforms& uniforms, const glm::mat4& model) {
-    program.Use();
-    ShaderProgram::Set(uniforms.model, model);
-    ShaderProgram::Set(uniforms.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
-}
-
-void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface) {
-    UseMeshProgram(*_lit, _litUniforms, model);
-    ShaderProgram::Set(_litColour, surface.colour);
-    ShaderProgram::Set(_litEmission, surface.emission);
-    ShaderProgram::Set(_litFillHeight, surface.fillHeight);
-    ShaderProgram::Set(_litFillColour, surface.fillColour);
+void Renderer::SetMirrored(const glm::mat4& model) {
     // A mirroring view (a left-handed world seen through GL's right-handed eye space) or a
     // mirroring model turns outward faces clockwise on screen; cull the real back faces.
     bool mirrored = (glm::determinant(glm::mat3(model)) < 0) != _viewMirrored;
@@ -122,29 +345,144 @@ void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& 
         glFrontFace(mirrored ? GL_CW : GL_CCW);
         _frontFaceClockwise = mirrored;
     }
+}
+
+void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface) {
+    LitProgram& lit = LitVariant(surface.fillHeight > -1e29f);
+    ShaderProgram::Set(lit.model, model);
+    ShaderProgram::Set(lit.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
+    ShaderProgram::Set(lit.colour, surface.colour);
+    ShaderProgram::Set(lit.emission, surface.emission);
+    ShaderProgram::Set(lit.fillHeight, surface.fillHeight);
+    ShaderProgram::Set(lit.fillColour, surface.fillColour);
+    bool transparent = surface.colour.w < 1.0f;
+    SetBlending(transparent);
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    SetMirrored(model);
     mesh.Draw();
+    if (transparent) glDepthMask(GL_TRUE);
 }
 
 void Renderer::DrawRing(const GpuMesh& mesh, const glm::mat4& model, const RingFill& ring) {
-    UseMeshProgram(*_ring, _ringUniforms, model);
-    ShaderProgram::Set(_ringFill, ring.fill);
-    ShaderProgram::Set(_ringFillColour, ring.fillColour);
-    ShaderProgram::Set(_ringEmptyColour, ring.emptyColour);
+    RingProgram& program = RingVariant();
+    ShaderProgram::Set(program.model, model);
+    ShaderProgram::Set(program.fill, ring.fill);
+    ShaderProgram::Set(program.fillColour, ring.fillColour);
+    ShaderProgram::Set(program.emptyColour, ring.emptyColour);
+    SetBlending(true);
     glDisable(GL_CULL_FACE);
     mesh.Draw();
     glEnable(GL_CULL_FACE);
 }
 
+void Renderer::DrawContactShadow(glm::vec3 centre, glm::vec2 halfSize, float strength) {
+    if (strength <= 0) return;
+    _blob->Use();
+    _blob->Set("uViewProjection", _viewProjection);
+    _blob->Set("uCentre", centre);
+    _blob->Set("uHalfSize", halfSize);
+    _blob->Set("uStrength", std::min(strength, 1.0f));
+    SetBlending(true);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);  // on the ground it lies on, never fighting it for depth
+    glBindVertexArray(_emptyVertexArray);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawParticles(std::span<const ParticleVertex> vertices, bool soft, bool additive, bool overUi) {
+    if (vertices.empty()) return;
+    if (overUi) glDisable(GL_DEPTH_TEST);
+    _particle->Use();
+    _particle->Set("uViewProjection", _viewProjection);
+    _particle->Set("uSoft", soft ? 1.0f : 0.0f);
+    SetBlending(true, additive);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_particleVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    std::size_t bytes = vertices.size_bytes();
+    if (bytes > _particleCapacity) {
+        _particleCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_particleCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    SetBlending(true, false);
+}
+
+void Renderer::PresentScene() {
+    if (_presented) return;
+    _presented = true;
+    if (!_sceneOwnTarget) return;
+    glDisable(GL_DEPTH_TEST);
+    SetBlending(false);
+    bool postSmooth = _quality.smoothEdges && !_multisampled;
+    if (_multisampled && !_resolved) {
+        _multisampled->ResolveInto(_frameTarget, _viewport);
+    } else {
+        if (_multisampled) _multisampled->ResolveInto(_resolved->Id(), _sceneSize);
+        if (!postSmooth) {
+            _resolved->ResolveInto(_frameTarget, _viewport);  // scaled up by the blit's filter
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
+            _present->Use();
+            _present->Set("uTexel", 1.0f / glm::vec2(_sceneSize));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, _resolved->ColourTexture());
+            glViewport(0, 0, _viewport.x, _viewport.y);
+            DrawFullScreen();
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
+    glViewport(0, 0, _viewport.x, _viewport.y);
+    glEnable(GL_DEPTH_TEST);
+}
+
 UiRenderer& Renderer::BeginUi() {
+    PresentScene();
     _ui->Begin(_viewport);
     return *_ui;
 }
 
 void Renderer::EndUi() {
     _ui->End();
+    _blending = true;  // the UI pass leaves blending on
+    _additive = false;
     glEnable(GL_DEPTH_TEST);
 }
 
+void Renderer::DrawFullScreen() {
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
+}
+
 void Renderer::Finish() { glFinish(); }
+
+void Renderer::Mark(RenderPass pass) {
+    if (!_profiling) return;
+    glFinish();
+    double now = Now();
+    double spent = now - _markedAt;
+    _markedAt = now;
+    switch (pass) {
+        case RenderPass::Shadow: _split.shadow += spent; break;
+        case RenderPass::Opaque: _split.opaque += spent; break;
+        case RenderPass::Sky: _split.sky += spent; break;
+        case RenderPass::Transparent: _split.transparent += spent; break;
+        case RenderPass::Particles: _split.particles += spent; break;
+        case RenderPass::Ui: _split.ui += spent; break;
+    }
+}
 
 }  // namespace platform

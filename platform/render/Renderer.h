@@ -1,30 +1,55 @@
-// Renderer: draws a frame into whatever framebuffer is bound: the sky gradient, lit and
-// fogged meshes, the station fill glow and the car's charge ring, then the UI pass.
+// Renderer: draws a frame: the scene into its own target (multisampled, or at a fraction
+// of the window, as the quality asks) and then, at the window's full size, the UI pass.
 //
-//   renderer.BeginFrame(size);                       clear, depth test on
+//   renderer.BeginFrame(size);                       the scene target bound and cleared
 //   renderer.SetScene(camera, lighting, fog, sky);   per-frame uniforms
-//   renderer.DrawSky();
-//   renderer.Draw(PrimitiveShape::Box, model, surface);  ...
+//   renderer.BeginShadows(lightViewProjection);      optional: the sun's shadow map
+//   renderer.DrawShadowCaster(mesh, model); ...  renderer.EndShadows();
+//   renderer.Draw(PrimitiveShape::Box, model, surface);  ...   opaque, front to back
+//   renderer.DrawSkyBehind();                        only where nothing was drawn
+//   renderer.DrawContactShadow(...); transparent meshes; DrawRing(...); DrawParticles(...)
 //   auto& ui = renderer.BeginUi();  ui.DrawRect(...); ui.DrawText(...);  renderer.EndUi();
 //
-// It owns the shader programs and the GPU copies of the built-in primitives; other meshes
-// are uploaded as GpuMesh by their owner. Needs a current GL context for its whole life.
+// BeginUi brings the scene onto the frame's target (resolving samples, scaling up, or
+// smoothing edges) before the UI is drawn over it. Lit meshes use the shader variant of
+// the frame's fog mode, their glow and the shadows, compiled once when first needed.
+// Blending is on only for what is not opaque. It owns the shader programs and the GPU
+// copies of the built-in primitives; other meshes are uploaded as GpuMesh by their owner.
+// Needs a current GL context for its whole life.
 #pragma once
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <span>
 
 #include "platform/gl/GpuMesh.h"
 #include "platform/gl/GraphicsApi.h"
 #include "platform/render/CameraView.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/UiRenderer.h"
 
 namespace platform {
 
+class Framebuffer;
 class ShaderProgram;
+
+// One corner of a particle quad, in world space; uv runs -1..1 across the quad.
+struct ParticleVertex {
+    glm::vec3 position{0};
+    glm::vec2 uv{0};
+    glm::vec4 colour{1};
+};
+
+// Where a frame's time went, in milliseconds, when the renderer is profiling (each pass
+// then waits for the GPU, so the parts add up to the frame).
+struct FrameSplit {
+    double shadow = 0, opaque = 0, sky = 0, transparent = 0, particles = 0, ui = 0;
+};
+
+enum class RenderPass { Shadow, Opaque, Sky, Transparent, Particles, Ui };
 
 class Renderer {
 public:
@@ -35,8 +60,22 @@ public:
 
     GraphicsApi Api() const { return _api; }
 
+    // Takes effect at the next BeginFrame. Multisampling the driver cannot give falls back
+    // to the post-process pass.
+    void SetQuality(const RenderQuality& quality) { _quality = quality; }
+    const RenderQuality& Quality() const { return _quality; }
+    // True when the frames smooth edges by multisampling (false: by the post-process pass).
+    bool Multisampling() const;
+
+    // The framebuffer bound now is the frame's target, `viewportSize` its size.
     void BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour = {0, 0, 0});
     void SetScene(const CameraView& camera, const Lighting& lighting, const Fog& fog, const SkyGradient& sky);
+
+    void BeginShadows(const glm::mat4& lightViewProjection);
+    void DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model);
+    void EndShadows();
+    bool ShadowsOn() const { return _shadowsThisFrame; }
+
     void DrawSky();
     // The same after the opaque meshes: only the pixels they left open are shaded (cheaper).
     void DrawSkyBehind();
@@ -47,6 +86,17 @@ public:
     // Seen from both sides.
     void DrawRing(const GpuMesh& mesh, const glm::mat4& model, const RingFill& ring);
     void DrawRing(const glm::mat4& model, const RingFill& ring) { DrawRing(Mesh(PrimitiveShape::Ring), model, ring); }
+    // A soft dark patch on the ground around `centre`, `halfSize` (x, z) across, darkening
+    // what is below by up to `strength` (0..1).
+    void DrawContactShadow(glm::vec3 centre, glm::vec2 halfSize, float strength);
+    // Quads as triangles (six vertices each); soft: round dots fading out, else full
+    // squares; additive: light adding up (sparks), else blended over. Over the UI they
+    // are drawn with no depth test (the scene's depth is left behind).
+    void DrawParticles(std::span<const ParticleVertex> vertices, bool soft, bool additive, bool overUi = false);
+
+    // One triangle covering the target, with the program in use (its vertex shader makes
+    // the corners from gl_VertexID).
+    void DrawFullScreen();
 
     UiRenderer& BeginUi();
     void EndUi();
@@ -54,37 +104,81 @@ public:
 
     // Waits until everything queued is drawn (for timing; reading pixels waits by itself).
     static void Finish();
+    // Profiling: Mark(pass) closes the pass that ran since the last mark, waiting for it.
+    void SetProfiling(bool on) { _profiling = on; }
+    void Mark(RenderPass pass);
+    const FrameSplit& Split() const { return _split; }
 
     const GpuMesh& Mesh(PrimitiveShape shape) const { return *_primitives[static_cast<std::size_t>(shape)]; }
     glm::ivec2 ViewportSize() const { return _viewport; }
+    glm::ivec2 SceneSize() const { return _sceneSize; }
 
 private:
-    struct MeshUniforms {
-        int model, viewProjection, normalMatrix;
+    struct LitProgram {
+        std::unique_ptr<ShaderProgram> program;
+        int model = -1, normalMatrix = -1, colour = -1, emission = -1, fillHeight = -1, fillColour = -1;
+        bool sceneSet = false;  // this frame's scene uniforms are in
     };
-    void SetSceneUniforms(ShaderProgram& program, const Fog& fog);
+    struct RingProgram {
+        std::unique_ptr<ShaderProgram> program;
+        int model = -1, fill = -1, fillColour = -1, emptyColour = -1;
+        bool sceneSet = false;
+    };
+    LitProgram& LitVariant(bool glow);
+    RingProgram& RingVariant();
+    void SetSceneUniforms(ShaderProgram& program, bool lit);
     void DrawSkyPass(bool behind);
-    void UseMeshProgram(ShaderProgram& program, const MeshUniforms& uniforms, const glm::mat4& model);
+    float SkyFrom() const;
+    void SetBlending(bool on, bool additive = false);
+    void SetMirrored(const glm::mat4& model);
+    void PrepareSceneTarget();
+    void PresentScene();
 
     GraphicsApi _api;
-    std::unique_ptr<ShaderProgram> _lit;
-    std::unique_ptr<ShaderProgram> _ring;
+    RenderQuality _quality;
+    std::array<LitProgram, 16> _lit;  // by fog mode, glow, shadows
+    std::array<RingProgram, 4> _ring;  // by fog mode
     std::unique_ptr<ShaderProgram> _sky;
+    std::unique_ptr<ShaderProgram> _depth;
+    std::unique_ptr<ShaderProgram> _blob;
+    std::unique_ptr<ShaderProgram> _particle;
+    std::unique_ptr<ShaderProgram> _present;
     std::unique_ptr<UiRenderer> _ui;
     std::array<std::unique_ptr<GpuMesh>, 6> _primitives;
     unsigned int _emptyVertexArray = 0;  // core profiles draw nothing without a bound VAO
+    unsigned int _particleVertexArray = 0, _particleBuffer = 0;
+    std::size_t _particleCapacity = 0;
 
-    MeshUniforms _litUniforms{};
-    MeshUniforms _ringUniforms{};
-    int _litColour = -1, _litEmission = -1, _litFillHeight = -1, _litFillColour = -1;
-    int _ringFill = -1, _ringFillColour = -1, _ringEmptyColour = -1;
+    // The sun's shadow map: a depth texture compared on lookup.
+    unsigned int _shadowTexture = 0, _shadowFramebuffer = 0;
+    int _shadowSize = 0;
+    glm::mat4 _shadowMatrix{1};
+    bool _shadowsThisFrame = false;
+
+    // The scene's own target when it is not the frame's: multisampled and/or scaled.
+    std::unique_ptr<Framebuffer> _multisampled;
+    std::unique_ptr<Framebuffer> _resolved;
+    unsigned int _frameTarget = 0;
+    bool _sceneOwnTarget = false;
+    bool _presented = true;
+    int _maxSamples = 1;
 
     glm::ivec2 _viewport{1};
+    glm::ivec2 _sceneSize{1};
+    glm::vec3 _clear{0};
     glm::mat4 _viewProjection{1};
     bool _viewMirrored = false;
     bool _frontFaceClockwise = false;
+    bool _blending = false, _additive = false;
+    int _fogMode = 0;
     CameraView _camera;
+    Lighting _lighting;
+    Fog _fog;
     SkyGradient _skyGradient;
+
+    bool _profiling = false;
+    double _markedAt = 0;
+    FrameSplit _split;
 };
 
 }  // namespace platform

@@ -1,7 +1,17 @@
 #include "platform/render/Shaders.h"
 
+#include <fmt/format.h>
+
 namespace platform::Shaders {
 
+std::string VariantDefines(int fogMode, bool glow, bool shadows) {
+    return fmt::format("#define FOG_MODE {}\n#define GLOW {}\n#define SHADOWS {}\n", fogMode, glow ? 1 : 0,
+                       shadows ? 1 : 0);
+}
+
+// Lighting is per vertex: the meshes are low-poly with flat faces, where a directional
+// sun and the ambient light are the same at every point of a face. What the fragment stage
+// still does is the shadow lookup, the glow's edge and the fog.
 const char* const MeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,88 +21,132 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPosition;
 
-out vec3 vWorldPosition;
-out vec3 vObjectPosition;
-out vec3 vNormal;
-out vec4 vColour;
-out vec2 vUv;
-
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vObjectPosition = aPosition;
-    vNormal = uNormalMatrix * aNormal;
-    vColour = aColour;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Fog shared by the lit and ring shaders: 1 means clear air.
-#define WC_FOG_GLSL                                                                         \
-    "uniform int uFogMode;\n"                                                               \
-    "uniform vec3 uFogColour;\n"                                                            \
-    "uniform vec3 uFogParams; // start, end, density\n"                                     \
-    "uniform vec3 uCameraPosition;\n"                                                       \
-    "float Visibility(vec3 worldPosition) {\n"                                              \
-    "    float d = length(worldPosition - uCameraPosition);\n"                              \
-    "    if (uFogMode == 1) return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);\n" \
-    "    if (uFogMode == 2) return exp(-uFogParams.z * d);\n"                               \
-    "    if (uFogMode == 3) { float k = uFogParams.z * d; return exp(-k * k); }\n"          \
-    "    return 1.0;\n"                                                                     \
-    "}\n"
-
-const char* const LitFragmentShader = WC_FOG_GLSL R"(
-in vec3 vWorldPosition;
-in vec3 vObjectPosition;
-in vec3 vNormal;
-in vec4 vColour;
-in vec2 vUv;
-
+// Every varying is paid for at every pixel: a variant passes only what it reads.
+#ifdef LIT
 uniform vec3 uSunDirection;  // towards the sun, unit length
 uniform vec3 uSunColour;     // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-
 uniform vec4 uColour;
 uniform vec3 uEmission;
+out vec4 vAmbientLit;  // base times ambient, plus emission; the base's alpha
+out vec3 vSunLit;      // base times the sun where nothing shadows it
+#if GLOW
+uniform vec4 uFillColour;
+out vec3 vGlow;
+out float vObjectHeight;
+#endif
+#if SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+out vec3 vShadowPosition;
+#endif
+#else
+out vec4 vColour;
+out vec3 vObjectPosition;
+#endif
+
+#if FOG_MODE != 0
+out vec3 vFromCamera;
+#endif
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+#if FOG_MODE != 0
+    vFromCamera = world.xyz - uCameraPosition;
+#endif
+    gl_Position = uViewProjection * world;
+#ifdef LIT
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 base = aColour * uColour;
+    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    float diffuse = max(dot(n, uSunDirection), 0.0);
+    vAmbientLit = vec4(base.rgb * ambient + uEmission, base.a);
+    vSunLit = base.rgb * uSunColour * diffuse;
+#if GLOW
+    vGlow = uFillColour.rgb * (0.8 + 0.2 * diffuse);
+    vObjectHeight = aPosition.y;
+#endif
+#if SHADOWS
+    // Looked up a little off the surface along its normal: no self-shadowing stripes.
+    vec4 lookup = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    vShadowPosition = lookup.xyz;
+#endif
+#else
+    vColour = aColour;
+    vObjectPosition = aPosition;
+#endif
+}
+)";
+
+// Fog shared by the lit and ring shaders: 1 means clear air. FOG_MODE picks the law.
+#define WC_FOG_GLSL                                                                          \
+    "uniform vec3 uFogColour;\n"                                                             \
+    "uniform vec3 uFogParams; // start, end, density\n"                                      \
+    "#if FOG_MODE != 0\n"                                                                    \
+    "in vec3 vFromCamera;\n"                                                                 \
+    "#endif\n"                                                                               \
+    "vec3 Fogged(vec3 colour) {\n"                                                           \
+    "#if FOG_MODE == 0\n"                                                                    \
+    "    return colour;\n"                                                                   \
+    "#else\n"                                                                                \
+    "    float d = length(vFromCamera);\n"                                                   \
+    "#if FOG_MODE == 1\n"                                                                    \
+    "    float v = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);\n" \
+    "#elif FOG_MODE == 2\n"                                                                  \
+    "    float v = exp(-uFogParams.z * d);\n"                                                \
+    "#else\n"                                                                                \
+    "    float k = uFogParams.z * d; float v = exp(-k * k);\n"                               \
+    "#endif\n"                                                                               \
+    "    return mix(uFogColour, colour, v);\n"                                               \
+    "#endif\n"                                                                               \
+    "}\n"
+
+const char* const LitFragmentShader = WC_FOG_GLSL R"(
+in vec4 vAmbientLit;
+in vec3 vSunLit;
+
+#if GLOW
 uniform float uFillHeight;
 uniform vec4 uFillColour;
+in vec3 vGlow;
+in float vObjectHeight;
+#endif
+#if SHADOWS
+uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;  // one texel of the map, in its 0..1 coordinates
+in vec3 vShadowPosition;
+
+// One filtered tap: the comparison of a 2x2 block, so the edge fades over a texel of the
+// map (a few pixels on screen) instead of stepping.
+float Sunlit() { return texture(uShadowMap, vShadowPosition); }
+#endif
 
 out vec4 fragColour;
 
-vec3 Ambient(vec3 n) {
-    return n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
-}
-
 void main() {
-    vec3 n = normalize(vNormal);
-    vec4 base = vColour * uColour;
-    float diffuse = max(dot(n, uSunDirection), 0.0);
-    vec3 colour = base.rgb * (Ambient(n) + uSunColour * diffuse) + uEmission;
-
+#if SHADOWS
+    vec3 colour = vAmbientLit.rgb + vSunLit * Sunlit();
+#else
+    vec3 colour = vAmbientLit.rgb + vSunLit;
+#endif
+#if GLOW
     // The glow stands in the body up to the fill height, its soft edge (about a pixel)
     // just below it: nothing at or above the height glows, so an empty body shows none.
-    // Most meshes have no fill (the height far below them): a uniform branch skips its cost.
-    if (uFillHeight > -1e29) {
-        float edge = fwidth(vObjectPosition.y);
-        float below = 1.0 - smoothstep(uFillHeight - edge, uFillHeight, vObjectPosition.y);
-        vec3 glow = uFillColour.rgb * (0.8 + 0.2 * diffuse);
-        colour = mix(colour, glow, below * uFillColour.a);
-    }
-
-    fragColour = vec4(mix(uFogColour, colour, Visibility(vWorldPosition)), base.a);
+    float edge = fwidth(vObjectHeight);
+    float below = 1.0 - smoothstep(uFillHeight - edge, uFillHeight, vObjectHeight);
+    colour = mix(colour, vGlow, below * uFillColour.a);
+#endif
+    fragColour = vec4(Fogged(colour), vAmbientLit.a);
 }
 )";
 
 const char* const RingFragmentShader = WC_FOG_GLSL R"(
-in vec3 vWorldPosition;
 in vec3 vObjectPosition;
-in vec3 vNormal;
 in vec4 vColour;
-in vec2 vUv;
 
 uniform float uFill;
 uniform vec4 uFillColour;
@@ -112,21 +166,84 @@ void main() {
         filled = 1.0 - smoothstep(uFill - edge, uFill + edge, turn);
     }
     vec4 colour = mix(uEmptyColour, uFillColour, filled) * vColour;
-    fragColour = vec4(mix(uFogColour, colour.rgb, Visibility(vWorldPosition)), colour.a);
+    fragColour = vec4(Fogged(colour.rgb), colour.a);
 }
 )";
 
 #undef WC_FOG_GLSL
 
-// One triangle covering the screen; the view ray of each corner is interpolated.
-// On the far plane w is the same everywhere, so the interpolation is exact.
+const char* const DepthVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightModelViewProjection;
+void main() { gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* const DepthFragmentShader = R"(
+out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
+)";
+
+// A unit square on the ground (x, z in -1..1), darkest at its centre.
+const char* const BlobVertexShader = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uCentre;
+uniform vec2 uHalfSize;
+out vec2 vLocal;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 2 - 1), float((gl_VertexID >> 1) * 2 - 1));
+    vLocal = corner;
+    gl_Position = uViewProjection * vec4(uCentre + vec3(corner.x * uHalfSize.x, 0.0, corner.y * uHalfSize.y), 1.0);
+}
+)";
+
+const char* const BlobFragmentShader = R"(
+in vec2 vLocal;
+uniform float uStrength;
+out vec4 fragColour;
+void main() {
+    float r = length(vLocal);
+    float shade = uStrength * (1.0 - smoothstep(0.25, 1.0, r));
+    fragColour = vec4(0.0, 0.0, 0.0, shade);  // blended: keeps 1 - shade of what is below
+}
+)";
+
+const char* const ParticleVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const ParticleFragmentShader = R"(
+in vec2 vUv;  // -1..1 across the quad
+in vec4 vColour;
+uniform float uSoft;  // 1: a round soft dot; 0: the whole square (confetti)
+out vec4 fragColour;
+void main() {
+    float r = length(vUv);
+    float shape = mix(1.0, 1.0 - smoothstep(0.35, 1.0, r), uSoft);
+    fragColour = vec4(vColour.rgb, vColour.a * shape);
+}
+)";
+
+// A band of the screen from uFrom (clip-space y) to its top, as a strip of four corners;
+// the view ray of each corner is interpolated. On the far plane w is the same everywhere,
+// so the interpolation is exact.
 const char* const SkyVertexShader = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
+uniform float uFrom;
 out vec3 vDirection;
 
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 corner = vec2(float((gl_VertexID & 1) * 2 - 1), (gl_VertexID >> 1) == 0 ? uFrom : 1.0);
     vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
     vDirection = far.xyz / far.w - uCameraPosition;
     gl_Position = vec4(corner, 1.0, 1.0);
@@ -145,6 +262,30 @@ void main() {
     vec3 colour = y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.65, y))
                            : mix(uHorizon, uBottom, smoothstep(0.0, 0.25, -y));
     fragColour = vec4(colour, 1.0);
+}
+)";
+
+const char* const PresentVertexShader = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The scene onto the frame with its edges smoothed: each pixel samples at the corner of
+// four scene pixels, which the texture filter averages: the scene is flat-shaded polygons, so inside
+// a face nothing changes, while every edge, stepped or not, gets a band of in-between
+// colours, for one fetch a pixel (a software renderer pays per fetch).
+const char* const PresentFragmentShader = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColour;
+
+void main() {
+    fragColour = vec4(texture(uScene, vUv + 0.5 * uTexel).rgb, 1.0);
 }
 )";
 

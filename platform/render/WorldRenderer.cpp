@@ -8,7 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ParticleSystemRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -36,6 +39,8 @@ struct PropertyIds {
     int skyBottom = engine::Material::PropertyToID("_BottomColor");
     int skyTint = engine::Material::PropertyToID("_SkyTint");
     int groundColor = engine::Material::PropertyToID("_GroundColor");
+    int additive = engine::Material::PropertyToID("_Additive");
+    int soft = engine::Material::PropertyToID("_Soft");
 };
 
 const PropertyIds& Ids() {
@@ -53,6 +58,22 @@ engine::MaterialProperties ResolveSlot(const engine::Renderer& renderer, int slo
 
 bool Visible(const engine::Renderer& renderer) {
     return renderer.enabled && renderer.GetGameObject().ActiveInHierarchy();
+}
+
+// Below a UI element: part of a screen.
+bool InUi(const engine::Transform& transform) {
+    for (const engine::Transform* t = transform.Parent(); t; t = t->Parent())
+        if (t->GetGameObject().GetComponent<engine::RectTransform>()) return true;
+    return false;
+}
+
+bool DrawsSomething(const engine::Transform& transform) {
+    if (!transform.GetGameObject().ActiveInHierarchy()) return false;
+    auto* mesh = transform.GetGameObject().GetComponent<engine::MeshRenderer>();
+    if (mesh && Visible(*mesh)) return true;
+    for (const engine::Transform* child : transform.Children())
+        if (DrawsSomething(*child)) return true;
+    return false;
 }
 
 }  // namespace
@@ -186,16 +207,32 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         _camera->view.view = camera->ViewMatrix();
         _camera->view.projection = camera->ProjectionMatrix();
         _camera->view.position = camera->GetTransform().Position();
-        _renderer.SetScene(_camera->view, LightingOf(settings), FogOf(settings), SkyOf(settings));
-        DrawMeshes(world);
+        Lighting lighting = LightingOf(settings);
+        _renderer.SetScene(_camera->view, lighting, FogOf(settings), SkyOf(settings));
+        CollectMeshes(world);
+        DrawShadows(lighting);
+        _renderer.Mark(RenderPass::Shadow);
+        for (const MeshDraw& draw : _opaque) _renderer.Draw(*draw.mesh, draw.model, draw.surface);
+        _renderer.Mark(RenderPass::Opaque);
         if (sky) _renderer.DrawSkyBehind();
+        _renderer.Mark(RenderPass::Sky);
+        DrawContactShadows(world);
+        for (const MeshDraw& draw : _transparent) _renderer.Draw(*draw.mesh, draw.model, draw.surface);
         DrawRings(world);  // blended, so after everything behind them
+        _renderer.Mark(RenderPass::Transparent);
+        DrawParticles(world, false);
+        _renderer.Mark(RenderPass::Particles);
     }
     _renderer.BeginUi();
     if (camera) DrawWorldLabels(world, viewport);
     DrawUi(world);
     DrawHapticCue(world, viewport);
     _renderer.EndUi();
+    _renderer.Mark(RenderPass::Ui);
+    if (camera) {
+        DrawParticles(world, true);  // a screen's own effects (confetti) over the screen
+        _renderer.Mark(RenderPass::Particles);
+    }
     DropUnusedMeshes();
 }
 
@@ -211,11 +248,13 @@ const WorldRenderer::CachedMesh& WorldRenderer::Upload(const engine::MeshRef& me
     cached.lastUsedFrame = _frame;
     engine::MeshGeometry geometry = engine::MeshGeometry::Build(*mesh);
     if (!geometry.vertices.empty()) {
-        cached.bottom = cached.top = geometry.vertices.front().position.y;
+        cached.boundsMin = cached.boundsMax = geometry.vertices.front().position;
         for (const auto& v : geometry.vertices) {
-            cached.bottom = std::min(cached.bottom, v.position.y);
-            cached.top = std::max(cached.top, v.position.y);
+            cached.boundsMin = glm::min(cached.boundsMin, v.position);
+            cached.boundsMax = glm::max(cached.boundsMax, v.position);
         }
+        cached.bottom = cached.boundsMin.y;
+        cached.top = cached.boundsMax.y;
     }
     // One GPU mesh per material slot: the sections of a slot share a draw.
     std::map<int, MeshData> bySlot;
@@ -246,8 +285,11 @@ void WorldRenderer::DropUnusedMeshes() {
     }
 }
 
-void WorldRenderer::DrawMeshes(engine::World& world) {
+void WorldRenderer::CollectMeshes(engine::World& world) {
     const auto& ids = Ids();
+    _opaque.clear();
+    _transparent.clear();
+    glm::vec3 eye = _camera->view.position;
     world.ForEachGameObject([&](engine::GameObject& object) {
         if (!object.ActiveInHierarchy()) return;
         auto* renderer = object.GetComponent<engine::MeshRenderer>();
@@ -255,6 +297,8 @@ void WorldRenderer::DrawMeshes(engine::World& world) {
         if (!renderer || !filter || !filter->mesh || !Visible(*renderer)) return;
         const CachedMesh& mesh = Upload(filter->mesh);
         const glm::mat4& model = object.GetTransform().LocalToWorld();
+        Bounds bounds = Bounds{mesh.boundsMin, mesh.boundsMax}.Transformed(model);
+        float distance = glm::length(bounds.Centre() - eye);
         for (const Slot& slot : mesh.slots) {
             engine::MaterialProperties p = ResolveSlot(*renderer, slot.materialSlot);
             Surface surface;
@@ -264,8 +308,76 @@ void WorldRenderer::DrawMeshes(engine::World& world) {
                 surface.fillHeight = FillHeight(*threshold, mesh.bottom, mesh.top);
                 if (auto f = p.FindColor(ids.fillColor)) surface.fillColour = *f;
             }
-            _renderer.Draw(*slot.mesh, model, surface);
+            // Opaque by its farthest point: the broad ground comes after what stands on it.
+            if (surface.colour.w >= 1.0f)
+                _opaque.push_back({slot.mesh.get(), model, surface, bounds, distance + bounds.Radius()});
+            else
+                _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance});
         }
+    });
+    auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
+    std::stable_sort(_opaque.begin(), _opaque.end(), byOrder);
+    std::stable_sort(_transparent.begin(), _transparent.end(), byOrder);
+}
+
+namespace {
+
+// What casts the sun's shadow: things that stand up, not the ground, the road's paint or
+// the boards they stand on.
+bool CastsShadow(const Bounds& bounds) {
+    glm::vec3 size = bounds.max - bounds.min;
+    return size.y > 0.15f && std::max(size.x, size.z) < 20.0f;
+}
+
+// In front of the camera and near enough to the view to matter.
+bool NearView(const glm::mat4& viewProjection, const Bounds& bounds) {
+    glm::vec4 clip = viewProjection * glm::vec4(bounds.Centre(), 1);
+    float slack = bounds.Radius() + 1.0f;
+    if (clip.w <= -slack) return false;
+    float w = std::max(clip.w, 0.1f);
+    return std::abs(clip.x) <= w * 1.1f + slack * 2 && std::abs(clip.y) <= w * 1.1f + slack * 2;
+}
+
+}  // namespace
+
+void WorldRenderer::DrawShadows(const Lighting& lighting) {
+    const RenderQuality& quality = _renderer.Quality();
+    if (!quality.shadows || lighting.sunIntensity <= 0) return;
+    glm::mat4 viewProjection = _camera->view.projection * _camera->view.view;
+    std::vector<Bounds> casters;
+    _casters.clear();
+    for (const MeshDraw& draw : _opaque)
+        if (CastsShadow(draw.bounds) && NearView(viewProjection, draw.bounds)) _casters.push_back(&draw);
+    _casterBounds.clear();
+    for (const MeshDraw* draw : _casters) _casterBounds.push_back(draw->bounds);
+    std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, _casterBounds, quality.shadowMapSize);
+    if (!light) return;
+    _renderer.BeginShadows(*light);
+    for (const MeshDraw* draw : _casters) _renderer.DrawShadowCaster(*draw->mesh, draw->model);
+    _renderer.EndShadows();
+}
+
+void WorldRenderer::DrawContactShadows(engine::World& world) {
+    world.ForEachGameObject([&](engine::GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        auto* body = object.GetComponent<engine::Rigidbody>();
+        if (!body) return;
+        // Only a body something is drawn for: a car between its drives shows none.
+        if (!DrawsSomething(object.GetTransform())) return;
+        const engine::Transform& transform = object.GetTransform();
+        glm::vec2 half{0.9f};
+        if (auto* box = object.GetComponent<engine::BoxCollider>()) {
+            glm::vec3 scale = transform.LossyScale();
+            half = glm::vec2(std::abs(box->size.x * scale.x), std::abs(box->size.z * scale.z)) * 0.62f;
+        }
+        glm::vec3 position = transform.Position();
+        float lift = std::max(0.0f, position.y);
+        float strength = 0.42f * std::clamp(1.0f - lift / 3.0f, 0.0f, 1.0f);
+        glm::vec3 centre{position.x, std::min(position.y, 0.0f) + 0.07f, position.z};
+        // The footprint turns with the body about y.
+        glm::vec3 forward = glm::vec3(transform.LocalToWorld()[2]);
+        if (std::abs(forward.x) > std::abs(forward.z)) std::swap(half.x, half.y);
+        _renderer.DrawContactShadow(centre, half * (1.0f + lift * 0.15f), strength);
     });
 }
 
@@ -277,12 +389,54 @@ void WorldRenderer::DrawRings(engine::World& world) {
         if (!renderer || !Visible(*renderer)) return;
         engine::MaterialProperties p = ResolveSlot(*renderer, 0);
         auto fill = p.FindFloat(ids.ringFill);
-        if (!fill) return;  // other particle effects are not drawn yet
+        if (!fill) return;  // an effect of particles (DrawParticles)
         RingFill ring;
         ring.fill = std::clamp(*fill, 0.0f, 1.0f);
         if (auto c = p.FindColor(ids.color)) ring.fillColour = *c;
         if (auto c = p.FindColor(ids.emptyColor)) ring.emptyColour = *c;
         _renderer.DrawRing(object.GetTransform().LocalToWorld(), ring);
+    });
+}
+
+void WorldRenderer::DrawParticles(engine::World& world, bool overUi) {
+    const auto& ids = Ids();
+    glm::mat4 cameraToWorld = glm::inverse(_camera->view.view);
+    glm::vec3 right = glm::normalize(glm::vec3(cameraToWorld[0]));
+    glm::vec3 up = glm::normalize(glm::vec3(cameraToWorld[1]));
+    glm::vec3 eye = _camera->view.position;
+    world.ForEachGameObject([&](engine::GameObject& object) {
+        if (!object.ActiveInHierarchy()) return;
+        auto* renderer = object.GetComponent<engine::ParticleSystemRenderer>();
+        auto* system = object.GetComponent<engine::ParticleSystem>();
+        if (!renderer || !system || !Visible(*renderer) || system->Particles().empty()) return;
+        if (InUi(object.GetTransform()) != overUi) return;
+        engine::MaterialProperties p = ResolveSlot(*renderer, 0);
+        if (p.FindFloat(ids.ringFill)) return;  // the charge ring (DrawRings)
+        glm::vec4 tint = p.FindColor(ids.color).value_or(glm::vec4(1));
+        bool additive = p.FindFloat(ids.additive).value_or(0.0f) > 0.5f;
+        bool soft = p.FindFloat(ids.soft).value_or(1.0f) > 0.5f;
+        bool stretched = renderer->renderMode == engine::ParticleRenderMode::Stretched;
+        _particleVertices.clear();
+        for (const auto& particle : system->Particles()) {
+            glm::vec4 colour = system->ColorOf(particle) * tint;
+            float half = system->SizeOf(particle) * 0.5f;
+            if (colour.w <= 0.0f || half <= 0.0f) continue;
+            glm::vec3 across = right * half, along = up * half;
+            float speed = glm::length(particle.velocity);
+            if (stretched && speed > 1e-4f) {
+                glm::vec3 axis = particle.velocity / speed;
+                glm::vec3 side = glm::cross(axis, particle.position - eye);
+                if (glm::length(side) > 1e-5f) {
+                    across = glm::normalize(side) * half;
+                    along = axis * (half + speed * renderer->lengthScale * 0.5f);
+                }
+            }
+            glm::vec3 c = particle.position;
+            ParticleVertex a{c - across - along, {-1, -1}, colour}, b{c + across - along, {1, -1}, colour},
+                d{c + across + along, {1, 1}, colour}, e{c - across + along, {-1, 1}, colour};
+            _particleVertices.insert(_particleVertices.end(), {a, b, d, a, d, e});
+        }
+        _renderer.DrawParticles(_particleVertices, soft, additive, overUi);
     });
 }
 

@@ -9,6 +9,13 @@
 //    with its colour "_FillColor"
 //  - every ParticleSystemRenderer with "_Fillpercentage" (0..1) as the car's charge ring,
 //    flat around its object's y axis, "_Color" filled and "_EmptyColor" empty
+//  - every other ParticleSystemRenderer's particles (of the ParticleSystem on its object)
+//    as quads facing the camera or stretched along their motion, tinted by "_Color";
+//    "_Additive" 1 makes them add light (sparks), "_Soft" 0 draws full squares (confetti);
+//    an effect below a UI element belongs to its screen and is drawn over the UI
+//  - the sun's shadow (at the high quality) from a shadow map fitted to what casts one in
+//    view, and a soft contact shadow on the ground under every standing body (an active
+//    Rigidbody with something drawn), fading as it is lifted
 //  - lighting and fog from RenderSettings (the sun Light along its object's +Z, the three
 //    ambient modes, the three fog modes), the sky as a gradient of the skybox material's
 //    "_TopColor", "_HorizonColor" and "_BottomColor" (or "_SkyTint" / "_GroundColor")
@@ -20,6 +27,11 @@
 // kStationFullThreshold (22) is the mesh's full height measured up from the bottom of its
 // bounds; 0 shows no glow, 11 half the body, 22 all of it, whatever size the mesh is
 // authored in. A mesh authored 22 units tall from y = 0 therefore reads it in its own units.
+//
+// The order keeps the fragment work low: opaque meshes front to back, the broad ground
+// last of them (what stands on it hides most of it), the sky only where nothing was
+// drawn, then what blends (contact shadows, see-through meshes back to front, rings,
+// particles).
 //
 // Meshes are uploaded once per Mesh (by identity) and dropped when the mesh is gone.
 // Depends on engine/render, engine/text, engine/ui, engine/effects, engine/haptics.
@@ -34,6 +46,7 @@
 #include "engine/haptics/HapticPreset.h"
 #include "engine/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShadowFit.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphQuadBuilder.h"
 
@@ -62,6 +75,9 @@ public:
     // Draws the world into the bound framebuffer of `viewport` pixels (none when empty).
     void Draw(engine::World& world, glm::ivec2 viewport);
 
+    void SetQuality(const RenderQuality& quality) { _renderer.SetQuality(quality); }
+    const RenderQuality& Quality() const { return _renderer.Quality(); }
+
     // Shows a pulse for kHapticCueSeconds of the world's real time from its stamp.
     void ShowHapticCue(const engine::HapticPulse& pulse) { _cue = pulse; }
 
@@ -89,12 +105,23 @@ private:
         std::weak_ptr<const engine::Mesh> source;
         std::vector<Slot> slots;
         float bottom = 0, top = 0;
+        glm::vec3 boundsMin{0}, boundsMax{0};
         int lastUsedFrame = 0;
+    };
+    struct MeshDraw {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        Surface surface;
+        Bounds bounds;  // world space
+        float order;    // ascending draw order within its pass
     };
 
     const CachedMesh& Upload(const engine::MeshRef& mesh);
-    void DrawMeshes(engine::World& world);
+    void CollectMeshes(engine::World& world);
+    void DrawShadows(const Lighting& lighting);
+    void DrawContactShadows(engine::World& world);
     void DrawRings(engine::World& world);
+    void DrawParticles(engine::World& world, bool overUi);
     void DrawWorldLabels(engine::World& world, glm::ivec2 viewport);
     void DrawUi(engine::World& world);
     void DrawHapticCue(engine::World& world, glm::ivec2 viewport);
@@ -103,6 +130,10 @@ private:
     Renderer& _renderer;
     GlyphQuadBuilder _text;
     std::map<const engine::Mesh*, CachedMesh> _meshes;
+    std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
+    std::vector<const MeshDraw*> _casters;
+    std::vector<Bounds> _casterBounds;
+    std::vector<ParticleVertex> _particleVertices;
     int _frame = 0;
     std::optional<engine::HapticPulse> _cue;
     struct SceneCamera;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/gl/Framebuffer.h"
 #include "platform/gl/GlCheck.h"
 #include "platform/render/Renderer.h"
 #include "support/HeadlessGl.h"
@@ -52,6 +55,47 @@ TEST_P(ShaderProgramTest, EveryRendererShaderCompilesAndDraws) {
     renderer.BeginUi().DrawRect({2, 2}, {10, 10}, {1, 0, 0, 0.5f});
     renderer.EndUi();
     EXPECT_NO_THROW(ThrowOnGlError("a frame of every shader"));
+}
+
+// Every variant of the lit shader (fog mode, glow, shadows), the shadow map, contact
+// shadows, particles and the smoothing pass, at each quality.
+TEST_P(ShaderProgramTest, EveryShaderVariantCompilesAndDraws) {
+    Renderer renderer(GetParam());
+    RenderQuality post = RenderQuality::High();
+    post.samples = 1;
+    RenderQuality scaled = RenderQuality::Low();
+    scaled.resolutionScale = 0.5f;
+    const ParticleVertex quad[6] = {{{0, 0, 0}, {-1, -1}}, {{1, 0, 0}, {1, -1}}, {{1, 1, 0}, {1, 1}},
+                                    {{0, 0, 0}, {-1, -1}}, {{1, 1, 0}, {1, 1}},  {{0, 1, 0}, {-1, 1}}};
+    for (const RenderQuality& quality : {RenderQuality::Low(), RenderQuality::High(), post, scaled})
+        for (FogMode fog : {FogMode::Off, FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+            SCOPED_TRACE(static_cast<int>(fog));
+            Framebuffer target({32, 32});
+            target.Bind();
+            renderer.SetQuality(quality);
+            renderer.BeginFrame(target.Size());
+            renderer.SetScene(CameraView::LookAt({0, 2, 4}, {0, 0, 0}, 60, 1), Lighting{}, Fog{fog}, SkyGradient{});
+            if (quality.shadows) {
+                renderer.BeginShadows(glm::ortho(-4.0f, 4.0f, -4.0f, 4.0f, -10.0f, 10.0f));
+                renderer.DrawShadowCaster(renderer.Mesh(PrimitiveShape::Box), glm::mat4(1));
+                renderer.EndShadows();
+            }
+            Surface glowing;
+            glowing.fillHeight = 0;
+            renderer.Draw(PrimitiveShape::Box, glm::mat4(1), Surface{});
+            renderer.Draw(PrimitiveShape::Box, glm::mat4(1), glowing);
+            renderer.DrawSkyBehind();
+            renderer.DrawContactShadow({0, 0, 0}, {1, 1}, 0.5f);
+            renderer.Draw(PrimitiveShape::Box, glm::mat4(1), Surface{{1, 1, 1, 0.5f}});
+            renderer.DrawRing(glm::mat4(1), RingFill{0.5f});
+            renderer.DrawParticles(quad, true, true);
+            renderer.DrawParticles(quad, false, false);
+            renderer.BeginUi().DrawRect({2, 2}, {10, 10}, {1, 0, 0, 0.5f});
+            renderer.EndUi();
+            renderer.DrawParticles(quad, false, false, true);
+            EXPECT_NO_THROW(ThrowOnGlError("a frame of every variant"));
+            EXPECT_EQ(renderer.ShadowsOn(), quality.shadows);
+        }
 }
 
 TEST_P(ShaderProgramTest, BrokenShadersThrowWithTheDriversInfoLog) {

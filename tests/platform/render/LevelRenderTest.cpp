@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/io/FileIO.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -206,6 +207,55 @@ TEST_F(LevelRenderTest, TheSuccessShotShowsTheSuccessTitleOnScreen) {
             yellow += p.x > 220 && p.y > 190 && p.z < 120 ? 1 : 0;
         }
     EXPECT_GT(yellow, 3000) << "the title's glyphs are on the screen";
+}
+
+// The effects the content authors play where the game shows them, and are drawn: each
+// one's particles change the picture, and switching its object off takes them away.
+class LevelEffectsTest : public LevelRenderTest {
+protected:
+    int Changed(engine::GameObject& effect) {
+        const platform::Image with = Render();
+        effect.SetActive(false);
+        const platform::Image without = Render();
+        effect.SetActive(true);
+        int count = 0;
+        for (std::size_t i = 0; i < with.rgba.size(); i += 4)
+            count += std::abs(int(with.rgba[i]) - int(without.rgba[i])) +
+                             std::abs(int(with.rgba[i + 1]) - int(without.rgba[i + 1])) >
+                     40;
+        return count;
+    }
+    engine::GameObject& Playing(const std::string& name) {
+        engine::GameObject* found = nullptr;
+        for (engine::ParticleSystem* system : world->FindObjectsOfType<engine::ParticleSystem>())
+            if (system->GetGameObject().ActiveInHierarchy() && !system->Particles().empty() &&
+                system->GetGameObject().Name() == name)
+                found = &system->GetGameObject();
+        if (!found) throw std::out_of_range("no " + name + " playing");
+        return *found;
+    }
+};
+
+TEST_F(LevelEffectsTest, ABoughtWindmillPuffsAndAMergeBurstsWithARing) {
+    const std::string drag = engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/merge-drag.wcs");
+    Play(Lines(drag, "", "tap Windmill\ntap") + "tap Windmill\nwait 0.1\n");
+    EXPECT_GT(Changed(Playing("Puff")), 200) << "a bought windmill appears in a puff";
+
+    Play("wait 0.5\n" + Lines(drag, "tap Windmill", "") + "up\nwait 0.25\n");
+    EXPECT_GT(Changed(Playing("Burst")), 150) << "a merge bursts";
+    EXPECT_GT(Changed(Playing("Ring")), 150) << "and flashes a ring";
+}
+
+TEST_F(LevelEffectsTest, ACarChargesWithSparksPaysInCoinsAndAWonLevelRainsConfetti) {
+    Play(engine::FileIO::ReadText(WC_SOURCE_DIR "/docs/screenshots/car-charging.wcs"));
+    EXPECT_GT(Changed(Playing("Sparks")), 20) << "sparks run along the cable of a charging car";
+    EXPECT_GT(Changed(Playing("Coins")), 100) << "coins rise from the car that pays";
+
+    engine::Transform* success = world->FindObjectsOfType<SuccessUI>().front()->GetTransform().Find("Panel");
+    ASSERT_NE(success, nullptr);
+    success->GetGameObject().SetActive(true);
+    Play("wait 0.8\n");
+    EXPECT_GT(Changed(Playing("Confetti")), 1000) << "confetti over the won level";
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// RenderQuality: what a frame spends its time on. Low draws no sun shadows, no smoothing
+// of edges; high casts the sun's shadow map and smooths edges (multisampling where the
+// driver gives it, a post-process pass otherwise). Either may draw the scene at a fraction
+// of the window (the HUD is always drawn at full size) for machines slower still.
+#pragma once
+#include <string>
+
+namespace platform {
+
+struct RenderQuality {
+    bool shadows = false;
+    bool smoothEdges = false;
+    int samples = 4;               // multisamples when smoothing edges (1: the post-process pass)
+    float resolutionScale = 1.0f;  // 0.25..1 of the window's pixels for the scene
+    int shadowMapSize = 1024;
+
+    static RenderQuality Low() { return {}; }
+    static RenderQuality High() { return {.shadows = true, .smoothEdges = true}; }
+    // The quality a `Quality` preference names: 0 low, anything else high.
+    static RenderQuality FromLevel(int level) { return level <= 0 ? Low() : High(); }
+
+    friend bool operator==(const RenderQuality&, const RenderQuality&) = default;
+};
+
+}  // namespace platform

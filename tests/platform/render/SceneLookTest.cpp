@@ -1,0 +1,266 @@
+// What the quality settings and the effects put on screen, checked from the pixels: the
+// sun's shadow darkens where it falls (and only with shadows on), the contact shadow under
+// a standing body, smoothed edges carry intermediate colours, particles are drawn, and the
+// scene scaled down leaves the HUD at full size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <memory>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/effects/ParticleSystemRenderer.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "platform/gl/Framebuffer.h"
+#include "platform/render/WorldRenderer.h"
+#include "support/HeadlessGl.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr glm::ivec2 Size{160, 120};
+
+class SceneLookTest : public testing_support::HeadlessGlTest {
+protected:
+    void SetUp() override {
+        HeadlessGlTest::SetUp();
+        if (IsSkipped()) return;
+        gpu = std::make_unique<Renderer>(GetParam());
+        renderer = std::make_unique<WorldRenderer>(*gpu, fonts);
+    }
+
+    Image Render(const RenderQuality& quality, glm::ivec2 size = Size) {
+        renderer->SetQuality(quality);
+        Framebuffer target(size);
+        WorldRenderer::SetScreenSize(world, size);
+        target.Bind();
+        renderer->Draw(world, size);
+        return target.Read();
+    }
+
+    // Where a world point lands in the image (rows from the top).
+    glm::ivec2 PixelOf(glm::vec3 point, glm::ivec2 size = Size) {
+        engine::Camera& camera = *engine::Camera::Main(world);
+        glm::vec3 screen = camera.WorldToScreenPoint(point);
+        return {static_cast<int>(screen.x), size.y - 1 - static_cast<int>(screen.y)};
+    }
+
+    engine::MaterialRef Paint(glm::vec4 colour) {
+        auto material = std::make_shared<engine::Material>();
+        material->properties.SetColor("_Color", colour);
+        return material;
+    }
+
+    engine::GameObject& Mesh(const char* name, engine::PrimitiveType shape, glm::vec3 position, glm::vec3 scale,
+                             glm::vec4 colour) {
+        auto& object = world.CreateGameObject(name);
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetLocalScale(scale);
+        object.AddComponent<engine::MeshFilter>().mesh = engine::Mesh::Primitive(shape);
+        object.AddComponent<engine::MeshRenderer>().sharedMaterials = {Paint(colour)};
+        return object;
+    }
+
+    // A camera above and behind the origin looking down at it, a grey sky colour behind.
+    void Stage(glm::vec3 eye = {0, 9, -9}) {
+        auto& object = world.CreateGameObject("Camera");
+        object.SetTag(engine::Camera::MainCameraTag);
+        object.GetTransform().SetPosition(eye);
+        object.GetTransform().LookAt({0, 0, 0});
+        auto& camera = object.AddComponent<engine::Camera>();
+        camera.clearFlags = engine::CameraClearFlags::SolidColor;
+        camera.backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+        camera.fieldOfView = 50;
+        auto& settings = world.Get<engine::RenderSettings>();
+        settings.fog = false;
+        settings.ambientMode = engine::AmbientMode::Flat;
+        settings.ambientLight = {0.35f, 0.35f, 0.35f, 1};
+    }
+
+    // The sun falling steeply from the -x side, so shadows land at +x of what casts them.
+    void Sun(float intensity = 1) {
+        auto& object = world.CreateGameObject("Sun");
+        object.GetTransform().LookAt(glm::vec3(1.0f, -1.6f, 0.0f));
+        auto& light = object.AddComponent<engine::Light>();
+        light.intensity = intensity;
+        world.Get<engine::RenderSettings>().sun = &light;
+    }
+
+    engine::World world;
+    FontCache fonts;
+    std::unique_ptr<Renderer> gpu;
+    std::unique_ptr<WorldRenderer> renderer;
+};
+
+float Brightness(glm::u8vec4 p) { return (p.x + p.y + p.z) / (3.0f * 255.0f); }
+
+// The mean brightness of a small square around a pixel.
+float Around(const Image& image, glm::ivec2 at, int radius = 2) {
+    float sum = 0;
+    int count = 0;
+    for (int y = at.y - radius; y <= at.y + radius; ++y)
+        for (int x = at.x - radius; x <= at.x + radius; ++x) {
+            sum += Brightness(image.At(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1)));
+            ++count;
+        }
+    return sum / static_cast<float>(count);
+}
+
+int CountPixels(const Image& image, const std::function<bool(glm::u8vec4)>& test) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) count += test(image.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST_P(SceneLookTest, TheSunsShadowOfATowerDarkensTheGroundWhereItLands) {
+    Stage();
+    Sun();
+    Mesh("Ground", engine::PrimitiveType::Plane, {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+    Mesh("Tower", engine::PrimitiveType::Box, {-1.5f, 1.5f, 0}, {0.6f, 3, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    // The sun runs 1 across for 1.6 down: the tower's middle height casts ~0.9 units to +x.
+    glm::vec3 inShadow{-1.5f + 1.5f / 1.6f + 0.3f, 0, 0};
+    glm::vec3 open{1.5f, 0, -3.0f};
+    for (const RenderQuality& high : {RenderQuality::High(), [] {
+             RenderQuality q = RenderQuality::High();
+             q.samples = 1;
+             return q;
+         }()}) {
+        Image image = Render(high);
+        float shadowed = Around(image, PixelOf(inShadow)), lit = Around(image, PixelOf(open));
+        EXPECT_LT(shadowed, lit * 0.8f) << "the ground in the tower's shadow is darker (samples " << high.samples << ")";
+        EXPECT_GT(shadowed, lit * 0.25f) << "the ambient light still reaches it";
+    }
+    Image low = Render(RenderQuality::Low());
+    EXPECT_NEAR(Around(low, PixelOf(inShadow)), Around(low, PixelOf(open)), 0.03f) << "no sun shadow at low";
+}
+
+TEST_P(SceneLookTest, LitGroundFacingTheSunIsEvenWithoutShadowAcne) {
+    Stage();
+    Sun();
+    Mesh("Ground", engine::PrimitiveType::Plane, {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+    Mesh("Tower", engine::PrimitiveType::Box, {-3.5f, 0.5f, 4}, {0.4f, 1, 0.4f}, {0.9f, 0.9f, 0.9f, 1});
+    Image image = Render(RenderQuality::High());
+    // A patch of open ground between the camera and the tower: every pixel the same.
+    std::set<int> levels;
+    glm::ivec2 from = PixelOf({-1, 0, -2}), to = PixelOf({2, 0, 1});
+    for (int y = std::min(from.y, to.y); y <= std::max(from.y, to.y); ++y)
+        for (int x = std::min(from.x, to.x); x <= std::max(from.x, to.x); ++x)
+            levels.insert(static_cast<int>(image.At(x, y).y));
+    ASSERT_FALSE(levels.empty());
+    EXPECT_LE(*levels.rbegin() - *levels.begin(), 2) << "open ground lit evenly, no stripes of self-shadow";
+}
+
+TEST_P(SceneLookTest, ALiftedBodysShadowStillFallsOnTheGroundBelowIt) {
+    Stage();
+    Sun();
+    Mesh("Ground", engine::PrimitiveType::Plane, {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+    auto& held = Mesh("Held", engine::PrimitiveType::Box, {0, 0.9f, 0}, {0.8f, 0.8f, 0.8f}, {0.9f, 0.2f, 0.2f, 1});
+    Image image = Render(RenderQuality::High());
+    // Under the lifted box, shifted to +x by the sun's slant from its bottom (0.5 up).
+    glm::vec3 below{0.5f / 1.6f + 0.35f, 0, 0.1f};
+    EXPECT_LT(Around(image, PixelOf(below), 1), Around(image, PixelOf({2.0f, 0, -3.0f}), 1) * 0.8f);
+    (void)held;
+}
+
+TEST_P(SceneLookTest, AStandingBodyHasASoftContactShadowThatFadesWhenLifted) {
+    Stage();
+    Mesh("Ground", engine::PrimitiveType::Plane, {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+    auto& body = world.CreateGameObject("Body");
+    body.AddComponent<engine::Rigidbody>();
+    auto& thin = Mesh("Pole", engine::PrimitiveType::Cylinder, {0, 1, 0}, {0.2f, 1, 0.2f}, {0.9f, 0.2f, 0.2f, 1});
+    thin.GetTransform().SetParent(&body.GetTransform());
+    glm::vec3 beside{0.3f, 0, -0.25f};  // next to the pole, inside its footprint
+    glm::vec3 far{2.5f, 0, -2.5f};
+    Image standing = Render(RenderQuality::Low());
+    float near = Around(standing, PixelOf(beside), 1), open = Around(standing, PixelOf(far), 1);
+    EXPECT_LT(near, open - 0.04f) << "darker round the foot";
+    EXPECT_GT(near, open * 0.4f) << "a soft patch, not a black one";
+
+    body.GetTransform().SetPosition({0, 4, 0});
+    Image lifted = Render(RenderQuality::Low());
+    EXPECT_NEAR(Around(lifted, PixelOf(beside), 1), Around(lifted, PixelOf(far), 1), 0.02f) << "gone when held high";
+}
+
+TEST_P(SceneLookTest, SmoothedEdgesCarryIntermediateColoursAndPlainOnesDoNot) {
+    Stage({0, 0, -6});
+    world.Get<engine::RenderSettings>().ambientLight = engine::Colors::White;
+    auto& box = Mesh("Box", engine::PrimitiveType::Box, {0, 0, 0}, {2, 2, 2}, {1, 1, 1, 1});
+    box.GetTransform().SetEulerAngles({0, 0, 20});  // slanted edges step on every row
+    auto blends = [](glm::u8vec4 p) { return p.x > 60 && p.x < 200; };  // neither white nor the background
+    RenderQuality post = RenderQuality::High();
+    post.samples = 1;
+    int plain = CountPixels(Render(RenderQuality::Low()), blends);
+    int multisampled = CountPixels(Render(RenderQuality::High()), blends);
+    bool multisampling = gpu->Multisampling();
+    int processed = CountPixels(Render(post), blends);
+    EXPECT_LE(plain, 4) << "a plain edge is all or nothing";
+    if (multisampling) {
+        EXPECT_GT(multisampled, 60) << "multisampling blends the edge's pixels";
+    }
+    EXPECT_GT(processed, 40) << "the post-process pass blends along the steps";
+}
+
+TEST_P(SceneLookTest, ParticlesAreDrawnWhilePlayingAndGoneWhenSwitchedOff) {
+    Stage({0, 2, -8});
+    auto& effect = world.CreateGameObject("Effect");
+    auto& system = effect.AddComponent<engine::ParticleSystem>();
+    system.main.loop = true;
+    system.main.startLifetime = 2;
+    system.main.startSpeed = 0.6f;
+    system.main.startSize = 0.5f;
+    system.main.startColor = {1, 0.8f, 0.1f, 1};
+    system.shape.shape = engine::ParticleShape::Sphere;
+    system.emissionRate = 40;
+    effect.AddComponent<engine::ParticleSystemRenderer>().sharedMaterials = {Paint({1, 1, 1, 1})};
+    for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60);
+    ASSERT_GT(system.Particles().size(), 10u);
+    auto gold = [](glm::u8vec4 p) { return p.x > 150 && p.y > 100 && p.z < 90; };
+    EXPECT_GT(CountPixels(Render(RenderQuality::Low()), gold), 30);
+
+    effect.SetActive(false);
+    EXPECT_EQ(CountPixels(Render(RenderQuality::Low()), gold), 0);
+}
+
+TEST_P(SceneLookTest, AScaledDownSceneKeepsTheHudAtFullSize) {
+    Stage({0, 0, -6});
+    world.Get<engine::RenderSettings>().ambientLight = engine::Colors::White;
+    Mesh("Box", engine::PrimitiveType::Box, {0, 0, 0}, {2, 2, 2}, {1, 1, 1, 1});
+    RenderQuality half = RenderQuality::Low();
+    half.resolutionScale = 0.5f;
+    Image full = Render(RenderQuality::Low());
+    Image scaled = Render(half);
+    EXPECT_EQ(gpu->SceneSize(), Size / 2);
+    ASSERT_EQ(scaled.width, Size.x) << "the frame itself keeps the window's size";
+    auto white = [](glm::u8vec4 p) { return p.x > 200; };
+    EXPECT_NEAR(CountPixels(scaled, white), CountPixels(full, white), CountPixels(full, white) / 10)
+        << "the same picture, only coarser";
+
+    // A one-pixel HUD line stays one pixel wide.
+    auto line = [&](const RenderQuality& quality) {
+        renderer->SetQuality(quality);
+        Framebuffer target(Size);
+        target.Bind();
+        renderer->Draw(world, Size);
+        gpu->BeginUi().DrawRect({40, 0}, {1, static_cast<float>(Size.y)}, {1, 0, 0, 1});
+        gpu->EndUi();
+        Image image = target.Read();
+        return CountPixels(image, [](glm::u8vec4 p) { return p.x > 200 && p.y < 60; });
+    };
+    EXPECT_EQ(line(half), Size.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, SceneLookTest, WC_BOTH_GRAPHICS_APIS);
