@@ -1,4 +1,5 @@
-// ContentLoader: one load of a content source. Reads every .json file as one asset,
+// ContentLoader: one load of a content source. Reads every .json file (and every .glb
+// model, see ModelReader) as one asset,
 // loads the assets a file refers to first (each once), reports reference cycles, and
 // collects every problem of every file.
 #pragma once
