@@ -9,9 +9,10 @@ editor). The build reads only the committed .glb files; Blender is an authoring 
 Conventions the game relies on (engine/render/ModelReader.h):
 - Coordinates are the game's: +Y up, the camera looks along +Z, so a model's front is -Z.
   They are exported as they are (no Z-up conversion).
-- Colours are vertex colours (linear RGB). A model's glTF material i is the renderer's
-  material slot i; the slots list below names them in order, and the content gives each
-  slot a material (white keeps the baked colours, a tinted one recolours the slot).
+- Colours are the glTF materials' base colours (linear RGB), one material per colour. A
+  material named "N.NAME" draws with the renderer's material slot N (the slots list of a
+  model names them); the content gives each slot a material: white keeps the authored
+  colours, a tinted one recolours everything of that slot.
 - A rotor spins about its own X axis, its front (the hub's nose) towards +X: the game
   turns a rotor about X at random when a windmill starts, which then only sets where the
   spin starts.
@@ -41,38 +42,48 @@ class Model:
         self.name = name
         self.slots = list(slots)
         self.bm = bmesh.new()
-        self.colour = self.bm.loops.layers.float_color.new("Col")
+        self.colour = self.bm.faces.layers.int.new("colour")
+        self.palette = []  # (slot, rgb) of each colour met, indexed by the face layer
+        # Faces of finished pieces are marked: new ones (and their bevels) read 0. Python's
+        # face objects cannot tell them apart, since a bevel may move the mesh's storage.
+        self.done = self.bm.faces.layers.int.new("done")
 
-    def _take(self, before, colour, slot, matrix, bevel=0.0, closed=True):
-        faces = [f for f in self.bm.faces if f not in before]
-        verts = list({v for f in faces for v in f.verts})
+    def _new_faces(self):
+        return [f for f in self.bm.faces if f[self.done] == 0]
+
+    def _take(self, colour, slot, matrix, bevel=0.0, closed=True):
+        faces = self._new_faces()
         if bevel > 0:
             edges = list({e for f in faces for e in f.edges})
             bmesh.ops.bevel(self.bm, geom=edges, offset=bevel, segments=1, affect="EDGES", clamp_overlap=True)
-            faces = [f for f in self.bm.faces if f not in before]
-            verts = list({v for f in faces for v in f.verts})
+            faces = self._new_faces()
+        verts = list({v for f in faces for v in f.verts})
         if closed:
             bmesh.ops.recalc_face_normals(self.bm, faces=faces)
         bmesh.ops.transform(self.bm, matrix=matrix, verts=verts)
+        key = self._colour_key(slot, colour)
         for f in faces:
-            f.material_index = slot
             f.smooth = False
-            for loop in f.loops:
-                loop[self.colour] = (*colour, 1.0)
+            f[self.done] = 1
+            f[self.colour] = key
         return faces
 
+    def _colour_key(self, slot, colour):
+        entry = (slot, tuple(round(c, 4) for c in colour))
+        if entry not in self.palette:
+            self.palette.append(entry)
+        return self.palette.index(entry)
+
     def box(self, centre, size, colour=WHITE, slot=0, rotate=None, bevel=BEVEL):
-        before = set(self.bm.faces)
         r = bmesh.ops.create_cube(self.bm, size=1.0)
         # Sized before the bevel, so the bevel is even on every side.
         bmesh.ops.transform(self.bm, matrix=Matrix.Diagonal((*size, 1)), verts=r["verts"])
         m = Matrix.Translation(Vector(centre)) @ (rotate or Matrix.Identity(4))
-        self._take(before, colour, slot, m, min(bevel, min(size) * 0.3))
+        self._take(colour, slot, m, min(bevel, min(size) * 0.3))
 
     def prism(self, base, height, r_bottom, r_top, colour=WHITE, slot=0, sides=8, bevel=BEVEL, axis="Y",
               turn=0.0):
         """A tapered n-sided column from `base` up `height` (along +Y, or +X/+Z)."""
-        before = set(self.bm.faces)
         bmesh.ops.create_cone(self.bm, cap_ends=True, segments=sides, radius1=r_bottom, radius2=r_top, depth=height)
         # create_cone stands on Z, centred; lay it on the wanted axis with its base at `base`.
         to_y = Matrix.Rotation(-math.pi / 2, 4, "X")
@@ -81,17 +92,16 @@ class Model:
                "-Z": Matrix.Rotation(-math.pi / 2, 4, "X")}[axis]
         m = (Matrix.Translation(Vector(base)) @ lay @ Matrix.Rotation(turn, 4, "Y") @
              Matrix.Translation((0, height / 2, 0)) @ to_y)
-        self._take(before, colour, slot, m, min(bevel, height * 0.2, max(r_top, 0.01) * 0.3))
+        self._take(colour, slot, m, min(bevel, height * 0.2, max(r_top, 0.01) * 0.3))
 
     def blob(self, centre, radius, colour=WHITE, slot=0, squash=(1, 1, 1), seed=0, jitter=0.0):
         """A low-poly ball (an icosphere of 1 subdivision), squashed and roughened."""
-        before = set(self.bm.faces)
         r = bmesh.ops.create_icosphere(self.bm, subdivisions=1, radius=radius)
         for i, v in enumerate(r["verts"]):
             k = 1 + jitter * math.sin(seed * 12.9898 + i * 78.233)
             v.co = v.co * k
         m = Matrix.Translation(Vector(centre)) @ Matrix.Diagonal((*squash, 1))
-        self._take(before, colour, slot, m)
+        self._take(colour, slot, m)
 
     def blade(self, root, length, width_root, width_tip, thickness, twist_deg, angle, colour, tip_colour=None,
               slot=0, steps=4):
@@ -123,49 +133,44 @@ class Model:
         verts = list({v for f in faces for v in f.verts})
         bmesh.ops.transform(bm, matrix=Matrix.Rotation(math.radians(angle), 4, "X"), verts=verts)
         for f, s in new_faces:
-            f.material_index = slot
             f.smooth = False
             c = tip_colour if tip_colour and s >= steps - 1 else colour
-            for loop in f.loops:
-                loop[self.colour] = (*c, 1.0)
+            f[self.done] = 1
+            f[self.colour] = self._colour_key(slot, c)
 
     def save(self):
+        # One glTF material per colour, named "SLOT.NAME" so the game draws it with its slot.
+        for f in self.bm.faces:
+            f.material_index = f[self.colour]
         mesh = bpy.data.meshes.new(self.name)
         self.bm.to_mesh(mesh)
         self.bm.free()
         obj = bpy.data.objects.new(self.name, mesh)
         bpy.context.scene.collection.objects.link(obj)
-        for slot in self.slots:
-            obj.data.materials.append(vertex_colour_material(slot))
+        for k, (slot, colour) in enumerate(self.palette):
+            obj.data.materials.append(colour_material(f"{slot}.{self.slots[slot]}{k}", colour))
         for o in bpy.context.scene.objects:
             o.select_set(o == obj)
         bpy.context.view_layer.objects.active = obj
         path = os.path.join(OUT, self.name + ".glb")
         bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", use_selection=True, export_yup=False,
-                                  export_apply=True, export_normals=True, export_colors=True,
+                                  export_apply=True, export_normals=True, export_colors=False,
                                   export_texcoords=False, export_materials="EXPORT", export_animations=False,
                                   export_extras=False, export_cameras=False, export_lights=False)
+        materials = list(obj.data.materials)
         bpy.data.objects.remove(obj)
         bpy.data.meshes.remove(mesh)
+        for mat in materials:  # so the next model's names are free again
+            bpy.data.materials.remove(mat)
         written.append(self.name)
 
 
-_materials = {}
-
-
-def vertex_colour_material(name):
-    """A material whose base colour is the vertex colour, so the exporter writes COLOR_0."""
-    if name in _materials:
-        return _materials[name]
+def colour_material(name, colour):
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
-    nodes = mat.node_tree.nodes
-    bsdf = nodes.get("Principled BSDF")
-    attribute = nodes.new("ShaderNodeVertexColor")
-    attribute.layer_name = "Col"
-    mat.node_tree.links.new(attribute.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf = mat.node_tree.nodes.get("Principled BSDF")
+    bsdf.inputs["Base Color"].default_value = (*colour, 1.0)
     bsdf.inputs["Roughness"].default_value = 0.8
-    _materials[name] = mat
     return mat
 
 
@@ -335,7 +340,7 @@ def pads():
     p.save()
     # The windmill's foot ring takes the free / blocked / merge colours when it is dragged.
     ring = Model("BaseRing")
-    ring.prism((0, 0, 0), 0.08, 0.74, 0.7, WHITE, sides=12, bevel=0.03)
+    ring.prism((0, 0, 0), 0.08, 0.88, 0.84, WHITE, sides=12, bevel=0.03)
     ring.save()
 
 
@@ -394,12 +399,11 @@ def props():
     cloud.save()
 
     hill = Model("Hill")  # a wide mound for the horizon, 1 unit high before scaling
-    before = set(hill.bm.faces)
     r = bmesh.ops.create_icosphere(hill.bm, subdivisions=2, radius=1.0)
     for i, v in enumerate(r["verts"]):
         v.co.z = max(v.co.z, 0.0)
         v.co *= 1 + 0.08 * math.sin(i * 3.1)
-    hill._take(before, WHITE, 0, Matrix.Rotation(-math.pi / 2, 4, "X"))
+    hill._take(WHITE, 0, Matrix.Rotation(-math.pi / 2, 4, "X"))
     hill.save()
 
     barn = Model("Barn", slots=("Walls", "Roof"))

@@ -1,5 +1,6 @@
 #include "engine/render/ModelReader.h"
 
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -139,6 +140,17 @@ glm::mat4 NodeMatrix(const tinygltf::Node& node) {
     return m;
 }
 
+// A material named "N.NAME" draws with slot N (one model can hold many colours of one
+// slot); any other name, with its own index.
+int SlotOf(const tinygltf::Model& model, int material) {
+    if (material < 0) return 0;
+    const std::string& name = model.materials[static_cast<std::size_t>(material)].name;
+    std::size_t digits = 0;
+    while (digits < name.size() && digits < 3 && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+    if (digits == 0 || digits >= name.size() || name[digits] != '.') return material;
+    return std::stoi(name.substr(0, digits));
+}
+
 Color BaseColour(const tinygltf::Model& model, int material) {
     if (material < 0 || material >= static_cast<int>(model.materials.size())) return Colors::White;
     const std::vector<double>& f = model.materials[static_cast<std::size_t>(material)].pbrMetallicRoughness.baseColorFactor;
@@ -219,7 +231,7 @@ private:
                 }
                 _geometry.vertices.push_back(vertex);
             }
-            MeshSection section{std::max(0, primitive.material), static_cast<std::uint32_t>(_geometry.indices.size()), 0};
+            MeshSection section{SlotOf(_model, primitive.material), static_cast<std::uint32_t>(_geometry.indices.size()), 0};
             auto vertexCount = static_cast<std::uint32_t>(positions.Count());
             auto push = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
                 if (mirrored) std::swap(b, c);

@@ -1,8 +1,9 @@
 // ModelReader: turns a glTF 2.0 binary file (.glb, as 3D editors export it) into a Mesh
 // the renderer draws like any other. Every triangle primitive of every mesh node becomes
-// a section, placed by its node's transform; the primitive's glTF material index is the
-// renderer's material slot, and the material's base colour (times any vertex colours)
-// is the section's tint. Textures, skins and animation are not read: the game's models
+// a section, placed by its node's transform. The primitive's glTF material sets the
+// renderer's material slot: a material named "N.NAME" draws with slot N, so a model can
+// hold many colours of one slot; any other material, with its own index. The material's
+// base colour (times any vertex colours) is the section's tint. Textures, skins and animation are not read: the game's models
 // are flat-shaded and coloured by their materials.
 #pragma once
 #include <memory>

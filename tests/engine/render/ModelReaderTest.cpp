@@ -102,6 +102,24 @@ TEST(ModelReader, ReadsTrianglesPlacedByTheirNodeWithTheMaterialAsSlotAndTint) {
     EXPECT_NEAR(g.vertices[0].color.w, 1.0f, 1e-6f);
 }
 
+TEST(ModelReader, AMaterialNamedWithASlotNumberDrawsWithThatSlot) {
+    struct Case {
+        const char* name;
+        int slot;
+    };
+    // Material 1 of the fixture; "1x.Trim" and a bare number are plain names.
+    for (Case c : {Case{"3.Glass", 3}, Case{"0.Paint7", 0}, Case{"12.Lamp", 12}, Case{"Trim", 1}, Case{"1x.Trim", 1},
+                   Case{"4", 1}}) {
+        SCOPED_TRACE(c.name);
+        GlbFixture glb;
+        glb.document["materials"][1]["name"] = c.name;
+        std::vector<engine::ContentIssue> issues;
+        auto mesh = engine::ModelReader::Read(glb.Bytes(), "models/Tri.glb", issues);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(engine::MeshGeometry::Build(*mesh).sections[0].materialSlot, c.slot);
+    }
+}
+
 TEST(ModelReader, AMirroringNodeKeepsTheTrianglesFacingOut) {
     GlbFixture glb;
     glb.document["nodes"][0]["scale"] = {-1, 1, 1};
