@@ -424,11 +424,11 @@ def make_worlds():
                             ("PalmTree", 1.6, [palm, palm_trunk]), ("Bush", 0.9, [palm])])
                    + horizon_hills(2, paint("IslandGreen", [0.3, 0.55, 0.35, 1]), count=5) + clouds(2, cloud))
     WORLDS["Coast"] = world(
-        "Coast", [0.93, 0.83, 0.6, 1], [0.86, 0.76, 0.56, 1], [0.95, 0.97, 1.0, 1], [0.68, 0.58, 0.42, 1],
+        "Coast", [0.84, 0.7, 0.46, 1], [0.78, 0.62, 0.42, 1], [0.9, 0.93, 0.97, 1], [0.62, 0.5, 0.36, 1],
         [0.42, 0.42, 0.46, 1], ([0.08, 0.42, 0.95, 1], [0.68, 0.9, 1.0, 1], [0.68, 0.9, 1.0, 1]),
-        dict(file="LightNoon", LightingSource="Flat", AmbientColor=[0.58, 0.6, 0.64, 1], Fog=True,
+        dict(file="LightNoon", LightingSource="Flat", AmbientColor=[0.4, 0.43, 0.48, 1], Fog=True,
              FogColor=[0.68, 0.9, 1.0, 1], Mode="Linear", Start=80, End=230),
-        ([1.0, 1.0, 0.95, 1], 1.15, (58, -20, 0)), coast_props, sea=[0.1, 0.55, 0.78, 1])
+        ([1.0, 0.98, 0.92, 1], 0.9, (58, -20, 0)), coast_props, sea=[0.06, 0.4, 0.68, 1])
 
     # Autumn hills at dusk: ochre ground, orange and red trees, a low warm sun, a pink sky.
     orange, red, pine = paint("LeafOrange", [0.95, 0.48, 0.12, 1]), paint("LeafRed", [0.78, 0.2, 0.1, 1]), \
@@ -455,12 +455,12 @@ def make_worlds():
                                          ("Bush", 0.9, [white])])
                   + horizon_hills(4, white) + clouds(4, paint("CloudGrey", [0.85, 0.88, 0.92, 1])))
     WORLDS["Snow"] = world(
-        "Snow", [0.9, 0.93, 0.98, 1], [0.58, 0.63, 0.72, 1], [0.95, 0.97, 1.0, 1], [0.48, 0.53, 0.62, 1],
+        "Snow", [0.8, 0.85, 0.92, 1], [0.42, 0.48, 0.58, 1], [0.86, 0.9, 0.96, 1], [0.36, 0.41, 0.5, 1],
         [0.34, 0.37, 0.44, 1], ([0.42, 0.58, 0.8, 1], [0.86, 0.91, 0.97, 1], [0.86, 0.91, 0.97, 1]),
-        dict(file="LightHaze", LightingSource="Trilight", SkyColor=[0.7, 0.78, 0.9, 1],
-             EquatorColor=[0.62, 0.67, 0.76, 1], GroundColor=[0.55, 0.57, 0.64, 1], Fog=True,
+        dict(file="LightHaze", LightingSource="Trilight", SkyColor=[0.55, 0.62, 0.76, 1],
+             EquatorColor=[0.48, 0.53, 0.62, 1], GroundColor=[0.42, 0.44, 0.5, 1], Fog=True,
              FogColor=[0.86, 0.91, 0.97, 1], Mode="Exponential", Density=0.009),
-        ([0.95, 0.97, 1.0, 1], 0.9, (32, -30, 0)), snow_props)
+        ([0.9, 0.94, 1.0, 1], 0.7, (32, -30, 0)), snow_props)
 
     # The city's edge at night: dark ground, blocks with lit windows, street lamps, the
     # stations' screens glowing.
@@ -471,7 +471,8 @@ def make_worlds():
     city = []
     for k in range(9):
         kind = "BuildingTall" if k % 3 == 1 else "BuildingLow"
-        city.append(prop(kind, (-34 + 8 * k, 0, 22 + (k % 2) * 6), 1.4 + (k % 2) * 0.3, 0, [walls, windows]))
+        # Low enough that the sky shows over the blocks from the gameplay camera.
+        city.append(prop(kind, (-34 + 8 * k, 0, 34 + (k % 2) * 6), 0.9 + (k % 2) * 0.15, 0, [walls, windows]))
     for k in range(5):
         city.append(prop("BuildingTall" if k % 2 else "BuildingLow", (-30, 0, -2 + 7 * k), 1.3, 90, [walls, windows]))
         city.append(prop("BuildingLow" if k % 2 else "BuildingTall", (28, 0, -4 + 7 * k), 1.3, -90, [walls, windows]))
