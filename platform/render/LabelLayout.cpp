@@ -35,6 +35,8 @@ std::vector<std::optional<glm::vec2>> LabelLayout::Place(const std::vector<Label
     std::vector<Box> placed;
     for (std::size_t i : order) {
         const LabelBox& l = labels[i];
+        // What it names is off the screen: pulled in, it would point at something else.
+        if (l.anchor.x < 0 || l.anchor.y < 0 || l.anchor.x > screen.x || l.anchor.y > screen.y) continue;
         glm::vec2 min = l.anchor - l.pivot * l.size;
         Box box = Inside({min, min + l.size}, screen, gap);
         bool free = false;

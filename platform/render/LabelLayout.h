@@ -1,7 +1,8 @@
 // LabelLayout: where the world's labels ("Lv3", "44%", "+54") go on the screen this frame.
 // Nearer labels are placed first and keep their spot; a farther one that would cover a
 // placed label is lifted just above it (twice at most) or else left out, so labels never
-// stack; every placed label is moved inside the screen. Labels whose anchor a nearer
+// stack; every placed label is moved inside the screen, and one whose anchor is off the
+// screen is left out (pulled in, it would name the wrong thing). Labels whose anchor a nearer
 // object hides are left out before they get here (WorldRenderer asks the physics).
 #pragma once
 #include <optional>

@@ -30,8 +30,13 @@ TEST(LabelLayout, ALabelWithNoRoomLeftIsLeftOut) {
     EXPECT_LT(shown, 3);
 }
 
-TEST(LabelLayout, EveryPlacedLabelIsInsideTheScreen) {
-    const glm::vec2 anchors[] = {{-30, 150}, {420, 150}, {200, -15}, {200, 330}, {2, 2}, {399, 299}};
+TEST(LabelLayout, ALabelWhoseAnchorIsOffTheScreenIsLeftOut) {
+    auto at = LabelLayout::Place({At({-30, 150}, 1), At({420, 150}, 2), At({200, -15}, 3), At({200, 330}, 4)}, Screen);
+    for (const auto& a : at) EXPECT_FALSE(a);
+}
+
+TEST(LabelLayout, ALabelAtTheScreensEdgeIsMovedInside) {
+    const glm::vec2 anchors[] = {{3, 150}, {397, 150}, {200, 2}, {200, 298}, {2, 2}, {399, 299}};
     std::vector<LabelBox> labels;
     for (int i = 0; i < 6; ++i) labels.push_back(At(anchors[i], 10.0f + i));
     auto at = LabelLayout::Place(labels, Screen);
