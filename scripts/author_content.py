@@ -133,7 +133,6 @@ ARROW = material("Arrow", [1.0, 0.85, 0.2, 1])
 # The station glow's cyan: the car is taking what the station holds, and green would vanish on the grass.
 CHARGE_RING = material("ChargeRing", [0.25, 0.85, 1.0, 1])
 # --- shapes ----------------------------------------------------------------------------------
-DISC = primitive("Disc", "Cylinder")
 BOX = primitive("Box", "Box")
 PLANE = primitive("Plane", "Plane")
 SPHERE = primitive("Sphere", "Sphere")

@@ -188,7 +188,6 @@ WINDMILLS = [
     (3.6, (1.00, 0.45, 0.18), (0.98, 0.94, 0.88), 1.21),
     (4.0, (0.62, 0.35, 1.00), (1.00, 0.80, 0.25), 1.30),
 ]
-NACELLE_FRONT = -0.5  # the nacelle's front face, z; the rotor's hub sits just before it
 STONE = (0.45, 0.45, 0.5)
 
 

@@ -165,8 +165,10 @@ public:
     void AddNode(int index, const glm::mat4& parent, int depth) {
         if (index < 0 || index >= static_cast<int>(_model.nodes.size()))
             throw ModelFault{"/nodes", fmt::format("node {} does not exist", index)};
-        // glTF forbids cycles; a file that has one must not hang us.
+        // glTF forbids cycles and shared children; a file that has them must not hang us.
         if (depth > 64) throw ModelFault{fmt::format("/nodes/{}/children", index), "nodes nest deeper than 64"};
+        if (++_visits > kMaxVisits)
+            throw ModelFault{fmt::format("/nodes/{}/children", index), "places nodes more than 100000 times"};
         const tinygltf::Node& node = _model.nodes[static_cast<std::size_t>(index)];
         glm::mat4 world = parent * NodeMatrix(node);
         if (node.mesh >= 0) {
@@ -258,8 +260,10 @@ private:
         }
     }
 
+    static constexpr int kMaxVisits = 100000;
     const tinygltf::Model& _model;
     MeshGeometry _geometry;
+    int _visits = 0;
 };
 
 }  // namespace

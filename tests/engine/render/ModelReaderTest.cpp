@@ -155,6 +155,13 @@ TEST(ModelReader, RefusesBrokenFilesNamingTheFieldAtFault) {
          "/meshes/0/primitives/0/material", "names no material"},
         {"a node cycle", [](GlbFixture& g) { g.document["nodes"][0]["children"] = {0}; }, "/nodes/0/children",
          "deeper than 64"},
+        {"children shared down a long chain",
+         [](GlbFixture& g) {
+             // Node i has node i + 1 twice: 2^40 placements if nothing stopped it.
+             for (int i = 1; i <= 40; ++i) g.document["nodes"].push_back(json::object());
+             for (int i = 0; i < 40; ++i) g.document["nodes"][i]["children"] = {i + 1, i + 1};
+         },
+         "", "more than 100000 times"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +170,9 @@ TEST(ModelReader, RefusesBrokenFilesNamingTheFieldAtFault) {
         auto issues = ReadIssues(glb.Bytes());
         ASSERT_EQ(issues.size(), 1u);
         EXPECT_EQ(issues[0].file, "models/Broken.glb");
-        EXPECT_EQ(issues[0].pointer, c.pointer);
+        if (*c.pointer) {
+            EXPECT_EQ(issues[0].pointer, c.pointer);
+        }
         EXPECT_NE(issues[0].message.find(c.message), std::string::npos) << issues[0].message;
     }
 }
