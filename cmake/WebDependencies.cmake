@@ -10,6 +10,11 @@ foreach(folder glm nlohmann fmt stb)
   endif()
   file(CREATE_LINK /usr/include/${folder} ${WC_WEB_INCLUDE}/${folder} SYMBOLIC)
 endforeach()
+# The glTF reader is one header.
+if(NOT EXISTS /usr/include/tiny_gltf.h)
+  message(FATAL_ERROR "web build: /usr/include/tiny_gltf.h is missing (scripts/setup installs it)")
+endif()
+file(CREATE_LINK /usr/include/tiny_gltf.h ${WC_WEB_INCLUDE}/tiny_gltf.h SYMBOLIC)
 
 add_library(wc_web_headers INTERFACE)
 target_include_directories(wc_web_headers SYSTEM INTERFACE ${WC_WEB_INCLUDE} ${WC_WEB_INCLUDE}/stb)

@@ -122,10 +122,6 @@ def on(parameter, mode="If", threshold=None):
 
 
 # --- materials -------------------------------------------------------------------------------
-GRASS = material("Grass", [0.32, 0.56, 0.3, 1])
-BOARD = material("Board", [0.7, 0.6, 0.45, 1])
-PAD = material("Pad", [0.52, 0.43, 0.32, 1])
-ROAD = material("Road", [0.26, 0.27, 0.31, 1])
 STRIPE = material("Stripe", [0.95, 0.95, 0.9, 1])
 FREE = material("Free", [0.3, 0.9, 0.4, 1])
 BLOCKED = material("Blocked", [0.95, 0.3, 0.28, 1])
@@ -134,39 +130,30 @@ MERGE = material("Merge", [1.0, 0.6, 0.1, 1])
 WINDMILL_BASE = material("WindmillBase", [0.55, 0.56, 0.62, 1])
 STATION_BODY = material("StationBody", [0.35, 0.38, 0.45, 1], shader="StationFill",
                         floats={"_VerticalFogThreshold": 0}, colors={"_FillColor": [0.25, 0.85, 1.0, 1]})
-STATION_ROOF = material("StationRoof", [0.98, 0.76, 0.2, 1])
-LOCK = material("Lock", [0.5, 0.5, 0.55, 1])
 ARROW = material("Arrow", [1.0, 0.85, 0.2, 1])
 # The station glow's cyan: the car is taking what the station holds, and green would vanish on the grass.
 CHARGE_RING = material("ChargeRing", [0.25, 0.85, 1.0, 1])
-SKY_DAY = material("SkyDay", [1, 1, 1, 1], shader="Skybox",
-                   colors={"_TopColor": [0.3, 0.52, 0.85, 1], "_HorizonColor": [0.8, 0.88, 0.95, 1],
-                           "_BottomColor": [0.8, 0.88, 0.95, 1]})
-SKY_DUSK = material("SkyDusk", [1, 1, 1, 1], shader="Skybox",
-                    colors={"_TopColor": [0.28, 0.25, 0.55, 1], "_HorizonColor": [0.98, 0.62, 0.42, 1],
-                            "_BottomColor": [0.9, 0.6, 0.5, 1]})
-
 # --- shapes ----------------------------------------------------------------------------------
-DISC = primitive("Disc", "Cylinder")
 BOX = primitive("Box", "Box")
 PLANE = primitive("Plane", "Plane")
 SPHERE = primitive("Sphere", "Sphere")
 CONE = primitive("Cone", "Cone")
-STATION = mesh("Station", [part("Box", (0, 1.1, 0), (1.4, 2.2, 1.0)),
-                           part("Box", (0, 2.3, 0), (1.7, 0.2, 1.3), slot=1),
-                           part("Box", (-0.8, 0.9, 0), (0.2, 0.3, 0.3), slot=1)])
 
-# One look per windmill level: taller, more blades and a new colour each time.
-WINDMILL_LOOKS = [
-    # height, colour, blades, blade length
-    # Level 1 is a pale grey-blue, not white: in full sun white clips flat and loses its shape.
-    (2.0, [0.8, 0.83, 0.9, 1], 2, 0.9),
-    (2.4, [0.45, 0.75, 1.0, 1], 3, 1.0),
-    (2.8, [0.45, 0.9, 0.5, 1], 3, 1.15),
-    (3.2, [1.0, 0.85, 0.3, 1], 4, 1.25),
-    (3.6, [1.0, 0.55, 0.25, 1], 5, 1.35),
-    (4.0, [0.75, 0.45, 1.0, 1], 6, 1.5),
-]
+
+# --- models ----------------------------------------------------------------------------------
+# The .glb files are made by scripts/author_models.py (Blender); their colours are baked in,
+# so a white material shows them as authored and a tinted one recolours a slot.
+def model(name):
+    return f"models/{name}.glb"
+
+
+BAKED = material("Baked", [1, 1, 1, 1])
+
+# One look per windmill level (models/WindmillTower{n}, WindmillRotor{n}): taller, a bigger
+# rotor, a new colour and one more detail each level. The heights match the towers.
+WINDMILL_LOOKS = [2.0, 2.4, 2.8, 3.2, 3.6, 4.0]
+# The nacelle's front face is at z = -0.5; the rotor's hub sits just before it.
+ROTOR_Z = -0.6
 MAX_LEVEL = len(WINDMILL_LOOKS)
 # A merge multiplies a windmill's speed by this on every level (the LEVELS table's speed
 # x/level): above 2, so a merged windmill charges more than the two it replaces.
@@ -263,27 +250,15 @@ def success_confetti():
 
 
 def windmill_level(index):
-    height, colour, blades, length = WINDMILL_LOOKS[index]
+    height = WINDMILL_LOOKS[index]
     level = index + 1
-    paint = material(f"Windmill{level}", colour)
-    tower = mesh(f"WindmillTower{level}", [
-        part("Cylinder", (0, height / 2, 0), (0.34 + 0.04 * index, height, 0.34 + 0.04 * index)),
-        part("Box", (0, height + 0.15, -0.1), (0.5, 0.45, 0.9), (0.9, 0.9, 0.92, 1)),
-    ])
-    # A rotor spins about its own X axis (the windmill turns it about that axis at Init to
-    # set where the spin starts): the blades lie in its YZ plane, and the Rotor object is
-    # turned so that X points along the wind, the windmill's Z (docs/content.md).
-    rotor_parts = [part("Sphere", (0, 0, 0), (0.32, 0.32, 0.32), (0.95, 0.3, 0.25, 1))]
-    for b in range(blades):
-        angle = 360.0 / blades * b
-        rad = math.radians(angle)
-        rotor_parts.append(part("Box", (0, round(math.cos(rad) * length / 2, 4), round(math.sin(rad) * length / 2, 4)),
-                                (0.05, length, 0.22), euler=(angle, 0, 0)))
-    rotor = mesh(f"WindmillRotor{level}", rotor_parts)
     blade_rate = round((90 + 20 * index) * (BLADE_X / MERGE_X) ** index, 2)
-    return obj(f"L{level}", active=False, components=render(tower, paint), children=[
-        obj("Rotor", position=(0, height + 0.15, -0.62), rotation=(0, 90, 0),
-            components=render(rotor, paint) + [{"$type": "Rotator", "rotationRate": [blade_rate, 0, 0]}]),
+    # The rotor model spins about its own X axis; turned a quarter about Y, that axis points
+    # at the camera, and the random turn about X at start only sets where the spin starts.
+    return obj(f"L{level}", active=False, components=render(model(f"WindmillTower{level}"), BAKED), children=[
+        obj("Rotor", position=(0, height + 0.15, ROTOR_Z), rotation=(0, 90, 0),
+            components=render(model(f"WindmillRotor{level}"), BAKED) +
+            [{"$type": "Rotator", "rotationRate": [blade_rate, 0, 0]}]),
     ])
 
 
@@ -313,7 +288,8 @@ def windmill_template():
          "_windmillPropellerRotations": [f"Windmill/Visual/L{i + 1}/Rotor:Rotator" for i in range(MAX_LEVEL)],
          "_gainTextParent": "Windmill/GainParent:Transform", "_windmillAnimator": "Windmill:Animator"},
     ], children=[
-        obj("Base", position=(0, 0.05, 0), scale=(1.5, 0.1, 1.5), components=render(DISC, WINDMILL_BASE)),
+        # Just above the pad (its top is at 0.13), so the drag colours show.
+        obj("Base", position=(0, 0.1, 0), components=render(model("BaseRing"), WINDMILL_BASE)),
         obj("Visual", children=levels),
         obj("Label", position=(0, 0.6, -1.1), components=[
             {"$type": "TextLabel", "text": "1", "size": 0.55, "color": [1, 1, 1, 1], "alignment": "Center"},
@@ -346,7 +322,7 @@ def station_controller():
     ], [], default="Locked")
 
 
-def station(index, z, anim):
+def station(index, z, anim, world):
     path = f"Level/Chargers/Charger{index}"
     return obj(f"Charger{index}", position=(STATION_X, 0, z), components=[
         {"$type": "Rigidbody"},
@@ -355,13 +331,14 @@ def station(index, z, anim):
          "_chargedAmountText": f"{path}/Label:TextLabel", "_carTrigger": f"{path}/ParkingZone:BoxCollider",
          "_carExitingCollider": f"{path}/Exit:BoxCollider", "_animator": f"{path}:Animator"},
     ], children=[
-        obj("Body", rotation=(0, 90, 0), components=render(STATION, STATION_BODY, STATION_ROOF)),
-        obj("Label", position=(0, 3.1, 0), components=[
+        # The screen is the body that fills; the post, cable and canopy stand around it.
+        obj("Body", components=render(model("StationScreen"), world["screen"])),
+        obj("Post", components=render(model("StationPost"), BAKED)),
+        obj("Label", position=(0, 3.3, 0), components=[
             {"$type": "TextLabel", "text": "0%", "size": 0.7, "color": [1, 1, 1, 1], "alignment": "Center"},
             {"$type": "BillboardFacingY"}]),
-        obj("Lock", position=(0, 1.2, -0.8), scale=(0.7, 0.8, 0.3), components=render(BOX, LOCK)),
-        obj("NextMarker", position=(0, 4.0, 0), rotation=(180, 0, 0), scale=(0.6, 0.7, 0.6),
-            components=render(CONE, ARROW)),
+        obj("Lock", position=(0, 1.1, -0.45), components=render(model("Padlock"), BAKED)),
+        obj("NextMarker", position=(0, 4.1, 0), components=render(model("Arrow"), ARROW)),
         obj("ParkingZone", position=(ROAD_X - STATION_X, 0.5, 0), active=False,
             components=[{"$type": "BoxCollider", "isTrigger": True, "size": [1.5, 1, 0.6]}]),
         obj("Exit", position=(ROAD_X - STATION_X, 0.5, 1.8),
@@ -370,8 +347,12 @@ def station(index, z, anim):
 
 
 def car_controller():
-    drive = clip("CarDrive", 1, [curve("", "ComponentValue", [(0, 6), (1, 6)], name="CarSpeed", component="Car")],
-                 loop=True)
+    # The wheels roll while the car drives (6 units a second on wheels of radius 0.25 is
+    # about four turns; two a second reads as rolling without strobing) and stop when it parks.
+    roll = [(0, [0, 0, 0]), (0.25, [180, 0, 0]), (0.5, [360, 0, 0])]
+    drive = clip("CarDrive", 0.5, [curve("", "ComponentValue", [(0, 6), (0.5, 6)], name="CarSpeed", component="Car"),
+                                   curve("Wheels/Front", "LocalEulerAngles", roll),
+                                   curve("Wheels/Back", "LocalEulerAngles", roll)], loop=True)
     park = clip("CarPark", 0.4, [curve("", "ComponentValue", [(0, 3), (0.4, 0)], name="CarSpeed", component="Car")])
     leave = clip("CarLeave", 0.6, [curve("", "ComponentValue", [(0, 0), (0.6, 6)], name="CarSpeed", component="Car")])
     return controller("Car", [{"name": "CarGoing", "type": "Bool"}, trigger("ParkStart"), trigger("ParkStop")], [
@@ -387,21 +368,9 @@ def car_controller():
 
 CAR_PAINTS = [material(f"CarPaint{i}", c) for i, c in enumerate(
     [[0.92, 0.26, 0.25, 1], [0.25, 0.5, 0.95, 1], [0.98, 0.8, 0.2, 1], [0.3, 0.8, 0.45, 1]])]
-CAR_TRIM = material("CarTrim", [0.9, 0.92, 0.95, 1])
-CAR_BODIES = [
-    mesh("CarHatch", [part("Box", (0, 0.45, 0), (1.0, 0.45, 2.0)),
-                      part("Box", (0, 0.85, -0.15), (0.9, 0.4, 1.1), (0.75, 0.85, 0.95, 1), 1)]
-         + [part("Cylinder", (x, 0.25, z), (0.5, 0.2, 0.5), (0.12, 0.12, 0.14, 1), 1, (0, 0, 90))
-            for x in (-0.5, 0.5) for z in (-0.65, 0.65)]),
-    mesh("CarVan", [part("Box", (0, 0.7, 0), (1.1, 0.9, 2.2)),
-                    part("Box", (0, 0.9, 0.9), (1.0, 0.4, 0.1), (0.75, 0.85, 0.95, 1), 1)]
-         + [part("Cylinder", (x, 0.25, z), (0.5, 0.2, 0.5), (0.12, 0.12, 0.14, 1), 1, (0, 0, 90))
-            for x in (-0.55, 0.55) for z in (-0.7, 0.7)]),
-    mesh("CarSport", [part("Box", (0, 0.35, 0), (1.1, 0.3, 2.3)),
-                      part("Box", (0, 0.62, -0.2), (0.85, 0.28, 0.9), (0.75, 0.85, 0.95, 1), 1)]
-         + [part("Cylinder", (x, 0.22, z), (0.45, 0.2, 0.45), (0.12, 0.12, 0.14, 1), 1, (0, 0, 90))
-            for x in (-0.55, 0.55) for z in (-0.75, 0.75)]),
-]
+# Body styles (slot 0 takes the paint, slot 1 keeps the baked glass, lamps and bumpers).
+CAR_BODIES = [model(n) for n in ("CarHatch", "CarVan", "CarSport", "CarPickup")]
+CAR_AXLE_Z = 0.72
 
 
 def car(index, z, bodies, anim):
@@ -426,9 +395,13 @@ def car(index, z, bodies, anim):
         ], children=[
             obj("Bodies", children=[
                 obj(f"Body{b}", active=False,
-                    components=render(CAR_BODIES[b % len(CAR_BODIES)], CAR_PAINTS[(index + b) % len(CAR_PAINTS)],
-                                      CAR_TRIM))
+                    components=render(CAR_BODIES[(index + b) % len(CAR_BODIES)],
+                                      CAR_PAINTS[(index + b) % len(CAR_PAINTS)], BAKED))
                 for b in range(bodies)]),
+            # One pair of axles for every body: the driving clip turns them by their path.
+            obj("Wheels", children=[obj(n, position=(0, 0.25, z * CAR_AXLE_Z), scale=(1.1, 1, 1),
+                                        components=render(model("CarAxle"), BAKED))
+                                    for n, z in (("Front", 1), ("Back", -1))]),
             obj("ChargeView", active=False, children=[
                 obj("Ring", position=(0, 0.05, 0), scale=(3, 1, 3), components=[
                     {"$type": "ParticleSystem", "main": {"loop": True, "playOnAwake": True}, "emissionRate": 0},
@@ -441,6 +414,195 @@ def car(index, z, bodies, anim):
     ])
 
 
+def settings(kind, name, **fields):
+    put(f"settings/{name}.json", {"$type": kind, **fields})
+    return f"settings/{name}.json"
+
+
+# --- worlds ----------------------------------------------------------------------------------
+# Each level is a place of its own: ground, board, sky, fog, light and props. The levels
+# after the first five come back to them (LEVEL_WORLDS).
+def prop(kind, position, scale=1.0, turn=0.0, materials=None):
+    s = scale if isinstance(scale, (list, tuple)) else (scale, scale, scale)
+    return {"kind": kind, "position": position, "scale": list(s), "turn": turn, "materials": materials}
+
+
+def scatter(seed, count, areas, kinds):
+    """`count` props of `kinds` at places drawn from `areas` (x0, x1, z0, z1), the same every run."""
+    state = seed * 7919 + 17
+    out = []
+
+    def draw():
+        nonlocal state
+        state = (state * 1103515245 + 12345) % 2 ** 31
+        return state / 2 ** 31
+    for i in range(count):
+        x0, x1, z0, z1 = areas[i % len(areas)]
+        kind = kinds[i % len(kinds)]
+        out.append(prop(kind[0], (round(x0 + (x1 - x0) * draw(), 2), 0, round(z0 + (z1 - z0) * draw(), 2)),
+                        round(kind[1] * (0.8 + 0.5 * draw()), 2), round(360 * draw(), 1), kind[2]))
+    return out
+
+
+# Where props may stand: left of the board, behind it, right of the stations; never on the
+# board, the road or the stations, and clear of the camera's near view.
+SIDES = [(-34, -10, -8, 30), (-9, 4, 9, 40), (13, 36, -8, 34), (10, 14, 12, 40)]
+
+
+def horizon_hills(seed, colour_material, count=9):
+    hills = []
+    for i in range(count):
+        x = -120 + 240 * i / (count - 1) + ((seed * 31 + i * 17) % 13) - 6
+        z = 105 + ((seed * 13 + i * 29) % 30)
+        hills.append(prop("Hill", (round(x, 1), -0.5, z), (26 + (i * 7) % 14, 5 + (i * 5) % 6, 14), 0, [colour_material]))
+    return hills
+
+
+def clouds(seed, colour_material, count=6):
+    return [prop("Cloud", (-90 + 180 * i / (count - 1) + (seed * 11 + i * 23) % 20, 20 + (i * 7 + seed) % 9,
+                           125 + (i * 37 + seed * 5) % 40), 2.5 + (i % 3) * 0.6, 0, [colour_material])
+            for i in range(count)]
+
+
+def world(name, ground, board, rim, pad, road, sky, light, sun, props, screen=None, sea=None):
+    """One world's materials, lighting and props. `sky`: top, horizon, bottom colours."""
+    top, horizon, bottom = sky
+    skybox = material(f"Sky{name}", [1, 1, 1, 1], shader="Skybox",
+                      colors={"_TopColor": top, "_HorizonColor": horizon, "_BottomColor": bottom})
+    lighting = settings("LightingSettings", light.pop("file"), SkyboxMaterial=skybox, **light)
+    return {"name": name, "ground": material(f"Ground{name}", ground), "board": material(f"Board{name}", board),
+            "rim": material(f"Rim{name}", rim), "pad": material(f"Pad{name}", pad), "road": material(f"Road{name}", road),
+            "screen": screen or STATION_BODY, "light": lighting, "sun": sun, "props": props,
+            "sea": material(f"Sea{name}", sea) if sea else None}
+
+
+def paint(name, colour, emission=None):
+    return material(name, colour, colors={"_EmissionColor": emission} if emission else None)
+
+
+WORLDS = {}
+
+
+def make_worlds():
+    trunk = paint("Trunk", [0.45, 0.3, 0.18, 1])
+    white = paint("Snow", [0.93, 0.96, 1.0, 1])
+    cloud = paint("CloudWhite", [1, 1, 1, 1], emission=[0.25, 0.25, 0.27, 1])
+    rock = paint("RockGrey", [0.55, 0.55, 0.58, 1])
+
+    # Green farmland by day: round trees, hedges, a red barn, fences, rolling hills.
+    leaf = paint("LeafGreen", [0.3, 0.62, 0.24, 1])
+    hedge = paint("HedgeGreen", [0.26, 0.52, 0.22, 1])
+    wood = paint("FenceWood", [0.72, 0.56, 0.38, 1])
+    barn_red, barn_roof = paint("BarnRed", [0.78, 0.2, 0.16, 1]), paint("BarnRoof", [0.42, 0.42, 0.46, 1])
+    farm_props = (scatter(1, 26, SIDES, [("RoundTree", 1.3, [leaf, trunk]), ("Bush", 1.2, [hedge]),
+                                         ("RoundTree", 1.6, [leaf, trunk]), ("Rock", 0.8, [rock])])
+                  + [prop("Barn", (-16, 0, 16), 1.6, 25, [barn_red, barn_roof]),
+                     prop("Barn", (22, 0, 24), 1.4, -30, [barn_red, barn_roof])]
+                  + [prop("Fence", (-14 + 4.2 * k, 0, 9.5), 1, 0, [wood]) for k in range(3)]
+                  + [prop("Fence", (16 + 4.2 * k, 0, 11), 1, 0, [wood]) for k in range(4)]
+                  + horizon_hills(1, paint("HillGreen", [0.34, 0.56, 0.3, 1])) + clouds(1, cloud))
+    WORLDS["Farm"] = world(
+        "Farm", [0.36, 0.6, 0.3, 1], [0.74, 0.6, 0.42, 1], [0.5, 0.35, 0.22, 1], [0.58, 0.47, 0.34, 1],
+        [0.3, 0.3, 0.34, 1], ([0.22, 0.48, 0.9, 1], [0.75, 0.87, 0.98, 1], [0.75, 0.87, 0.98, 1]),
+        dict(file="LightMorning", LightingSource="Trilight", SkyColor=[0.62, 0.7, 0.82, 1],
+             EquatorColor=[0.5, 0.52, 0.5, 1], GroundColor=[0.32, 0.3, 0.25, 1], Fog=True,
+             FogColor=[0.75, 0.87, 0.98, 1], Mode="Linear", Start=70, End=200),
+        ([1.0, 0.96, 0.88, 1], 1.05, (40, -35, 0)), farm_props)
+
+    # A sunny coast: sand, the sea behind the board, palms and pale rocks, islands far out.
+    palm, palm_trunk = paint("PalmLeaf", [0.22, 0.66, 0.28, 1]), paint("PalmTrunk", [0.66, 0.5, 0.32, 1])
+    sand_rock = paint("RockSand", [0.8, 0.74, 0.62, 1])
+    coast_props = (scatter(2, 22, [(-34, -10, -8, 18), (-9, 4, 9, 17), (13, 36, -8, 18)],
+                           [("PalmTree", 1.3, [palm, palm_trunk]), ("Rock", 0.9, [sand_rock]),
+                            ("PalmTree", 1.6, [palm, palm_trunk]), ("Bush", 0.9, [palm])])
+                   + horizon_hills(2, paint("IslandGreen", [0.3, 0.55, 0.35, 1]), count=5) + clouds(2, cloud))
+    WORLDS["Coast"] = world(
+        "Coast", [0.84, 0.7, 0.46, 1], [0.78, 0.62, 0.42, 1], [0.9, 0.93, 0.97, 1], [0.62, 0.5, 0.36, 1],
+        [0.42, 0.42, 0.46, 1], ([0.08, 0.42, 0.95, 1], [0.68, 0.9, 1.0, 1], [0.68, 0.9, 1.0, 1]),
+        dict(file="LightNoon", LightingSource="Flat", AmbientColor=[0.4, 0.43, 0.48, 1], Fog=True,
+             FogColor=[0.68, 0.9, 1.0, 1], Mode="Linear", Start=80, End=230),
+        ([1.0, 0.98, 0.92, 1], 0.9, (58, -20, 0)), coast_props, sea=[0.06, 0.4, 0.68, 1])
+
+    # Autumn hills at dusk: ochre ground, orange and red trees, a low warm sun, a pink sky.
+    orange, red, pine = paint("LeafOrange", [0.95, 0.48, 0.12, 1]), paint("LeafRed", [0.78, 0.2, 0.1, 1]), \
+        paint("PineDark", [0.18, 0.34, 0.22, 1])
+    autumn_props = (scatter(3, 28, SIDES, [("RoundTree", 1.4, [orange, trunk]), ("RoundTree", 1.3, [red, trunk]),
+                                           ("PineTree", 1.8, [pine, trunk]), ("Bush", 1.0, [orange]),
+                                           ("Rock", 0.8, [rock])])
+                    + [prop("Fence", (-14 + 4.2 * k, 0, 10), 1, 0, [paint("FenceDark", [0.45, 0.32, 0.22, 1])])
+                       for k in range(3)]
+                    + horizon_hills(3, paint("HillRust", [0.55, 0.33, 0.18, 1]))
+                    + clouds(3, paint("CloudPink", [1.0, 0.72, 0.62, 1], emission=[0.35, 0.18, 0.15, 1])))
+    WORLDS["Autumn"] = world(
+        "Autumn", [0.58, 0.44, 0.2, 1], [0.62, 0.46, 0.32, 1], [0.36, 0.24, 0.17, 1], [0.48, 0.36, 0.26, 1],
+        [0.26, 0.24, 0.27, 1], ([0.22, 0.16, 0.42, 1], [1.0, 0.55, 0.3, 1], [0.85, 0.48, 0.36, 1]),
+        dict(file="LightDusk", LightingSource="Trilight", SkyColor=[0.5, 0.38, 0.58, 1],
+             EquatorColor=[0.72, 0.46, 0.34, 1], GroundColor=[0.26, 0.18, 0.15, 1], Fog=True,
+             FogColor=[0.95, 0.55, 0.36, 1], Mode="Linear", Start=45, End=170),
+        ([1.0, 0.62, 0.36, 1], 1.0, (22, -60, 0)), autumn_props)
+
+    # A snowy plain: white ground, snow-capped pines, grey rocks, a cold pale haze.
+    snow_pine = paint("PineSnow", [0.8, 0.88, 0.9, 1])
+    snow_props = (scatter(4, 28, SIDES, [("PineTree", 1.7, [snow_pine, trunk]), ("PineTree", 2.0, [pine, trunk]),
+                                         ("Rock", 0.9, [paint("RockBlue", [0.5, 0.55, 0.62, 1])]),
+                                         ("Bush", 0.9, [white])])
+                  + horizon_hills(4, white) + clouds(4, paint("CloudGrey", [0.85, 0.88, 0.92, 1])))
+    WORLDS["Snow"] = world(
+        "Snow", [0.8, 0.85, 0.92, 1], [0.42, 0.48, 0.58, 1], [0.86, 0.9, 0.96, 1], [0.36, 0.41, 0.5, 1],
+        [0.34, 0.37, 0.44, 1], ([0.42, 0.58, 0.8, 1], [0.86, 0.91, 0.97, 1], [0.86, 0.91, 0.97, 1]),
+        dict(file="LightHaze", LightingSource="Trilight", SkyColor=[0.55, 0.62, 0.76, 1],
+             EquatorColor=[0.48, 0.53, 0.62, 1], GroundColor=[0.42, 0.44, 0.5, 1], Fog=True,
+             FogColor=[0.86, 0.91, 0.97, 1], Mode="Exponential", Density=0.009),
+        ([0.9, 0.94, 1.0, 1], 0.7, (32, -30, 0)), snow_props)
+
+    # The city's edge at night: dark ground, blocks with lit windows, street lamps, the
+    # stations' screens glowing.
+    walls = paint("WallNight", [0.3, 0.32, 0.42, 1])
+    windows = paint("WindowLit", [1.0, 0.85, 0.5, 1], emission=[1.1, 0.85, 0.45, 1])
+    lamp_pole, lamp = paint("LampPole", [0.32, 0.32, 0.38, 1]), paint("LampLit", [1, 0.92, 0.7, 1],
+                                                                     emission=[1.4, 1.2, 0.8, 1])
+    city = []
+    for k in range(9):
+        kind = "BuildingTall" if k % 3 == 1 else "BuildingLow"
+        # Low enough that the sky shows over the blocks from the gameplay camera.
+        city.append(prop(kind, (-34 + 8 * k, 0, 34 + (k % 2) * 6), 0.9 + (k % 2) * 0.15, 0, [walls, windows]))
+    for k in range(5):
+        city.append(prop("BuildingTall" if k % 2 else "BuildingLow", (-30, 0, -2 + 7 * k), 1.3, 90, [walls, windows]))
+        city.append(prop("BuildingLow" if k % 2 else "BuildingTall", (28, 0, -4 + 7 * k), 1.3, -90, [walls, windows]))
+    city += [prop("StreetLamp", (ROAD_X + 2.2, 0, z), 1, 180, [lamp_pole, lamp]) for z in (-22, -13, 13, 22, 31)]
+    city += [prop("StreetLamp", (ROAD_X - 2.2, 0, z), 1, 0, [lamp_pole, lamp]) for z in (13, 22, 31)]
+    city += scatter(5, 10, [(-24, -10, -8, 14), (13, 24, -8, 14)], [("Bush", 1.0, [paint("HedgeNight", [0.14, 0.26, 0.2, 1])])])
+    city += [prop("BuildingTall", (-110 + 24 * k, 0, 120 + (k * 17) % 25), 2.5 + (k % 3) * 0.6, 0, [walls, windows])
+             for k in range(10)]
+    night_screen = material("StationBodyNight", [0.35, 0.38, 0.45, 1], shader="StationFill",
+                            floats={"_VerticalFogThreshold": 0},
+                            colors={"_FillColor": [0.3, 0.95, 1.0, 1], "_EmissionColor": [0.1, 0.35, 0.45, 1]})
+    WORLDS["Night"] = world(
+        "Night", [0.17, 0.19, 0.25, 1], [0.33, 0.34, 0.42, 1], [0.2, 0.7, 0.9, 1], [0.24, 0.25, 0.32, 1],
+        [0.11, 0.11, 0.14, 1], ([0.02, 0.03, 0.1, 1], [0.16, 0.15, 0.36, 1], [0.1, 0.1, 0.22, 1]),
+        dict(file="LightNight", LightingSource="Flat", AmbientColor=[0.26, 0.28, 0.42, 1], Fog=True,
+             FogColor=[0.1, 0.1, 0.24, 1], Mode="Linear", Start=50, End=190),
+        ([0.62, 0.72, 1.0, 1], 0.6, (50, -25, 0)), city, screen=night_screen)
+
+
+def world_objects(w):
+    """The ground, the sun and the props of a world, as the children of a level template."""
+    objects = [obj("Grass", scale=(400, 1, 400), components=render(PLANE, w["ground"])),
+               # The level's own sun: brighter than the scene's fallback, so it is the one that lights.
+               obj("Sun", rotation=w["sun"][2], components=[{"$type": "Light", "color": w["sun"][0],
+                                                             "intensity": w["sun"][1]}])]
+    if w["sea"]:
+        objects.append(obj("Sea", position=(0, 0.03, 130), scale=(400, 1, 220), components=render(PLANE, w["sea"])))
+    props = []
+    for i, p in enumerate(w["props"]):
+        props.append(obj(f"{p['kind']}{i}", position=p["position"], rotation=(0, p["turn"], 0), scale=p["scale"],
+                         components=render(model(p["kind"]), *(p["materials"] or [BAKED]))))
+    objects.append(obj("Props", children=props))
+    return objects
+
+
+make_worlds()
+
 # --- level boards ----------------------------------------------------------------------------
 def pulse_tween():
     put("tweens/Pulse.json", {"$type": "DOScaler", "Duration": 0.5, "Ease": "InOutSine", "LoopCount": -1,
@@ -449,7 +611,7 @@ def pulse_tween():
     return "tweens/Pulse.json"
 
 
-def level_template(name, columns, rows, stations, cars):
+def level_template(name, columns, rows, stations, cars, w):
     spacing = 3.0
     points, refs = [], []
     for r in range(rows):
@@ -460,13 +622,11 @@ def level_template(name, columns, rows, stations, cars):
             points.append(obj(f"Point{i}", tag="WindmillPoint", layer=POINT_LAYER, position=(x, 0, z), components=[
                 {"$type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.2, 1, 1.2]},
                 {"$type": "WindmillPoint", "Id": i, "Collider": f"Level/Points/Point{i}:BoxCollider"},
-            ], children=[obj("Pad", position=(0, 0.03, 0), scale=(2.2, 0.06, 2.2), components=render(DISC, PAD))]))
+            ], children=[obj("Pad", position=(0, 0.04, 0), components=render(model("Pad"), w["pad"]))]))
             refs.append(f"Level/Points/Point{i}")
-    board_w = columns * spacing + 1.0
-    board_d = rows * spacing + 1.0
     station_anim = station_controller()
     gap = 4.5
-    chargers = [station(i, (i - (stations - 1) / 2) * gap, station_anim) for i in range(stations)]
+    chargers = [station(i, (i - (stations - 1) / 2) * gap, station_anim, w) for i in range(stations)]
     car_anim = car_controller()
     car_list = [car(i, -14 - 5 * i, 2 + i % 3, car_anim) for i in range(cars)]
     # Road and grass run on well past the 16:9 view: a portrait window's wider angle sees
@@ -479,9 +639,10 @@ def level_template(name, columns, rows, stations, cars):
     ], children=[
         obj("Ground", layer=GROUND_LAYER, position=(0, -0.5, 0),
             components=[{"$type": "BoxCollider", "size": [200, 1, 200]}]),
-        obj("Grass", scale=(400, 1, 400), components=render(PLANE, GRASS)),
-        obj("Board", position=(-1.0, 0.0, 0), scale=(board_w, 0.04, board_d), components=render(BOX, BOARD)),
-        obj("Road", position=(ROAD_X, 0.01, 0), scale=(2.6, 0.02, 160), components=render(BOX, ROAD)),
+        *world_objects(w),
+        obj("Board", position=(-1.0, 0.0, 0),
+            components=render(model("BoardSmall" if columns == 3 else "BoardLarge"), w["board"], w["rim"])),
+        obj("Road", position=(ROAD_X, 0.01, 0), scale=(2.6, 0.02, 160), components=render(BOX, w["road"])),
         obj("Stripes", children=stripes),
         obj("Points", children=points),
         obj("Chargers", children=chargers),
@@ -504,33 +665,23 @@ def level_template(name, columns, rows, stations, cars):
 
 
 # --- settings and levels ---------------------------------------------------------------------
-def settings(kind, name, **fields):
-    put(f"settings/{name}.json", {"$type": kind, **fields})
-    return f"settings/{name}.json"
-
-
 windmill_template()
-SMALL = level_template("LevelSmall", 3, 3, 3, 3)
-LARGE = level_template("LevelLarge", 4, 3, 4, 4)
+SMALL, LARGE = (3, 3, 3, 3), (4, 3, 4, 4)
+_templates = {}
+
+
+def world_template(board, world_name):
+    """The level template of a board size in a world (the farm keeps the plain names)."""
+    key = (board, world_name)
+    if key not in _templates:
+        name = ("LevelSmall" if board == SMALL else "LevelLarge") + ("" if world_name == "Farm" else world_name)
+        _templates[key] = level_template(name, *board, WORLDS[world_name])
+    return _templates[key]
+
 
 CARS = settings("CarSettings", "Cars", MoveLimit=18, CarLayerMask={"value": 1 << CAR_LAYER}, RandomDistance=[2.5, 4],
                 CarResetLocalZ=0, CarEnterDuration=0.4, CarChargeDuration=1.5, CarExitDuration=0.6,
                 CarMoneyGainDelay=0.5, CarMoneyFormat="+{0}")
-
-LIGHTS = {
-    "Morning": settings("LightingSettings", "LightMorning", LightingSource="Trilight",
-                        SkyColor=[0.62, 0.7, 0.82, 1], EquatorColor=[0.5, 0.52, 0.5, 1],
-                        GroundColor=[0.32, 0.3, 0.25, 1], SkyboxMaterial=SKY_DAY),
-    "Noon": settings("LightingSettings", "LightNoon", LightingSource="Flat", AmbientColor=[0.5, 0.52, 0.55, 1],
-                     SkyboxMaterial=SKY_DAY, Fog=True, FogColor=[0.8, 0.88, 0.95, 1], Mode="Linear", Start=30,
-                     End=90),
-    "Haze": settings("LightingSettings", "LightHaze", LightingSource="Skybox", LightingIntensityMultiplier=1.1,
-                     SkyboxMaterial=SKY_DAY, Fog=True, FogColor=[0.78, 0.84, 0.9, 1], Mode="Exponential",
-                     Density=0.012),
-    "Dusk": settings("LightingSettings", "LightDusk", LightingSource="Trilight", SkyColor=[0.55, 0.45, 0.65, 1],
-                     EquatorColor=[0.62, 0.45, 0.4, 1], GroundColor=[0.25, 0.2, 0.22, 1], SkyboxMaterial=SKY_DUSK,
-                     Fog=True, FogColor=[0.9, 0.62, 0.5, 1], Mode="Linear", Start=25, End=80),
-}
 
 # What a level pays while the game is away: a small share of the full stations' live pay
 # (a car a stay at every full station, far more than the cars bring in play), for an hour at
@@ -553,28 +704,28 @@ def top_windmill(level_name):
 
 
 # name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
-# income cost, income cost x, charge income, income x, lighting
+# income cost, income cost x, charge income, income x, world (its place, sky and light: WORLDS)
 LEVELS = [
-    ("Level1", SMALL, 40, 1700, 6, [1.13, 1.18], 1.0, MERGE_X, [8, 60, 140], 21, [1.3, 1.4], 6, 1.4, "Morning"),
-    ("Level2", SMALL, 50, 1800, 20, [1.08, 1.12], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 15, 1.4, "Noon"),
+    ("Level1", SMALL, 40, 1700, 6, [1.13, 1.18], 1.0, MERGE_X, [8, 60, 140], 21, [1.3, 1.4], 6, 1.4, "Farm"),
+    ("Level2", SMALL, 50, 1800, 20, [1.08, 1.12], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 15, 1.4, "Coast"),
     ("Level3", LARGE, 100, 2000, 40, [1.08, 1.12], 1.4, MERGE_X, [42, 360, 640, 860], 120, [1.3, 1.4], 30, 1.4,
-     "Haze"),
+     "Autumn"),
     ("Level4", LARGE, 195, 7500, 80, [1.08, 1.12], 1.6, MERGE_X, [50, 480, 820, 1200], 200, [1.3, 1.4], 66, 1.4,
-     "Dusk"),
+     "Snow"),
     ("Level5", LARGE, 360, 8000, 150, [1.05, 1.08], 1.8, MERGE_X, [56, 800, 1300, 1800], 400, [1.3, 1.4], 165, 1.4,
-     "Morning"),
+     "Night"),
     ("Level6", LARGE, 720, 10800, 300, [1.05, 1.08], 2.0, MERGE_X, [50, 830, 1330, 1900], 800, [1.3, 1.4], 300, 1.4,
-     "Noon"),
+     "Farm"),
     ("Repeat1", SMALL, 600, 10000, 250, [1.05, 1.08], 2.0, MERGE_X, [50, 1000, 1650], 700, [1.3, 1.4], 250, 1.4,
-     "Haze"),
+     "Coast"),
     ("Repeat2", LARGE, 840, 12000, 350, [1.05, 1.08], 2.2, MERGE_X, [64, 1070, 1720, 2550], 900, [1.3, 1.4], 325, 1.4,
-     "Dusk"),
+     "Night"),
     ("Repeat3", LARGE, 1080, 14000, 450, [1.05, 1.08], 2.4, MERGE_X, [68, 1210, 2000, 2980], 1100, [1.3, 1.4], 400, 1.4,
-     "Morning"),
+     "Snow"),
 ]
 
 for (name, template, initial, target, cost, cost_x, speed, speed_x, capacities, income_cost, income_x, income,
-     income_mult, light) in LEVELS:
+     income_mult, world_name) in LEVELS:
     windmill = settings("WindmillSettings", f"{name}Windmill", WindmillTemplate="templates/Windmill.json",
                         MaxLevel=top_windmill(name), InitialPurchaseCost=cost, PurchaseCostMultiplier=cost_x,
                         InitialProductionSpeed=speed, ProductionSpeedMultiplierPerLevel=speed_x,
@@ -585,11 +736,12 @@ for (name, template, initial, target, cost, cost_x, speed, speed_x, capacities, 
     chargers = settings("ChargerSettings", f"{name}Chargers", ChargerCapacities=capacities)
     incomes = settings("IncomeSettings", f"{name}Income", InitialPurchaseCost=income_cost,
                        PurchaseCostMultiplier=income_x, InitialChargeIncome=income, IncomeMultiplier=income_mult)
-    put(f"levels/{name}.json", {"$type": "LevelSettings", "LevelFacade": template, "InitialCurrency": initial,
+    place = WORLDS[world_name]
+    put(f"levels/{name}.json", {"$type": "LevelSettings", "LevelFacade": world_template(template, place["name"]), "InitialCurrency": initial,
                                 "TargetCurrency": target, "BuyTutorialShowDelay": 1.5,
                                 "MergeTutorialShowDuration": 4, "WindmillSettings": windmill,
                                 "ChargerSettings": chargers, "IncomeSettings": incomes, "CarSettings": CARS,
-                                "LightingSettings": LIGHTS[light], **offline_fields(name)})
+                                "LightingSettings": place["light"], **offline_fields(name)})
 
 ALL_LEVELS = [f"levels/{l[0]}.json" for l in LEVELS if l[0].startswith("Level")]
 REPEAT_LEVELS = [f"levels/{l[0]}.json" for l in LEVELS if l[0].startswith("Repeat")]
@@ -940,6 +1092,33 @@ atmosphere = clip("Atmosphere", 4, [curve("Sun", "LocalEulerAngles", [(0, [35, -
 atmosphere_anim = controller("Atmosphere", [{"name": "AtmosphereBlend", "type": "Float"}],
                              [{"name": "Blend", "clip": atmosphere, "timeParameter": "AtmosphereBlend"}], [])
 
+# --- cameras ---------------------------------------------------------------------------------
+# What each camera keeps in view, on any window shape (ScreenFraming): the board of the
+# larger levels with the tops of its back row, the stations with their labels and markers,
+# and the road where the cars come in. A landscape window looks lower, so the horizon and
+# the sky show above the far props; a portrait one looks from higher at a wider angle.
+# Margins keep the top bar, the tip and the buy buttons off the board (fractions of the
+# half-screen: left, right, bottom, top).
+# The markers over the stations and the rotors of the back row may rise into the top margin.
+GAMEPLAY_AREA = ([[x, 0, z] for x in (-7.6, 5.6) for z in (-5.1, 5.1)] + [[x, 4, 3] for x in (-7, 5)]
+                 + [[x, y, z] for x in (8.9, 11.2) for y in (0, 3.6) for z in (-7.8, 7.8)])
+GAMEPLAY_SHAPES = [
+    {"aspect": 0.45, "pitch": 40, "fieldOfView": 82, "margins": [0.1, 0.1, 0.2, 0.3]},
+    {"aspect": 0.5625, "pitch": 38, "fieldOfView": 76, "margins": [0.1, 0.1, 0.22, 0.3]},
+    {"aspect": 0.889, "pitch": 33, "fieldOfView": 68, "margins": [0.1, 0.1, 0.3, 0.34]},
+    {"aspect": 1.778, "pitch": 25, "fieldOfView": 62, "margins": [0.1, 0.1, 0.32, 0.38]},
+    {"aspect": 2.37, "pitch": 23, "fieldOfView": 56, "margins": [0.1, 0.1, 0.34, 0.42]},
+]
+# The close-up after a win: the stations, full, with their labels, over the centred title.
+SUCCESS_AREA = [[x, y, z] for x in (6.0, 11.4) for y in (0, 3.9) for z in (-7.6, 7.6)]
+SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4, margins=[0.06, 0.06, 0.1, 0.2]) for s in GAMEPLAY_SHAPES]
+FAIL_SHAPES = [dict(s, pitch=s["pitch"] + 8) for s in GAMEPLAY_SHAPES]
+
+
+def framing(area, shapes):
+    return {"$type": "ScreenFraming", "area": area, "shapes": shapes}
+
+
 put("scenes/Game.json", {"$type": "Scene", "objects": [
     obj("Controllers", components=[
         {"$type": "ControllerHub", "_controllersPriorityList": [
@@ -963,29 +1142,33 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
                                      "_entityLayer": {"value": 1 << ENTITY_LAYER},
                                      "_entitySelectHoldTime": 0.3, "_entityHoldMoveThreshold": 12}]),
     obj("Main Camera", tag="MainCamera", position=(2.5, 15, -15), rotation=(45, 0, 0), components=[
-        # The floor keeps the board, the road and the stations in on a portrait window; a
-        # 16:9 one is wider than it, so it looks the same with or without.
-        {"$type": "Camera", "fieldOfView": 45, "minHorizontalFieldOfView": 66, "farClipPlane": 200, "clearFlags": "Skybox",
+        # The virtual cameras frame each window shape themselves (ScreenFraming).
+        {"$type": "Camera", "fieldOfView": 45, "farClipPlane": 260, "clearFlags": "Skybox",
          "backgroundColor": [0.6, 0.75, 0.9, 1]},
         {"$type": "CameraBrain", "blendTime": 0.8},
         {"$type": "AudioListener"}]),
     obj("Cameras", children=[
         obj("Gameplay", position=(2.5, 15, -15), rotation=(45, 0, 0), components=[
-            {"$type": "VirtualCamera", "priority": 10, "lens": {"fieldOfView": 45, "farClipPlane": 200}},
+            {"$type": "VirtualCamera", "priority": 10, "lens": {"fieldOfView": 45, "farClipPlane": 260}},
             {"$type": "PerlinNoise", "amplitudeGain": 0, "frequencyGain": 1, "seed": 7,
              "profile": {"positionAmplitude": [0.15, 0.15, 0.05], "positionFrequency": [1.2, 1.5, 1.0],
-                         "rotationAmplitude": [0.4, 0.4, 0.2], "rotationFrequency": [1.0, 1.3, 0.8]}}]),
+                         "rotationAmplitude": [0.4, 0.4, 0.2], "rotationFrequency": [1.0, 1.3, 0.8]}},
+            framing(GAMEPLAY_AREA, GAMEPLAY_SHAPES)]),
         obj("Success", position=(2.5, 9, -11), rotation=(32, 0, 0), components=[
-            {"$type": "VirtualCamera", "priority": 5, "lens": {"fieldOfView": 45, "farClipPlane": 200}}]),
+            {"$type": "VirtualCamera", "priority": 5, "lens": {"fieldOfView": 45, "farClipPlane": 260}},
+            framing(SUCCESS_AREA, SUCCESS_SHAPES)]),
         obj("Fail", position=(2.5, 20, -19), rotation=(50, 0, 0), components=[
-            {"$type": "VirtualCamera", "priority": 5, "lens": {"fieldOfView": 45, "farClipPlane": 200}}]),
+            {"$type": "VirtualCamera", "priority": 5, "lens": {"fieldOfView": 45, "farClipPlane": 260}},
+            framing(GAMEPLAY_AREA, FAIL_SHAPES)]),
     ]),
     obj("Atmosphere", components=[
         {"$type": "Animator", "controller": atmosphere_anim},
         {"$type": "AtmosphereController", "_atmosphereAnimator": "Atmosphere:Animator",
          "_levelController": "Controllers:LevelController"},
-    ], children=[obj("Sun", rotation=(35, -40, 0), components=[
-        {"$type": "Light", "color": [1.0, 0.96, 0.88, 1], "intensity": 1.05}])]),
+    ], children=[
+        # A fallback for content without a sun of its own: every level brings a brighter one.
+        obj("Sun", rotation=(35, -40, 0), components=[
+            {"$type": "Light", "color": [1.0, 0.96, 0.88, 1], "intensity": 0.3}])]),
     obj("LevelParent"),
     obj("DebugController", components=[{"$type": "DebugController", "_timerText": "Canvas/Debug/Timer:TextLabel",
                                          "_runningColor": [1, 1, 1, 0.4], "_stoppedColor": [1, 0.8, 0.5, 0.55]}]),

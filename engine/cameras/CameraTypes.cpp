@@ -2,6 +2,7 @@
 
 #include "engine/cameras/CameraBrain.h"
 #include "engine/cameras/PerlinNoise.h"
+#include "engine/cameras/ScreenFraming.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -19,6 +20,8 @@ void DescribeCameraTypes() {
     TypeBuilder<VirtualCamera>("VirtualCamera");
     TypeBuilder<PerlinNoise>("PerlinNoise");
     TypeBuilder<CameraBrain>("CameraBrain");
+    TypeBuilder<FramingShape>("FramingShape");
+    TypeBuilder<ScreenFraming>("ScreenFraming");
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/TextExcerpt.h"
+#include "engine/render/ModelReader.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,10 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-bool IsAssetFile(std::string_view path) { return path.ends_with(".json") || FindFileAssetReader(path); }
+bool IsModelFile(std::string_view path) { return path.ends_with(".glb"); }
+bool IsAssetFile(std::string_view path) {
+    return path.ends_with(".json") || IsModelFile(path) || FindFileAssetReader(path);
+}
 
 struct NestedTooDeep {};
 
@@ -188,7 +192,7 @@ std::shared_ptr<const Asset> ContentLoader::Resolve(const std::string& path, Rea
     auto it = _entries.find(*normal);
     if (it == _entries.end()) {
         bool exists = std::binary_search(_source.Files().begin(), _source.Files().end(), *normal);
-        from.Error(exists ? fmt::format("'{}' is not an asset (assets are .json files)", *normal)
+        from.Error(exists ? fmt::format("'{}' is not an asset (assets are .json and .glb files)", *normal)
                           : fmt::format("unresolved reference: no asset '{}' in the content", *normal));
         return nullptr;
     }
@@ -227,6 +231,14 @@ void ContentLoader::Load(const std::string& path, Entry& entry) {
     }
     if (const FileAssetReader* reader = FindFileAssetReader(path); reader && readable) {
         LoadFileAsset(path, entry, *reader, text);
+        return;
+    }
+    if (readable && IsModelFile(path)) {
+        asset = ModelReader::Read(text, path, _issues);
+        if (asset) asset->_path = path;
+        entry.state = asset ? State::Loaded : State::Failed;
+        entry.asset = std::move(asset);
+        _loading.pop_back();
         return;
     }
     // Parsing reports straight to the list (a key given twice still leaves a document);

@@ -1,5 +1,6 @@
 // ContentLoader: one load of a content source. Reads every .json file as one asset (and
-// every file a FileAssets reader takes, such as the .ogg sounds),
+// every .glb model, see ModelReader, and every file a FileAssets reader takes, such as the
+// .ogg sounds),
 // loads the assets a file refers to first (each once), reports reference cycles, and
 // collects every problem of every file.
 #pragma once

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/render/MeshGeometry.h"
 #include <fmt/format.h>
 
 #include "engine/content/ValidationContext.h"
@@ -32,6 +33,8 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
 
 int Mesh::MaterialSlotCount() const {
     int slots = 0;
+    if (model)
+        for (const MeshSection& s : model->sections) slots = std::max(slots, s.materialSlot + 1);
     for (const MeshPart& p : parts) slots = std::max(slots, p.materialSlot + 1);
     return slots;
 }

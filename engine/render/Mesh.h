@@ -3,7 +3,8 @@
 // material slot it is drawn with; a single primitive is the one-part case. The
 // primitives fill the unit cube around the origin (a box of side 1, a sphere, cylinder
 // and cone of diameter 1 and height 1, the cone's apex up) except the plane, a 1 x 1
-// square in XZ facing +Y. MeshGeometry turns a mesh into triangles for drawing.
+// square in XZ facing +Y. A mesh can instead be a model file (.glb, see ModelReader),
+// whose triangles are read once at load. MeshGeometry turns a mesh into triangles.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ namespace engine {
 
 template <class T>
 class TypeBuilder;
+struct MeshGeometry;
 
 enum class PrimitiveType { Box, Cylinder, Cone, Sphere, Plane };
 
@@ -38,6 +40,8 @@ class Mesh : public Asset {
 public:
     std::string name;
     std::vector<MeshPart> parts;
+    // The triangles of a model file; when set, the parts are unused.
+    std::shared_ptr<const MeshGeometry> model;
 
     // A one-part mesh of the primitive, named after it ("Box", "Sphere", ...).
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);

@@ -117,6 +117,7 @@ void BuildPrimitive(Builder& b, PrimitiveType type, int segments) {
 
 MeshGeometry MeshGeometry::Build(const Mesh& mesh, int segments) {
     if (segments < 3) throw std::invalid_argument("mesh " + mesh.name + ": segments must be at least 3");
+    if (mesh.model) return *mesh.model;
     MeshGeometry out;
     for (const MeshPart& part : mesh.parts) {
         Builder b;

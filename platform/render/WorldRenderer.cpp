@@ -18,10 +18,13 @@
 #include "engine/render/MeshGeometry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/render/LabelLayout.h"
 
 namespace platform {
 
@@ -224,6 +227,7 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         _renderer.Mark(RenderPass::Particles);
     }
     _renderer.BeginUi();
+    _drawnLabels.clear();
     if (camera) DrawWorldLabels(world, viewport);
     DrawUi(world);
     DrawHapticCue(world, viewport);
@@ -440,38 +444,74 @@ void WorldRenderer::DrawParticles(engine::World& world, bool overUi) {
     });
 }
 
+namespace {
+
+// Whether a nearer solid body stands between the camera and the label's anchor (the
+// label's own object and its parents do not count: a car does not hide its own money).
+// Triggers are left out: a windmill's pick-up box is far wider than its tower, and would
+// hide the levels of every row behind the first.
+bool AnchorHidden(engine::World& world, const engine::Camera& camera, const engine::Transform& label) {
+    auto* physics = world.TryGet<engine::Physics>();
+    if (!physics || camera.orthographic) return false;
+    const glm::vec3 from = camera.GetTransform().Position(), to = label.Position();
+    const float distance = glm::length(to - from);
+    if (distance < 1e-3f) return false;
+    auto hit = physics->Raycast({from, to - from}, distance * 0.98f, engine::LayerMask::Everything(),
+                                engine::QueryTriggers::Ignore);
+    if (!hit || !hit->collider) return false;
+    const engine::Transform& by = hit->collider->GetTransform();
+    return !label.IsChildOf(by) && &by != &label;
+}
+
+}  // namespace
+
 void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
     engine::Camera& camera = *_camera->camera;
     struct Placed {
         engine::TextLabel* label;
         glm::vec3 screen;
+        TextStyle style;
     };
     std::vector<Placed> placed;
+    std::vector<LabelBox> boxes;
+    float tanHalf = std::tan(glm::radians(camera.VerticalFieldOfView()) * 0.5f);
     world.ForEachGameObject([&](engine::GameObject& object) {
         if (!object.ActiveInHierarchy() || object.GetComponent<engine::RectTransform>()) return;
         auto* label = object.GetComponent<engine::TextLabel>();
         if (!label || !label->enabled || label->text.empty()) return;
         glm::vec3 screen = camera.WorldToScreenPoint(object.GetTransform().Position());
         if (screen.z <= camera.nearClipPlane) return;
-        placed.push_back({label, screen});
-    });
-    // Far ones first, so nearer labels are drawn over them.
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.screen.z > b.screen.z; });
-    float tanHalf = std::tan(glm::radians(camera.VerticalFieldOfView()) * 0.5f);
-    for (const Placed& p : placed) {
         float pixelsPerUnit = camera.orthographic ? viewport.y / (2 * camera.orthographicSize)
-                                                  : viewport.y / (2 * p.screen.z * tanHalf);
-        float pixels = p.label->size * pixelsPerUnit;
-        if (pixels < 4) continue;  // too far away to read
-        Alignment a = AlignmentOf(p.label->alignment);
-        TextStyle style{.size = QuantisedTextSize(pixels), .weight = FontWeight::Bold, .colour = p.label->color,
+                                                  : viewport.y / (2 * screen.z * tanHalf);
+        float pixels = label->size * pixelsPerUnit;
+        if (pixels < 4) return;  // too far away to read
+        if (AnchorHidden(world, camera, object.GetTransform())) return;
+        Alignment a = AlignmentOf(label->alignment);
+        TextStyle style{.size = QuantisedTextSize(pixels), .weight = FontWeight::Bold, .colour = label->color,
                         .align = a.horizontal, .verticalAlign = a.vertical};
+        placed.push_back({label, screen, style});
+        boxes.push_back({glm::vec2(screen), _text.Measure(label->text, style), a.pivot, screen.z});
+    });
+    std::vector<std::optional<glm::vec2>> at = LabelLayout::Place(boxes, glm::vec2(viewport));
+    _drawnLabels.clear();
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (at[i]) {
+            glm::vec2 min = *at[i] - boxes[i].pivot * boxes[i].size;
+            _drawnLabels.push_back({min, min + boxes[i].size, placed[i].label->text});
+        }
+    // Far ones first, so that where a nearer label's shadow reaches a farther one it lies on top.
+    std::vector<std::size_t> order(placed.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return placed[a].screen.z > placed[b].screen.z; });
+    for (std::size_t i : order) {
+        if (!at[i]) continue;
+        const Placed& p = placed[i];
         // A soft shadow keeps light text readable against the sky and the ground.
-        TextStyle shadow = style;
+        TextStyle shadow = p.style;
         shadow.colour = {0, 0, 0, 0.55f * p.label->color.w};
-        float offset = std::max(1.0f, std::round(style.size / 16.0f));
-        _renderer.Ui().DrawText(_text.Build(p.label->text, glm::vec2(p.screen) + glm::vec2(offset, -offset), shadow));
-        _renderer.Ui().DrawText(_text.Build(p.label->text, glm::vec2(p.screen), style));
+        float offset = std::max(1.0f, std::round(p.style.size / 16.0f));
+        _renderer.Ui().DrawText(_text.Build(p.label->text, *at[i] + glm::vec2(offset, -offset), shadow));
+        _renderer.Ui().DrawText(_text.Build(p.label->text, *at[i], p.style));
     }
 }
 

@@ -96,6 +96,13 @@ public:
     // The object-space fill height a threshold reaches on a mesh spanning [bottom, top] in y.
     static float FillHeight(float threshold, float bottom, float top);
 
+    // The world labels the last frame drew: where (screen pixels, y up) and what.
+    struct DrawnLabel {
+        glm::vec2 min{0}, max{0};
+        std::string text;
+    };
+    const std::vector<DrawnLabel>& DrawnLabels() const { return _drawnLabels; }
+
 private:
     struct Slot {
         int materialSlot;
@@ -135,6 +142,7 @@ private:
     std::vector<Bounds> _casterBounds;
     std::vector<ParticleVertex> _particleVertices;
     int _frame = 0;
+    std::vector<DrawnLabel> _drawnLabels;
     std::optional<engine::HapticPulse> _cue;
     struct SceneCamera;
     std::unique_ptr<SceneCamera> _camera;

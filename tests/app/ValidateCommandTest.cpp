@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/content/ContentFixtures.h"
@@ -91,4 +94,27 @@ TEST_F(ValidateCommand, NamesFileAndPointerOfMistakesInEngineTypes) {
                            dir + "/scenes/Game.json:/objects/0/components/1/onClick/0/method: Canvas has no method 'Click' for "
                                  "callbacks (TypeBuilder::Method)\n" +
                            "content folder '" + std::filesystem::canonical(dir).string() + "': 3 errors\n");
+}
+
+// A model whose accessor runs past its buffer (its count's digits made nines, so the file
+// keeps its size and is still a .glb) is refused with its file and the glTF pointer.
+TEST_F(ValidateCommand, ABrokenModelInTheShippedContentIsNamedByFileAndPointer) {
+    const std::filesystem::path copy = content.Root() / "game";
+    std::filesystem::copy(WC_SOURCE_DIR "/content", copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path rock = copy / "models" / "Rock.glb";
+    std::string bytes;
+    {
+        std::ifstream in(rock, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t count = bytes.find("\"count\":");
+    ASSERT_NE(count, std::string::npos);
+    for (std::size_t i = count + 8; std::isdigit(static_cast<unsigned char>(bytes[i])); ++i) bytes[i] = '9';
+    std::ofstream(rock, std::ios::binary | std::ios::trunc) << bytes;
+
+    Outcome run = Validate({copy.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(copy.string() + "/models/Rock.glb:/accessors/0: reaches beyond its buffer view or buffer\n"),
+              std::string::npos)
+        << run.out;
 }

@@ -23,6 +23,8 @@
 #include "engine/effects/Rotator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshGeometry.h"
 #include "engine/sdk/PublisherSdk.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
@@ -794,9 +796,18 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
             };
             const engine::Transform* board = game.Levels()->LevelFacade()->GetTransform().Find("Board");
             ASSERT_NE(board, nullptr);
-            const glm::vec3 half = board->LocalScale() / 2.0f;
-            for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(1, 1)})
-                inView(board->Position() + glm::vec3(corner.x * half.x, half.y, corner.y * half.z), "a board corner", belowBar);
+            // The board is a model: its corners are where its triangles reach.
+            const auto* boardMesh = board->GetGameObject().GetComponent<engine::MeshFilter>();
+            ASSERT_TRUE(boardMesh && boardMesh->mesh);
+            glm::vec3 low(1e9f), high(-1e9f);
+            for (const engine::MeshVertex& v : engine::MeshGeometry::Build(*boardMesh->mesh).vertices) {
+                low = glm::min(low, v.position);
+                high = glm::max(high, v.position);
+            }
+            ASSERT_GT(high.x - low.x, 9.0f) << "the board spans its points";
+            for (float x : {low.x, high.x})
+                for (float z : {low.z, high.z})
+                    inView(board->TransformPoint(glm::vec3(x, high.y, z)), "a board corner", belowBar);
             const auto stations = game.world->FindObjectsOfType<Charger>();
             ASSERT_FALSE(stations.empty());
             // A station's body either side of its foot, its percentage and the marker over it.

@@ -1,6 +1,8 @@
 // The embedded level drawn as `run --headless --screenshot` draws it, played by the committed
 // screenshot scripts (docs/screenshots/), and checked for what a player must see.
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -64,15 +66,27 @@ protected:
         scripting::ScriptRunner::Options options;
         options.dt = 1.0 / 60;
         scripting::ScriptRunner runner(*world, clock, options);
-        runner.afterFrame = [this] { platform::WorldRenderer::SetScreenSize(*world, Screen); };
-        platform::WorldRenderer::SetScreenSize(*world, Screen);
+        runner.afterFrame = [this] { platform::WorldRenderer::SetScreenSize(*world, screen); };
+        platform::WorldRenderer::SetScreenSize(*world, screen);
         runner.Run(scripting::Script::Parse(script));
     }
     platform::Image Render() {
-        platform::Framebuffer target(Screen);
+        platform::Framebuffer target(screen);
         target.Bind();
-        renderer->Draw(*world, Screen);
+        renderer->Draw(*world, screen);
         return target.Read();
+    }
+    // The mean colour of a band of rows (0 the top, 1 the bottom) across the whole width.
+    static glm::vec3 MeanColour(const platform::Image& image, float top, float bottom) {
+        glm::dvec3 sum(0);
+        int count = 0;
+        for (int y = static_cast<int>(top * image.height); y < static_cast<int>(bottom * image.height); ++y)
+            for (int x = 0; x < image.width; x += 2) {
+                const glm::u8vec4 p = image.At(x, y);
+                sum += glm::dvec3(p.x, p.y, p.z);
+                ++count;
+            }
+        return glm::vec3(sum / double(std::max(count, 1)));
     }
     // The screen point (image rows top down) of a windmill's base disc.
     glm::ivec2 BaseOnScreen(const std::string& windmill) const {
@@ -96,6 +110,7 @@ protected:
         return count;
     }
 
+    glm::ivec2 screen = Screen;
     engine::LogCapture quiet;
     testing_support::TempFolder folder;
     engine::ManualWallClock clock{engine::DateTime::FromCivil(2026, 1, 1)};
@@ -133,7 +148,8 @@ TEST_F(LevelRenderTest, LevelOneAtItsStartIsARealPictureWithTheHudsTextReadable)
         for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.min.x) + 180; ++x) {
             const glm::u8vec4 p = image.At(x, Screen.y - 1 - y);
             light += p.x > 200 && p.y > 200 && p.z > 200 ? 1 : 0;
-            dark += p.x < 80 && p.y < 80 && p.z < 80 ? 1 : 0;
+            // The bar lets a little of the sky behind it through.
+            dark += p.x < 100 && p.y < 100 && p.z < 110 ? 1 : 0;
         }
     EXPECT_GT(light, 800) << "the label's glyphs";
     EXPECT_GT(dark, light) << "on the bar, which shows around them";
@@ -152,8 +168,9 @@ TEST_F(LevelRenderTest, TheDragShotShowsTheMergeColourOnBothWindmillsBases) {
     const platform::Image dragged = Render();
     const glm::ivec2 heldNow = BaseOnScreen("Windmill_0");
     EXPECT_NE(heldNow, held) << "the held windmill follows the finger";
-    EXPECT_GT(MergeAmberAround(dragged, heldNow, reach), 1500) << "the held windmill's base shows the merge colour";
-    EXPECT_GT(MergeAmberAround(dragged, target, reach), 1500) << "and so does its twin's";
+    // The base is a ring round the tower's foot: a few hundred pixels at this size.
+    EXPECT_GT(MergeAmberAround(dragged, heldNow, reach), 600) << "the held windmill's base shows the merge colour";
+    EXPECT_GT(MergeAmberAround(dragged, target, reach), 600) << "and so does its twin's";
 }
 
 TEST_F(LevelRenderTest, TheChargingShotShowsTheChargeRingUnderAParkedCar) {
@@ -256,6 +273,65 @@ TEST_F(LevelEffectsTest, ACarChargesWithSparksPaysInCoinsAndAWonLevelRainsConfet
     success->GetGameObject().SetActive(true);
     Play("wait 0.8\n");
     EXPECT_GT(Changed(Playing("Confetti")), 1000) << "confetti over the won level";
+}
+
+// Each level's world is its own place: the first five levels show five worlds whose
+// ground (the lower half) and sky and horizon (the band under the top bar) differ.
+TEST_F(LevelRenderTest, EveryWorldLooksApartFromTheOthers) {
+    struct Look {
+        glm::vec3 ground, horizon;
+    };
+    std::vector<Look> looks;
+    Play("wait 0.5\n");
+    for (int level = 0; level < 5; ++level) {
+        if (level > 0) Play("console skip\nwait 0.5\n");
+        const platform::Image image = Render();
+        looks.push_back({MeanColour(image, 0.6f, 1.0f), MeanColour(image, 0.12f, 0.2f)});
+    }
+    for (std::size_t a = 0; a < looks.size(); ++a)
+        for (std::size_t b = a + 1; b < looks.size(); ++b) {
+            SCOPED_TRACE(fmt::format("levels {} and {}", a + 1, b + 1));
+            const float apart = glm::length(looks[a].ground - looks[b].ground) + glm::length(looks[a].horizon - looks[b].horizon);
+            EXPECT_GT(apart, 40) << "the two worlds look alike";
+        }
+}
+
+// A full board's labels on every window shape: inside the screen, none on another, and
+// each drawn where it was placed (its box holds the label's white glyphs).
+TEST_F(LevelRenderTest, OnEveryScreenShapeTheWorldLabelsAreInsideTheScreenAndApart) {
+    Play("wait 0.5\nconsole currency 100000\n");
+    std::string buy;
+    for (int i = 0; i < 9; ++i) buy += "tap Windmill\n";
+    Play(buy + "wait 1\n");
+    for (glm::ivec2 shape : {glm::ivec2(720, 1280), glm::ivec2(1080, 2400), glm::ivec2(800, 900), glm::ivec2(1280, 720),
+                             glm::ivec2(1920, 1080), glm::ivec2(2560, 1080)}) {
+        SCOPED_TRACE(fmt::format("{}x{}", shape.x, shape.y));
+        screen = shape;
+        Play("wait 0.2\n");
+        const platform::Image image = Render();
+        const auto& labels = renderer->DrawnLabels();
+        EXPECT_GE(labels.size(), 6u) << "most of the board's levels show";
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const auto& l = labels[i];
+            SCOPED_TRACE(l.text);
+            EXPECT_GE(l.min.x, 0);
+            EXPECT_GE(l.min.y, 0);
+            EXPECT_LE(l.max.x, shape.x);
+            EXPECT_LE(l.max.y, shape.y);
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const auto& o = labels[j];
+                EXPECT_FALSE(l.min.x < o.max.x && o.min.x < l.max.x && l.min.y < o.max.y && o.min.y < l.max.y)
+                    << "'" << l.text << "' lies on '" << o.text << "'";
+            }
+            int white = 0;
+            for (int y = static_cast<int>(l.min.y); y < static_cast<int>(l.max.y); ++y)
+                for (int x = static_cast<int>(l.min.x); x < static_cast<int>(l.max.x); ++x) {
+                    const glm::u8vec4 p = image.At(std::clamp(x, 0, shape.x - 1), std::clamp(shape.y - 1 - y, 0, shape.y - 1));
+                    white += p.x > 235 && p.y > 235 && p.z > 235 ? 1 : 0;
+                }
+            EXPECT_GT(white, 10) << "no glyphs where the label was placed";
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "engine/cameras/ScreenFraming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/content/ValidationContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+// The camera offset along one screen axis and the depth that fit every point between the
+// two edges at slopes `low` (< 0) and `high` (> 0) of that axis: the nearest depth from
+// which the points' spread just fits, centred between the edges.
+struct AxisFit {
+    float offset;
+    float depth;
+};
+
+AxisFit FitAxis(const std::vector<glm::vec2>& points, float low, float high) {
+    // A point (s along the axis, d along the view) is inside when, from a camera at
+    // (offset, depth), low <= (s - offset) / (d - depth) <= high.
+    float a = std::numeric_limits<float>::max(), b = std::numeric_limits<float>::max();
+    for (glm::vec2 p : points) {
+        a = std::min(a, p.y - p.x / high);
+        b = std::min(b, p.y + p.x / -low);
+    }
+    float offset = (b - a) / (1 / high + 1 / -low);
+    return {offset, a + offset / high};
+}
+
+}  // namespace
+
+FramingShape ScreenFraming::ShapeFor(float aspect) const {
+    if (shapes.empty()) return {};
+    if (aspect <= shapes.front().aspect) return shapes.front();
+    if (aspect >= shapes.back().aspect) return shapes.back();
+    for (std::size_t i = 1; i < shapes.size(); ++i) {
+        const FramingShape& lo = shapes[i - 1];
+        const FramingShape& hi = shapes[i];
+        if (aspect > hi.aspect) continue;
+        // Blended by the logarithm of the aspect, so 1:2 and 2:1 sit equally far from square.
+        float t = (std::log(aspect) - std::log(lo.aspect)) / (std::log(hi.aspect) - std::log(lo.aspect));
+        return {aspect, lo.pitch + (hi.pitch - lo.pitch) * t, lo.fieldOfView + (hi.fieldOfView - lo.fieldOfView) * t,
+                lo.margins + (hi.margins - lo.margins) * t};
+    }
+    return shapes.back();
+}
+
+FramingPose ScreenFraming::Solve(float aspect) const {
+    FramingShape shape = ShapeFor(aspect);
+    FramingPose pose;
+    pose.eulerAngles = {shape.pitch, yaw, 0};
+    pose.fieldOfView = shape.fieldOfView;
+    glm::quat turn = QuatFromEuler(pose.eulerAngles);
+    glm::vec3 right = turn * glm::vec3(1, 0, 0), up = turn * glm::vec3(0, 1, 0), forward = turn * glm::vec3(0, 0, 1);
+    float tanY = std::tan(glm::radians(shape.fieldOfView) / 2), tanX = tanY * aspect;
+    std::vector<glm::vec2> across, upwards;
+    for (const glm::vec3& p : area) {
+        float depth = glm::dot(p, forward);
+        across.push_back({glm::dot(p, right), depth});
+        upwards.push_back({glm::dot(p, up), depth});
+    }
+    if (area.empty()) return pose;
+    const glm::vec4& m = shape.margins;
+    AxisFit x = FitAxis(across, -(1 - m.x) * tanX, (1 - m.y) * tanX);
+    AxisFit y = FitAxis(upwards, -(1 - m.z) * tanY, (1 - m.w) * tanY);
+    pose.position = right * x.offset + up * y.offset + forward * std::min(x.depth, y.depth);
+    return pose;
+}
+
+void ScreenFraming::Update() {
+    Camera* camera = Camera::Main(GetWorld());
+    if (!camera) return;
+    FramingPose pose = Solve(camera->Aspect());
+    Transform& t = GetTransform();
+    t.SetPosition(pose.position);
+    t.SetRotation(QuatFromEuler(pose.eulerAngles));
+    if (auto* virtualCamera = GetGameObject().GetComponent<VirtualCamera>()) virtualCamera->lens.fieldOfView = pose.fieldOfView;
+}
+
+void FramingShape::Describe(TypeBuilder<FramingShape>& type) {
+    type.Record()
+        .Field("aspect", &FramingShape::aspect)
+        .Field("pitch", &FramingShape::pitch)
+        .Field("fieldOfView", &FramingShape::fieldOfView)
+        .Field("margins", &FramingShape::margins);
+}
+
+void ScreenFraming::Describe(TypeBuilder<ScreenFraming>& type) {
+    type.Base<Behaviour>()
+        .Component()
+        .Field("area", &ScreenFraming::area)
+        .Field("shapes", &ScreenFraming::shapes)
+        .Field("yaw", &ScreenFraming::yaw)
+        .Validate([](const ScreenFraming& f, ValidationContext& v) {
+            for (std::size_t i = 0; i < f.shapes.size(); ++i) {
+                const FramingShape& s = f.shapes[i];
+                if (!(s.aspect > 0)) v.Error(fmt::format("shapes/{}/aspect", i), "must be above 0");
+                if (!(s.fieldOfView > 1 && s.fieldOfView < 170))
+                    v.Error(fmt::format("shapes/{}/fieldOfView", i), "must lie between 1 and 170 degrees");
+                if (i > 0 && !(s.aspect > f.shapes[i - 1].aspect))
+                    v.Error(fmt::format("shapes/{}/aspect", i), "must be above the aspect before it");
+                for (int side = 0; side < 4; ++side)
+                    if (!(s.margins[side] >= 0 && s.margins[side] < 0.9f))
+                        v.Error(fmt::format("shapes/{}/margins", i), "each margin must lie from 0 to 0.9 of the half-screen");
+            }
+        });
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// ScreenFraming: places a virtual camera so that an authored region of the world fills the
+// window, whatever its shape. Each frame it reads the main camera's aspect, takes the pitch
+// and field of view authored for that shape (between two authored shapes, a blend of
+// them), and moves its object to the nearest point from which every point of `area`
+// projects inside the screen less its margins (kept for the HUD). A tall window thus sees
+// the region from higher up and at a wider angle, so the sky stays in view at the top,
+// and a wide one at a lower angle, so the sides are not left empty.
+//
+// It only moves its own object and the lens of the VirtualCamera beside it; the camera
+// brain does the rest. The yaw is the same for every shape.
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+struct FramingShape {
+    float aspect = 16.0f / 9.0f;  // width / height of the window this look is for
+    float pitch = 40;             // degrees down from the horizon
+    float fieldOfView = 60;       // vertical, degrees
+    // Fractions of the half-screen kept clear at each side (left, right, bottom, top):
+    // the HUD takes a different share of a tall window than of a wide one.
+    glm::vec4 margins{0.05f, 0.05f, 0.05f, 0.05f};
+
+    static void Describe(TypeBuilder<FramingShape>& type);
+};
+
+struct FramingPose {
+    glm::vec3 position{0};
+    glm::vec3 eulerAngles{0};
+    float fieldOfView = 60;
+};
+
+class ScreenFraming final : public Behaviour {
+public:
+    std::vector<glm::vec3> area;        // world points that must be in view
+    std::vector<FramingShape> shapes;   // by rising aspect
+    float yaw = 0;                      // degrees about the vertical
+
+    void Update() override;
+    // Where the camera goes for a window of `aspect`; pure, for tests and tools.
+    FramingPose Solve(float aspect) const;
+    FramingShape ShapeFor(float aspect) const;
+
+    static void Describe(TypeBuilder<ScreenFraming>& type);
+};
+
+}  // namespace engine

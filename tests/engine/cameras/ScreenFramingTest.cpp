@@ -1,0 +1,96 @@
+// ScreenFraming: the camera is placed so that the authored region fills each window shape
+// inside its margins, and the look of the nearest authored shapes is blended.
+#include "engine/cameras/ScreenFraming.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+class Framed : public ::testing::Test {
+protected:
+    Framed() {
+        auto& real = world.CreateGameObject("Main Camera");
+        real.SetTag("MainCamera");
+        camera = &real.AddComponent<Camera>();
+        real.AddComponent<CameraBrain>().blendTime = 0;
+        auto& v = world.CreateGameObject("Gameplay");
+        virtualCamera = &v.AddComponent<VirtualCamera>();
+        framing = &v.AddComponent<ScreenFraming>();
+        // A wide, flat region like a board beside a row of stations.
+        for (float x : {-8.0f, 11.0f})
+            for (float z : {-6.0f, 6.0f})
+                for (float y : {0.0f, 4.0f}) framing->area.push_back({x, y, z});
+        framing->shapes = {{0.5f, 40, 80, {0.1f, 0.1f, 0.2f, 0.3f}}, {2.0f, 24, 60, {0.1f, 0.1f, 0.35f, 0.4f}}};
+    }
+    // Every area point's screen position, in fractions of the half-screen from the centre.
+    std::vector<glm::vec2> Projected() const {
+        std::vector<glm::vec2> out;
+        for (const glm::vec3& p : framing->area) {
+            glm::vec3 s = camera->WorldToScreenPoint(p);
+            EXPECT_GT(s.z, 0);
+            out.push_back({2 * s.x / camera->pixelWidth - 1, 2 * s.y / camera->pixelHeight - 1});
+        }
+        return out;
+    }
+
+    World world;
+    Camera* camera = nullptr;
+    VirtualCamera* virtualCamera = nullptr;
+    ScreenFraming* framing = nullptr;
+};
+
+TEST_F(Framed, EveryShapeKeepsTheRegionInsideItsMarginsAndFillsItOnOneAxis) {
+    for (glm::ivec2 screen : {glm::ivec2(720, 1280), glm::ivec2(1080, 2400), glm::ivec2(800, 900),
+                              glm::ivec2(1280, 720), glm::ivec2(2560, 1080)}) {
+        SCOPED_TRACE(fmt::format("{}x{}", screen.x, screen.y));
+        camera->pixelWidth = screen.x;
+        camera->pixelHeight = screen.y;
+        world.Tick(0.02);
+        world.Tick(0.02);
+        const glm::vec4 m = framing->ShapeFor(camera->Aspect()).margins;
+        EXPECT_FLOAT_EQ(camera->fieldOfView, framing->ShapeFor(camera->Aspect()).fieldOfView);
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (glm::vec2 p : Projected()) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        const float eps = 1e-3f;
+        EXPECT_GE(low.x, -(1 - m.x) - eps);
+        EXPECT_LE(high.x, 1 - m.y + eps);
+        EXPECT_GE(low.y, -(1 - m.z) - eps);
+        EXPECT_LE(high.y, 1 - m.w + eps);
+        // Tight: on at least one axis the region reaches both edges of its band.
+        const bool acrossFull = low.x < -(1 - m.x) + 0.01f && high.x > 1 - m.y - 0.01f;
+        const bool upFull = low.y < -(1 - m.z) + 0.01f && high.y > 1 - m.w - 0.01f;
+        EXPECT_TRUE(acrossFull || upFull) << "the region is left smaller than the screen lets it be";
+    }
+}
+
+TEST_F(Framed, BetweenTwoShapesTheLookIsBlendedAndBeyondThemItIsTheNearest) {
+    EXPECT_FLOAT_EQ(framing->ShapeFor(0.3f).pitch, 40);
+    EXPECT_FLOAT_EQ(framing->ShapeFor(3.0f).pitch, 24);
+    // Square is halfway between 1:2 and 2:1 by the logarithm of the aspect.
+    const FramingShape square = framing->ShapeFor(1.0f);
+    EXPECT_NEAR(square.pitch, 32, 1e-4f);
+    EXPECT_NEAR(square.fieldOfView, 70, 1e-4f);
+    EXPECT_NEAR(square.margins.w, 0.35f, 1e-5f);
+}
+
+TEST_F(Framed, ATallWindowSeesTheRegionFromHigherUpThanAWideOne) {
+    const FramingPose tall = framing->Solve(9.0f / 16), wide = framing->Solve(16.0f / 9);
+    EXPECT_GT(tall.eulerAngles.x, wide.eulerAngles.x);
+    EXPECT_GT(tall.position.y, wide.position.y);
+}
+
+}  // namespace
+}  // namespace engine
