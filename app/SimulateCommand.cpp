@@ -1,6 +1,7 @@
 #include "app/SimulateCommand.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,8 @@
 
 #include "CommandLine.h"
 #include "app/PlayWorld.h"
+#include "app/simulate/CompareReport.h"
+#include "app/simulate/ContentDiff.h"
 #include "app/simulate/ReportWriter.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/io/FileIO.h"
@@ -48,14 +51,16 @@ std::vector<std::string> ParseStrategy(const std::string& text) {
 // finished job otherwise (a log file or a pipe).
 class Progress {
 public:
-    Progress(std::ostream& err, bool terminal) : _err(err), _terminal(terminal) {}
+    // `side`: which content of a comparison ("A"), before the counts.
+    Progress(std::ostream& err, bool terminal, std::string side = {})
+        : _err(err), _terminal(terminal), _side(side.empty() ? side : side + " ") {}
 
     void Report(const simulate::JobDone& job) {
         const simulate::LevelRun& r = *job.run;
         const std::string what =
             r.levelDone ? fmt::format("done in {:.1f} s", *r.levelDone) : std::string("not finished");
-        const std::string line = fmt::format("simulate: {}/{} level {} {} run {}: {}", job.done, job.total, r.levelNo,
-                                             r.strategy, r.run, what);
+        const std::string line = fmt::format("simulate: {}{}/{} level {} {} run {}: {}", _side, job.done, job.total,
+                                             r.levelNo, r.strategy, r.run, what);
         if (_terminal)
             _err << "\r\033[K" << line << std::flush;
         else
@@ -69,6 +74,7 @@ public:
 private:
     std::ostream& _err;
     bool _terminal;
+    std::string _side;
 };
 
 void PrintSummary(const simulate::SimulationResult& result, std::ostream& out) {
@@ -93,11 +99,60 @@ void PrintSummary(const simulate::SimulationResult& result, std::ostream& out) {
 constexpr int MostRuns = 1000;
 constexpr int MostLevelRuns = 20000;
 
-void CheckPlanSize(const simulate::SimulationPlan& plan) {
-    if (plan.JobCount() > MostLevelRuns)
-        throw std::invalid_argument(fmt::format("{} levels x {} runs x {} strategies is {} level runs; at most {}",
+// `contents`: a comparison holds the runs of both.
+void CheckPlanSize(const simulate::SimulationPlan& plan, int contents = 1) {
+    const long long count = static_cast<long long>(plan.JobCount()) * contents;
+    if (count > MostLevelRuns)
+        throw std::invalid_argument(fmt::format("{} levels x {} runs x {} strategies{} is {} level runs; at most {}",
                                                 plan.lastLevel - plan.firstLevel + 1, plan.runs, plan.strategies.size(),
-                                                plan.JobCount(), MostLevelRuns));
+                                                contents > 1 ? fmt::format(" x {} contents", contents) : "", count,
+                                                MostLevelRuns));
+}
+
+// Before the runs: a folder that cannot be made would otherwise cost the whole simulation.
+bool MakeOutFolder(const std::string& folder, std::ostream& err) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made || !std::filesystem::is_directory(folder)) {
+        err << "windcharge simulate: --out '" << folder << "': cannot make the folder"
+            << (made ? " (" + made.message() + ")" : std::string()) << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The summary of a comparison: time to finish on both sides, and every measure past the spread.
+void PrintComparison(const simulate::ComparedSimulations& compared, std::ostream& out) {
+    out << fmt::format("{:<6}{:<13}{:>5}{:>10}{:>12}{:>12}{:>10}{:>10}  {}\n", "level", "strategy", "runs", "done A/B",
+                       "A median s", "B median s", "B-A s", "spread s", "flags");
+    for (const simulate::LevelComparison& row : compared.levels) {
+        const simulate::MeasureComparison& done = row.measures.front();
+        std::string line = fmt::format("{:<6}{:<13}{:>5}{:>10}{:>12}{:>12}{:>10}{:>10}  {}", row.levelNo, row.strategy,
+                                       row.runs, fmt::format("{}/{}", row.finishedA, row.finishedB),
+                                       simulate::CompareReport::Value(done, done.a), simulate::CompareReport::Value(done, done.b),
+                                       simulate::CompareReport::Value(done, done.Difference(), true),
+                                       simulate::CompareReport::Value(done, done.spread), row.Flags());
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << "\n";
+    }
+    out << "(time to finish: medians over the runs, in seconds of game time; spread: the larger interquartile range "
+           "of A and B; flags: every measure whose difference is past its spread)\n";
+    // A long list of changes belongs in changes.csv, not on the terminal.
+    constexpr std::size_t MostLines = 20;
+    std::size_t lines = 0;
+    const std::size_t count = simulate::ContentDiff::Count(compared.changes);
+    out << (compared.changes.empty() ? std::string("changes from A to B: none\n")
+                                     : fmt::format("changes from A to B: {} in {} file{}\n", count, compared.changes.size(),
+                                                   compared.changes.size() == 1 ? "" : "s"));
+    auto print = [&](const std::string& line) {
+        if (lines++ < MostLines) out << "  " << line << "\n";
+    };
+    for (const simulate::FileChange& file : compared.changes) {
+        if (file.fields.empty()) print(file.file + ": " + file.kind + (file.note.empty() ? "" : " (" + file.note + ")"));
+        for (const simulate::FieldChange& f : file.fields)
+            print(fmt::format("{} {}: {} -> {}", file.file, f.pointer, f.a.value_or("(none)"), f.b.value_or("(none)")));
+    }
+    if (lines > MostLines) out << fmt::format("  ... and {} more (changes.csv)\n", lines - MostLines);
 }
 
 }  // namespace
@@ -122,6 +177,12 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
             if (options.outFolder.empty()) throw std::invalid_argument("--out: expected a folder");
         } else if (arg == "--content") {
             options.content = CommandLine::Value(args, i);
+        } else if (arg == "--compare") {
+            const auto folder = [&](std::size_t at) { return at < args.size() && args[at].rfind("--", 0) != 0; };
+            if (!folder(i + 1) || !folder(i + 2))
+                throw std::invalid_argument("--compare needs two content folders, A and B");
+            options.compare.emplace(args[i + 1], args[i + 2]);
+            i += 2;
         } else if (arg == "--dt") {
             options.plan.dt = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1);
         } else if (arg == "--max-seconds") {
@@ -134,9 +195,74 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument(fmt::format("unknown option '{}'", arg));
         }
     }
-    if (options.levelsGiven) CheckPlanSize(options.plan);
+    if (options.compare && options.content)
+        throw std::invalid_argument("--content with --compare: --compare names both contents");
+    if (options.levelsGiven) CheckPlanSize(options.plan, options.compare ? 2 : 1);
     return options;
 }
+
+namespace {
+
+int RunCompare(SimulateOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    const auto& [folderA, folderB] = *options.compare;
+    std::unique_ptr<engine::AssetDatabase> contentA, contentB;
+    try {
+        contentA = LoadPlayContent(folderA);
+        contentB = LoadPlayContent(folderB);
+    } catch (const engine::IoError& e) {
+        err << "windcharge simulate: --compare: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "windcharge simulate: " << e.what() << "\n";
+        return 1;
+    }
+    try {
+        if (!options.levelsGiven) {
+            options.plan.lastLevel =
+                std::max({1, simulate::CountLevels(*contentA).authored, simulate::CountLevels(*contentB).authored});
+            CheckPlanSize(options.plan, 2);
+        }
+    } catch (const std::invalid_argument& e) {
+        err << "windcharge simulate: " << e.what() << "\n";
+        return 2;
+    }
+    if (!MakeOutFolder(options.outFolder, err)) return 2;
+    try {
+        const std::filesystem::path outFolder(options.outFolder);
+        simulate::ComparedSimulations compared;
+        compared.nameA = folderA.generic_string();
+        compared.nameB = folderB.generic_string();
+        compared.maxSeconds = options.plan.maxSecondsPerLevel;
+        compared.changes = simulate::ContentDiff::Folders(folderA, folderB);
+        // One side after the other, each on every core; each side's samples go to the disk as they finish.
+        auto play = [&](const engine::AssetDatabase& content, const char* side, const std::filesystem::path& folder) {
+            std::filesystem::create_directories(folder);
+            Progress progress(err, errIsTerminal, side);
+            simulate::SampleStream samples(folder);
+            simulate::SimulationResult result = simulate::Simulation::Run(
+                content, options.plan, [&](const simulate::JobDone& job) { progress.Report(job); },
+                [&](simulate::LevelRun& run) { samples.Add(run); });
+            progress.Finish();
+            samples.Finish();
+            return result;
+        };
+        compared.a = play(*contentA, "A", outFolder / "a");
+        compared.b = play(*contentB, "B", outFolder / "b");
+        const auto& plan = options.plan;
+        compared.title = fmt::format("Windcharge balance compared: levels {}-{}, {} run{} of {}", plan.firstLevel,
+                                     plan.lastLevel, plan.runs, plan.runs == 1 ? "" : "s", fmt::join(plan.strategies, ", "));
+        compared.levels = simulate::Comparison::Compare(compared.a, compared.b, plan.maxSecondsPerLevel);
+        simulate::CompareReport::Write(compared, outFolder, true);
+        PrintComparison(compared, out);
+        out << "report: " << (outFolder / "report.html").string() << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << "windcharge simulate: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
 
 int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     SimulateOptions options;
@@ -146,6 +272,7 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "windcharge simulate: " << e.what() << "\n";
         return 2;
     }
+    if (options.compare) return RunCompare(options, out, err, errIsTerminal);
     std::unique_ptr<engine::AssetDatabase> content;
     try {
         content = LoadPlayContent(options.content);
@@ -165,14 +292,7 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "windcharge simulate: " << e.what() << "\n";
         return 2;
     }
-    // Before the runs: a folder that cannot be made would otherwise cost the whole simulation.
-    std::error_code made;
-    std::filesystem::create_directories(options.outFolder, made);
-    if (made || !std::filesystem::is_directory(options.outFolder)) {
-        err << "windcharge simulate: --out '" << options.outFolder << "': cannot make the folder"
-            << (made ? " (" + made.message() + ")" : std::string()) << "\n";
-        return 2;
-    }
+    if (!MakeOutFolder(options.outFolder, err)) return 2;
     try {
         Progress progress(err, errIsTerminal);
         // Samples go to the disk as the runs finish: a long simulation holds a thinned copy only.
