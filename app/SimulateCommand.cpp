@@ -135,15 +135,14 @@ void PrintComparison(const simulate::ComparedSimulations& compared, std::ostream
         line.erase(line.find_last_not_of(' ') + 1);
         out << line << "\n";
     }
-    out << "(time to finish: medians over the runs, in seconds of game time; spread: the larger interquartile range "
-           "of A and B; flags: every measure whose difference is past its spread)\n";
+    out << "(medians of the time to finish, in seconds of game time; spread: the larger interquartile range of A "
+           "and B; flagged: past the spread)\n";
     // A long list of changes belongs in changes.csv, not on the terminal.
     constexpr std::size_t MostLines = 20;
     std::size_t lines = 0;
-    const std::size_t count = simulate::ContentDiff::Count(compared.changes);
-    out << (compared.changes.empty() ? std::string("changes from A to B: none\n")
-                                     : fmt::format("changes from A to B: {} in {} file{}\n", count, compared.changes.size(),
-                                                   compared.changes.size() == 1 ? "" : "s"));
+    const std::size_t files = compared.changes.size();
+    out << (files == 0 ? std::string("changes from A to B: none\n")
+                       : fmt::format("changes from A to B ({} file{}):\n", files, files == 1 ? "" : "s"));
     auto print = [&](const std::string& line) {
         if (lines++ < MostLines) out << "  " << line << "\n";
     };

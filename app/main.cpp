@@ -5,7 +5,7 @@
 //                  [--data-dir DIR] [--content DIR] [--dump FILE] [--screenshot PATH [--size WxH] [--gles] [--console]]
 //                                      the play world with no window, scripted (docs/scripting.md)
 //   windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy NAME|all] [--out DIR] [--content DIR]
-//                       [--dt S] [--max-seconds S] [--jobs J]
+//                       [--compare DIR_A DIR_B] [--dt S] [--max-seconds S] [--jobs J]
 //                                      the bot plays the levels; a balance report (docs/simulate.md)
 //   windcharge tune --content DIR --level N --target S=LOW..HIGH   suggest level values that meet a time
 //   windcharge validate [DIR]          check a content folder (or the embedded content)
@@ -41,7 +41,8 @@ void Usage() {
                  "                         [--data-dir DIR] [--content DIR] [--dump FILE] [--record FILE] [--replay FILE]\n"
                  "                         [--screenshot PATH [--size WxH] [--gles] [--console]]\n"
                  "       windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy cheapest|best-return|save|all]\n"
-                 "                           [--out DIR] [--content DIR] [--dt S] [--max-seconds S] [--jobs J]\n"
+                 "                           [--out DIR] [--content DIR | --compare DIR_A DIR_B] [--dt S] [--max-seconds S]\n"
+                 "                           [--jobs J]\n"
                  "       windcharge tune --content DIR --level N --target STRATEGY=LOW..HIGH [--field FILE#POINTER ...]\n"
                  "                       [--runs K] [--seed N] [--jobs J] [--max-seconds S] [--write]\n"
                  "       windcharge validate [DIR]\n");

@@ -88,10 +88,4 @@ std::vector<FileChange> ContentDiff::Folders(const fs::path& a, const fs::path& 
     return changes;
 }
 
-std::size_t ContentDiff::Count(const std::vector<FileChange>& changes) {
-    std::size_t n = 0;
-    for (const FileChange& c : changes) n += std::max<std::size_t>(1, c.fields.size());
-    return n;
-}
-
 }  // namespace simulate

@@ -35,8 +35,6 @@ public:
     // Every file that differs between the folders, in path order; throws engine::IoError
     // naming a file that cannot be read.
     static std::vector<FileChange> Folders(const std::filesystem::path& a, const std::filesystem::path& b);
-    // How many fields changed in all (a file without fields counts once).
-    static std::size_t Count(const std::vector<FileChange>& changes);
 };
 
 }  // namespace simulate
