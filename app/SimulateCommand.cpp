@@ -202,63 +202,42 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
 
 namespace {
 
-int RunCompare(SimulateOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+// One content played with the plan: progress on standard error (`side` names the content of
+// a comparison), samples.csv into `folder` as the runs finish, so a long simulation holds a
+// thinned copy of them only.
+simulate::SimulationResult Play(const engine::AssetDatabase& content, const simulate::SimulationPlan& plan,
+                                const std::filesystem::path& folder, std::ostream& err, bool errIsTerminal,
+                                const std::string& side = {}) {
+    std::filesystem::create_directories(folder);
+    Progress progress(err, errIsTerminal, side);
+    simulate::SampleStream samples(folder);
+    simulate::SimulationResult result = simulate::Simulation::Run(
+        content, plan, [&](const simulate::JobDone& job) { progress.Report(job); },
+        [&](simulate::LevelRun& run) { samples.Add(run); });
+    progress.Finish();
+    samples.Finish();
+    return result;
+}
+
+// Both contents, one after the other, each on every core.
+void Compare(const SimulateOptions& options, const engine::AssetDatabase& contentA, const engine::AssetDatabase& contentB,
+             std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const auto& [folderA, folderB] = *options.compare;
-    std::unique_ptr<engine::AssetDatabase> contentA, contentB;
-    try {
-        contentA = LoadPlayContent(folderA);
-        contentB = LoadPlayContent(folderB);
-    } catch (const engine::IoError& e) {
-        err << "windcharge simulate: --compare: " << e.what() << "\n";
-        return 2;
-    } catch (const std::exception& e) {
-        err << "windcharge simulate: " << e.what() << "\n";
-        return 1;
-    }
-    try {
-        if (!options.levelsGiven) {
-            options.plan.lastLevel =
-                std::max({1, simulate::CountLevels(*contentA).authored, simulate::CountLevels(*contentB).authored});
-            CheckPlanSize(options.plan, 2);
-        }
-    } catch (const std::invalid_argument& e) {
-        err << "windcharge simulate: " << e.what() << "\n";
-        return 2;
-    }
-    if (!MakeOutFolder(options.outFolder, err)) return 2;
-    try {
-        const std::filesystem::path outFolder(options.outFolder);
-        simulate::ComparedSimulations compared;
-        compared.nameA = folderA.generic_string();
-        compared.nameB = folderB.generic_string();
-        compared.maxSeconds = options.plan.maxSecondsPerLevel;
-        compared.changes = simulate::ContentDiff::Folders(folderA, folderB);
-        // One side after the other, each on every core; each side's samples go to the disk as they finish.
-        auto play = [&](const engine::AssetDatabase& content, const char* side, const std::filesystem::path& folder) {
-            std::filesystem::create_directories(folder);
-            Progress progress(err, errIsTerminal, side);
-            simulate::SampleStream samples(folder);
-            simulate::SimulationResult result = simulate::Simulation::Run(
-                content, options.plan, [&](const simulate::JobDone& job) { progress.Report(job); },
-                [&](simulate::LevelRun& run) { samples.Add(run); });
-            progress.Finish();
-            samples.Finish();
-            return result;
-        };
-        compared.a = play(*contentA, "A", outFolder / "a");
-        compared.b = play(*contentB, "B", outFolder / "b");
-        const auto& plan = options.plan;
-        compared.title = fmt::format("Windcharge balance compared: levels {}-{}, {} run{} of {}", plan.firstLevel,
-                                     plan.lastLevel, plan.runs, plan.runs == 1 ? "" : "s", fmt::join(plan.strategies, ", "));
-        compared.levels = simulate::Comparison::Compare(compared.a, compared.b, plan.maxSecondsPerLevel);
-        simulate::CompareReport::Write(compared, outFolder, true);
-        PrintComparison(compared, out);
-        out << "report: " << (outFolder / "report.html").string() << "\n";
-        return 0;
-    } catch (const std::exception& e) {
-        err << "windcharge simulate: " << e.what() << "\n";
-        return 1;
-    }
+    const std::filesystem::path outFolder(options.outFolder);
+    const simulate::SimulationPlan& plan = options.plan;
+    simulate::ComparedSimulations compared;
+    compared.nameA = folderA.generic_string();
+    compared.nameB = folderB.generic_string();
+    compared.maxSeconds = plan.maxSecondsPerLevel;
+    compared.changes = simulate::ContentDiff::Folders(folderA, folderB);
+    compared.a = Play(contentA, plan, outFolder / "a", err, errIsTerminal, "A");
+    compared.b = Play(contentB, plan, outFolder / "b", err, errIsTerminal, "B");
+    compared.title = fmt::format("Windcharge balance compared: levels {}-{}, {} run{} of {}", plan.firstLevel,
+                                 plan.lastLevel, plan.runs, plan.runs == 1 ? "" : "s", fmt::join(plan.strategies, ", "));
+    compared.levels = simulate::Comparison::Compare(compared.a, compared.b, plan.maxSecondsPerLevel);
+    simulate::CompareReport::Write(compared, outFolder, true);
+    PrintComparison(compared, out);
+    out << "report: " << (outFolder / "report.html").string() << "\n";
 }
 
 }  // namespace
@@ -271,12 +250,13 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "windcharge simulate: " << e.what() << "\n";
         return 2;
     }
-    if (options.compare) return RunCompare(options, out, err, errIsTerminal);
-    std::unique_ptr<engine::AssetDatabase> content;
+    std::vector<std::optional<std::filesystem::path>> folders{options.content};
+    if (options.compare) folders = {options.compare->first, options.compare->second};
+    std::vector<std::unique_ptr<engine::AssetDatabase>> contents;
     try {
-        content = LoadPlayContent(options.content);
+        for (const auto& folder : folders) contents.push_back(LoadPlayContent(folder));
     } catch (const engine::IoError& e) {
-        err << "windcharge simulate: --content: " << e.what() << "\n";
+        err << "windcharge simulate: " << (options.compare ? "--compare: " : "--content: ") << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
         err << "windcharge simulate: " << e.what() << "\n";
@@ -284,8 +264,11 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     try {
         if (!options.levelsGiven) {
-            options.plan.lastLevel = std::max(1, simulate::CountLevels(*content).authored);
-            CheckPlanSize(options.plan);
+            // Compared contents: every level either authors.
+            int levels = 1;
+            for (const auto& content : contents) levels = std::max(levels, simulate::CountLevels(*content).authored);
+            options.plan.lastLevel = levels;
+            CheckPlanSize(options.plan, static_cast<int>(contents.size()));
         }
     } catch (const std::invalid_argument& e) {
         err << "windcharge simulate: " << e.what() << "\n";
@@ -293,14 +276,11 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     if (!MakeOutFolder(options.outFolder, err)) return 2;
     try {
-        Progress progress(err, errIsTerminal);
-        // Samples go to the disk as the runs finish: a long simulation holds a thinned copy only.
-        simulate::SampleStream samples(options.outFolder);
-        const simulate::SimulationResult result = simulate::Simulation::Run(
-            *content, options.plan, [&](const simulate::JobDone& job) { progress.Report(job); },
-            [&](simulate::LevelRun& run) { samples.Add(run); });
-        progress.Finish();
-        samples.Finish();
+        if (options.compare) {
+            Compare(options, *contents[0], *contents[1], out, err, errIsTerminal);
+            return 0;
+        }
+        const simulate::SimulationResult result = Play(*contents[0], options.plan, options.outFolder, err, errIsTerminal);
         simulate::ReportWriter::Write(result, options.outFolder, true);
         PrintSummary(result, out);
         out << "report: " << (std::filesystem::path(options.outFolder) / "report.html").string() << "\n";
