@@ -76,9 +76,9 @@ std::string SummaryTable(const ComparedSimulations& c) {
     std::string units;
     for (const MeasureComparison& m : c.levels.front().measures) {
         html += fmt::format("<th colspan=\"4\">{}{}</th>", m.measure, m.seconds ? " (s)" : "");
-        units += "<th>A</th><th>B</th><th>B &minus; A</th><th>spread</th>";
+        units += "<th>A</th><th>B</th><th>B&nbsp;&minus;&nbsp;A</th><th>spread</th>";
     }
-    html += "<th rowspan=\"2\">Past the spread</th></tr>\n<tr>" + units + "</tr>\n";
+    html += "<th rowspan=\"2\">Flags</th></tr>\n<tr>" + units + "</tr>\n";
     for (const LevelComparison& row : c.levels) {
         html += fmt::format("<tr><td>{}</td><td class=\"settings\">{}</td><td class=\"name\">{}</td><td>{}</td><td>{} / {}</td>",
                             row.levelNo, Escape(SettingsCell(row)), Escape(row.strategy), row.runs, row.finishedA,
@@ -143,8 +143,9 @@ std::string CompareReport::Html(const ComparedSimulations& c) {
         "prices on A and on B, so where the content is the same the runs are the same. Each value is the median "
         "over the runs; B &minus; A is the difference of the medians. <b>The spread is the larger of the two "
         "sides' interquartile ranges</b> (the middle half of the runs; quartiles interpolated between the sorted "
-        "runs). A difference larger than the spread is past it: its row is highlighted and flagged. A time a run "
-        "never reached counts as the time the run ended: the level's finish, or the {:g} s allowed. A stall is a "
+        "runs). A difference larger than the spread is past it: its cells are highlighted and it is flagged. A time a run "
+        "never reached counts as the time the run ended: the level's finish, or the {:g} s allowed; fewer or more runs "
+        "finished on B than on A is flagged of its own. A stall is a "
         "wait of {:g} s or more with nothing affordable, nothing to merge and no next level to take; "
         "<i>stalled</i> is a run's stalls together. On the charts B is drawn over A: where a run is the same on "
         "both sides, only B's curve shows.</p>\n",
@@ -165,7 +166,7 @@ std::string CompareReport::Html(const ComparedSimulations& c) {
         for (const LevelComparison& row : c.levels)
             if (row.levelNo == level && row.Flagged()) flags += fmt::format("<br>{}: {}", Escape(row.strategy), Escape(row.Flags()));
         html += fmt::format("<h2>Level {}</h2>\n", level);
-        if (!flags.empty()) html += "<p class=\"flag\">Past the spread" + flags + "</p>\n";
+        if (!flags.empty()) html += "<p class=\"flag\">Flagged" + flags + "</p>\n";
         for (const std::string& strategy : strategies)
             html += "<div class=\"charts\">" +
                     ReportWriter::LevelCharts(fmt::format("Level {}, {}", level, strategy),

@@ -74,14 +74,13 @@ MeasureComparison CompareMeasure(const Measure& m, const std::vector<const Level
 
 }  // namespace
 
-bool LevelComparison::Flagged() const {
-    for (const MeasureComparison& m : measures)
-        if (m.pastSpread) return true;
-    return false;
-}
+bool LevelComparison::Flagged() const { return !Flags().empty(); }
 
 std::string LevelComparison::Flags() const {
-    std::string text;
+    // Times past the time allowed are cut there: a run that stopped finishing is news whatever they say.
+    std::string text = finishedA == finishedB ? std::string()
+                                              : fmt::format("{} runs finished ({} of {} on B, {} on A)",
+                                                            finishedB < finishedA ? "fewer" : "more", finishedB, runs, finishedA);
     for (const MeasureComparison& m : measures)
         if (m.pastSpread) text += (text.empty() ? "" : "; ") + m.flag;
     return text;

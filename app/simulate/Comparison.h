@@ -6,7 +6,8 @@
 // ranges (quartiles interpolated between the sorted runs); a difference larger than the
 // spread is flagged, since the runs of one side alone rarely differ that much.
 // A time a run never reached (it did not finish, or no station filled) counts as the time
-// the run ended: the level's finish, or the time allowed.
+// the run ended: the level's finish, or the time allowed; a level whose runs finish on one
+// side and not on the other is flagged for that alone.
 #pragma once
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct LevelComparison {
     std::string settingsA, settingsB;  // the level settings played on each side, by name
     std::vector<MeasureComparison> measures;
 
+    // A measure past its spread, or fewer or more runs finished on B than on A.
     bool Flagged() const;
     // Every flag, "; " between them.
     std::string Flags() const;

@@ -271,7 +271,7 @@ std::string ReportWriter::PageStart(const std::string& title) {
         "td,th{{border:1px solid #ccc;padding:4px 10px;text-align:right}}th{{background:#f3f3f3}}"
         "td.name{{text-align:left;white-space:nowrap}}td.flag{{min-width:9em}}td.settings{{text-align:left;font-size:smaller;max-width:9em}}.flag{{color:#b00;text-align:left}}.charts{{display:flex;flex-wrap:wrap;gap:12px}}"
         "h2{{margin-top:32px}}p.note{{color:#555;max-width:70em}}"
-        "td.past{{background:#fbd5d0;font-weight:bold}}table.compact td,table.compact th{{padding:3px 6px;font-size:13px}}td.value{{text-align:left;font-family:monospace;max-width:40em;overflow-wrap:anywhere}}"
+        "td.past{{background:#fbd5d0;font-weight:bold}}table.compact td,table.compact th{{padding:2px 4px;font-size:13px}}table.compact th{{text-align:center}}td.value{{text-align:left;font-family:monospace;max-width:40em;overflow-wrap:anywhere}}"
         "</style></head><body>\n<h1>{0}</h1>\n",
         Escape(title));
 }

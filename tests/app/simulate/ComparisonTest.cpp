@@ -77,6 +77,17 @@ TEST(Comparison, FlagsADifferenceOnlyWhenItIsPastTheLargerSpread) {
     }
 }
 
+// Unfinished runs count as the time allowed, so B finishing none at all can sit inside A's
+// spread: the finished counts flag it.
+TEST(Comparison, FewerRunsFinishedIsFlaggedWhateverTheTimes) {
+    const auto rows = Comparison::Compare(Finishing({995, std::nullopt}), Finishing({std::nullopt, std::nullopt}), 1000);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].measures[0].pastSpread);
+    EXPECT_TRUE(rows[0].Flagged());
+    EXPECT_EQ(rows[0].Flags(), "fewer runs finished (0 of 2 on B, 1 on A)");
+    EXPECT_EQ(Comparison::Compare(Finishing({std::nullopt}), Finishing({std::nullopt}), 1000)[0].Flags(), "");
+}
+
 TEST(Comparison, ComparesEveryMeasureAndCountsTheFinishedRunsOfBothSides) {
     const auto rows = Comparison::Compare(Finishing({100, 110, 120}, 3), Finishing({100, 110, std::nullopt}, 5), 1000);
     ASSERT_EQ(rows.size(), 1u);
@@ -92,7 +103,7 @@ TEST(Comparison, ComparesEveryMeasureAndCountsTheFinishedRunsOfBothSides) {
     EXPECT_EQ(names, (std::vector<std::string>{"time to finish", "first full station", "purchases", "merges", "stalled"}));
     EXPECT_EQ(row.measures[2].flag, "more purchases (+2)");
     EXPECT_FALSE(row.measures[0].pastSpread) << "110 and 110: the medians agree, the slow run is in the spread";
-    EXPECT_EQ(row.Flags(), "more purchases (+2)");
+    EXPECT_EQ(row.Flags(), "fewer runs finished (2 of 3 on B, 3 on A); more purchases (+2)");
     // A level or strategy only one side played has nothing to compare.
     auto other = Finishing({100});
     other.runs[0].levelNo = 2;
