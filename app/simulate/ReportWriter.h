@@ -61,6 +61,7 @@ public:
     // windmills by level. `heading` starts every title ("Level 3").
     static std::string LevelCharts(const std::string& heading, const std::vector<RunGroup>& groups, bool windmills,
                                    int width, int height);
+    // Throws std::runtime_error naming the file when it cannot be written whole.
     static void WriteFile(const std::filesystem::path& path, const std::string& text);
 };
 

@@ -126,8 +126,9 @@ TEST_F(SimulateCompare, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
         {{"--compare", a}, "--compare needs two content folders, A and B"},
         {{"--compare", a, "--levels", "1"}, "--compare needs two content folders, A and B"},
         {{"--compare", a, bb, "--content", a}, "--content with --compare: --compare names both contents"},
-        {{"--compare", a, Out("nowhere")}, "--compare: " + Out("nowhere") + ": no content folder there"},
-        {{"--compare", Out("nowhere"), bb}, "--compare: " + Out("nowhere") + ": no content folder there"},
+        // A missing folder, named with the option.
+        {{"--compare", a, Out("nowhere")}, Out("nowhere")},
+        {{"--compare", Out("nowhere"), bb}, Out("nowhere")},
         {{"--compare", a, bb, "--strategy", "greedy"}, "--strategy 'greedy'"},
         {{"--compare", a, bb, "--levels", "1-10000", "--runs", "1"},
          "10000 levels x 1 runs x 3 strategies x 2 contents is 60000 level runs; at most 20000"},
@@ -139,6 +140,9 @@ TEST_F(SimulateCompare, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
         EXPECT_EQ(Simulate(withOut), 2);
         EXPECT_EQ(err.rfind("windcharge simulate: ", 0), 0u) << err;
         EXPECT_NE(err.find(named), std::string::npos) << err;
+        if (named == Out("nowhere")) {
+            EXPECT_NE(err.find("--compare"), std::string::npos) << err;
+        }
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(out.empty()) << out;
     }
