@@ -4,6 +4,9 @@
 // its progress on standard error (one updating line on a terminal, plain lines
 // otherwise), writes DIR/report.html and the CSV files (ReportWriter) and prints a summary
 // table, with stalls and levels the bot could not finish flagged.
+// With --compare it plays both content folders with the same plan, one after the other,
+// and writes one report of the two side by side (CompareReport) with the files and fields
+// that differ; its summary table flags the differences past the runs' spread.
 // Exit status: 0 when the report is written (flags are findings, not failures), 2 for a
 // bad argument (one line naming it), 1 when the run fails.
 #pragma once
@@ -11,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/simulate/Simulation.h"
@@ -21,6 +25,7 @@ struct SimulateOptions {
     simulate::SimulationPlan plan;
     std::string outFolder = "simulation";
     std::optional<std::filesystem::path> content;
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> compare;  // A, B
     bool levelsGiven = false;  // without --levels: every authored level of the content
 };
 

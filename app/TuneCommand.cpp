@@ -16,6 +16,7 @@
 #include "app/ValidateCommand.h"
 #include "app/simulate/BotStrategy.h"
 #include "app/simulate/Simulation.h"
+#include "app/simulate/Statistics.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/io/FileIO.h"
 
@@ -158,12 +159,6 @@ struct Measured {
     std::string settings;
 };
 
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-}
-
 // The strategy's median time on the level of the content in `folder` (unfinished runs count
 // as endless).
 Measured Measure(const TuneOptions& options, const fs::path& folder) {
@@ -184,7 +179,7 @@ Measured Measure(const TuneOptions& options, const fs::path& folder) {
         measured.settings = run.settings;
     }
     if (times.empty()) throw std::runtime_error(fmt::format("level {}: the bot never reached it", options.level));
-    measured.median = Median(times);
+    measured.median = simulate::Statistics::Median(times);
     return measured;
 }
 

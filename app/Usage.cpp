@@ -24,8 +24,10 @@ constexpr std::array kCommands{
                  "    --frames, --seconds or a script it runs until the level is loaded and drawn once\n"},
     CommandUsage{"simulate",
                  "windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy cheapest|best-return|save|all]\n"
-                 "                    [--out DIR] [--content DIR] [--dt S] [--max-seconds S] [--jobs J]\n"
-                 "    a bot plays the levels; a balance report in DIR/report.html (docs/simulate.md)\n"},
+                 "                    [--out DIR] [--content DIR | --compare DIR_A DIR_B] [--dt S] [--max-seconds S]\n"
+                 "                    [--jobs J]\n"
+                 "    a bot plays the levels; a balance report in DIR/report.html (docs/simulate.md); with\n"
+                 "    --compare, two contents side by side with the differences past the spread flagged\n"},
     CommandUsage{"tune",
                  "windcharge tune --content DIR --level N --target STRATEGY=LOW..HIGH [--field FILE#POINTER ...]\n"
                  "                [--runs K] [--seed N] [--jobs J] [--max-seconds S] [--write]\n"

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <stdexcept>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
 
 #include "app/simulate/Bot.h"
+#include "app/simulate/Statistics.h"
 #include "app/simulate/SvgChart.h"
 
 namespace simulate {
@@ -36,30 +38,9 @@ std::vector<const LevelRun*> SimulationResult::RunsOf(int levelNo, const std::st
 
 namespace {
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Numbers are written the same way in the table and in the CSV files.
 std::string Seconds(double s) { return fmt::format("{:.1f}", s); }
 std::string Optional(const std::optional<double>& s) { return s ? Seconds(*s) : std::string{}; }
-// A time as the CSV files hold it, so the summary is what a reader computes from them.
-double AsWritten(double s) {
-    const std::string text = Seconds(s);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error(path.string() + ": cannot write");
-    out << text;
-    if (!out) throw std::runtime_error(path.string() + ": write failed");
-}
 
 std::string SampleHeader(std::size_t windmillLevels) {
     std::string header = "level,run,strategy,time,currency,station_fill";
@@ -82,6 +63,20 @@ std::size_t MaxWindmillLevels(const SimulationResult& result) {
 }
 
 }  // namespace
+
+double ReportWriter::AsWritten(double seconds) {
+    const std::string text = Seconds(seconds);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+void ReportWriter::WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error(path.string() + ": cannot write");
+    out << text;
+    if (!out) throw std::runtime_error(path.string() + ": write failed");
+}
 
 LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo, const std::string& strategy) {
     LevelSummary s;
@@ -106,14 +101,14 @@ LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo
         }
     }
     if (!done.empty()) {
-        s.medianDone = Median(done);
+        s.medianDone = Statistics::Median(done);
         s.minDone = *std::min_element(done.begin(), done.end());
         s.maxDone = *std::max_element(done.begin(), done.end());
     }
     for (const std::string& name : settings) s.settings += (s.settings.empty() ? "" : " ") + name;
-    s.medianFirstFull = Median(firstFull);
-    s.medianTarget = Median(target);
-    s.medianPurchases = Median(purchases);
+    s.medianFirstFull = Statistics::Median(firstFull);
+    s.medianTarget = Statistics::Median(target);
+    s.medianPurchases = Statistics::Median(purchases);
     std::vector<std::string> flags;
     if (s.finished < s.runs) flags.push_back(fmt::format("{} of {} runs did not finish", s.runs - s.finished, s.runs));
     if (longestStall >= FlagStallSeconds) flags.push_back(fmt::format("stall of {} s", Seconds(longestStall)));
@@ -122,6 +117,11 @@ LevelSummary ReportWriter::Summarise(const SimulationResult& result, int levelNo
 }
 
 void ReportWriter::Write(const SimulationResult& result, const std::filesystem::path& folder, bool samplesWritten) {
+    WriteCsv(result, folder, samplesWritten);
+    WriteFile(folder / "report.html", Html(result));
+}
+
+void ReportWriter::WriteCsv(const SimulationResult& result, const std::filesystem::path& folder, bool samplesWritten) {
     std::filesystem::create_directories(folder);
     std::size_t levels = MaxWindmillLevels(result);
 
@@ -143,7 +143,6 @@ void ReportWriter::Write(const SimulationResult& result, const std::filesystem::
     WriteFile(folder / "purchases.csv", purchases);
     WriteFile(folder / "milestones.csv", milestones);
     WriteFile(folder / "stalls.csv", stalls);
-    WriteFile(folder / "report.html", Html(result));
 }
 
 namespace {
@@ -181,43 +180,60 @@ std::string SummaryTable(const SimulationResult& result) {
     return html + "</table>\n";
 }
 
-// Min to max of the finished runs as a bar, the median as a tick; strategies side by side.
-std::string CompletionChart(const SimulationResult& result) {
+// A strategy's runs of every level, in the strategy's colour.
+std::vector<RunGroup> StrategyGroups(const SimulationResult& result, int levelNo = 0) {
+    std::vector<RunGroup> groups;
     const auto strategies = result.Strategies();
-    SvgChart chart("Time to finish each level (bar: fastest to slowest run, tick: median)", "level", "seconds");
-    chart.SetXStep(1);
-    const double width = 0.6 / static_cast<double>(std::max<std::size_t>(1, strategies.size()));
     for (std::size_t k = 0; k < strategies.size(); ++k) {
-        chart.Add({strategies[k], SvgChart::Colour(k), {}});
-        for (int level : result.Levels()) {
-            LevelSummary s = ReportWriter::Summarise(result, level, strategies[k]);
-            if (!s.finished) continue;
-            const double x = level + (static_cast<double>(k) - (static_cast<double>(strategies.size()) - 1) / 2) * width;
-            chart.AddRange(x, s.minDone, s.medianDone, s.maxDone, "", SvgChart::Colour(k));
-        }
+        RunGroup group{strategies[k], SvgChart::Colour(k), {}};
+        for (const LevelRun& r : result.runs)
+            if (r.strategy == strategies[k] && (levelNo == 0 || r.levelNo == levelNo)) group.runs.push_back(&r);
+        groups.push_back(std::move(group));
     }
-    return chart.Render(900, 320);
+    return groups;
 }
 
-std::string LevelCharts(const SimulationResult& result, int level) {
-    const auto strategies = result.Strategies();
-    SvgChart currency(fmt::format("Level {}: currency", level), "seconds", "currency (log scale)");
+}  // namespace
+
+std::string ReportWriter::CompletionChart(const std::string& title, const std::vector<RunGroup>& groups, int width,
+                                          int height) {
+    SvgChart chart(title, "level", "seconds");
+    chart.SetXStep(1);
+    const double count = static_cast<double>(std::max<std::size_t>(1, groups.size()));
+    const double barWidth = 0.6 / count;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        chart.Add({groups[k].label, groups[k].colour, {}});
+        std::map<int, std::vector<double>> done;
+        for (const LevelRun* r : groups[k].runs)
+            if (r->levelDone) done[r->levelNo].push_back(AsWritten(*r->levelDone));
+        for (const auto& [level, times] : done) {
+            const double x = level + (static_cast<double>(k) - (count - 1) / 2) * barWidth;
+            chart.AddRange(x, *std::min_element(times.begin(), times.end()), Statistics::Median(times),
+                           *std::max_element(times.begin(), times.end()), "", groups[k].colour);
+        }
+    }
+    return chart.Render(width, height);
+}
+
+std::string ReportWriter::LevelCharts(const std::string& heading, const std::vector<RunGroup>& groups, bool windmills,
+                                      int width, int height) {
+    SvgChart currency(heading + ": currency", "seconds", "currency (log scale)");
     currency.SetLogY(true);
-    SvgChart fill(fmt::format("Level {}: station fill", level), "seconds", "stored / capacity");
+    SvgChart fill(heading + ": station fill", "seconds", "stored / capacity");
     fill.SetYRange(0, 1);
-    SvgChart bought(fmt::format("Level {}: purchases", level), "seconds", "");
+    SvgChart bought(heading + ": purchases", "seconds", "");
     bought.SetYRange(0.5, 3.5);
     bought.SetYTicks({{1, "windmill"}, {2, "income"}, {3, "next level"}});
     std::string windmillCharts;
-    for (std::size_t k = 0; k < strategies.size(); ++k) {
-        const auto runs = result.RunsOf(level, strategies[k]);
-        if (runs.empty()) continue;
-        const std::string colour = SvgChart::Colour(k);
-        const LevelRun& median = MedianRun(runs);
-        for (const LevelRun* r : runs) {
-            // The strategy's median run stands out and names the strategy; the others are faint.
+    const double count = static_cast<double>(groups.size());
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        const RunGroup& group = groups[k];
+        if (group.runs.empty()) continue;
+        const LevelRun& median = MedianRun(group.runs);
+        for (const LevelRun* r : group.runs) {
+            // The group's median run stands out and names the group; the others are faint.
             const bool main = r == &median;
-            ChartSeries c{main ? strategies[k] : "", colour, {}, false, main ? 2.0 : 1.0, main ? 1.0 : 0.3};
+            ChartSeries c{main ? group.label : "", group.colour, {}, false, main ? 2.0 : 1.0, main ? 1.0 : 0.3};
             ChartSeries f = c;
             for (auto& s : r->samples) {
                 c.points.push_back({s.time, LogCurrency(s.currency)});
@@ -225,14 +241,15 @@ std::string LevelCharts(const SimulationResult& result, int level) {
             }
             currency.Add(std::move(c));
             fill.Add(std::move(f));
-            const double offset = (static_cast<double>(k) - (static_cast<double>(strategies.size()) - 1) / 2) * 0.15;
-            ChartSeries marks{main ? strategies[k] : "", colour, {}, true};
+            const double offset = (static_cast<double>(k) - (count - 1) / 2) * 0.15;
+            ChartSeries marks{main ? group.label : "", group.colour, {}, true};
             for (auto& p : r->purchases) marks.points.push_back({p.time, KindRow(p.kind) + offset});
             bought.Add(std::move(marks));
         }
-        SvgChart windmills(fmt::format("Level {} windmills by level: {}, run {}", level, strategies[k], median.run),
-                           "seconds", "windmills");
-        windmills.SetWholeY(true);
+        if (!windmills) continue;
+        SvgChart chart(fmt::format("{} windmills by level: {}, run {}", heading, group.label, median.run), "seconds",
+                       "windmills");
+        chart.SetWholeY(true);
         std::size_t kinds = 0;
         for (auto& s : median.samples) kinds = std::max(kinds, s.windmillsByLevel.size());
         for (std::size_t w = 0; w < kinds; ++w) {
@@ -240,30 +257,40 @@ std::string LevelCharts(const SimulationResult& result, int level) {
             series.steps = true;
             for (auto& s : median.samples)
                 series.points.push_back({s.time, w < s.windmillsByLevel.size() ? double(s.windmillsByLevel[w]) : 0.0});
-            windmills.Add(std::move(series));
+            chart.Add(std::move(series));
         }
-        windmillCharts += windmills.Render(440, 260);
+        windmillCharts += chart.Render(440, 260);
     }
-    return currency.Render() + fill.Render() + bought.Render() + windmillCharts;
+    return currency.Render(width, height) + fill.Render(width, height) + bought.Render(width, height) + windmillCharts;
 }
 
-}  // namespace
-
-std::string ReportWriter::Html(const SimulationResult& result) {
-    std::string html = fmt::format(
+std::string ReportWriter::PageStart(const std::string& title) {
+    return fmt::format(
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>{0}</title>\n"
         "<style>body{{font-family:sans-serif;margin:24px;color:#222}}table{{border-collapse:collapse}}"
         "td,th{{border:1px solid #ccc;padding:4px 10px;text-align:right}}th{{background:#f3f3f3}}"
         "td.name{{text-align:left;white-space:nowrap}}td.flag{{min-width:9em}}td.settings{{text-align:left;font-size:smaller;max-width:9em}}.flag{{color:#b00;text-align:left}}.charts{{display:flex;flex-wrap:wrap;gap:12px}}"
-        "h2{{margin-top:32px}}p.note{{color:#555;max-width:70em}}</style></head><body>\n<h1>{0}</h1>\n"
-        "<p>Seed {1}, {2} level runs. Times are seconds of game time from the level's start; a level is "
-        "finished when the bot takes the next level. A stall is a wait of {3:g} s or more with nothing "
-        "affordable, nothing to merge and no next level to take; stalls of {4:g} s or more are flagged.</p>\n",
-        Escape(result.title), result.seed, result.runs.size(), Bot::StallSeconds, FlagStallSeconds);
+        "h2{{margin-top:32px}}p.note{{color:#555;max-width:70em}}"
+        "td.past{{background:#fbd5d0;font-weight:bold}}table.compact td,table.compact th{{padding:2px 4px;font-size:13px}}table.compact th{{text-align:center}}td.value{{text-align:left;font-family:monospace;max-width:40em;overflow-wrap:anywhere}}"
+        "</style></head><body>\n<h1>{0}</h1>\n",
+        Escape(title));
+}
+
+std::string ReportWriter::Html(const SimulationResult& result) {
+    std::string html = PageStart(result.title);
+    html += fmt::format(
+        "<p>Seed {}, {} level runs. Times are seconds of game time from the level's start; a level is "
+        "finished when the bot takes the next level. A stall is a wait of {:g} s or more with nothing "
+        "affordable, nothing to merge and no next level to take; stalls of {:g} s or more are flagged.</p>\n",
+        result.seed, result.runs.size(), Bot::StallSeconds, FlagStallSeconds);
     html += "<h2>Summary</h2>\n" + SummaryTable(result);
-    html += "<div class=\"charts\">" + CompletionChart(result) + "</div>\n";
+    html += "<div class=\"charts\">" +
+            CompletionChart("Time to finish each level (bar: fastest to slowest run, tick: median)", StrategyGroups(result),
+                            900, 320) +
+            "</div>\n";
     for (int level : result.Levels())
-        html += fmt::format("<h2>Level {}</h2>\n<div class=\"charts\">{}</div>\n", level, LevelCharts(result, level));
+        html += fmt::format("<h2>Level {}</h2>\n<div class=\"charts\">{}</div>\n", level,
+                            LevelCharts(fmt::format("Level {}", level), StrategyGroups(result, level), true, 640, 320));
     html += "<p class=\"note\">The numbers above are in samples.csv, purchases.csv, milestones.csv and stalls.csv "
             "beside this file.</p>\n</body></html>\n";
     return html;

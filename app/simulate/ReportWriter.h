@@ -7,10 +7,19 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/simulate/SimulationResult.h"
 
 namespace simulate {
+
+// Runs drawn together on a chart under one legend entry: a strategy's, or one side's of a
+// comparison.
+struct RunGroup {
+    std::string label;
+    std::string colour;
+    std::vector<const LevelRun*> runs;
+};
 
 struct LevelSummary {
     int levelNo = 0;
@@ -35,7 +44,25 @@ public:
     static LevelSummary Summarise(const SimulationResult& result, int levelNo, const std::string& strategy = {});
     // `samplesWritten`: samples.csv came from a SampleStream already.
     static void Write(const SimulationResult& result, const std::filesystem::path& folder, bool samplesWritten = false);
+    // The CSV files alone.
+    static void WriteCsv(const SimulationResult& result, const std::filesystem::path& folder, bool samplesWritten = false);
     static std::string Html(const SimulationResult& result);
+
+    // A time as the CSV files hold it (to a tenth of a second): a median the report quotes is
+    // the one a reader takes from the files.
+    static double AsWritten(double seconds);
+    // The page's head and style, and the title as its heading; the body follows.
+    static std::string PageStart(const std::string& title);
+    // Time to finish each level: per group a bar from the fastest to the slowest finished run
+    // and a tick at the median, the groups side by side.
+    static std::string CompletionChart(const std::string& title, const std::vector<RunGroup>& groups, int width, int height);
+    // One level's currency (log scale), station fill and purchases, every group's runs on each
+    // chart with its median run bold; `windmills`: a chart per group of its median run's
+    // windmills by level. `heading` starts every title ("Level 3").
+    static std::string LevelCharts(const std::string& heading, const std::vector<RunGroup>& groups, bool windmills,
+                                   int width, int height);
+    // Throws std::runtime_error naming the file when it cannot be written whole.
+    static void WriteFile(const std::filesystem::path& path, const std::string& text);
 };
 
 // samples.csv written run by run as a simulation finishes them (in plan order), so that a

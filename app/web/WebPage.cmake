@@ -19,6 +19,7 @@ target_link_options(windcharge PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -lidbfs.js
+  -lopenal
   "-sEXPORTED_RUNTIME_METHODS=['ccall']")
 set_target_properties(windcharge PROPERTIES
   SUFFIX .js

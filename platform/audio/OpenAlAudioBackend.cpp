@@ -2,7 +2,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define WC_AL_LOOPBACK 1
+#else
+// The browser's OpenAL plays through the page and has no loopback rendering.
+#define WC_AL_LOOPBACK 0
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +75,11 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(Sink sink, 
     // Only OpenAL Soft's null backend is started: rendering into memory needs no other,
     // and probing the system's sound servers is what a headless run must not do.
     setenv("ALSOFT_DRIVERS", "null", 1);
+#if !WC_AL_LOOPBACK
+    (void)sink;
+    (void)sampleRate;
+    throw PlatformError("OpenAL: this build cannot render sound into memory (no ALC_SOFT_loopback)");
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         throw PlatformError("OpenAL: the ALC_SOFT_loopback extension is missing (OpenAL Soft is needed)");
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -83,6 +95,7 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(Sink sink, 
                                  0};
     device->context = MakeContext(device->device, attributes, "the loopback device");
     return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(device), std::move(sink), sampleRate));
+#endif
 }
 
 OpenAlAudioBackend::OpenAlAudioBackend(std::unique_ptr<Device> device, Sink sink, int sampleRate)
