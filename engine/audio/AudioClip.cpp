@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#ifndef __EMSCRIPTEN__
 #define STB_VORBIS_HEADER_ONLY  // the implementation is in Debian's libstb
+#endif                          // (the browser build compiles it in here, from the header)
 #include <stb_vorbis.h>
 
 namespace engine {
