@@ -70,7 +70,9 @@ WebGame* gGame = nullptr;
 
 void StartAudioOnFirstTap() {
     // Browsers let audio start only from a user's gesture, and this runs inside the first
-    // one: the audio layer resumes its output (OpenAL's context) here.
+    // one: the sound device (OpenAL on the page's audio) is opened here. Without one the game
+    // plays on silently with one warning.
+    if (gGame && gGame->world) app::ConnectSoundDevice(*gGame->world);
 }
 
 bool Frame(double seconds) {
