@@ -252,19 +252,19 @@ MUSIC = {
 }
 
 
-def music(spec):
+def music(piece):
     # Four bars of four beats: soft pad chords, a plucked bass, a bell melody. Notes that
     # ring past the end come round to the start, so the loop has no seam.
-    beat = 60.0 / spec["bpm"]
+    beat = 60.0 / piece["bpm"]
     length = 16 * beat
     out = np.zeros(int(round(length * RATE)))
-    for bar, chord in enumerate(spec["chords"]):
+    for bar, chord in enumerate(piece["chords"]):
         start = 4 * bar * beat
         place(out, 0.55 * soft_tone(note(chord[0]), 4 * beat, 1.2, 0.02), start, wrap=True)
         place(out, 0.35 * soft_tone(note(chord[0]), 1.2 * beat, 4.0, 0.01), start + 2 * beat, wrap=True)
         for n in chord[1:]:
             place(out, 0.22 * soft_tone(note(n), 4 * beat, 0.7, 0.08), start, wrap=True)
-    for at, n, beats in spec["melody"]:
+    for at, n, beats in piece["melody"]:
         place(out, 0.45 * bell(note(n), beats * beat + 0.6, 1.0, 0.6, 3.5), at * beat, wrap=True)
     return out
 
@@ -275,7 +275,7 @@ CLIPS = {
     "Merge": merge, "Coin": coin, "StationFull": station_full, "StageButton": stage_button,
     "Success": success, "Fail": fail, "Wind": wind,
 }
-CLIPS.update({name: (lambda spec=spec: music(spec)) for name, spec in MUSIC.items()})
+CLIPS.update({name: (lambda piece=piece: music(piece)) for name, piece in MUSIC.items()})
 
 
 def write_ogg(path, samples, serial):

@@ -7,8 +7,9 @@ read from the code, as the Markdown table game/README.md holds.
   scripts/channel_map.py --write   put the table into game/README.md
 
 The channels are declared in game/frame/ (EventManager.h, FeedbackEvents.h and the headers
-beside them); a raise is `Holder::X.Raise(`, a listener is `Holder::X, &Type::Method` (the form
-ListeningBehaviour's lists take). Places
+beside them); a raise is `Holder::X.Raise(` or `X::Channel().Raise(`, a listener is
+`Holder::X, &Type::Method` or `X::Channel(), &Type::Method` (the form ListeningBehaviour's lists
+take). Places
 outside game/ (the app's console, benchmarks) are named with their folder.
 """
 import os
@@ -20,9 +21,11 @@ README = os.path.join(TOP, "game", "README.md")
 BEGIN = "<!-- channel map: scripts/channel_map.py --write -->"
 END = "<!-- end of channel map -->"
 
-DECLARATION = re.compile(r"class (\w+Event) : public engine::EventChannel<(.*)> \{\};")
-RAISE = re.compile(r"\b\w+::(\w+Event)\.Raise\(")
-LISTEN = re.compile(r"\b\w+::(\w+Event),\s*&(\w+)::(\w+)")
+DECLARATION = re.compile(r"class (\w+Event) : public engine::EventChannel<(.*)> \{")
+# A channel is reached as Holder::X, or as X::Channel() where it holds itself.
+CHANNEL = r"(?:\b\w+::(\w+Event)|\b(\w+Event)::Channel\(\))"
+RAISE = re.compile(CHANNEL + r"\.Raise\(")
+LISTEN = re.compile(CHANNEL + r",\s*&(\w+)::(\w+)")
 
 
 def sources(folder):
@@ -47,12 +50,12 @@ def channel_map():
     for folder in ("game", "app", "bench"):
         for path in sources(folder):
             text = open(path).read()
-            for name in RAISE.findall(text):
-                if name in channels:
-                    channels[name][1].add(place(path))
-            for name, receiver, method in LISTEN.findall(text):
-                if name in channels:
-                    channels[name][2].add(f"{receiver}::{method}")
+            for held, holding in RAISE.findall(text):
+                if (held or holding) in channels:
+                    channels[held or holding][1].add(place(path))
+            for held, holding, receiver, method in LISTEN.findall(text):
+                if (held or holding) in channels:
+                    channels[held or holding][2].add(f"{receiver}::{method}")
     return channels
 
 

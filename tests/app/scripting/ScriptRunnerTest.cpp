@@ -116,16 +116,16 @@ TEST_F(ScriptedLevel, AnUnknownObjectStopsTheRunNamingItsLine) {
 TEST_F(ScriptedLevel, UntilRunsTheGameUntilTheObjectShowsAndStopsTheRunIfItNeverDoes) {
     windmill_test::Game& g = StartScripted();
     engine::GameObject& later = g.world.CreateGameObject("Later");
-    engine::GameObject& part = g.world.CreateGameObject("Part", &later.GetTransform());
+    engine::GameObject& part = g.world.CreateGameObject("Piece", &later.GetTransform());
     later.SetActive(false);
     Extension::Run(*g.entities, 0.5f, [&later] { later.SetActive(true); });
     try {
-        Play("until Later/Part 0.25\n");
+        Play("until Later/Piece 0.25\n");
         FAIL() << "ran on";
     } catch (const scripting::ScriptRunError& e) {
-        EXPECT_STREQ(e.what(), "script:1: 'Later/Part' was not shown within 0.25 s");
+        EXPECT_STREQ(e.what(), "script:1: 'Later/Piece' was not shown within 0.25 s");
     }
-    Play("until Later/Part\nuntil Later\n");
+    Play("until Later/Piece\nuntil Later\n");
     EXPECT_TRUE(part.ActiveInHierarchy());
     EXPECT_LE(frames, static_cast<std::int64_t>(0.25 / windmill_test::Frame) + 2) << "no frame after it showed";
     Play("until Later\n");
