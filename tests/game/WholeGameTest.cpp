@@ -53,6 +53,7 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphQuadBuilder.h"
+#include "support/PlayerFingers.h"
 #include "tests/game/persistence/SaveFolder.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/io/Preferences.h"
@@ -117,40 +118,12 @@ public:
 
     // A finger down and up on the middle of a HUD button, as the window delivers it.
     void Tap(const std::string& button) { TapObject(Hud(button)); }
-    void TapObject(const engine::GameObject& target) {
-        std::optional<glm::vec2> centre;
-        for (const engine::UiDrawItem& item : world->Get<engine::UiSystem>().DrawList())
-            if (item.graphic && &item.graphic->GetGameObject() == &target) centre = item.screenRect.Center();
-        if (!centre) throw std::out_of_range("button " + target.Name() + " is not on the screen");
-        app::FeedTouch(*world, {platform::RawTouch::Down, 0, centre->x, centre->y});
-        Tick();
-        app::FeedTouch(*world, {platform::RawTouch::Up, 0, centre->x, centre->y});
-        Tick();
-    }
+    void TapObject(const engine::GameObject& target) { testing_support::TapControl(*this, target); }
 
     // A finger picks the windmill on one point up (held past the hold time), drags it onto
     // another point and lifts there.
-    void Drag(const WindmillPoint& from, const WindmillPoint& to) {
-        const engine::Camera& camera = *engine::Camera::Main(*world);
-        const glm::vec2 a(camera.WorldToScreenPoint(from.GetTransform().Position()));
-        const glm::vec2 b(camera.WorldToScreenPoint(to.GetTransform().Position()));
-        app::FeedTouch(*world, {platform::RawTouch::Down, 1, a.x, a.y});
-        Run(0.5);
-        for (int step = 1; step <= 8; ++step) {
-            const glm::vec2 at = glm::mix(a, b, step / 8.0f);
-            app::FeedTouch(*world, {platform::RawTouch::Move, 1, at.x, at.y});
-            Tick();
-        }
-        Tick();
-        app::FeedTouch(*world, {platform::RawTouch::Up, 1, b.x, b.y});
-        Run(1);
-    }
-    std::vector<WindmillPoint*> Occupied() const {
-        std::vector<WindmillPoint*> points;
-        for (const auto& point : Levels()->LevelFacade()->WindmillPoints)
-            if (point->Windmill) points.push_back(point.Get());
-        return points;
-    }
+    void Drag(const WindmillPoint& from, const WindmillPoint& to) { testing_support::DragWindmill(*this, from, to); }
+    std::vector<WindmillPoint*> Occupied() const { return testing_support::OccupiedPoints(*Levels()); }
     // Game time until the currency reaches `amount`, at most `limit` seconds.
     double EarnUntil(int amount, double limit) {
         double waited = 0;

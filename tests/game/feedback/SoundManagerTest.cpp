@@ -32,6 +32,7 @@
 #include "game/windmills/WindmillPoint.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
+#include "support/PlayerFingers.h"
 #include "tests/game/persistence/SaveFolder.h"
 
 namespace {
@@ -69,38 +70,11 @@ public:
 
     void Tap(const std::string& hudButton) {
         IngameUI* hud = world->FindObjectsOfType<IngameUI>().at(0);
-        const engine::GameObject& target = hud->GetTransform().Find("Panel/" + hudButton)->GetGameObject();
-        std::optional<glm::vec2> centre;
-        for (const engine::UiDrawItem& item : world->Get<engine::UiSystem>().DrawList())
-            if (item.graphic && &item.graphic->GetGameObject() == &target) centre = item.screenRect.Center();
-        if (!centre) throw std::out_of_range(hudButton + " is not on the screen");
-        app::FeedTouch(*world, {platform::RawTouch::Down, 0, centre->x, centre->y});
-        Tick();
-        app::FeedTouch(*world, {platform::RawTouch::Up, 0, centre->x, centre->y});
-        Tick();
+        testing_support::TapControl(*this, hud->GetTransform().Find("Panel/" + hudButton)->GetGameObject());
     }
     // Picks the windmill on `from` up, drags it onto `to` and lifts there.
-    void Drag(const WindmillPoint& from, const WindmillPoint& to) {
-        const engine::Camera& camera = *engine::Camera::Main(*world);
-        const glm::vec2 a(camera.WorldToScreenPoint(from.GetTransform().Position()));
-        const glm::vec2 b(camera.WorldToScreenPoint(to.GetTransform().Position()));
-        app::FeedTouch(*world, {platform::RawTouch::Down, 1, a.x, a.y});
-        Run(0.5);
-        for (int step = 1; step <= 8; ++step) {
-            const glm::vec2 at = glm::mix(a, b, step / 8.0f);
-            app::FeedTouch(*world, {platform::RawTouch::Move, 1, at.x, at.y});
-            Tick();
-        }
-        Tick();
-        app::FeedTouch(*world, {platform::RawTouch::Up, 1, b.x, b.y});
-        Run(1);
-    }
-    std::vector<WindmillPoint*> Occupied() const {
-        std::vector<WindmillPoint*> points;
-        for (const auto& point : Levels()->LevelFacade()->WindmillPoints)
-            if (point->Windmill) points.push_back(point.Get());
-        return points;
-    }
+    void Drag(const WindmillPoint& from, const WindmillPoint& to) { testing_support::DragWindmill(*this, from, to); }
+    std::vector<WindmillPoint*> Occupied() const { return testing_support::OccupiedPoints(*Levels()); }
     // Drags the first windmill onto the next of the same level.
     void MergeATwin() {
         auto points = Occupied();
