@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/game/windmills/WindmillTestKit.h"  // the small level of the windmill tests
+#include "tests/support/game/WindmillTestKit.h"  // the small level of the windmill tests
 #include "game/charging/Car.h"
 #include "game/frame/EventManager.h"
 #include "tests/support/TempFolder.h"

@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "support/TempFolder.h"
-#include "tests/app/simulate/SmallLevels.h"
+#include "support/game/SmallLevels.h"
 
 namespace {
 

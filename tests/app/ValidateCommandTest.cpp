@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/content/ContentFixtures.h"
+#include "support/ContentFixtures.h"
 
 using content_fixtures::FixtureContent;
 

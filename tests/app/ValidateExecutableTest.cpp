@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentFixtures.h"
+#include "support/ContentFixtures.h"
 #include "engine/io/FileIO.h"
 #include "support/TempFolder.h"
 

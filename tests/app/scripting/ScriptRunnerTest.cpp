@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileIO.h"
 #include "game/util/Extension.h"
-#include "game/windmills/WindmillLevel.h"
+#include "support/game/WindmillLevel.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "SaveFolder.h"
+#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"

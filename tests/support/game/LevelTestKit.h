@@ -28,7 +28,7 @@
 #include "game/persistence/DataManager.h"
 #include "game/windmills/EntityController.h"
 #include "support/TempFolder.h"
-#include "tests/game/persistence/SaveFolder.h"
+#include "support/game/SaveFolder.h"
 
 namespace level_testing {
 

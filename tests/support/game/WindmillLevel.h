@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "game/windmills/WindmillTestKit.h"
+#include "support/game/WindmillTestKit.h"
 #include "support/TempFolder.h"
 
 namespace windmill_test {

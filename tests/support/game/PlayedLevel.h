@@ -28,8 +28,8 @@
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
 #include "game/windmills/EntityController.h"
-#include "tests/game/screens/ContentKit.h"
-#include "tests/support/TempFolder.h"
+#include "support/game/ContentKit.h"
+#include "support/TempFolder.h"
 
 namespace screens_test {
 
