@@ -27,12 +27,14 @@
 #include "game/levels/LevelController.h"
 #include "game/persistence/DataManager.h"
 #include "game/windmills/EntityController.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 #include "support/game/SaveFolder.h"
+#include "support/Journal.h"
 
 namespace level_testing {
 
-using Journal = std::vector<std::string>;
+using testing_support::Journal;
 
 // Writes each level channel as it is raised, with what the level controller shows then.
 class LevelRecorder : public ListeningBehaviour {
@@ -138,15 +140,11 @@ class LevelGame {
 public:
     LevelGame() {
         RegisterGameTypes();  // the engine's types too
-        for (const auto& [path, text] : StandardContent()) Write(path, text);
+        testing_support::WriteFiles(content.Path(), StandardContent());
     }
     ~LevelGame() { Stop(); }
 
-    void Write(const std::string& path, const std::string& text) {
-        const auto file = content.Path() / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { testing_support::WriteFile(content.Path(), path, text); }
 
     // Starts the game: the game object from its template, the data manager and the hub,
     // then the first frame, in which the hub initialises the controllers.

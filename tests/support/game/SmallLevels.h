@@ -13,6 +13,7 @@
 #include "engine/content/ContentSource.h"
 #include "engine/content/EmbeddedContent.h"
 #include "game/GameTypes.h"
+#include "support/Files.h"
 
 namespace simulate_test {
 
@@ -52,12 +53,6 @@ inline std::unique_ptr<engine::AssetDatabase> SmallLevels(const std::map<std::st
 }
 
 // The same files in a content folder, for --content.
-inline void WriteSmallLevels(const std::filesystem::path& folder) {
-    for (const auto& [path, text] : SmallLevelFiles()) {
-        const auto file = folder / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-}
+inline void WriteSmallLevels(const std::filesystem::path& folder) { testing_support::WriteFiles(folder, SmallLevelFiles()); }
 
 }  // namespace simulate_test
