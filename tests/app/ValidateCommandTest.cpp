@@ -7,17 +7,14 @@
 #include <iterator>
 #include <sstream>
 
+#include "support/ChildProcess.h"
 #include "support/ContentFixtures.h"
 
 using content_fixtures::FixtureContent;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using testing_support::Outcome;
 
 Outcome Validate(const std::vector<std::string>& args) {
     std::ostringstream out, err;
