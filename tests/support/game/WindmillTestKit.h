@@ -38,6 +38,7 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
+#include "support/game/LevelFiles.h"
 
 namespace windmill_test {
 
@@ -90,11 +91,10 @@ inline std::string Floats(const std::vector<float>& values) {
 
 inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
     std::map<std::string, std::string> files;
-    files["levels/Level1.json"] = fmt::format(
-        R"({{"$type":"LevelSettings","LevelFacade":"templates/Level.json","InitialCurrency":{},"TargetCurrency":1000000,
-            "MergeTutorialShowDuration":{},"WindmillSettings":"settings/Windmill.json","ChargerSettings":"settings/Chargers.json",
-            "IncomeSettings":"settings/Income.json","CarSettings":"settings/Cars.json","LightingSettings":"settings/Light.json"}})",
-        v.InitialCurrency, v.MergeTutorialShowDuration);
+    files["levels/Level1.json"] = game_testing::LevelSettingsFile{.InitialCurrency = v.InitialCurrency,
+                                                                  .TargetCurrency = 1000000,
+                                                                  .MergeTutorialShowDuration = v.MergeTutorialShowDuration}
+                                      .Text();
     files["settings/Windmill.json"] = fmt::format(
         R"({{"$type":"WindmillSettings","WindmillTemplate":"templates/Windmill.json","MaxLevel":{},"InitialPurchaseCost":{},
             "PurchaseCostMultiplier":[{},{}],"InitialProductionSpeed":{},"ProductionSpeedMultiplierPerLevel":{},
@@ -122,7 +122,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
         pointRefs += fmt::format(R"({}"Level/Points/Point{}")", i ? "," : "", i);
     }
     for (std::size_t i = 0; i < v.ChargerCapacities.size(); ++i) {
-        chargers += fmt::format(R"({}{{"name":"Charger{}","components":[{{"$type":"Charger","_id":{}}}]}})", i ? "," : "", i, i);
+        chargers += (i ? "," : "") + game_testing::Station(fmt::format("Charger{}", i), static_cast<int>(i));
         chargerRefs += fmt::format(R"({}"Level/Chargers/Charger{}")", i ? "," : "", i);
     }
     std::string cars;
