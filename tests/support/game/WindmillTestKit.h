@@ -35,6 +35,7 @@
 #include "game/levels/LevelFacade.h"
 #include "game/persistence/DataManager.h"
 #include "game/screens/IngameUI.h"
+#include "game/util/Consts.h"
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
@@ -42,10 +43,10 @@
 
 namespace windmill_test {
 
-constexpr int EntityLayer = 8;
-constexpr int PointLayer = 9;
-constexpr int GroundLayer = 10;
-constexpr int CarLayer = 11;
+constexpr int EntityLayer = Consts::Layers::ENTITY;
+constexpr int PointLayer = Consts::Layers::POINT;
+constexpr int GroundLayer = Consts::Layers::GROUND;
+constexpr int CarLayer = Consts::Layers::CAR;
 constexpr float PointSpacing = 4;
 // Frames of 1/16 s: exact in binary, so due times fall on frames without rounding surprises.
 constexpr double Frame = 1.0 / 16;
