@@ -14,6 +14,7 @@
 
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "support/game/SimulateRun.h"
 #include "support/game/SmallLevels.h"
 
 namespace {
@@ -39,21 +40,16 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-class SimulateCommand : public testing::Test {
+// On the small levels, written into a content folder.
+class SimulateCommand : public simulate_test::SimulateRun {
 protected:
     SimulateCommand() { simulate_test::WriteSmallLevels(content.Path()); }
     int Simulate(std::vector<std::string> args) {
         args.insert(args.begin(), {"--content", content.Path().string()});
-        std::ostringstream o, e;
-        const int code = app::RunSimulate(args, o, e, false);
-        out = o.str();
-        err = e.str();
-        return code;
+        return SimulateRun::Simulate(args);
     }
-    std::string Out(const std::string& name) const { return (output.Path() / name).string(); }
 
-    testing_support::TempFolder content, output;
-    std::string out, err;
+    testing_support::TempFolder content;
 };
 
 TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhateverTheThreads) {

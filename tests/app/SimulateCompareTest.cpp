@@ -11,6 +11,7 @@
 #include "app/SimulateCommand.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "support/game/SimulateRun.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The shipped content as A, and B: a copy with level 2's target currency doubled.
-class SimulateCompare : public testing::Test {
+class SimulateCompare : public simulate_test::SimulateRun {
 protected:
     SimulateCompare() {
         fs::copy(contentA, b.Path(), fs::copy_options::recursive);
@@ -35,19 +36,9 @@ protected:
         level["TargetCurrency"] = target * 2;
         std::ofstream(b.Path() / "levels/Level2.json", std::ios::binary) << level.dump(1) << "\n";
     }
-    int Simulate(const std::vector<std::string>& args) {
-        std::ostringstream o, e;
-        const int code = app::RunSimulate(args, o, e, false);
-        out = o.str();
-        err = e.str();
-        return code;
-    }
-    std::string Out(const std::string& name) const { return (output.Path() / name).string(); }
-
     const fs::path contentA = WC_SOURCE_DIR "/content";
-    testing_support::TempFolder b, output;
+    testing_support::TempFolder b;
     long long target = 0;
-    std::string out, err;
 };
 
 TEST_F(SimulateCompare, DoublingLevelTwosTargetFlagsLevelTwoAsSlowerAndNoOtherLevel) {
