@@ -48,7 +48,7 @@ public:
 class RecordingReplay : public ::testing::Test {
 protected:
     RecordingReplay() {
-        RegisterGameTypes();
+        windmill_test::RegisterTypes();
         windmill_test::LevelValues values;
         values.ChargerCapacities = {3, 1000};
         source = std::make_unique<engine::MemoryContentSource>(windmill_test::LevelContent(values));

@@ -21,11 +21,14 @@
 
 namespace content_test {
 
+// The game's types, the engine's with them.
+inline void RegisterEveryType() { RegisterGameTypes(); }
+
 // Files by path; the database loads them all at once (and throws with every problem).
 class Content {
 public:
     explicit Content(std::map<std::string, std::string> files)
-        : _source((RegisterGameTypes(), std::move(files))), _database(std::make_unique<engine::AssetDatabase>(_source)) {}
+        : _source((RegisterEveryType(), std::move(files))), _database(std::make_unique<engine::AssetDatabase>(_source)) {}
 
     engine::GameObject& Instantiate(engine::World& world, const std::string& templatePath, engine::Transform* parent = nullptr) {
         return _database->Get<engine::Template>(templatePath)->Instantiate(world, parent);

@@ -11,7 +11,7 @@ namespace windmill_test {
 
 class WindmillLevel : public ::testing::Test {
 protected:
-    WindmillLevel() { RegisterGameTypes(); }
+    WindmillLevel() { RegisterTypes(); }
 
     // Starts the game (again) on the same data folder, with these settings.
     Game& Start(const LevelValues& values = {}) {

@@ -170,6 +170,10 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
     return files;
 }
 
+inline void RegisterTypes() {
+    RegisterGameTypes();
+}
+
 // One run of the game on the fixture's data folder.
 class Game {
 public:
