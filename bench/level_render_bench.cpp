@@ -36,6 +36,7 @@
 
 #include "FrameTiming.h"
 #include "OffscreenWindow.h"
+#include "ScratchFolder.h"
 
 using namespace platform;
 
@@ -43,17 +44,6 @@ namespace {
 
 constexpr double Step = 1.0 / 60;
 constexpr glm::ivec2 Size{1280, 720};
-
-// A fresh folder for the game's saves, removed afterwards.
-struct ScratchFolder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("windcharge-bench-" + std::to_string(::getpid()));
-    ScratchFolder() { std::filesystem::create_directories(path); }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 LevelController* PlayedLevel(engine::World& world) {
     for (LevelController* levels : world.FindObjectsOfType<LevelController>())
@@ -87,7 +77,7 @@ struct FullBoard {
     std::unique_ptr<WorldRenderer> renderer;
     std::unique_ptr<Framebuffer> target;
     std::unique_ptr<engine::AssetDatabase> content;
-    ScratchFolder folder;
+    bench_support::ScratchFolder folder;
     engine::ManualWallClock clock;
     std::unique_ptr<engine::World> world;
 

@@ -14,7 +14,7 @@
 #include "engine/content/Scene.h"
 #include "engine/content/Template.h"
 #include "engine/core/World.h"
-#include "engine/content/ContentFixtures.h"
+#include "support/ContentFixtures.h"
 #include "game/GameTypes.h"
 
 namespace fuzzing {

@@ -22,6 +22,14 @@ struct Consts {
     struct Tags {
         static constexpr const char* WINDMILL_POINT = "WindmillPoint";
     };
+    // The physics layers the content puts the game's objects on (scripts/author_content.py
+    // writes the same numbers, and a test holds them equal).
+    struct Layers {
+        static constexpr int ENTITY = 8;
+        static constexpr int POINT = 9;
+        static constexpr int GROUND = 10;
+        static constexpr int CAR = 11;
+    };
     struct AnalyticsEventNames {
         static constexpr const char* LEVEL_START = "Start";
         static constexpr const char* LEVEL_SUCCESS = "Success";

@@ -14,19 +14,8 @@
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Windcharge(const std::vector<std::string>& args) {
-    testing_support::TempFolder output;
-    testing_support::ChildProcess child(WC_EXECUTABLE, args, output.File("out"), output.File("err"),
-                                        {"SDL_VIDEODRIVER=offscreen"});
-    child.Wait();
-    return {child.ExitCode(), engine::FileIO::ReadText(output.File("out")), engine::FileIO::ReadText(output.File("err"))};
-}
+using testing_support::Outcome;
+using testing_support::RunWindcharge;
 
 std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -34,7 +23,7 @@ std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std
 
 TEST(CommandLineHelp, EveryWayOfAskingPrintsTheUsageToStandardOutput) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
-        const Outcome help = Windcharge(args);
+        const Outcome help = RunWindcharge(args);
         EXPECT_EQ(help.status, 0) << args[0];
         EXPECT_EQ(help.err, "") << args[0];
         for (const char* command : {"usage: windcharge play", "windcharge run --headless", "windcharge simulate",
@@ -42,14 +31,14 @@ TEST(CommandLineHelp, EveryWayOfAskingPrintsTheUsageToStandardOutput) {
             EXPECT_NE(help.out.find(command), std::string::npos) << args[0] << " lacks " << command;
     }
     for (const std::string command : {"play", "run", "simulate", "validate"}) {
-        const Outcome one = Windcharge({command, "--help"});
+        const Outcome one = RunWindcharge({command, "--help"});
         EXPECT_EQ(one.status, 0) << command;
         EXPECT_EQ(one.out.rfind("usage: windcharge " + command, 0), 0u) << one.out;
         EXPECT_EQ(one.out.find("usage:", 1), std::string::npos) << "only that command's usage";
-        EXPECT_EQ(Windcharge({"help", command}).out, one.out);
-        EXPECT_EQ(Windcharge({command, "-h"}).out, one.out);
+        EXPECT_EQ(RunWindcharge({"help", command}).out, one.out);
+        EXPECT_EQ(RunWindcharge({command, "-h"}).out, one.out);
     }
-    const Outcome none = Windcharge({});
+    const Outcome none = RunWindcharge({});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err.rfind("windcharge: no command given\nusage: ", 0), 0u) << none.err;
 }
@@ -75,7 +64,7 @@ TEST(CommandLineStatus, UsageErrorsAreOneLineWithTheCommandsPrefixAndExitTwo) {
              {{"play", "--developer", "--size", "0x0"},
               "windcharge play: --size '0x0': expected WIDTHxHEIGHT, each side 1 to 8192, such as 1280x720\n"},
          }) {
-        const Outcome outcome = Windcharge(c.args);
+        const Outcome outcome = RunWindcharge(c.args);
         EXPECT_EQ(outcome.status, 2) << c.args[0] << " " << c.args[1];
         EXPECT_EQ(outcome.err, c.err);
     }
@@ -85,18 +74,18 @@ TEST(CommandLineStatus, AFailedRunExitsOneWithTheCommandsPrefix) {
     testing_support::TempFolder temp;
     const std::string script = temp.File("s.wcs");
     engine::FileIO::WriteTextAtomic(script, "tap NoSuchButton\n");
-    const Outcome run = Windcharge({"run", "--headless", "--script", script});
+    const Outcome run = RunWindcharge({"run", "--headless", "--script", script});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("windcharge run: " + script + ":1: no button 'NoSuchButton'", 0), 0u) << run.err;
 }
 
 // A 100 MB token or raw bytes of a UTF-16 file must not reach the terminal whole.
 TEST(CommandLineStatus, EchoedInputIsAShortExcerptWithRawBytesEscaped) {
-    const Outcome huge = Windcharge({"run", "--headless", "--seconds", std::string(100000, '9')});
+    const Outcome huge = RunWindcharge({"run", "--headless", "--seconds", std::string(100000, '9')});
     EXPECT_EQ(huge.status, 2);
     EXPECT_LT(huge.err.size(), 400u) << huge.err.size();
     EXPECT_NE(huge.err.find("... (100000 bytes)"), std::string::npos) << huge.err;
-    const Outcome raw = Windcharge({"run", "--headless", "--\xff\xfe\x1b[2J"});
+    const Outcome raw = RunWindcharge({"run", "--headless", "--\xff\xfe\x1b[2J"});
     EXPECT_EQ(raw.err, "windcharge run: unknown option '--\\xFF\\xFE\\x1B[2J'\n");
     EXPECT_EQ(Lines(raw.err), 1u);
 }
@@ -115,7 +104,7 @@ TEST(TextExcerpt, KeepsUtf8AndEscapesEverythingElse) {
 TEST(SimulateOut, MakesOnlyTheLastFolder) {
     testing_support::TempFolder temp;
     const std::string nested = temp.File("a/b/c");
-    const Outcome deep = Windcharge({"simulate", "--levels", "1", "--runs", "1", "--out", nested});
+    const Outcome deep = RunWindcharge({"simulate", "--levels", "1", "--runs", "1", "--out", nested});
     EXPECT_EQ(deep.status, 2);
     EXPECT_EQ(deep.err.rfind("windcharge simulate: --out '" + nested + "': cannot make the folder", 0), 0u) << deep.err;
     EXPECT_FALSE(std::filesystem::exists(temp.File("a"))) << "nothing made on the way";

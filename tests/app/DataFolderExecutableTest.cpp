@@ -26,18 +26,9 @@ unsigned Mode(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
-struct GameRun {
-    int exitCode;
-    std::string out, err;
-};
-
-GameRun Play(const testing_support::TempFolder& temp, const fs::path& data, const std::string& script) {
+testing_support::Outcome Play(const testing_support::TempFolder& temp, const fs::path& data, const std::string& script) {
     std::ofstream(temp.Path() / "script") << script;
-    testing_support::ChildProcess game(WC_EXECUTABLE,
-                                       {"run", "--headless", "--data-dir", data.string(), "--script", temp.File("script")},
-                                       temp.File("out"), temp.File("err"));
-    game.Wait();
-    return {game.ExitCode(), engine::FileIO::ReadText(temp.File("out")), engine::FileIO::ReadText(temp.File("err"))};
+    return testing_support::RunWindcharge({"run", "--headless", "--data-dir", data.string(), "--script", temp.File("script")});
 }
 
 }  // namespace
@@ -45,8 +36,8 @@ GameRun Play(const testing_support::TempFolder& temp, const fs::path& data, cons
 TEST(DataFolderExecutable, AMissingDataFolderIsMadePrivateAndEveryFileTheGameWritesIsToo) {
     testing_support::TempFolder temp;
     const fs::path data = temp.Path() / "a" / "b" / "data";
-    const GameRun run = Play(temp, data, "wait 0.1\ntap Windmill\nwait 3\npause\nresume\nwait 1\nquit\n");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const testing_support::Outcome run = Play(temp, data, "wait 0.1\ntap Windmill\nwait 3\npause\nresume\nwait 1\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
     for (const fs::path& folder : {temp.Path() / "a", temp.Path() / "a" / "b", data}) EXPECT_EQ(Mode(folder), 0700u) << folder;
     int files = 0;
     for (const auto& entry : fs::directory_iterator(data)) {
@@ -70,8 +61,8 @@ TEST(DataFolderExecutable, SaveFilesThatAreLinksToFilesElsewhereAreNotReadThroug
         fs::create_symlink(elsewhere.File(name), data / name);
     }
 
-    const GameRun run = Play(temp, data, "timescale 0\nwait 0.05\ndump\npause\nquit\n");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const testing_support::Outcome run = Play(temp, data, "timescale 0\nwait 0.05\ndump\npause\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"level\": 1,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"currency\": 40,"), std::string::npos) << run.out;
     for (const char* name : {"level.dat", "progression.dat", "prefs.json"}) {
@@ -118,8 +109,8 @@ TEST(DataFolderExecutable, ASecondGameOnAFolderInUseRefusesInOneLineAndTouchesNo
     WaitFor(temp.Path() / "first.json", first);
     const auto before = Files(data);
 
-    const GameRun second = Play(temp, data, "console currency 5\npause\nquit\n");
-    EXPECT_EQ(second.exitCode, 1);
+    const testing_support::Outcome second = Play(temp, data, "console currency 5\npause\nquit\n");
+    EXPECT_EQ(second.status, 1);
     EXPECT_EQ(second.err, "windcharge run: another Windcharge is using " + data.string() + "\n");
     EXPECT_EQ(Files(data), before) << "the refused game wrote nothing";
 
@@ -153,11 +144,11 @@ TEST(DataFolderExecutable, SigtermAndSigintQuitAHeadlessRunThroughTheGameWhichSa
 TEST(DataFolderExecutable, AGameWhoseDiskStopsTakingSavesPlaysOnAndQuitsCleanlyNamingWhy) {
     testing_support::TempFolder temp;
     const fs::path data = temp.Path() / "data";
-    const GameRun run = Play(temp, data,
+    const testing_support::Outcome run = Play(temp, data,
                              "wait 0.1\ntap Windmill\nwait 1\nconsole currency 100\ntimescale 0\npause\nresume\n"
                              "dump " + temp.File("saved.json") + "\nconsole disk full\ntimescale 1\nconsole currency 900\n"
                              "pause\nresume\ntap Windmill\nwait 2\nconsole disk read-only\npause\nresume\nwait 1\nquit\n");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("windcharge: progress could not be saved: permission denied\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Progress could not be saved: "), std::string::npos) << run.err;
     EXPECT_EQ(ReadJson(data / "progression.dat")["Currency"], ReadJson(temp.Path() / "saved.json")["currency"])

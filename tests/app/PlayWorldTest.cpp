@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -73,10 +74,7 @@ namespace {
 
 TEST(MakePlayWorldTest, PlaysTheContentsFirstSceneAndTheDemoOnlyWithoutScenes) {
     testing_support::TempFolder folder;
-    auto write = [&](const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((folder.Path() / path).parent_path());
-        std::ofstream(folder.Path() / path) << text;
-    };
+    auto write = [&](const std::string& path, const std::string& text) { testing_support::WriteFile(folder.Path(), path, text); };
     write("scenes.json", R"({"$type": "SceneList", "Scenes": ["scenes/Field.json"]})");
     write("scenes/Field.json", R"({"$type": "Scene", "objects": [{"name": "Marker"}]})");
     auto content = app::LoadPlayContent(folder.Path());

@@ -12,17 +12,14 @@
 
 #include <fmt/format.h>
 
+#include "support/Files.h"
 #include "support/TempFolder.h"
-#include "tests/app/simulate/SmallLevels.h"
+#include "support/game/SimulateRun.h"
+#include "support/game/SmallLevels.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFile;
 
 std::vector<std::vector<std::string>> Csv(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
@@ -43,21 +40,16 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-class SimulateCommand : public testing::Test {
+// On the small levels, written into a content folder.
+class SimulateCommand : public simulate_test::SimulateRun {
 protected:
     SimulateCommand() { simulate_test::WriteSmallLevels(content.Path()); }
     int Simulate(std::vector<std::string> args) {
         args.insert(args.begin(), {"--content", content.Path().string()});
-        std::ostringstream o, e;
-        const int code = app::RunSimulate(args, o, e, false);
-        out = o.str();
-        err = e.str();
-        return code;
+        return SimulateRun::Simulate(args);
     }
-    std::string Out(const std::string& name) const { return (output.Path() / name).string(); }
 
-    testing_support::TempFolder content, output;
-    std::string out, err;
+    testing_support::TempFolder content;
 };
 
 TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhateverTheThreads) {
@@ -68,7 +60,7 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
     EXPECT_NE(out.find("report: " + Out("a") + "/report.html"), std::string::npos) << out;
 
     // The summary table's rows, parsed from the HTML.
-    const std::string html = Read(Out("a") + "/report.html");
+    const std::string html = ReadFile(Out("a") + "/report.html");
     const std::regex row(R"(<tr><td>(\d+)</td><td class="settings">Level\d</td><td class="name">([a-z-]+)</td><td>(\d+)</td><td>(\d+)</td><td>([\d.]+)</td><td>([\d.]+)</td><td>([\d.]+)</td><td>([\d.]+)</td><td>([\d.]+)</td>)");
     std::map<std::pair<int, std::string>, std::vector<std::string>> table;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator(); ++it)
@@ -76,7 +68,7 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
     ASSERT_EQ(table.size(), 6u) << html.substr(0, 3000);
 
     // The same numbers from milestones.csv.
-    const auto milestones = Csv(Read(Out("a") + "/milestones.csv"));
+    const auto milestones = Csv(ReadFile(Out("a") + "/milestones.csv"));
     ASSERT_EQ(milestones.front(), (std::vector<std::string>{"level", "run", "strategy", "first_full_station",
                                                            "target_reached", "level_done", "merges", "settings"}));
     std::map<std::pair<int, std::string>, std::vector<const std::vector<std::string>*>> byKey;
@@ -107,8 +99,8 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
             << out;
     }
     // Every run's samples and purchases are in their files, with the run's level and strategy.
-    const auto samples = Csv(Read(Out("a") + "/samples.csv"));
-    const auto purchases = Csv(Read(Out("a") + "/purchases.csv"));
+    const auto samples = Csv(ReadFile(Out("a") + "/samples.csv"));
+    const auto purchases = Csv(ReadFile(Out("a") + "/purchases.csv"));
     for (const auto& [key, rows] : byKey)
         for (const auto* r : rows) {
             auto mine = [&](const std::vector<std::string>& s) { return s[0] == (*r)[0] && s[1] == (*r)[1] && s[2] == (*r)[2]; };
@@ -120,13 +112,13 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
     // The same seed on one thread: the same files, byte for byte.
     ASSERT_EQ(Simulate({"--levels", "1-2", "--runs", "2", "--seed", "7", "--out", Out("b"), "--jobs", "1"}), 0) << err;
     for (const char* file : {"samples.csv", "purchases.csv", "milestones.csv", "stalls.csv", "report.html"})
-        EXPECT_EQ(Read(Out("b") + "/" + file), Read(Out("a") + "/" + file)) << file;
+        EXPECT_EQ(ReadFile(Out("b") + "/" + file), ReadFile(Out("a") + "/" + file)) << file;
 }
 
 TEST_F(SimulateCommand, FlagsALevelTheBotCouldNotFinish) {
     ASSERT_EQ(Simulate({"--levels", "1", "--runs", "1", "--strategy", "save", "--max-seconds", "5", "--out", Out("c")}), 0) << err;
     EXPECT_NE(out.find("1 of 1 runs did not finish"), std::string::npos) << out;
-    EXPECT_NE(Read(Out("c") + "/report.html").find("1 of 1 runs did not finish"), std::string::npos);
+    EXPECT_NE(ReadFile(Out("c") + "/report.html").find("1 of 1 runs did not finish"), std::string::npos);
     EXPECT_NE(err.find("level 1 save run 0: not finished"), std::string::npos) << err;
 }
 
@@ -187,7 +179,7 @@ TEST_F(SimulateCommand, TheDocumentedSummaryTableHasTheColumnsTheCommandPrints) 
     std::getline(lines, header);
     std::getline(lines, row);
     std::getline(lines, closing);
-    const std::string doc = Read(std::string(WC_DOCS_DIR) + "/simulate.md");
+    const std::string doc = ReadFile(std::string(WC_DOCS_DIR) + "/simulate.md");
     EXPECT_NE(doc.find("\n" + header + "\n"), std::string::npos) << "docs/simulate.md lacks the column line:\n" << header;
     EXPECT_NE(doc.find("\n" + closing + "\n"), std::string::npos) << closing;
 }

@@ -9,18 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SimulateCommand.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
+#include "support/game/SimulateRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFile;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -30,28 +27,18 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The shipped content as A, and B: a copy with level 2's target currency doubled.
-class SimulateCompare : public testing::Test {
+class SimulateCompare : public simulate_test::SimulateRun {
 protected:
     SimulateCompare() {
         fs::copy(contentA, b.Path(), fs::copy_options::recursive);
-        auto level = nlohmann::ordered_json::parse(Read(b.Path() / "levels/Level2.json"));
+        auto level = nlohmann::ordered_json::parse(ReadFile(b.Path() / "levels/Level2.json"));
         target = level["TargetCurrency"].get<long long>();
         level["TargetCurrency"] = target * 2;
         std::ofstream(b.Path() / "levels/Level2.json", std::ios::binary) << level.dump(1) << "\n";
     }
-    int Simulate(const std::vector<std::string>& args) {
-        std::ostringstream o, e;
-        const int code = app::RunSimulate(args, o, e, false);
-        out = o.str();
-        err = e.str();
-        return code;
-    }
-    std::string Out(const std::string& name) const { return (output.Path() / name).string(); }
-
     const fs::path contentA = WC_SOURCE_DIR "/content";
-    testing_support::TempFolder b, output;
+    testing_support::TempFolder b;
     long long target = 0;
-    std::string out, err;
 };
 
 TEST_F(SimulateCompare, DoublingLevelTwosTargetFlagsLevelTwoAsSlowerAndNoOtherLevel) {
@@ -91,7 +78,7 @@ TEST_F(SimulateCompare, DoublingLevelTwosTargetFlagsLevelTwoAsSlowerAndNoOtherLe
 
     // comparison.csv: every measure past the spread is on level 2, and its time to finish is for every strategy.
     int past = 0, slower = 0;
-    for (const std::string& line : Lines(Read(Out("cmp") + "/comparison.csv"))) {
+    for (const std::string& line : Lines(ReadFile(Out("cmp") + "/comparison.csv"))) {
         if (line.size() < 3 || line.substr(line.size() - 3) != "yes") continue;
         ++past;
         EXPECT_EQ(line.rfind("2,", 0), 0u) << line;
@@ -99,11 +86,11 @@ TEST_F(SimulateCompare, DoublingLevelTwosTargetFlagsLevelTwoAsSlowerAndNoOtherLe
     }
     EXPECT_EQ(slower, 3);
     EXPECT_GE(past, 3);
-    EXPECT_EQ(Read(Out("cmp") + "/changes.csv"),
+    EXPECT_EQ(ReadFile(Out("cmp") + "/changes.csv"),
               fmt::format("file,pointer,change,a,b\nlevels/Level2.json,/TargetCurrency,changed,{},{}\n", target, target * 2));
 
     // The report: the change, the highlighted cells, both sides on the charts.
-    const std::string html = Read(Out("cmp") + "/report.html");
+    const std::string html = ReadFile(Out("cmp") + "/report.html");
     EXPECT_NE(html.find("<td class=\"value\">/TargetCurrency</td><td class=\"name\">changed</td>"), std::string::npos);
     EXPECT_NE(html.find("<td class=\"past\">"), std::string::npos);
     EXPECT_NE(html.find("the larger of the two sides' interquartile ranges"), std::string::npos);
@@ -115,8 +102,8 @@ TEST_F(SimulateCompare, DoublingLevelTwosTargetFlagsLevelTwoAsSlowerAndNoOtherLe
     // Side A is what `simulate --content A` writes with the same plan, file for file.
     ASSERT_EQ(Simulate({"--content", contentA.string(), "--levels", "1-4", "--runs", "3", "--out", Out("plain")}), 0) << err;
     for (const char* file : {"samples.csv", "purchases.csv", "milestones.csv", "stalls.csv"})
-        EXPECT_EQ(Read(Out("cmp") + "/a/" + file), Read(Out("plain") + "/" + file)) << file;
-    EXPECT_NE(Read(Out("cmp") + "/b/milestones.csv"), Read(Out("plain") + "/milestones.csv"));
+        EXPECT_EQ(ReadFile(Out("cmp") + "/a/" + file), ReadFile(Out("plain") + "/" + file)) << file;
+    EXPECT_NE(ReadFile(Out("cmp") + "/b/milestones.csv"), ReadFile(Out("plain") + "/milestones.csv"));
 }
 
 TEST_F(SimulateCompare, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
@@ -156,7 +143,7 @@ TEST_F(SimulateCompare, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
 // docs/simulate.md's worked example, run as written: the copy, the edit, the command; the
 // table it shows has the columns and the changes the command prints.
 TEST(SimulateCompareDocs, TheDocumentedExampleRunsAndFlagsLevelTwo) {
-    const std::string doc = Read(fs::path(WC_DOCS_DIR) / "simulate.md");
+    const std::string doc = ReadFile(fs::path(WC_DOCS_DIR) / "simulate.md");
     const auto section = doc.find("## Comparing two contents");
     ASSERT_NE(section, std::string::npos);
     const std::string text = doc.substr(section);
@@ -169,7 +156,7 @@ TEST(SimulateCompareDocs, TheDocumentedExampleRunsAndFlagsLevelTwo) {
     // The edit: sed -i 's/FROM/TO/' FILE, done here by hand.
     ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(\nsed -i 's/([^/]+)/([^/]+)/' (\S+)\n)")));
     const fs::path edited = folder.Path() / m[3].str();
-    std::string level = Read(edited);
+    std::string level = ReadFile(edited);
     const auto at = level.find(m[1].str());
     ASSERT_NE(at, std::string::npos) << m[1] << " is not in " << m[3];
     level.replace(at, m[1].length(), m[2].str());

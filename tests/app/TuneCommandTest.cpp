@@ -8,7 +8,7 @@
 #include "app/ValidateCommand.h"
 #include "engine/io/FileIO.h"
 #include "support/TempFolder.h"
-#include "tests/app/simulate/SmallLevels.h"
+#include "support/game/SmallLevels.h"
 
 namespace {
 

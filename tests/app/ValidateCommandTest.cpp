@@ -4,20 +4,17 @@
 
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
-#include "engine/content/ContentFixtures.h"
+#include "support/ChildProcess.h"
+#include "support/ContentFixtures.h"
+#include "support/Files.h"
 
 using content_fixtures::FixtureContent;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using testing_support::Outcome;
 
 Outcome Validate(const std::vector<std::string>& args) {
     std::ostringstream out, err;
@@ -102,11 +99,7 @@ TEST_F(ValidateCommand, ABrokenModelInTheShippedContentIsNamedByFileAndPointer) 
     const std::filesystem::path copy = content.Root() / "game";
     std::filesystem::copy(WC_SOURCE_DIR "/content", copy, std::filesystem::copy_options::recursive);
     const std::filesystem::path rock = copy / "models" / "Rock.glb";
-    std::string bytes;
-    {
-        std::ifstream in(rock, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string bytes = testing_support::ReadFile(rock);
     const std::size_t count = bytes.find("\"count\":");
     ASSERT_NE(count, std::string::npos);
     for (std::size_t i = count + 8; std::isdigit(static_cast<unsigned char>(bytes[i])); ++i) bytes[i] = '9';

@@ -4,39 +4,22 @@
 // Object references and the types' own rules need component types with such fields,
 // which the game does not register yet; ContentValidationTest covers them in process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentFixtures.h"
-#include "engine/io/FileIO.h"
+#include "support/ContentFixtures.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 using content_fixtures::FixtureContent;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-Outcome Windcharge(const std::vector<std::string>& args) {
-    testing_support::TempFolder output;
-    std::string command = Quoted(WC_EXECUTABLE);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted(output.File("out")) + " 2>" + Quoted(output.File("err"));
-    const int raw = std::system(command.c_str());
-    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return {status, engine::FileIO::ReadText(output.File("out")), engine::FileIO::ReadText(output.File("err"))};
-}
+using testing_support::Outcome;
+using testing_support::RunWindcharge;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
@@ -117,7 +100,7 @@ TEST_P(ValidateExecutable, PrintsTheProblemWithFileAndPointerAndExitsWithOne) {
             content.Write(path, text);
     }
     const std::string dir = content.Root().string();
-    const Outcome run = Windcharge({"validate", dir});
+    const Outcome run = RunWindcharge({"validate", dir});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.rfind(dir + "/" + c.line, 0), 0u) << run.out;
@@ -130,22 +113,22 @@ INSTANTIATE_TEST_SUITE_P(EachProblem, ValidateExecutable, ::testing::ValuesIn(kB
 TEST(ValidateExecutableStatus, CleanContentPassesAndAMissingFolderOrBadArgumentsExitWithTwo) {
     FixtureContent content;
     content.Write("scenes.json", SceneList(R"("scenes/Main.json")")).Write("scenes/Main.json", kScene);
-    const Outcome clean = Windcharge({"validate", content.Root().string()});
+    const Outcome clean = RunWindcharge({"validate", content.Root().string()});
     EXPECT_EQ(clean.status, 0) << clean.out;
     EXPECT_NE(clean.out.find(": no errors\n"), std::string::npos) << clean.out;
 
-    const Outcome embedded = Windcharge({"validate"});
+    const Outcome embedded = RunWindcharge({"validate"});
     EXPECT_EQ(embedded.status, 0) << embedded.out;
     EXPECT_EQ(embedded.out, "embedded content: no errors\n");
 
     const std::string missing = (content.Root() / "nope").string();
-    const Outcome none = Windcharge({"validate", missing});
+    const Outcome none = RunWindcharge({"validate", missing});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, "windcharge validate: " + missing + ": no content folder there\n");
 
-    EXPECT_EQ(Windcharge({"validate", "a", "b"}).status, 2);
-    EXPECT_EQ(Windcharge({"frobnicate"}).status, 2);
+    EXPECT_EQ(RunWindcharge({"validate", "a", "b"}).status, 2);
+    EXPECT_EQ(RunWindcharge({"frobnicate"}).status, 2);
 }
 
 // The other commands answer a command line they cannot run the way validate does: one
@@ -162,7 +145,7 @@ TEST(CommandLineStatus, BadOptionsOfEveryCommandExitWithTwoAndNameTheOption) {
              {{"play", "--size", "wide"},
               "windcharge play: --size 'wide': expected WIDTHxHEIGHT, each side 1 to 8192, such as 1280x720\n"},
          }) {
-        const Outcome outcome = Windcharge(c.args);
+        const Outcome outcome = RunWindcharge(c.args);
         EXPECT_EQ(outcome.status, 2) << c.args[1];
         EXPECT_EQ(outcome.err, c.err);
     }

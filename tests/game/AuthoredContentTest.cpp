@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/io/FileIO.h"
+#include "game/util/Consts.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -40,6 +44,20 @@ TEST(AuthoredContent, TheCommittedContentIsExactlyWhatItsScriptWrites) {
         if (!fs::exists(committed / name)) continue;
         EXPECT_EQ(engine::FileIO::ReadText((committed / name).string()), engine::FileIO::ReadText((out / name).string()))
             << "content/" << name << " differs from what scripts/author_content.py writes: run the script";
+    }
+}
+
+// The script puts the content's objects on its own layer numbers (and writes the masks of
+// the input and the cars from them); the game names them in Consts::Layers.
+TEST(AuthoredContent, TheScriptsLayerNumbersAreTheGames) {
+    const std::string script = engine::FileIO::ReadText(WC_SOURCE_DIR "/scripts/author_content.py");
+    for (const auto& [name, layer] : std::vector<std::pair<std::string, int>>{{"ENTITY_LAYER", Consts::Layers::ENTITY},
+                                                                             {"POINT_LAYER", Consts::Layers::POINT},
+                                                                             {"GROUND_LAYER", Consts::Layers::GROUND},
+                                                                             {"CAR_LAYER", Consts::Layers::CAR}}) {
+        std::smatch number;
+        ASSERT_TRUE(std::regex_search(script, number, std::regex("\\n" + name + " = (\\d+)\\n"))) << name << " not in the script";
+        EXPECT_EQ(std::stoi(number[1].str()), layer) << name;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/content/ContentFixtures.h"
+#include "support/ContentFixtures.h"
 #include "engine/content/Scene.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/TypeRegistry.h"

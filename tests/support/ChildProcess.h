@@ -1,6 +1,7 @@
 // The real windcharge executable in a child process, its standard output and error going to
 // files, with the environment of the test plus a few variables (TZ for the clock tests).
-// For tests that need the process itself: to kill it, or to run it under another time zone.
+// For tests that need the process itself: to kill it, or to run it under another time zone;
+// RunWindcharge for a run to its end and what it printed.
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -12,6 +13,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/Files.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -91,5 +95,20 @@ private:
     pid_t _pid = -1;
     int _status = 0;
 };
+
+// How a command ended and what it printed.
+struct Outcome {
+    int status;  // the exit code, -1 if it did not exit by itself
+    std::string out;
+    std::string err;
+};
+
+// Runs the real executable with `args` to its end, offscreen should it open a window.
+inline Outcome RunWindcharge(const std::vector<std::string>& args) {
+    TempFolder output;
+    ChildProcess child(WC_EXECUTABLE, args, output.File("out"), output.File("err"), {"SDL_VIDEODRIVER=offscreen"});
+    child.Wait();
+    return {child.ExitCode(), ReadFile(output.File("out")), ReadFile(output.File("err"))};
+}
 
 }  // namespace testing_support

@@ -5,10 +5,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "support/Journal.h"
 
 namespace testing_support {
-
-using Journal = std::vector<std::string>;
 
 class Probe : public engine::Behaviour {
 public:

@@ -14,7 +14,7 @@
 #include "app/scripting/LiveRecorder.h"
 #include "app/scripting/ScriptRunner.h"
 #include "app/scripting/StateDump.h"
-#include "game/windmills/WindmillTestKit.h"
+#include "support/game/WindmillTestKit.h"
 #include "support/TempFolder.h"
 
 namespace {

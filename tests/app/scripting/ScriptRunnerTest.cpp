@@ -14,7 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/io/FileIO.h"
 #include "game/util/Extension.h"
-#include "game/windmills/WindmillLevel.h"
+#include "support/Files.h"
+#include "support/game/WindmillLevel.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -217,10 +218,7 @@ TEST(RunScriptCommand, AScriptedRunWritesTheEndStateToTheDumpFile) {
       {"name": "LevelParent"},
       {"name": "Hub", "components": [{"$type": "ControllerHub",
         "_controllersPriorityList": ["Controllers:DataManager", "Controllers:LevelController"]}]}]})";
-    for (const auto& [path, text] : files) {
-        std::filesystem::create_directories((folder.Path() / "content" / path).parent_path());
-        std::ofstream(folder.Path() / "content" / path) << text;
-    }
+    testing_support::WriteFiles(folder.Path() / "content", files);
     std::ofstream(folder.Path() / "s.script") << "wait 1\ndump " << (folder.Path() / "early.json").string() << "\n";
     const auto dump = folder.Path() / "end.json";
     engine::LogCapture quiet;

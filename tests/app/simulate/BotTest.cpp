@@ -15,7 +15,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "platform/render/WorldRenderer.h"
-#include "tests/app/simulate/SmallLevels.h"
+#include "support/game/SmallLevels.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -62,9 +63,7 @@ TEST(ContentDiff, NamesEveryChangedAddedAndRemovedFieldByPointerWithBothValues) 
 class ContentDiffFolders : public testing::Test {
 protected:
     void Write(const testing_support::TempFolder& folder, const std::string& file, const std::string& text) {
-        const auto path = folder.Path() / file;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        testing_support::WriteFile(folder.Path(), file, text);
     }
     testing_support::TempFolder a, b;
 };

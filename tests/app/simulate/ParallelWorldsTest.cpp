@@ -13,7 +13,7 @@
 #include "app/scripting/StateDump.h"
 #include "app/simulate/Bot.h"
 #include "engine/core/Clock.h"
-#include "tests/app/simulate/SmallLevels.h"
+#include "support/game/SmallLevels.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 using namespace simulate;
@@ -37,12 +38,7 @@ SimulationResult TwoLevels() {
     return r;
 }
 
-std::string Read(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFile;
 
 }  // namespace
 
@@ -65,9 +61,9 @@ TEST(ReportWriter, WritesASelfContainedReportWhoseNumbersMatchItsCsv) {
     testing_support::TempFolder folder;
     auto result = TwoLevels();
     ReportWriter::Write(result, folder.Path() / "out");
-    std::string html = Read(folder.Path() / "out" / "report.html");
-    std::string milestones = Read(folder.Path() / "out" / "milestones.csv");
-    std::string samples = Read(folder.Path() / "out" / "samples.csv");
+    std::string html = ReadFile(folder.Path() / "out" / "report.html");
+    std::string milestones = ReadFile(folder.Path() / "out" / "milestones.csv");
+    std::string samples = ReadFile(folder.Path() / "out" / "samples.csv");
 
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
@@ -84,8 +80,8 @@ TEST(ReportWriter, WritesASelfContainedReportWhoseNumbersMatchItsCsv) {
     EXPECT_EQ(samples.substr(0, samples.find('\n')),
               "level,run,strategy,time,currency,station_fill,windmills_l1,windmills_l2");
     EXPECT_NE(samples.find("1,1,cheapest,50.0,100,0.5000,5,1\n"), std::string::npos);
-    EXPECT_EQ(Read(folder.Path() / "out" / "stalls.csv"), "level,run,strategy,start,duration\n2,0,,20.0,480.0\n");
-    EXPECT_NE(Read(folder.Path() / "out" / "purchases.csv").find("1,2,cheapest,30.0,income,30\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(folder.Path() / "out" / "stalls.csv"), "level,run,strategy,start,duration\n2,0,,20.0,480.0\n");
+    EXPECT_NE(ReadFile(folder.Path() / "out" / "purchases.csv").find("1,2,cheapest,30.0,income,30\n"), std::string::npos);
 }
 
 TEST(ReportWriter, SummarisesEachStrategyApart) {
@@ -119,7 +115,7 @@ TEST(SampleStream, WritesEverySampleAsItComesAndKeepsAThinnedCopyForTheCharts) {
     SimulationResult streamed = whole;
     for (LevelRun& run : streamed.runs) stream.Add(run);
     stream.Finish();
-    EXPECT_EQ(Read(folder.Path() / "samples.csv"), Read(folder.Path() / "all" / "samples.csv")) << "the same rows, padded alike";
+    EXPECT_EQ(ReadFile(folder.Path() / "samples.csv"), ReadFile(folder.Path() / "all" / "samples.csv")) << "the same rows, padded alike";
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "samples.csv.part"));
     const LevelRun& thinned = streamed.runs.back();
     ASSERT_EQ(thinned.samples.size(), SampleStream::ChartPoints);

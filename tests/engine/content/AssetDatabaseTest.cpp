@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ContentFixtures.h"
+#include "support/ContentFixtures.h"
 
 using namespace engine;
 using namespace content_fixtures;

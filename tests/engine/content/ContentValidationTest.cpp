@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "ContentFixtures.h"
+#include "support/ContentFixtures.h"
 #include "engine/content/ContentPath.h"
 #include "engine/io/FileIO.h"
 

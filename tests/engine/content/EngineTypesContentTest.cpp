@@ -11,7 +11,7 @@
 #include "engine/cameras/CameraBrain.h"
 #include "engine/cameras/PerlinNoise.h"
 #include "engine/cameras/VirtualCamera.h"
-#include "engine/content/ContentFixtures.h"
+#include "support/ContentFixtures.h"
 #include "engine/content/Scene.h"
 #include "engine/content/Template.h"
 #include "engine/core/World.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ContentFixtures.h"
+#include "support/ContentFixtures.h"
 #include "engine/content/Scene.h"
 #include "engine/core/World.h"
 

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/Journal.h"
+
 using engine::EventChannel;
 
 namespace {
 
-using Journal = std::vector<std::string>;
+using testing_support::Journal;
 
 struct Hearer {
     Hearer(Journal& journal, std::string name) : j(journal), name(std::move(name)) {}

@@ -6,21 +6,12 @@
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "support/WriteSteps.h"
 
 using namespace engine;
 using testing_support::TempFolder;
 
-namespace {
-std::string StepName(WriteStep step) {
-    switch (step) {
-        case WriteStep::Open: return "Open";
-        case WriteStep::Write: return "Write";
-        case WriteStep::Flush: return "Flush";
-        case WriteStep::Rename: return "Rename";
-    }
-    return "Unknown";
-}
-}  // namespace
+using testing_support::StepName;
 
 class FileIOFaults : public ::testing::TestWithParam<WriteStep> {};
 

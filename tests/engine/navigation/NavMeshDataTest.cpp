@@ -4,19 +4,13 @@
 
 #include <memory>
 
+#include "support/NavMeshBoard.h"
+
 using namespace engine;
 
 namespace {
 
-// A floor 10 x 10 whose top lies at y = 0, and a ledge of area 3 beside it at y = 2.
-std::shared_ptr<NavMeshData> Board() {
-    auto data = std::make_shared<NavMeshData>();
-    data->name = "Board";
-    data->sourceBounds = {{0, 0, 0}, {5, 1, 5}};
-    data->walkableAreas.push_back({{0, -0.5f, 0}, {10, 1, 10}, 0});
-    data->walkableAreas.push_back({{8, 1.5f, 0}, {4, 1, 2}, 3});
-    return data;
-}
+using testing_support::NavMeshBoard;
 
 struct Sample {
     const char* what;
@@ -38,7 +32,7 @@ TEST(NavMeshSampling, FindsTheNearestWalkablePointWithinTheDistance) {
         {"no area allowed", {0, 0, 0}, 5, 0, false, {0, 0, 0}},
         {"a negative distance finds nothing", {0, 0, 0}, -1, NavMeshData::kAllAreas, false, {0, 0, 0}},
     };
-    auto board = Board();
+    auto board = NavMeshBoard();
     for (const Sample& c : cases) {
         NavMeshHit hit = board->SamplePosition(c.point, c.maxDistance, c.mask);
         EXPECT_EQ(hit.hit, c.hit) << c.what;
@@ -50,7 +44,7 @@ TEST(NavMeshSampling, FindsTheNearestWalkablePointWithinTheDistance) {
 }
 
 TEST(NavMeshSampling, DataWithABadAreaIsRefusedByName) {
-    auto data = Board();
+    auto data = NavMeshBoard();
     EXPECT_NO_THROW(data->Validate());
     data->walkableAreas[1].area = 32;
     try {

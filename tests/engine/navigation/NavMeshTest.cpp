@@ -3,27 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "support/NavMeshBoard.h"
 
 using namespace engine;
 
 namespace {
 
-// A floor 10 x 10 whose top lies at y = 0, and a ledge of area 3 beside it at y = 2.
-std::shared_ptr<NavMeshData> Board() {
-    auto data = std::make_shared<NavMeshData>();
-    data->name = "Board";
-    data->sourceBounds = {{0, 0, 0}, {5, 1, 5}};
-    data->walkableAreas.push_back({{0, -0.5f, 0}, {10, 1, 10}, 0});
-    data->walkableAreas.push_back({{8, 1.5f, 0}, {4, 1, 2}, 3});
-    return data;
-}
+using testing_support::NavMeshBoard;
 
 TEST(NavMeshService, SamplesEveryAddedDataUntilItIsRemoved) {
     World world;
     NavMesh& navMesh = world.Get<NavMesh>();
     EXPECT_FALSE(navMesh.SamplePosition({0, 0, 0}, 100).hit);
 
-    int board = navMesh.Add(Board());
+    int board = navMesh.Add(NavMeshBoard());
     auto island = std::make_shared<NavMeshData>();
     island->walkableAreas.push_back({{40, -0.5f, 0}, {4, 1, 4}, 0});
     navMesh.Add(island);
@@ -35,7 +28,7 @@ TEST(NavMeshService, SamplesEveryAddedDataUntilItIsRemoved) {
 
 TEST(NavMeshService, RefusesDataThatDoesNotValidate) {
     World world;
-    auto data = Board();
+    auto data = NavMeshBoard();
     data->walkableAreas[0].size.y = -1;
     EXPECT_THROW(world.Get<NavMesh>().Add(data), std::invalid_argument);
     EXPECT_THROW(world.Get<NavMesh>().Add(nullptr), std::invalid_argument);

@@ -10,12 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "support/Journal.h"
 
 using namespace engine;
 
 namespace {
 
-using Journal = std::vector<std::string>;
+using testing_support::Journal;
 
 // Values a to d, tweened from 0 by the steps of a sequence; a journal of callbacks.
 class SequenceTest : public testing::Test {

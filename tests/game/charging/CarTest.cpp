@@ -6,7 +6,7 @@
 
 #include "engine/effects/ParticleSystemRenderer.h"
 #include "engine/render/Material.h"
-#include "tests/game/charging/LapTestKit.h"
+#include "support/game/LapTestKit.h"
 
 using namespace lap_testing;
 

@@ -6,7 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/text/TextLabel.h"
-#include "tests/game/charging/LapTestKit.h"
+#include "support/game/LapTestKit.h"
 
 using namespace lap_testing;
 

@@ -7,8 +7,8 @@
 #include "engine/cameras/PerlinNoise.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "game/frame/EventManager.h"
-#include "tests/game/frame/FrameTestKit.h"
-#include "tests/game/screens/ContentKit.h"
+#include "support/game/FrameTestKit.h"
+#include "support/game/ContentKit.h"
 
 namespace {
 

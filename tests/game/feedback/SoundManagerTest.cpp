@@ -32,8 +32,8 @@
 #include "game/windmills/WindmillPoint.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
-#include "support/PlayerFingers.h"
-#include "tests/game/persistence/SaveFolder.h"
+#include "support/game/PlayerFingers.h"
+#include "support/game/SaveFolder.h"
 
 namespace {
 

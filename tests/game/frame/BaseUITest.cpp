@@ -4,7 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/frame/EventManager.h"
-#include "tests/game/frame/FrameTestKit.h"
+#include "support/game/FrameTestKit.h"
 
 using namespace frame_test;
 

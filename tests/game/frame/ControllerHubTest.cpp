@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/World.h"
-#include "tests/game/frame/FrameTestKit.h"
+#include "support/game/FrameTestKit.h"
 
 using namespace frame_test;
 

@@ -7,7 +7,7 @@
 #include "engine/sdk/PublisherSdk.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/UIManager.h"
-#include "tests/game/frame/FrameTestKit.h"
+#include "support/game/FrameTestKit.h"
 
 using namespace frame_test;
 

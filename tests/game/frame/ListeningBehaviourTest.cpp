@@ -7,7 +7,7 @@
 
 #include "engine/core/World.h"
 #include "game/frame/EventManager.h"
-#include "tests/game/frame/FrameTestKit.h"
+#include "support/game/FrameTestKit.h"
 
 using frame_test::Journal;
 using frame_test::TotalListenerCount;

@@ -6,7 +6,7 @@
 
 #include "engine/core/World.h"
 #include "game/frame/ControllerHub.h"
-#include "tests/game/frame/FrameTestKit.h"
+#include "support/game/FrameTestKit.h"
 
 using namespace frame_test;
 

@@ -16,12 +16,13 @@
 #include "engine/render/Camera.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/ListeningBehaviour.h"
+#include "game/util/Consts.h"
 #include "game/windmills/Entity.h"
 
 namespace {
 
-constexpr int GroundLayer = 10;
-constexpr int EntityLayer = 8;
+constexpr int GroundLayer = Consts::Layers::GROUND;
+constexpr int EntityLayer = Consts::Layers::ENTITY;
 constexpr float HoldTime = 0.5f;
 constexpr float MoveThreshold = 10;
 // Frames of 1/8 s: exact in binary, so clock comparisons hold no surprises.

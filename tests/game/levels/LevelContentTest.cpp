@@ -6,7 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/levels/LightingSettings.h"
-#include "tests/game/levels/LevelTestKit.h"
+#include "support/game/LevelTestKit.h"
 
 using namespace level_testing;
 

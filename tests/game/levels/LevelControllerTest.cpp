@@ -10,8 +10,8 @@
 #include "engine/io/FileIO.h"
 #include "engine/io/Preferences.h"
 #include "engine/render/RenderSettings.h"
-#include "tests/game/frame/FrameTestKit.h"
-#include "tests/game/levels/LevelTestKit.h"
+#include "support/game/FrameTestKit.h"
+#include "support/game/LevelTestKit.h"
 
 using namespace level_testing;
 using save_testing::LevelDefaults;

@@ -13,7 +13,7 @@
 #include <random>
 #include <thread>
 
-#include "SaveFolder.h"
+#include "support/game/SaveFolder.h"
 #include "game/persistence/JsonSerializer.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"

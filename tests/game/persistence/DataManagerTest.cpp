@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "SaveFolder.h"
+#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"

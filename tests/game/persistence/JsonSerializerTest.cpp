@@ -4,13 +4,15 @@
 
 #include <filesystem>
 
-#include "SaveFolder.h"
+#include "support/WriteSteps.h"
+#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
 
 using namespace engine;
 using namespace save_testing;
+using testing_support::StepName;
 
 namespace {
 
@@ -21,16 +23,6 @@ protected:
     SaveFolder folder;
     LogCapture log;
 };
-
-std::string StepName(WriteStep step) {
-    switch (step) {
-        case WriteStep::Open: return "Open";
-        case WriteStep::Write: return "Write";
-        case WriteStep::Flush: return "Flush";
-        case WriteStep::Rename: return "Rename";
-    }
-    return "Unknown";
-}
 
 // Removes the fault hook however the test ends.
 struct FaultAt {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SaveFolder.h"
+#include "support/game/SaveFolder.h"
 
 using namespace save_testing;
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <list>
 
-#include "SaveFolder.h"
+#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"

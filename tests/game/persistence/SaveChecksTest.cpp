@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SaveFolder.h"
+#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/SaveStatus.h"
 #include "game/persistence/JsonSerializer.h"

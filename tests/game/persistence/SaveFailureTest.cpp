@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "SaveFolder.h"
+#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/FaultyFileSystem.h"
 #include "engine/io/Preferences.h"
@@ -13,8 +13,8 @@
 #include "game/persistence/JsonSerializer.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
-#include "tests/game/frame/FrameTestKit.h"
-#include "tests/game/levels/LevelTestKit.h"
+#include "support/game/FrameTestKit.h"
+#include "support/game/LevelTestKit.h"
 
 using namespace save_testing;
 using engine::DiskFault;

@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "SaveFolder.h"
+#include "support/game/SaveFolder.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
 

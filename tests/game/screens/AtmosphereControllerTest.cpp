@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
-#include "tests/game/screens/PlayedLevel.h"
+#include "support/game/PlayedLevel.h"
 
 using screens_test::PlayedLevel;
 

@@ -5,8 +5,8 @@
 #include "engine/core/CallbackList.h"
 #include "engine/io/Preferences.h"
 #include "game/frame/EventManager.h"
-#include "tests/game/frame/FrameTestKit.h"
-#include "tests/game/screens/PlayedLevel.h"
+#include "support/game/FrameTestKit.h"
+#include "support/game/PlayedLevel.h"
 
 using screens_test::LevelNumbers;
 using screens_test::PlayedLevel;

@@ -8,7 +8,7 @@
 #include "game/screens/FailUI.h"
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
-#include "tests/game/frame/FrameTestKit.h"
+#include "support/game/FrameTestKit.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "tests/game/frame/FrameTestKit.h"
-#include "tests/game/screens/PlayedLevel.h"
+#include "support/game/FrameTestKit.h"
+#include "support/game/PlayedLevel.h"
 
 namespace {
 

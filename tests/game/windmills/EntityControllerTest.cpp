@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/frame/EventManager.h"
-#include "game/windmills/WindmillLevel.h"
+#include "support/game/WindmillLevel.h"
 
 namespace windmill_test {
 namespace {

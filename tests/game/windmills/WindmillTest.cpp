@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/effects/Rotator.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/windmills/WindmillLevel.h"
+#include "support/game/WindmillLevel.h"
 
 namespace windmill_test {
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input/QuitSignal.h"
+#include "support/Journal.h"
 
 using namespace platform;
 
@@ -79,7 +80,7 @@ protected:
     }};
 };
 
-using Journal = std::vector<std::string>;
+using testing_support::Journal;
 
 }  // namespace
 

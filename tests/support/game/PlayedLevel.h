@@ -28,8 +28,9 @@
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
 #include "game/windmills/EntityController.h"
-#include "tests/game/screens/ContentKit.h"
-#include "tests/support/TempFolder.h"
+#include "support/game/ContentKit.h"
+#include "support/game/LevelFiles.h"
+#include "support/TempFolder.h"
 
 namespace screens_test {
 
@@ -53,13 +54,10 @@ inline std::string ButtonJson(const std::string& name) {
 }
 
 inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbers) {
-    const std::string level = fmt::format(
-        R"({{"$type": "LevelSettings", "LevelFacade": "templates/Level.json",
-        "InitialCurrency": {}, "TargetCurrency": {}, "BuyTutorialShowDelay": {},
-        "WindmillSettings": "settings/Windmill.json", "ChargerSettings": "settings/Chargers.json",
-        "IncomeSettings": "settings/Income.json", "CarSettings": "settings/Cars.json",
-        "LightingSettings": "settings/Light.json"}})",
-        numbers.initialCurrency, numbers.targetCurrency, numbers.buyTutorialShowDelay);
+    const std::string level = game_testing::LevelSettingsFile{.InitialCurrency = numbers.initialCurrency,
+                                                              .TargetCurrency = numbers.targetCurrency,
+                                                              .BuyTutorialShowDelay = numbers.buyTutorialShowDelay}
+                                  .Text();
     return {
         {"levels/Level1.json", level},
         {"levels/Level2.json", level},
@@ -78,8 +76,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
             "children": [
               {"name": "Point1", "tag": "WindmillPoint", "components": [{"$type": "BoxCollider"}, {"$type": "WindmillPoint", "Id": 0, "Collider": "Level/Point1"}]},
               {"name": "Point2", "tag": "WindmillPoint", "components": [{"$type": "BoxCollider"}, {"$type": "WindmillPoint", "Id": 1, "Collider": "Level/Point2"}]},
-              {"name": "Charger1", "components": [{"$type": "Charger", "_id": 0}]},
-              {"name": "Charger2", "components": [{"$type": "Charger", "_id": 1}]}]}})"},
+              )" + game_testing::Station("Charger1", 0) + "," + game_testing::Station("Charger2", 1) + R"(]}})"},
         {"templates/Windmill.json", R"({"$type": "Template", "root": {"name": "Windmill",
             "components": [{"$type": "Windmill", "_windmillLevelObjects": ["Windmill/L1"]}],
             "children": [{"name": "L1"}]}})"},

@@ -35,16 +35,18 @@
 #include "game/levels/LevelFacade.h"
 #include "game/persistence/DataManager.h"
 #include "game/screens/IngameUI.h"
+#include "game/util/Consts.h"
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
+#include "support/game/LevelFiles.h"
 
 namespace windmill_test {
 
-constexpr int EntityLayer = 8;
-constexpr int PointLayer = 9;
-constexpr int GroundLayer = 10;
-constexpr int CarLayer = 11;
+constexpr int EntityLayer = Consts::Layers::ENTITY;
+constexpr int PointLayer = Consts::Layers::POINT;
+constexpr int GroundLayer = Consts::Layers::GROUND;
+constexpr int CarLayer = Consts::Layers::CAR;
 constexpr float PointSpacing = 4;
 // Frames of 1/16 s: exact in binary, so due times fall on frames without rounding surprises.
 constexpr double Frame = 1.0 / 16;
@@ -90,11 +92,10 @@ inline std::string Floats(const std::vector<float>& values) {
 
 inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
     std::map<std::string, std::string> files;
-    files["levels/Level1.json"] = fmt::format(
-        R"({{"$type":"LevelSettings","LevelFacade":"templates/Level.json","InitialCurrency":{},"TargetCurrency":1000000,
-            "MergeTutorialShowDuration":{},"WindmillSettings":"settings/Windmill.json","ChargerSettings":"settings/Chargers.json",
-            "IncomeSettings":"settings/Income.json","CarSettings":"settings/Cars.json","LightingSettings":"settings/Light.json"}})",
-        v.InitialCurrency, v.MergeTutorialShowDuration);
+    files["levels/Level1.json"] = game_testing::LevelSettingsFile{.InitialCurrency = v.InitialCurrency,
+                                                                  .TargetCurrency = 1000000,
+                                                                  .MergeTutorialShowDuration = v.MergeTutorialShowDuration}
+                                      .Text();
     files["settings/Windmill.json"] = fmt::format(
         R"({{"$type":"WindmillSettings","WindmillTemplate":"templates/Windmill.json","MaxLevel":{},"InitialPurchaseCost":{},
             "PurchaseCostMultiplier":[{},{}],"InitialProductionSpeed":{},"ProductionSpeedMultiplierPerLevel":{},
@@ -122,7 +123,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
         pointRefs += fmt::format(R"({}"Level/Points/Point{}")", i ? "," : "", i);
     }
     for (std::size_t i = 0; i < v.ChargerCapacities.size(); ++i) {
-        chargers += fmt::format(R"({}{{"name":"Charger{}","components":[{{"$type":"Charger","_id":{}}}]}})", i ? "," : "", i, i);
+        chargers += (i ? "," : "") + game_testing::Station(fmt::format("Charger{}", i), static_cast<int>(i));
         chargerRefs += fmt::format(R"({}"Level/Chargers/Charger{}")", i ? "," : "", i);
     }
     std::string cars;

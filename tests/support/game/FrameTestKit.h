@@ -11,10 +11,11 @@
 #include "game/frame/BaseUI.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/ListeningBehaviour.h"
+#include "support/Journal.h"
 
 namespace frame_test {
 
-using Journal = std::vector<std::string>;
+using testing_support::Journal;
 
 inline std::size_t TotalListenerCount() {
     return EventManager::ControllersPopulatedEvent.ListenerCount() + EventManager::ControllersInitializedEvent.ListenerCount() +

@@ -11,7 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/charging/Car.h"
 #include "game/charging/CarStartPoint.h"
-#include "tests/game/levels/LevelTestKit.h"
+#include "support/game/LevelTestKit.h"
 
 namespace lap_testing {
 

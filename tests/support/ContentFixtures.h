@@ -18,6 +18,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/TypeRegistry.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace content_fixtures {
@@ -267,9 +268,7 @@ public:
     const std::filesystem::path& Outside() const { return _temp.Path(); }
 
     FixtureContent& Write(const std::string& path, const std::string& text) {
-        std::filesystem::path file = Root() / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        testing_support::WriteFile(Root(), path, text);
         return *this;
     }
     engine::AssetDatabase Load() const { return engine::AssetDatabase(engine::FolderContentSource(Root())); }

@@ -27,12 +27,15 @@
 #include "game/levels/LevelController.h"
 #include "game/persistence/DataManager.h"
 #include "game/windmills/EntityController.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
-#include "tests/game/persistence/SaveFolder.h"
+#include "support/game/LevelFiles.h"
+#include "support/game/SaveFolder.h"
+#include "support/Journal.h"
 
 namespace level_testing {
 
-using Journal = std::vector<std::string>;
+using testing_support::Journal;
 
 // Writes each level channel as it is raised, with what the level controller shows then.
 class LevelRecorder : public ListeningBehaviour {
@@ -69,24 +72,10 @@ private:
 };
 
 inline std::string Level(int initialCurrency, int targetCurrency, const std::string& lighting) {
-    return R"({"$type": "LevelSettings", "LevelFacade": "templates/Level.json", "InitialCurrency": )" +
-           std::to_string(initialCurrency) + R"(, "TargetCurrency": )" + std::to_string(targetCurrency) +
-           R"(, "WindmillSettings": "settings/Windmill.json", "ChargerSettings": "settings/Chargers.json",
-              "IncomeSettings": "settings/Income.json", "CarSettings": "settings/Cars.json",
-              "LightingSettings": "settings/)" + lighting + R"(.json"})";
-}
-
-// A station beside the lap at `z`: a body with its parking zone, exit collider, label and
-// animator. (Trigger flags and materials are set in code: content does not author them.)
-inline std::string Station(const std::string& name, int id, float z) {
-    const std::string path = "Level/Chargers/" + name;
-    return R"({"name": ")" + name + R"(", "transform": {"position": [0, 0, )" + std::to_string(z) + R"(]},
-        "components": [{"$type": "Rigidbody"}, {"$type": "Animator"},
-            {"$type": "Charger", "_id": )" + std::to_string(id) + R"(, "_chargedAmountText": ")" + path + R"(/Label",
-             "_carTrigger": ")" + path + R"(/Park", "_carExitingCollider": ")" + path + R"(/Exit", "_animator": ")" + path + R"("}],
-        "children": [{"name": "Park", "components": [{"$type": "BoxCollider"}]},
-                     {"name": "Exit", "components": [{"$type": "BoxCollider"}]},
-                     {"name": "Label", "components": [{"$type": "TextLabel"}]}]})";
+    return game_testing::LevelSettingsFile{.InitialCurrency = initialCurrency,
+                                           .TargetCurrency = targetCurrency,
+                                           .LightingSettings = "settings/" + lighting + ".json"}
+        .Text();
 }
 
 inline const std::map<std::string, std::string>& StandardContent() {
@@ -112,7 +101,9 @@ inline const std::map<std::string, std::string>& StandardContent() {
             "components": [{"$type": "LevelFacade",
                 "Chargers": ["Level/Chargers/C0", "Level/Chargers/C1", "Level/Chargers/C2"]}],
             "children": [{"name": "Chargers", "children": [)" +
-                                     Station("C0", 0, 5) + "," + Station("C1", 1, 10) + "," + Station("C2", 2, 15) +
+                                     game_testing::LapStation("Level/Chargers", "C0", 0, 5) + "," +
+                                     game_testing::LapStation("Level/Chargers", "C1", 1, 10) + "," +
+                                     game_testing::LapStation("Level/Chargers", "C2", 2, 15) +
                                      "]}]}}"},
         {"templates/Game.json", R"({"$type": "Template", "root": {
             "name": "Game",
@@ -138,15 +129,11 @@ class LevelGame {
 public:
     LevelGame() {
         RegisterGameTypes();  // the engine's types too
-        for (const auto& [path, text] : StandardContent()) Write(path, text);
+        testing_support::WriteFiles(content.Path(), StandardContent());
     }
     ~LevelGame() { Stop(); }
 
-    void Write(const std::string& path, const std::string& text) {
-        const auto file = content.Path() / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { testing_support::WriteFile(content.Path(), path, text); }
 
     // Starts the game: the game object from its template, the data manager and the hub,
     // then the first frame, in which the hub initialises the controllers.

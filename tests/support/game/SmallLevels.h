@@ -13,6 +13,8 @@
 #include "engine/content/ContentSource.h"
 #include "engine/content/EmbeddedContent.h"
 #include "game/GameTypes.h"
+#include "support/Files.h"
+#include "support/game/LevelFiles.h"
 
 namespace simulate_test {
 
@@ -21,12 +23,16 @@ inline std::map<std::string, std::string> SmallLevelFiles() {
     for (const engine::EmbeddedFile& f : engine::EmbeddedContentFiles())
         files[f.path] = std::string(reinterpret_cast<const char*>(f.data), f.size);
     auto level = [](int initial, int target, const char* chargers) {
-        return std::string(R"({"$type": "LevelSettings", "LevelFacade": "templates/LevelSmall.json",
-          "InitialCurrency": )") + std::to_string(initial) + R"(, "TargetCurrency": )" + std::to_string(target) +
-               R"(, "BuyTutorialShowDelay": 1.5, "MergeTutorialShowDuration": 4,
-          "WindmillSettings": "settings/SmallWindmill.json", "ChargerSettings": ")" + chargers +
-               R"(", "IncomeSettings": "settings/SmallIncome.json", "CarSettings": "settings/Cars.json",
-          "LightingSettings": "settings/LightMorning.json"})";
+        return game_testing::LevelSettingsFile{.InitialCurrency = initial,
+                                               .TargetCurrency = target,
+                                               .BuyTutorialShowDelay = 1.5,
+                                               .MergeTutorialShowDuration = 4,
+                                               .LevelFacade = "templates/LevelSmall.json",
+                                               .WindmillSettings = "settings/SmallWindmill.json",
+                                               .ChargerSettings = chargers,
+                                               .IncomeSettings = "settings/SmallIncome.json",
+                                               .LightingSettings = "settings/LightMorning.json"}
+            .Text();
     };
     files["levels/Level1.json"] = level(20, 60, "settings/SmallChargers1.json");
     files["levels/Level2.json"] = level(30, 90, "settings/SmallChargers2.json");
@@ -52,12 +58,6 @@ inline std::unique_ptr<engine::AssetDatabase> SmallLevels(const std::map<std::st
 }
 
 // The same files in a content folder, for --content.
-inline void WriteSmallLevels(const std::filesystem::path& folder) {
-    for (const auto& [path, text] : SmallLevelFiles()) {
-        const auto file = folder / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-}
+inline void WriteSmallLevels(const std::filesystem::path& folder) { testing_support::WriteFiles(folder, SmallLevelFiles()); }
 
 }  // namespace simulate_test

@@ -3,7 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "game/windmills/WindmillTestKit.h"
+#include "support/game/WindmillTestKit.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace windmill_test {
@@ -28,10 +29,7 @@ protected:
         std::ofstream(folder.Path() / "level.dat")
             << fmt::format(R"({{"CurrentLevelIndex":0,"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})", levelNo);
     }
-    std::string ReadProgression() const {
-        std::ifstream in(folder.Path() / "progression.dat");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string ReadProgression() const { return testing_support::ReadFile(folder.Path() / "progression.dat"); }
     double UtcSeconds() const { return static_cast<double>(clock.UtcNow().ticksSinceEpoch) / engine::DateTime::TicksPerSecond; }
 
     testing_support::TempFolder folder;
