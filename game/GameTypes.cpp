@@ -60,7 +60,7 @@ void DescribeGameTypes() {
     engine::TypeBuilder<DataManager>("DataManager");
 
     // tweens/
-    DOPlayer::Tween::DescribeTweenPlayerTypes();
+    game::DescribeTweenPlayerTypes();
 
     engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
 
