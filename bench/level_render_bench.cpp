@@ -37,6 +37,7 @@
 #include "FrameTiming.h"
 #include "OffscreenWindow.h"
 
+using namespace game;
 using namespace platform;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "game/frame/EventManager.h"
 #include "tests/support/TempFolder.h"
 
+using namespace game;
+
 namespace {
 
 using namespace windmill_test;

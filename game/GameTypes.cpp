@@ -44,6 +44,8 @@
 
 #include <mutex>
 
+namespace game {
+
 namespace {
 
 void DescribeGameTypes() {
@@ -139,3 +141,5 @@ void RegisterGameTypes() {
     static std::once_flag once;
     std::call_once(once, DescribeGameTypes);
 }
+
+}  // namespace game

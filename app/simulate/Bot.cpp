@@ -38,6 +38,8 @@
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
+using namespace game;
+
 namespace simulate {
 namespace {
 

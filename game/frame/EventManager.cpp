@@ -1,5 +1,7 @@
 #include "game/frame/EventManager.h"
 
+namespace game {
+
 // One definition per channel, in declaration order, so they are created in that order.
 thread_local ::ControllersPopulatedEvent EventManager::ControllersPopulatedEvent;
 thread_local ::ControllersInitializedEvent EventManager::ControllersInitializedEvent;
@@ -18,3 +20,5 @@ thread_local ::CurrencyChangedEvent EventManager::CurrencyChangedEvent;
 thread_local ::WindmillCostChangedEvent EventManager::WindmillCostChangedEvent;
 thread_local ::IncomeCostChangedEvent EventManager::IncomeCostChangedEvent;
 thread_local ::FullChargerLostChargeEvent EventManager::FullChargerLostChargeEvent;
+
+}  // namespace game

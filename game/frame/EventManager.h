@@ -16,6 +16,8 @@
 #include "game/frame/ShakeCameraData.h"
 #include "game/frame/UpInputData.h"
 
+namespace game {
+
 class Entity;
 
 class ControllersPopulatedEvent : public engine::EventChannel<> {};
@@ -64,3 +66,5 @@ public:
     static thread_local ::IncomeCostChangedEvent IncomeCostChangedEvent;
     static thread_local ::FullChargerLostChargeEvent FullChargerLostChargeEvent;
 };
+
+}  // namespace game

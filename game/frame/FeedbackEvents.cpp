@@ -1,5 +1,7 @@
 #include "game/frame/FeedbackEvents.h"
 
+namespace game {
+
 thread_local ::PurchasedEvent FeedbackEvents::PurchasedEvent;
 thread_local ::PurchaseRefusedEvent FeedbackEvents::PurchaseRefusedEvent;
 thread_local ::EntityDroppedEvent FeedbackEvents::EntityDroppedEvent;
@@ -8,3 +10,5 @@ thread_local ::EntityMergedEvent FeedbackEvents::EntityMergedEvent;
 thread_local ::CarPaidEvent FeedbackEvents::CarPaidEvent;
 thread_local ::ChargerFullEvent FeedbackEvents::ChargerFullEvent;
 thread_local ::StageButtonShownEvent FeedbackEvents::StageButtonShownEvent;
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/frame/PurchaseRefusedEvent.h"
 #include "game/screens/BuyButtonKind.h"
 
+namespace game {
+
 class Entity;
 class Charger;
 
@@ -40,3 +42,5 @@ public:
     // The next-level button came into view.
     static thread_local ::StageButtonShownEvent StageButtonShownEvent;
 };
+
+}  // namespace game

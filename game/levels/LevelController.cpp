@@ -21,6 +21,8 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 
+namespace game {
+
 namespace {
 
 template <class T>
@@ -307,3 +309,5 @@ void LevelController::OnApplicationPause(bool paused) {
 void LevelController::OnApplicationQuit() { SaveData(); }
 
 void LevelController::OnDestroy() { SaveData(); }
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/levels/LevelTally.h"
 #include "game/levels/OfflineEarnings.h"
 
+namespace game {
+
 class Charger;
 class DataManager;
 class EntityController;
@@ -113,3 +115,5 @@ private:
     double _levelStartedAt = 0;
     bool _newHighestWindmill = false;
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/levels/OfflineSettings.h"
 #include "game/levels/WindmillSettings.h"
 
+namespace game {
+
 class LevelFacade;
 
 class LevelSettings final : public engine::Asset {
@@ -32,3 +34,5 @@ public:
 
     static void Describe(engine::TypeBuilder<LevelSettings>& type);
 };
+
+}  // namespace game

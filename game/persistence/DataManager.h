@@ -23,6 +23,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace game {
+
 class DataManager : public BaseController {
 public:
     // Preferences key; absent means this is the first run.
@@ -65,3 +67,5 @@ private:
     // The first run's reset did not reach the disk yet: the run is not marked done.
     bool _firstRunPending = false;
 };
+
+}  // namespace game

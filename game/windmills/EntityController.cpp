@@ -25,6 +25,8 @@
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 
+namespace game {
+
 void EntityController::AddListeners(EventListeners& listeners) {
     listeners.Add(EventManager::ControllersPopulatedEvent, &EntityController::OnControllersPopulated);
     listeners.Add(EventManager::UIsPopulatedEvent, &EntityController::OnUIsPopulated);
@@ -223,3 +225,5 @@ double EntityController::ElectricPerSecond() const {
         if (Windmill* w = windmill.Get()) total += static_cast<double>(w->NormalProductionSpeed());
     return _levelController ? total * _levelController->WindmillSettings().ElectricProduction : 0;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 
+namespace game {
+
 class Windmill;
 
 class WindmillPoint : public engine::Behaviour {
@@ -26,3 +28,5 @@ public:
 
     static void Describe(engine::TypeBuilder<WindmillPoint>& type);
 };
+
+}  // namespace game

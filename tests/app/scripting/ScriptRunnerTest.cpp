@@ -17,6 +17,8 @@
 #include "game/windmills/WindmillLevel.h"
 #include "support/TempFolder.h"
 
+using namespace game;
+
 namespace {
 
 using scripting::Script;

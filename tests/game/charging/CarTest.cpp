@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "tests/game/charging/LapTestKit.h"
 
+using namespace game;
 using namespace lap_testing;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "tests/game/frame/FrameTestKit.h"
 #include "tests/game/screens/ContentKit.h"
 
+using namespace game;
+
 namespace {
 
 const char* RigTemplate = R"({"$type": "Template", "root": {

@@ -9,6 +9,8 @@
 #include "tests/game/frame/FrameTestKit.h"
 #include "tests/game/screens/ContentKit.h"
 
+using namespace game;
+
 namespace {
 
 const char* TimerTemplate = R"({"$type": "Template", "root": {

@@ -35,6 +35,8 @@
 #include "support/PlayerFingers.h"
 #include "tests/game/persistence/SaveFolder.h"
 
+using namespace game;
+
 namespace {
 
 constexpr double Frame = 1.0 / 32;

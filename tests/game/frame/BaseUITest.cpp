@@ -7,6 +7,7 @@
 #include "tests/game/frame/FrameTestKit.h"
 
 using namespace frame_test;
+using namespace game;
 
 TEST(BaseUI, ShowAndHideSwitchOnlyThePanel) {
     Journal journal;

@@ -10,6 +10,7 @@
 #include "tests/game/frame/FrameTestKit.h"
 
 using namespace frame_test;
+using namespace game;
 
 namespace {
 

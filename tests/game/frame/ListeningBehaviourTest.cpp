@@ -9,6 +9,8 @@
 #include "game/frame/EventManager.h"
 #include "tests/game/frame/FrameTestKit.h"
 
+using namespace game;
+
 using frame_test::Journal;
 using frame_test::TotalListenerCount;
 

@@ -18,6 +18,8 @@
 #include "game/frame/ListeningBehaviour.h"
 #include "game/windmills/Entity.h"
 
+using namespace game;
+
 namespace {
 
 constexpr int GroundLayer = 10;

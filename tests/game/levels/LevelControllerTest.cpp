@@ -13,6 +13,7 @@
 #include "tests/game/frame/FrameTestKit.h"
 #include "tests/game/levels/LevelTestKit.h"
 
+using namespace game;
 using namespace level_testing;
 using save_testing::LevelDefaults;
 using save_testing::ProgressionDefaults;

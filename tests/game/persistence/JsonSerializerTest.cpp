@@ -10,6 +10,7 @@
 #include "game/persistence/ProgressionSaveData.h"
 
 using namespace engine;
+using namespace game;
 using namespace save_testing;
 
 namespace {

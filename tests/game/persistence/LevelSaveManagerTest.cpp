@@ -4,6 +4,7 @@
 
 #include "SaveFolder.h"
 
+using namespace game;
 using namespace save_testing;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "tests/game/frame/FrameTestKit.h"
 #include "tests/game/levels/LevelTestKit.h"
 
+using namespace game;
 using namespace save_testing;
 using engine::DiskFault;
 

@@ -8,6 +8,8 @@
 #include "tests/game/frame/FrameTestKit.h"
 #include "tests/game/screens/PlayedLevel.h"
 
+using namespace game;
+
 using screens_test::LevelNumbers;
 using screens_test::PlayedLevel;
 
