@@ -62,7 +62,7 @@ void DescribeGameTypes() {
     engine::TypeBuilder<DataManager>("DataManager");
 
     // tweens/
-    game::DescribeTweenPlayerTypes();
+    DescribeTweenPlayerTypes();
 
     engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
 

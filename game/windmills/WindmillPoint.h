@@ -21,7 +21,7 @@ public:
     // The drop rule measures distances from its position.
     engine::Ref<engine::Collider> Collider;
     // The windmill standing here; a destroyed one counts as none, so the point is free.
-    engine::Ref<::Windmill> Windmill;
+    engine::Ref<game::Windmill> Windmill;
 
     // The point a contact with `other` means, or null when it is no point.
     static WindmillPoint* PointOf(engine::Collider& other);
