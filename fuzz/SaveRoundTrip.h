@@ -10,7 +10,7 @@
 
 namespace fuzzing {
 
-template <SaveRecord T>
+template <game::SaveRecord T>
 void CheckSaveRoundTrip(std::string_view text) {
     T record;
     try {
