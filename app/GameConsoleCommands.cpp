@@ -19,6 +19,8 @@
 #include "game/levels/LevelController.h"
 #include "game/util/Consts.h"
 
+using namespace game;
+
 namespace app {
 namespace {
 

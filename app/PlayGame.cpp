@@ -40,6 +40,8 @@
 #include "platform/window/IdlePacer.h"
 #include "platform/window/Window.h"
 
+using namespace game;
+
 namespace {
 
 struct PlayOptions {

@@ -27,6 +27,8 @@
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
+using namespace game;
+
 namespace app {
 
 std::unique_ptr<engine::AssetDatabase> LoadPlayContent(const std::optional<std::filesystem::path>& folder) {

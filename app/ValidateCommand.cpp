@@ -10,6 +10,8 @@
 #include "engine/io/FileIO.h"
 #include "game/GameTypes.h"
 
+using namespace game;
+
 namespace app {
 
 int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

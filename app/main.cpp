@@ -19,6 +19,8 @@
 #include "engine/io/TextExcerpt.h"
 #include "game/GameTypes.h"
 
+using namespace game;
+
 namespace {
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }

@@ -9,6 +9,8 @@
 #include "game/frame/ListeningBehaviour.h"
 #include "game/util/Extension.h"
 
+using namespace game;
+
 namespace {
 
 class DragHearer : public ListeningBehaviour {

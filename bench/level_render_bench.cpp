@@ -38,6 +38,7 @@
 #include "OffscreenWindow.h"
 #include "ScratchFolder.h"
 
+using namespace game;
 using namespace platform;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "game/persistence/JsonSerializer.h"
 #include "game/persistence/ProgressionSaveData.h"
 
+using namespace game;
+
 namespace {
 
 ProgressionSaveData LevelInPlay() {

@@ -35,6 +35,8 @@
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 
+using namespace game;
+
 namespace {
 
 constexpr double Step = 1.0 / 60;

@@ -21,7 +21,7 @@ namespace fuzzing {
 
 inline void RegisterContentFuzzTypes() {
     static const bool once = [] {
-        RegisterGameTypes();
+        game::RegisterGameTypes();
         content_fixtures::RegisterFixtureTypes();
         return true;
     }();

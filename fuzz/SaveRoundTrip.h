@@ -10,17 +10,17 @@
 
 namespace fuzzing {
 
-template <SaveRecord T>
+template <game::SaveRecord T>
 void CheckSaveRoundTrip(std::string_view text) {
     T record;
     try {
-        record = SaveJson::Read<T>(text);
-    } catch (const SaveFormatError&) {
+        record = game::SaveJson::Read<T>(text);
+    } catch (const game::SaveFormatError&) {
         return;  // damage, which the serializer sets aside
     }
     // Whatever was read must have a text form that reads back to the same record.
-    const std::string written = SaveJson::Write(record);
-    if (!(SaveJson::Read<T>(written) == record)) {
+    const std::string written = game::SaveJson::Write(record);
+    if (!(game::SaveJson::Read<T>(written) == record)) {
         std::fprintf(stderr, "round trip changed the record; written as %s\n", written.c_str());
         std::abort();
     }

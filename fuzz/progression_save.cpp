@@ -7,6 +7,8 @@
 #include "SaveRoundTrip.h"
 #include "game/persistence/ProgressionSaveData.h"
 
+using namespace game;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::CheckSaveRoundTrip<ProgressionSaveData>(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;

@@ -44,6 +44,8 @@
 
 #include <mutex>
 
+namespace game {
+
 namespace {
 
 void DescribeGameTypes() {
@@ -60,7 +62,7 @@ void DescribeGameTypes() {
     engine::TypeBuilder<DataManager>("DataManager");
 
     // tweens/
-    DOPlayer::Tween::DescribeTweenPlayerTypes();
+    DescribeTweenPlayerTypes();
 
     engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
 
@@ -139,3 +141,5 @@ void RegisterGameTypes() {
     static std::once_flag once;
     std::call_once(once, DescribeGameTypes);
 }
+
+}  // namespace game

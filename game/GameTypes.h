@@ -3,4 +3,8 @@
 // Calling it again changes nothing; call it before any simulation thread starts.
 #pragma once
 
+namespace game {
+
 void RegisterGameTypes();
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 
+using namespace game;
+
 namespace scripting {
 namespace {
 

@@ -38,6 +38,8 @@
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
+using namespace game;
+
 namespace simulate {
 namespace {
 
@@ -95,7 +97,7 @@ engine::Log::Sink QuietLog() {
 
 // The pair MergeOnePair takes, the lowest level with two: its merged windmill runs one
 // level's multiplier faster than each of the two it replaces.
-double MergeProductionGain(const std::vector<int>& pointLevels, const ::WindmillSettings& settings) {
+double MergeProductionGain(const std::vector<int>& pointLevels, const game::WindmillSettings& settings) {
     for (int level = 1; level < settings.MaxLevel; ++level) {
         if (std::count(pointLevels.begin(), pointLevels.end(), level) < 2) continue;
         double twin = settings.InitialProductionSpeed * settings.ElectricProduction;
@@ -233,9 +235,9 @@ BotView Bot::Look() const {
     v.incomePrice = levels.IncomeCost();
     v.stageShown = stage && stage->GetGameObject().ActiveInHierarchy() && stage->IsInteractable();
     v.chargeIncome = levels.GetChargeIncome();
-    const ::IncomeSettings& incomeSettings = levels.IncomeSettings();
+    const game::IncomeSettings& incomeSettings = levels.IncomeSettings();
     v.nextChargeIncome = static_cast<long long>(static_cast<float>(v.chargeIncome) * incomeSettings.IncomeMultiplier);
-    const ::WindmillSettings& windmillSettings = levels.WindmillSettings();
+    const game::WindmillSettings& windmillSettings = levels.WindmillSettings();
     v.maxWindmillLevel = windmillSettings.MaxLevel;
     for (const auto& point : levels.LevelFacade()->WindmillPoints) {
         const Windmill* standing = point ? point->Windmill.Get() : nullptr;

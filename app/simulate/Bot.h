@@ -37,10 +37,12 @@ class AssetDatabase;
 class ManualWallClock;
 class World;
 }  // namespace engine
+namespace game {
 class BuyButton;
 class IngameUI;
 class LevelController;
 class SuccessUI;
+}  // namespace game
 
 namespace simulate {
 
@@ -118,7 +120,7 @@ private:
     struct Point;
     BotView Look() const;
     void Act(BotMove move);
-    bool Tap(BuyButton& button, const char* kind);
+    bool Tap(game::BuyButton& button, const char* kind);
     void TapAt(glm::vec2 at);
     bool MergeOnePair();
     void TakeStage();
@@ -130,14 +132,14 @@ private:
     void CloseStall();
     double LevelTime() const;
     double EarnedPerSecond() const;
-    glm::vec2 ButtonCentre(const BuyButton& button) const;
-    LevelController& Levels() const;
-    IngameUI& Hud() const;
+    glm::vec2 ButtonCentre(const game::BuyButton& button) const;
+    game::LevelController& Levels() const;
+    game::IngameUI& Hud() const;
 
     engine::World& _world;
     // Found once: a search of the world every frame would cost more than the frame.
-    mutable engine::Ref<LevelController> _levels;
-    mutable engine::Ref<IngameUI> _hud;
+    mutable engine::Ref<game::LevelController> _levels;
+    mutable engine::Ref<game::IngameUI> _hud;
     BotOptions _options;
     std::unique_ptr<BotStrategy> _strategy;
     scripting::ScriptRunner _runner;

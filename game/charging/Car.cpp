@@ -21,6 +21,8 @@
 #include "game/levels/LevelController.h"
 #include "game/util/Extension.h"
 
+namespace game {
+
 namespace {
 
 // Animation parameters and the fill property, by id, computed once on first use.
@@ -171,3 +173,5 @@ void Car::SetFillPercentage(float value) {
     block.SetFloat(Ids().FillPercentage, value);
     renderer->SetPropertyBlock(block);
 }
+
+}  // namespace game

@@ -19,6 +19,9 @@ class ParticleSystem;
 class ParticleSystemRenderer;
 class TextLabel;
 }  // namespace engine
+
+namespace game {
+
 class CarStartPoint;
 class Charger;
 class LevelController;
@@ -67,3 +70,5 @@ private:
     float _moveLimit = 0;
     std::int32_t _moneyGain = 0;  // what the station pays for this stay
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/frame/ControllerHub.h"
 #include "game/levels/LevelController.h"
 
+namespace game {
+
 void CarStartPoint::Describe(engine::TypeBuilder<CarStartPoint>& type) {
     type.Base<engine::Behaviour>()
         .Component()
@@ -36,3 +38,5 @@ void CarStartPoint::OnTriggerEnter(engine::Collider& other) {
 void CarStartPoint::OnTriggerExit(engine::Collider& other) {
     if (OtherCar(other)) --_carsInside;
 }
+
+}  // namespace game

@@ -12,6 +12,9 @@
 namespace engine {
 class Collider;
 }
+
+namespace game {
+
 class Car;
 
 class CarStartPoint : public engine::Behaviour {
@@ -34,3 +37,5 @@ private:
     engine::Ref<engine::Transform> _triggerParent;
     std::int32_t _carsInside = 0;
 };
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/levels/LevelController.h"
 #include "game/util/Extension.h"
 
+namespace game {
+
 namespace {
 
 // Animation states and the fill property, by id, computed once on first use.
@@ -142,3 +144,5 @@ void Charger::UpdateVisual() {
 void Charger::SetParkingZoneActive(bool active) {
     if (auto* trigger = _carTrigger.Get()) trigger->GetGameObject().SetActive(active);
 }
+
+}  // namespace game

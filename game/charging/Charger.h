@@ -19,6 +19,9 @@ class Collider;
 class MeshRenderer;
 class TextLabel;
 }  // namespace engine
+
+namespace game {
+
 class Car;
 class LevelController;
 
@@ -65,3 +68,5 @@ private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<LevelController> _levelController;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "game/frame/EventManager.h"
 #include "game/levels/LevelController.h"
 
+namespace game {
+
 void AnalyticsController::Describe(engine::TypeBuilder<AnalyticsController>& type) { type.Base<BaseController>().Component(); }
 
 void AnalyticsController::Init() {
@@ -17,3 +19,5 @@ void AnalyticsController::AddListeners(EventListeners& listeners) {
     listeners.Add(EventManager::LevelSuccessEvent, &AnalyticsController::OnLevelSuccess);
     listeners.Add(EventManager::LevelFailEvent, &AnalyticsController::OnLevelFail);
 }
+
+}  // namespace game

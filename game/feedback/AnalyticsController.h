@@ -7,6 +7,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/BaseController.h"
 
+namespace game {
+
 class LevelController;
 
 class AnalyticsController : public BaseController {
@@ -28,3 +30,5 @@ private:
 
     engine::Ref<LevelController> _levelController;
 };
+
+}  // namespace game

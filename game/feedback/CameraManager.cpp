@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "game/frame/EventManager.h"
 
+namespace game {
+
 void CameraManager::Describe(engine::TypeBuilder<CameraManager>& type) {
     type.Base<BaseController>()
         .Component()
@@ -77,3 +79,5 @@ void CameraManager::Update() {
     _shakeTimer -= GetWorld().GetTime().UnscaledDeltaTime();
     if (!(_shakeTimer > 0)) FetchNoise().amplitudeGain = 0;
 }
+
+}  // namespace game

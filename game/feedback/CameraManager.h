@@ -16,6 +16,8 @@ class VirtualCamera;
 class PerlinNoise;
 }  // namespace engine
 
+namespace game {
+
 class CameraManager : public BaseController {
 public:
     // The live camera gets LivePriority, the other two IdlePriority.
@@ -51,3 +53,5 @@ private:
     float _shakeTimer = 0;
     engine::Ref<engine::PerlinNoise> _cameraNoise;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/text/TextLabel.h"
 #include "game/frame/EventManager.h"
 
+namespace game {
+
 void DebugController::Describe(engine::TypeBuilder<DebugController>& type) {
     type.Base<ListeningBehaviour>()
         .Component()
@@ -57,3 +59,5 @@ std::string DebugController::FormatElapsed(double seconds) {
     const std::int64_t wholeSeconds = milliseconds / 1000;
     return fmt::format("{:02}:{:02}", (wholeSeconds / 60) % 60, wholeSeconds % 60);
 }
+
+}  // namespace game

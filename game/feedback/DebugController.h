@@ -14,6 +14,8 @@ namespace engine {
 class TextLabel;
 }
 
+namespace game {
+
 class DebugController : public ListeningBehaviour {
 public:
     void StartTimer();
@@ -41,3 +43,5 @@ private:
     float _levelStartTime = 0;
     bool _shouldUpdateTime = false;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/frame/EventManager.h"
 #include "game/util/Consts.h"
 
+namespace game {
+
 namespace {
 
 engine::HapticPreset PresetOf(HapticType type) {
@@ -68,3 +70,5 @@ engine::Routine HapticManager::TimedSequence(HapticType type, float time, float 
         co_await engine::Wait(delayTime);
     }
 }
+
+}  // namespace game

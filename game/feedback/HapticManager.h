@@ -8,6 +8,8 @@
 #include "game/feedback/HapticType.h"
 #include "game/frame/BaseController.h"
 
+namespace game {
+
 class HapticManager : public BaseController {
 public:
     bool IsHapticEnabled();
@@ -29,3 +31,5 @@ private:
     engine::Routine CountedSequence(HapticType type, int count, float delayTime);
     engine::Routine TimedSequence(HapticType type, float time, float delayTime);
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/content/AssetRef.h"
 #include "engine/content/ValidationContext.h"
 
+namespace game {
+
 namespace {
 
 void RequireUnit(engine::ValidationContext& v, const std::string& field, float value) {
@@ -93,3 +95,5 @@ const std::shared_ptr<const engine::AudioClip>* SoundBank::MusicFor(int levelNo)
     const int group = (levelNo < 1 ? 0 : levelNo - 1) / (LevelsPerMusic < 1 ? 1 : LevelsPerMusic);
     return &MusicLoops[static_cast<std::size_t>(group) % MusicLoops.size()];
 }
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "engine/content/Asset.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 enum class SoundMoment {
     ButtonPress,
     Purchase,
@@ -67,3 +69,5 @@ public:
 
     static void Describe(engine::TypeBuilder<SoundBank>& type);
 };
+
+}  // namespace game

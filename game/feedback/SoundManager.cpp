@@ -19,6 +19,8 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 
+namespace game {
+
 namespace {
 
 float VolumeOf(engine::Preferences& prefs, const char* key) {
@@ -183,3 +185,5 @@ void SoundManager::UpdateAmbience(float dt) {
     _ambienceVolume = next;
     GetWorld().Get<engine::Audio>().SetVolume(_ambienceVoice, _ambienceVolume);
 }
+
+}  // namespace game

@@ -23,6 +23,9 @@
 namespace engine {
 class Button;
 }
+
+namespace game {
+
 class Entity;
 class Charger;
 class LevelController;
@@ -84,3 +87,5 @@ private:
     float _ambienceVolume = 0;
     int _prefsListener = 0;
 };
+
+}  // namespace game

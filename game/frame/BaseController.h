@@ -9,9 +9,13 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace game {
+
 class BaseController : public ListeningBehaviour {
 public:
     static void Describe(engine::TypeBuilder<BaseController>& type);
 
     virtual void Init() {}
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/TypeName.h"
 
+namespace game {
+
 void BaseUI::Describe(engine::TypeBuilder<BaseUI>& type) {
     type.Base<ListeningBehaviour>()
         .Field("_parentPanel", &BaseUI::_parentPanel)
@@ -24,3 +26,5 @@ engine::GameObject& BaseUI::Panel() const {
     if (!panel) throw std::logic_error(TypeName(typeid(*this)) + " on '" + GetGameObject().Name() + "' has no _parentPanel");
     return panel->GetGameObject();
 }
+
+}  // namespace game

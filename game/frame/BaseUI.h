@@ -12,6 +12,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace game {
+
 class BaseUI : public ListeningBehaviour {
 public:
     static void Describe(engine::TypeBuilder<BaseUI>& type);
@@ -35,3 +37,5 @@ private:
 
     engine::Ref<engine::RectTransform> _parentPanel;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/UIManager.h"
 
+namespace game {
+
 void ControllerHub::Describe(engine::TypeBuilder<ControllerHub>& type) {
     type.Base<engine::Behaviour>()
         .Component()
@@ -51,3 +53,5 @@ void ControllerHub::InitControllers() {
     }
     EventManager::ControllersInitializedEvent.Raise();
 }
+
+}  // namespace game

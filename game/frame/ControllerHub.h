@@ -23,6 +23,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace game {
+
 class ControllerHub : public Singleton<ControllerHub> {
 public:
     static void Describe(engine::TypeBuilder<ControllerHub>& type);
@@ -59,3 +61,5 @@ T& ControllerHub::Get() {
     if (!controller) throw KeyNotFoundError("ControllerHub: the controller registered as " + TypeName(typeid(T)) + " was destroyed");
     return static_cast<T&>(*controller);
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/core/EventChannel.h"
 #include "game/frame/TypeName.h"
 
+namespace game {
+
 class EventListeners {
 public:
     explicit EventListeners(engine::Behaviour& owner) : _owner(owner) {}
@@ -73,3 +75,5 @@ private:
     engine::Behaviour& _owner;
     std::vector<Registration> _registrations;
 };
+
+}  // namespace game

@@ -1,20 +1,24 @@
 #include "game/frame/EventManager.h"
 
+namespace game {
+
 // One definition per channel, in declaration order, so they are created in that order.
-thread_local ::ControllersPopulatedEvent EventManager::ControllersPopulatedEvent;
-thread_local ::ControllersInitializedEvent EventManager::ControllersInitializedEvent;
-thread_local ::UIsPopulatedEvent EventManager::UIsPopulatedEvent;
-thread_local ::LevelLoadedEvent EventManager::LevelLoadedEvent;
-thread_local ::LevelStartEvent EventManager::LevelStartEvent;
-thread_local ::LevelSuccessEvent EventManager::LevelSuccessEvent;
-thread_local ::LevelFailEvent EventManager::LevelFailEvent;
-thread_local ::LevelResetEvent EventManager::LevelResetEvent;
-thread_local ::DownInputEvent EventManager::DownInputEvent;
-thread_local ::DragInputEvent EventManager::DragInputEvent;
-thread_local ::UpInputEvent EventManager::UpInputEvent;
-thread_local ::EntityHoldInputEvent EventManager::EntityHoldInputEvent;
-thread_local ::ShakeCameraEvent EventManager::ShakeCameraEvent;
-thread_local ::CurrencyChangedEvent EventManager::CurrencyChangedEvent;
-thread_local ::WindmillCostChangedEvent EventManager::WindmillCostChangedEvent;
-thread_local ::IncomeCostChangedEvent EventManager::IncomeCostChangedEvent;
-thread_local ::FullChargerLostChargeEvent EventManager::FullChargerLostChargeEvent;
+thread_local game::ControllersPopulatedEvent EventManager::ControllersPopulatedEvent;
+thread_local game::ControllersInitializedEvent EventManager::ControllersInitializedEvent;
+thread_local game::UIsPopulatedEvent EventManager::UIsPopulatedEvent;
+thread_local game::LevelLoadedEvent EventManager::LevelLoadedEvent;
+thread_local game::LevelStartEvent EventManager::LevelStartEvent;
+thread_local game::LevelSuccessEvent EventManager::LevelSuccessEvent;
+thread_local game::LevelFailEvent EventManager::LevelFailEvent;
+thread_local game::LevelResetEvent EventManager::LevelResetEvent;
+thread_local game::DownInputEvent EventManager::DownInputEvent;
+thread_local game::DragInputEvent EventManager::DragInputEvent;
+thread_local game::UpInputEvent EventManager::UpInputEvent;
+thread_local game::EntityHoldInputEvent EventManager::EntityHoldInputEvent;
+thread_local game::ShakeCameraEvent EventManager::ShakeCameraEvent;
+thread_local game::CurrencyChangedEvent EventManager::CurrencyChangedEvent;
+thread_local game::WindmillCostChangedEvent EventManager::WindmillCostChangedEvent;
+thread_local game::IncomeCostChangedEvent EventManager::IncomeCostChangedEvent;
+thread_local game::FullChargerLostChargeEvent EventManager::FullChargerLostChargeEvent;
+
+}  // namespace game

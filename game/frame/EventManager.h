@@ -16,6 +16,8 @@
 #include "game/frame/ShakeCameraData.h"
 #include "game/frame/UpInputData.h"
 
+namespace game {
+
 class Entity;
 
 class ControllersPopulatedEvent : public engine::EventChannel<> {};
@@ -41,26 +43,28 @@ public:
     EventManager() = delete;
 
     // The registry of controllers is complete (raised by ControllerHub).
-    static thread_local ::ControllersPopulatedEvent ControllersPopulatedEvent;
+    static thread_local game::ControllersPopulatedEvent ControllersPopulatedEvent;
     // Every controller has been initialised (raised by ControllerHub).
-    static thread_local ::ControllersInitializedEvent ControllersInitializedEvent;
+    static thread_local game::ControllersInitializedEvent ControllersInitializedEvent;
     // The registry of screens is complete (raised by UIManager).
-    static thread_local ::UIsPopulatedEvent UIsPopulatedEvent;
-    static thread_local ::LevelLoadedEvent LevelLoadedEvent;
-    static thread_local ::LevelStartEvent LevelStartEvent;
-    static thread_local ::LevelSuccessEvent LevelSuccessEvent;
-    static thread_local ::LevelFailEvent LevelFailEvent;
+    static thread_local game::UIsPopulatedEvent UIsPopulatedEvent;
+    static thread_local game::LevelLoadedEvent LevelLoadedEvent;
+    static thread_local game::LevelStartEvent LevelStartEvent;
+    static thread_local game::LevelSuccessEvent LevelSuccessEvent;
+    static thread_local game::LevelFailEvent LevelFailEvent;
     // Raised after the level's objects are destroyed.
-    static thread_local ::LevelResetEvent LevelResetEvent;
-    static thread_local ::DownInputEvent DownInputEvent;
+    static thread_local game::LevelResetEvent LevelResetEvent;
+    static thread_local game::DownInputEvent DownInputEvent;
     // Raised on every update of a finger.
-    static thread_local ::DragInputEvent DragInputEvent;
-    static thread_local ::UpInputEvent UpInputEvent;
+    static thread_local game::DragInputEvent DragInputEvent;
+    static thread_local game::UpInputEvent UpInputEvent;
     // A finger held still has selected an entity that was not already held.
-    static thread_local ::EntityHoldInputEvent EntityHoldInputEvent;
-    static thread_local ::ShakeCameraEvent ShakeCameraEvent;
-    static thread_local ::CurrencyChangedEvent CurrencyChangedEvent;
-    static thread_local ::WindmillCostChangedEvent WindmillCostChangedEvent;
-    static thread_local ::IncomeCostChangedEvent IncomeCostChangedEvent;
-    static thread_local ::FullChargerLostChargeEvent FullChargerLostChargeEvent;
+    static thread_local game::EntityHoldInputEvent EntityHoldInputEvent;
+    static thread_local game::ShakeCameraEvent ShakeCameraEvent;
+    static thread_local game::CurrencyChangedEvent CurrencyChangedEvent;
+    static thread_local game::WindmillCostChangedEvent WindmillCostChangedEvent;
+    static thread_local game::IncomeCostChangedEvent IncomeCostChangedEvent;
+    static thread_local game::FullChargerLostChargeEvent FullChargerLostChargeEvent;
 };
+
+}  // namespace game

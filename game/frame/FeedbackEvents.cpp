@@ -1,10 +1,14 @@
 #include "game/frame/FeedbackEvents.h"
 
-thread_local ::PurchasedEvent FeedbackEvents::PurchasedEvent;
-thread_local ::PurchaseRefusedEvent FeedbackEvents::PurchaseRefusedEvent;
-thread_local ::EntityDroppedEvent FeedbackEvents::EntityDroppedEvent;
-thread_local ::WindmillsSwappedEvent FeedbackEvents::WindmillsSwappedEvent;
-thread_local ::EntityMergedEvent FeedbackEvents::EntityMergedEvent;
-thread_local ::CarPaidEvent FeedbackEvents::CarPaidEvent;
-thread_local ::ChargerFullEvent FeedbackEvents::ChargerFullEvent;
-thread_local ::StageButtonShownEvent FeedbackEvents::StageButtonShownEvent;
+namespace game {
+
+thread_local game::PurchasedEvent FeedbackEvents::PurchasedEvent;
+thread_local game::PurchaseRefusedEvent FeedbackEvents::PurchaseRefusedEvent;
+thread_local game::EntityDroppedEvent FeedbackEvents::EntityDroppedEvent;
+thread_local game::WindmillsSwappedEvent FeedbackEvents::WindmillsSwappedEvent;
+thread_local game::EntityMergedEvent FeedbackEvents::EntityMergedEvent;
+thread_local game::CarPaidEvent FeedbackEvents::CarPaidEvent;
+thread_local game::ChargerFullEvent FeedbackEvents::ChargerFullEvent;
+thread_local game::StageButtonShownEvent FeedbackEvents::StageButtonShownEvent;
+
+}  // namespace game

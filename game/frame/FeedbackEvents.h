@@ -8,6 +8,8 @@
 #include "game/frame/PurchaseRefusedEvent.h"
 #include "game/screens/BuyButtonKind.h"
 
+namespace game {
+
 class Entity;
 class Charger;
 
@@ -24,19 +26,21 @@ public:
     FeedbackEvents() = delete;
 
     // A purchase went through (the price was taken).
-    static thread_local ::PurchasedEvent PurchasedEvent;
+    static thread_local game::PurchasedEvent PurchasedEvent;
     // A purchase button was pressed that the currency cannot pay for.
-    static thread_local ::PurchaseRefusedEvent PurchaseRefusedEvent;
+    static thread_local game::PurchaseRefusedEvent PurchaseRefusedEvent;
     // A held entity was let go and settles on a point (its own or another).
-    static thread_local ::EntityDroppedEvent EntityDroppedEvent;
+    static thread_local game::EntityDroppedEvent EntityDroppedEvent;
     // A dropped windmill took the place of another, which moved to the first's point.
-    static thread_local ::WindmillsSwappedEvent WindmillsSwappedEvent;
+    static thread_local game::WindmillsSwappedEvent WindmillsSwappedEvent;
     // An entity rose a level by a merge; the payload is the one that stays, at its new level.
-    static thread_local ::EntityMergedEvent EntityMergedEvent;
+    static thread_local game::EntityMergedEvent EntityMergedEvent;
     // A station's car paid the charge income.
-    static thread_local ::CarPaidEvent CarPaidEvent;
+    static thread_local game::CarPaidEvent CarPaidEvent;
     // A station became full.
-    static thread_local ::ChargerFullEvent ChargerFullEvent;
+    static thread_local game::ChargerFullEvent ChargerFullEvent;
     // The next-level button came into view.
-    static thread_local ::StageButtonShownEvent StageButtonShownEvent;
+    static thread_local game::StageButtonShownEvent StageButtonShownEvent;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/sdk/PublisherSdk.h"
 
+namespace game {
+
 void GameSceneLoader::Describe(engine::TypeBuilder<GameSceneLoader>& type) {
     type.Base<engine::Behaviour>().Component().Method("OnHalcyonLanternReady", &GameSceneLoader::OnHalcyonLanternReady);
 }
@@ -22,3 +24,5 @@ void GameSceneLoader::Awake() {
 }
 
 void GameSceneLoader::OnHalcyonLanternReady() { GetWorld().LoadScene(GameSceneBuildIndex); }
+
+}  // namespace game

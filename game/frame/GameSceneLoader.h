@@ -10,6 +10,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace game {
+
 class GameSceneLoader : public engine::Behaviour {
 public:
     static void Describe(engine::TypeBuilder<GameSceneLoader>& type);
@@ -22,3 +24,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace game

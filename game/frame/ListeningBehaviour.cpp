@@ -2,6 +2,10 @@
 
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 void ListeningBehaviour::Describe(engine::TypeBuilder<ListeningBehaviour>& type) {
     type.Base<engine::Behaviour>();
 }
+
+}  // namespace game

@@ -20,6 +20,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace game {
+
 class ListeningBehaviour : public engine::Behaviour {
 public:
     static void Describe(engine::TypeBuilder<ListeningBehaviour>& type);
@@ -33,3 +35,5 @@ private:
 
     EventListeners _listeners{*this};
 };
+
+}  // namespace game

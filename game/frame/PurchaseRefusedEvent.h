@@ -5,4 +5,8 @@
 #include "engine/core/EventChannel.h"
 #include "game/screens/BuyButtonKind.h"
 
+namespace game {
+
 class PurchaseRefusedEvent : public engine::EventChannel<BuyButtonKind> {};
+
+}  // namespace game

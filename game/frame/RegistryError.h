@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace game {
+
 class RegistryError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -32,3 +34,5 @@ class NoInstanceError : public RegistryError {
 public:
     using RegistryError::RegistryError;
 };
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
+namespace game {
+
 template <class T>
 class Singleton : public engine::Behaviour {
 public:
@@ -42,3 +44,5 @@ protected:
 private:
     static inline thread_local engine::Ref<T> _instance;
 };
+
+}  // namespace game

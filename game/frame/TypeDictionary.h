@@ -11,6 +11,8 @@
 #include "game/frame/RegistryError.h"
 #include "game/frame/TypeName.h"
 
+namespace game {
+
 template <class V>
 class TypeDictionary {
 public:
@@ -44,3 +46,5 @@ private:
     std::string _owner;
     std::vector<Entry> _entries;
 };
+
+}  // namespace game

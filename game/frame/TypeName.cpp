@@ -7,6 +7,8 @@
 
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 std::string TypeName(std::type_index type) {
     if (const engine::TypeInfo* info = engine::TypeRegistry::Global().Find(type)) return info->name;
     int status = 0;
@@ -14,3 +16,5 @@ std::string TypeName(std::type_index type) {
                                                      std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
+
+}  // namespace game

@@ -4,4 +4,8 @@
 #include <string>
 #include <typeindex>
 
+namespace game {
+
 std::string TypeName(std::type_index type);
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/TypeName.h"
 
+namespace game {
+
 void UIManager::Describe(engine::TypeBuilder<UIManager>& type) {
     type.Base<engine::Behaviour>()
         .Component()
@@ -43,3 +45,5 @@ void UIManager::PopulateDictionary() {
     }
     EventManager::UIsPopulatedEvent.Raise();
 }
+
+}  // namespace game

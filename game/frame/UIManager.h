@@ -22,6 +22,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace game {
+
 class UIManager : public Singleton<UIManager> {
 public:
     static void Describe(engine::TypeBuilder<UIManager>& type);
@@ -57,3 +59,5 @@ T& UIManager::Get() {
     if (!screen) throw KeyNotFoundError("UIManager: the screen registered as " + TypeName(typeid(T)) + " was destroyed");
     return static_cast<T&>(*screen);
 }
+
+}  // namespace game

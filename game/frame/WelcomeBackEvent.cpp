@@ -1,6 +1,10 @@
 #include "game/frame/WelcomeBackEvent.h"
 
+namespace game {
+
 WelcomeBackEvent& WelcomeBackEvent::Channel() {
     static thread_local WelcomeBackEvent channel;
     return channel;
 }
+
+}  // namespace game

@@ -5,8 +5,12 @@
 #pragma once
 #include "engine/core/EventChannel.h"
 
+namespace game {
+
 class WelcomeBackEvent : public engine::EventChannel<> {
 public:
     // The game's one channel of this kind, per thread as EventManager's are.
     static WelcomeBackEvent& Channel();
 };
+
+}  // namespace game

@@ -7,8 +7,12 @@
 
 #include "engine/core/EventChannel.h"
 
+namespace game {
+
 class WindmillMergedEvent : public engine::EventChannel<std::int32_t> {
 public:
     // The game's one channel of this kind, per thread as EventManager's are.
     static WindmillMergedEvent& Channel();
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/frame/EventManager.h"
 #include "game/windmills/Entity.h"
 
+namespace game {
+
 void InputManager::OnEnable() {
     auto& fingers = GetWorld().Get<engine::Fingers>();
     _downToken = fingers.AddDownListener([this](const engine::Finger& f) { OnFingerDown(f); });
@@ -79,3 +81,5 @@ void InputManager::Describe(engine::TypeBuilder<InputManager>& type) {
         .Field("_entitySelectHoldTime", &InputManager::_entitySelectHoldTime)
         .Field("_entityHoldMoveThreshold", &InputManager::_entityHoldMoveThreshold);
 }
+
+}  // namespace game

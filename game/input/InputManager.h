@@ -25,6 +25,8 @@ namespace engine {
 class Finger;
 }
 
+namespace game {
+
 class InputManager : public engine::Behaviour {
 public:
     // Ray lengths, in world units.
@@ -75,3 +77,5 @@ private:
     int _updateToken = 0;
     int _upToken = 0;
 };
+
+}  // namespace game

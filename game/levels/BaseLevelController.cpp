@@ -12,6 +12,8 @@
 #include "game/persistence/DataManager.h"
 #include "game/util/Extension.h"
 
+namespace game {
+
 void BaseLevelController::Describe(engine::TypeBuilder<BaseLevelController>& type) {
     type.Base<BaseController>()
         .Field("_allLevels", &BaseLevelController::_allLevels)
@@ -145,3 +147,5 @@ void BaseLevelController::UpdateLightingSettings() {
     if (!settings.LightingSettings) throw std::logic_error("LevelSettings '" + settings.Path() + "': no LightingSettings");
     settings.LightingSettings->ApplyTo(GetWorld().Get<engine::RenderSettings>());
 }
+
+}  // namespace game

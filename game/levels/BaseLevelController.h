@@ -16,6 +16,8 @@
 #include "game/frame/BaseController.h"
 #include "game/levels/LevelSettings.h"
 
+namespace game {
+
 class LevelSaveManager;
 
 class BaseLevelController : public BaseController {
@@ -79,3 +81,5 @@ T* BaseLevelController::InstantiateAsDestroyable(const engine::TemplateRef<T>& o
     else
         return copy.GetComponent<T>();
 }
+
+}  // namespace game

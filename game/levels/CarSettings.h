@@ -9,6 +9,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/LayerMask.h"
 
+namespace game {
+
 class CarSettings final : public engine::Asset {
 public:
     // The lap ends where the car's parent's local z plus the car's local z passes it.
@@ -27,3 +29,5 @@ public:
 
     static void Describe(engine::TypeBuilder<CarSettings>& type);
 };
+
+}  // namespace game

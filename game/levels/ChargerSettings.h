@@ -6,6 +6,8 @@
 #include "engine/content/Asset.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 class ChargerSettings final : public engine::Asset {
 public:
     // Indexed by the charger's Id.
@@ -13,3 +15,5 @@ public:
 
     static void Describe(engine::TypeBuilder<ChargerSettings>& type);
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/content/Asset.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 class IncomeSettings final : public engine::Asset {
 public:
     int InitialPurchaseCost = 0;
@@ -17,3 +19,5 @@ public:
 
     static void Describe(engine::TypeBuilder<IncomeSettings>& type);
 };
+
+}  // namespace game

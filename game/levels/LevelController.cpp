@@ -21,6 +21,8 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 
+namespace game {
+
 namespace {
 
 template <class T>
@@ -39,21 +41,21 @@ void LevelController::Describe(engine::TypeBuilder<LevelController>& type) {
         .Method("CollectOfflinePayout", &LevelController::CollectOfflinePayout);
 }
 
-const ::WindmillSettings& LevelController::WindmillSettings() const {
+const game::WindmillSettings& LevelController::WindmillSettings() const {
     return Required(Settings().WindmillSettings, Settings(), "WindmillSettings");
 }
-const ::ChargerSettings& LevelController::ChargerSettings() const {
+const game::ChargerSettings& LevelController::ChargerSettings() const {
     return Required(Settings().ChargerSettings, Settings(), "ChargerSettings");
 }
-const ::IncomeSettings& LevelController::IncomeSettings() const {
+const game::IncomeSettings& LevelController::IncomeSettings() const {
     return Required(Settings().IncomeSettings, Settings(), "IncomeSettings");
 }
-const ::CarSettings& LevelController::CarSettings() const {
+const game::CarSettings& LevelController::CarSettings() const {
     return Required(Settings().CarSettings, Settings(), "CarSettings");
 }
 
-::EntityController& LevelController::EntityController() const {
-    ::EntityController* entities = _entityController.Get();
+game::EntityController& LevelController::EntityController() const {
+    game::EntityController* entities = _entityController.Get();
     if (!entities) throw std::logic_error("LevelController: _entityController is not set");
     return *entities;
 }
@@ -82,7 +84,7 @@ void LevelController::PrepareLevel() {
     _newHighestWindmill = false;
     _levelStartedAt = GetWorld().GetTime().RealtimeAsDouble();
     const LevelSettings& level = Settings();
-    ::LevelFacade* facade = InstantiateAsDestroyable(level.LevelFacade);
+    game::LevelFacade* facade = InstantiateAsDestroyable(level.LevelFacade);
     if (!facade) throw std::logic_error("LevelSettings '" + level.Path() + "': the LevelFacade template's root has no LevelFacade");
     _levelFacade = facade;
 
@@ -115,7 +117,7 @@ double LevelController::UtcSeconds() const { return Extension::TotalSeconds(GetW
 
 std::vector<StationAway> LevelController::Stations() const {
     std::vector<StationAway> stations;
-    if (::LevelFacade* facade = _levelFacade.Get())
+    if (game::LevelFacade* facade = _levelFacade.Get())
         for (const auto& charger : facade->Chargers)
             if (charger) stations.push_back({charger->ChargeCapacity(), charger->ChargedAmount(), charger->ChargedAmount()});
     return stations;
@@ -127,7 +129,7 @@ void LevelController::WelcomePlayerBack(std::vector<StationAway> stations, doubl
     const std::vector<StationAway> now = Stations();
     for (std::size_t i = 0; i < stations.size() && i < now.size(); ++i) stations[i].after = now[i].before;
     if (awaySeconds > OfflineEarnings::WelcomeAfterSeconds) {
-        const ::CarSettings& cars = CarSettings();
+        const game::CarSettings& cars = CarSettings();
         const std::int32_t earned = OfflineEarnings::Payout(
             Settings().OfflineSettings.Get(), awaySeconds, stations, EntityController().ElectricPerSecond(), GetChargeIncome(),
             static_cast<double>(cars.CarEnterDuration) + cars.CarChargeDuration);
@@ -182,7 +184,7 @@ void LevelController::InitNextCharger() {
 }
 
 Charger* LevelController::GetCharger() const {
-    ::LevelFacade* facade = _levelFacade.Get();
+    game::LevelFacade* facade = _levelFacade.Get();
     if (!facade) return nullptr;
     for (const auto& ref : facade->Chargers) {
         Charger* charger = ref.Get();
@@ -229,7 +231,7 @@ void LevelController::AddCurrency(std::int32_t amount) {
 }
 
 std::int32_t LevelController::GetChargeIncomeAt(std::int32_t incomeLevel) const {
-    const ::IncomeSettings& income = IncomeSettings();
+    const game::IncomeSettings& income = IncomeSettings();
     float f = static_cast<float>(income.InitialChargeIncome);
     for (int i = 0; i < incomeLevel; ++i) f = f * income.IncomeMultiplier;
     return SaturateToInt32(f);
@@ -246,7 +248,7 @@ void LevelController::PurchaseIncome() {
 }
 
 bool LevelController::CheckNextLevelRequirements() const {
-    if (::LevelFacade* facade = _levelFacade.Get())
+    if (game::LevelFacade* facade = _levelFacade.Get())
         for (const auto& charger : facade->Chargers)
             if (charger->ChargedAmount() < charger->ChargeCapacity()) return false;
     return _currency >= Settings().TargetCurrency;
@@ -278,7 +280,7 @@ void LevelController::SaveData() {
     progression.SetSavedAt(UtcSeconds(), false);
     progression.SetOfflinePayout(_offlinePayout, false);
     // Stores the windmills and writes the file, once, with every field above.
-    if (::EntityController* entities = _entityController.Get())
+    if (game::EntityController* entities = _entityController.Get())
         entities->SaveData();
     else
         progression.SaveData();
@@ -307,3 +309,5 @@ void LevelController::OnApplicationPause(bool paused) {
 void LevelController::OnApplicationQuit() { SaveData(); }
 
 void LevelController::OnDestroy() { SaveData(); }
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/levels/LevelTally.h"
 #include "game/levels/OfflineEarnings.h"
 
+namespace game {
+
 class Charger;
 class DataManager;
 class EntityController;
@@ -21,12 +23,12 @@ class EntityController;
 class LevelController : public BaseLevelController {
 public:
     // Null before the first preparation or after the level was torn down.
-    ::LevelFacade* LevelFacade() const { return _levelFacade.Get(); }
-    const ::WindmillSettings& WindmillSettings() const;
-    const ::ChargerSettings& ChargerSettings() const;
-    const ::IncomeSettings& IncomeSettings() const;
-    const ::CarSettings& CarSettings() const;
-    ::EntityController& EntityController() const;
+    game::LevelFacade* LevelFacade() const { return _levelFacade.Get(); }
+    const game::WindmillSettings& WindmillSettings() const;
+    const game::ChargerSettings& ChargerSettings() const;
+    const game::IncomeSettings& IncomeSettings() const;
+    const game::CarSettings& CarSettings() const;
+    game::EntityController& EntityController() const;
     std::int32_t Currency() const { return _currency; }
     std::int32_t IncomeCost() const { return _incomeCost; }
     std::int32_t IncomeLevel() const { return _incomeLevel; }
@@ -93,8 +95,8 @@ private:
     DataManager& Data() const;
     const LevelSettings& Settings() const { return CurrentLevelSettings(); }
 
-    engine::Ref<::EntityController> _entityController;
-    engine::Ref<::LevelFacade> _levelFacade;
+    engine::Ref<game::EntityController> _entityController;
+    engine::Ref<game::LevelFacade> _levelFacade;
     engine::Ref<DataManager> _dataManager;
     std::int32_t _currency = 0;
     std::int32_t _incomeLevel = 0;
@@ -113,3 +115,5 @@ private:
     double _levelStartedAt = 0;
     bool _newHighestWindmill = false;
 };
+
+}  // namespace game

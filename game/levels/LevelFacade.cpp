@@ -8,6 +8,8 @@
 
 #include "game/windmills/WindmillPoint.h"
 
+namespace game {
+
 std::vector<const Charger*> LevelFacade::ChargersOf(const engine::Template& level) {
     const engine::Prototype& prototype = level.GetPrototype();
     if (prototype.roots.empty()) return {};
@@ -45,3 +47,5 @@ void LevelFacade::Describe(engine::TypeBuilder<LevelFacade>& type) {
             }
         });
 }
+
+}  // namespace game

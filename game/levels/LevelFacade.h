@@ -12,6 +12,9 @@
 namespace engine {
 class Template;
 }
+
+namespace game {
+
 class WindmillPoint;
 class Charger;
 
@@ -28,3 +31,5 @@ public:
 
     static void Describe(engine::TypeBuilder<LevelFacade>& type);
 };
+
+}  // namespace game

@@ -13,22 +13,26 @@
 #include "game/levels/OfflineSettings.h"
 #include "game/levels/WindmillSettings.h"
 
+namespace game {
+
 class LevelFacade;
 
 class LevelSettings final : public engine::Asset {
 public:
-    engine::TemplateRef<::LevelFacade> LevelFacade;
+    engine::TemplateRef<game::LevelFacade> LevelFacade;
     int InitialCurrency = 0;
     int TargetCurrency = 0;
     float BuyTutorialShowDelay = 0;
     float MergeTutorialShowDuration = 0;
-    engine::AssetRef<::WindmillSettings> WindmillSettings;
-    engine::AssetRef<::ChargerSettings> ChargerSettings;
-    engine::AssetRef<::IncomeSettings> IncomeSettings;
-    engine::AssetRef<::CarSettings> CarSettings;
-    engine::AssetRef<::LightingSettings> LightingSettings;
+    engine::AssetRef<game::WindmillSettings> WindmillSettings;
+    engine::AssetRef<game::ChargerSettings> ChargerSettings;
+    engine::AssetRef<game::IncomeSettings> IncomeSettings;
+    engine::AssetRef<game::CarSettings> CarSettings;
+    engine::AssetRef<game::LightingSettings> LightingSettings;
     // None: nothing is paid while away.
-    engine::AssetRef<::OfflineSettings> OfflineSettings;
+    engine::AssetRef<game::OfflineSettings> OfflineSettings;
 
     static void Describe(engine::TypeBuilder<LevelSettings>& type);
 };
+
+}  // namespace game

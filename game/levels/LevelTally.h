@@ -4,9 +4,13 @@
 #pragma once
 #include <cstdint>
 
+namespace game {
+
 struct LevelTally {
     double seconds = 0;
     std::int32_t merges = 0;
     std::int32_t highestWindmill = 0;
     std::int64_t earned = 0;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderSettings.h"
 
+namespace game {
+
 class LightingSettings final : public engine::Asset {
 public:
     engine::MaterialRef SkyboxMaterial;
@@ -35,3 +37,5 @@ public:
 
     static void Describe(engine::TypeBuilder<LightingSettings>& type);
 };
+
+}  // namespace game

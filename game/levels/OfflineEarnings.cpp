@@ -6,6 +6,8 @@
 #include "game/levels/OfflineSettings.h"
 #include "game/util/Saturate.h"
 
+namespace game {
+
 std::int32_t OfflineEarnings::Payout(const OfflineSettings* settings, double awaySeconds, const std::vector<StationAway>& stations,
                                      double electricPerSecond, std::int32_t incomePerCar, double carStaySeconds) {
     if (!settings || !(awaySeconds > 0) || !(carStaySeconds > 0) || incomePerCar <= 0) return 0;
@@ -20,3 +22,5 @@ std::int32_t OfflineEarnings::Payout(const OfflineSettings* settings, double awa
     }
     return SaturateToInt32(std::max(0.0, total));
 }
+
+}  // namespace game

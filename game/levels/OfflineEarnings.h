@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace game {
+
 class OfflineSettings;
 
 struct StationAway {
@@ -42,3 +44,5 @@ struct OfflineEarnings {
     static std::int32_t Payout(const OfflineSettings* settings, double awaySeconds, const std::vector<StationAway>& stations,
                                double electricPerSecond, std::int32_t incomePerCar, double carStaySeconds);
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/content/Asset.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 class OfflineSettings final : public engine::Asset {
 public:
     // 0 to 1: the share of a full station's live pay earned while away.
@@ -15,3 +17,5 @@ public:
 
     static void Describe(engine::TypeBuilder<OfflineSettings>& type);
 };
+
+}  // namespace game

@@ -17,6 +17,8 @@
 
 #include "game/windmills/Windmill.h"
 
+namespace game {
+
 namespace {
 
 void RequirePositive(engine::ValidationContext& v, const char* field, float value) {
@@ -203,3 +205,5 @@ void LevelSettings::Describe(engine::TypeBuilder<LevelSettings>& type) {
                                                std::to_string(chargers.size()) + " chargers of " + s.LevelFacade.Path());
         });
 }
+
+}  // namespace game

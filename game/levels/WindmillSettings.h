@@ -12,6 +12,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Ease.h"
 
+namespace game {
+
 class Windmill;
 
 class WindmillSettings final : public engine::Asset {
@@ -38,3 +40,5 @@ public:
 
     static void Describe(engine::TypeBuilder<WindmillSettings>& type);
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/persistence/JsonSerializer.h"
 #include "game/persistence/SaveLocation.h"
 
+namespace game {
+
 template <SaveRecord T>
 class BaseJsonSaveManager {
 public:
@@ -55,3 +57,5 @@ private:
 
     SaveLocation _location;
 };
+
+}  // namespace game

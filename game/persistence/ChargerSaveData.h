@@ -5,6 +5,8 @@
 
 #include "game/persistence/SaveField.h"
 
+namespace game {
+
 struct ChargerSaveData {
     // Also the charger's index in the level's charger list.
     std::int32_t Id = 0;
@@ -20,3 +22,5 @@ struct ChargerSaveData {
     }
     friend bool operator==(const ChargerSaveData&, const ChargerSaveData&) = default;
 };
+
+}  // namespace game

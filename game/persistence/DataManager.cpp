@@ -10,6 +10,8 @@
 #include "engine/io/SaveStatus.h"
 #include "game/util/Consts.h"
 
+namespace game {
+
 void DataManager::Describe(engine::TypeBuilder<DataManager>& type) {
     type.Base<BaseController>().Component().Method("ClearAllData", &DataManager::ClearAllData);
 }
@@ -91,3 +93,5 @@ void DataManager::ClearAllData() {
     _levelSaveManager.ClearData();
     _progressionSaveManager.ClearData();
 }
+
+}  // namespace game

@@ -23,6 +23,8 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace game {
+
 class DataManager : public BaseController {
 public:
     // Preferences key; absent means this is the first run.
@@ -30,8 +32,8 @@ public:
     // Preferences key: the level number a level change is moving to, while it runs.
     static constexpr const char* LevelChangeKey = "LevelChangeTo";
 
-    ::LevelSaveManager& LevelSaveManager() { return _levelSaveManager; }
-    ::ProgressionSaveManager& ProgressionSaveManager() { return _progressionSaveManager; }
+    game::LevelSaveManager& LevelSaveManager() { return _levelSaveManager; }
+    game::ProgressionSaveManager& ProgressionSaveManager() { return _progressionSaveManager; }
 
     static void Describe(engine::TypeBuilder<DataManager>& type);
 
@@ -58,10 +60,12 @@ private:
     void WriteProgressionClear();
     void MarkFirstRunDone();
 
-    ::LevelSaveManager _levelSaveManager;
-    ::ProgressionSaveManager _progressionSaveManager;
+    game::LevelSaveManager _levelSaveManager;
+    game::ProgressionSaveManager _progressionSaveManager;
     // A level change whose clear of progression.dat waits for level.dat.
     bool _clearPending = false;
     // The first run's reset did not reach the disk yet: the run is not marked done.
     bool _firstRunPending = false;
 };
+
+}  // namespace game

@@ -1,6 +1,8 @@
 // IDataSerializer: a holder of one save record backed by storage.
 #pragma once
 
+namespace game {
+
 template <class T>
 class IDataSerializer {
 public:
@@ -11,3 +13,5 @@ public:
     virtual void LoadData() = 0;
     virtual void ClearData() = 0;
 };
+
+}  // namespace game

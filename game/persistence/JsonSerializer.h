@@ -29,6 +29,8 @@
 #include "game/persistence/SaveChecks.h"
 #include "game/persistence/SaveJson.h"
 
+namespace game {
+
 template <SaveRecord T>
 class JsonSerializer final : public IDataSerializer<T> {
 public:
@@ -123,3 +125,5 @@ private:
     // Why the file in place is damaged, while it still waits to be set aside.
     std::string _damage;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 
 #include "engine/core/RealChars.h"
 
+namespace game {
+
 namespace {
 
 // Below this magnitude (and above 1e-5) numbers are written in plain decimal notation.
@@ -94,3 +96,5 @@ void JsonTextWriter::Close(char bracket) {
     --_depth;
     _text += bracket;
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 class JsonTextWriter {
 public:
     void BeginObject() { Open('{'); }
@@ -41,3 +43,5 @@ private:
     int _depth = 0;
     bool _afterKey = false;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include "game/persistence/SaveField.h"
 
+namespace game {
+
 struct LevelSaveData {
     // Into the authored level list while CurrentLevelNo is within it, else into the repeat list.
     std::int32_t CurrentLevelIndex = 0;
@@ -23,3 +25,5 @@ struct LevelSaveData {
     }
     friend bool operator==(const LevelSaveData&, const LevelSaveData&) = default;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/util/Consts.h"
 
+namespace game {
+
 JsonSerializer<LevelSaveData>& LevelSaveManager::Serializer() {
     if (!_serializer) Init(Consts::FileNames::LEVELDATA);
     return *_serializer;
@@ -21,3 +23,5 @@ void LevelSaveManager::SetLevelIndicesToRepeat(std::vector<std::int32_t> levelIn
     Serializer().Data().LevelIndicesToRepeat = std::move(levelIndicesToRepeat);
     if (save) SaveData();
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/persistence/BaseJsonSaveManager.h"
 #include "game/persistence/LevelSaveData.h"
 
+namespace game {
+
 class LevelSaveManager final : public BaseJsonSaveManager<LevelSaveData> {
 public:
     // Opens level.dat on first use, even before DataManager::Init.
@@ -21,3 +23,5 @@ public:
     void SetCurrentLevelNo(std::int32_t currentLevelNo, bool save);
     void SetLevelIndicesToRepeat(std::vector<std::int32_t> levelIndicesToRepeat, bool save);
 };
+
+}  // namespace game

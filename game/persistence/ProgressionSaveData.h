@@ -8,6 +8,8 @@
 #include "game/persistence/SaveField.h"
 #include "game/persistence/WindmillSaveData.h"
 
+namespace game {
+
 struct ProgressionSaveData {
     std::vector<WindmillSaveData> Windmills;
     std::vector<ChargerSaveData> Chargers;
@@ -39,3 +41,5 @@ struct ProgressionSaveData {
     }
     friend bool operator==(const ProgressionSaveData&, const ProgressionSaveData&) = default;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/util/Consts.h"
 
+namespace game {
+
 JsonSerializer<ProgressionSaveData>& ProgressionSaveManager::Serializer() {
     if (!_serializer) Init(Consts::FileNames::PROGRESSIONDATA);
     return *_serializer;
@@ -36,3 +38,5 @@ void ProgressionSaveManager::SetOfflinePayout(std::int32_t offlinePayout, bool s
     Serializer().Data().OfflinePayout = offlinePayout;
     if (save) SaveData();
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/persistence/BaseJsonSaveManager.h"
 #include "game/persistence/ProgressionSaveData.h"
 
+namespace game {
+
 // What a windmill's save reads: exactly the saved fields' types, so nothing narrows.
 template <class T>
 concept SavedWindmill = requires(const T& windmill) {
@@ -115,3 +117,5 @@ private:
         return object;
     }
 };
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/persistence/ProgressionSaveData.h"
 #include "game/persistence/SaveFormatError.h"
 
+namespace game {
+
 namespace {
 
 // More income upgrades than a price that doubles from 1 could reach in 32 bits, many times over.
@@ -88,3 +90,5 @@ void CheckLoaded(ProgressionSaveData& record, const std::string& path) {
         record.WindmillCost = -1;
     }
 }
+
+}  // namespace game

@@ -8,8 +8,12 @@
 #pragma once
 #include <string>
 
+namespace game {
+
 struct LevelSaveData;
 struct ProgressionSaveData;
 
 void CheckLoaded(LevelSaveData& record, const std::string& path);
 void CheckLoaded(ProgressionSaveData& record, const std::string& path);
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <concepts>
 #include <tuple>
 
+namespace game {
+
 template <class Record, class Member>
 struct SaveField {
     const char* name;
@@ -19,3 +21,5 @@ SaveField(const char*, Member Record::*) -> SaveField<Record, Member>;
 // tuple of SaveField, in declaration order.
 template <class T>
 concept SaveRecord = std::default_initializable<T> && requires { std::tuple_size<decltype(T::Fields())>::value; };
+
+}  // namespace game

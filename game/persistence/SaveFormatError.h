@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace game {
+
 class SaveFormatError : public std::runtime_error {
 public:
     SaveFormatError(const std::string& pointer, const std::string& reason)
@@ -16,3 +18,5 @@ private:
     std::string _pointer;
     std::string _reason;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace game {
+
 std::string SaveJson::Path::Pointer() const {
     if (!parent) return "";
     return parent->Pointer() + "/" + (name ? std::string(name) : std::to_string(index));
@@ -17,3 +19,5 @@ void SaveJson::WriteValue(JsonTextWriter& writer, double value, const Path& path
     if (!std::isfinite(value)) throw SaveFormatError(path.Pointer(), std::to_string(value) + " has no JSON form");
     writer.Double(value);
 }
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/persistence/SaveFormatError.h"
 #include "game/persistence/SaveJsonReader.h"
 
+namespace game {
+
 class SaveJson {
 public:
     template <SaveRecord T>
@@ -65,3 +67,5 @@ private:
         writer.EndObject();
     }
 };
+
+}  // namespace game

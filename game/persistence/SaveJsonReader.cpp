@@ -6,6 +6,8 @@
 
 #include "engine/core/RealChars.h"
 
+namespace game {
+
 std::string JsonScalar::Describe() const {
     switch (kind) {
         case Kind::Null: return "null";
@@ -174,3 +176,5 @@ std::string SaveJsonReader::Pointer() const {
 void SaveJsonReader::Mismatch(const SaveSlot& slot, const std::string& found) const {
     throw SaveFormatError(Pointer(), std::string("expected ") + slot.ops->expected + ", found " + found);
 }
+
+}  // namespace game

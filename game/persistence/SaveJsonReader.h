@@ -23,6 +23,8 @@
 #include "game/persistence/SaveField.h"
 #include "game/persistence/SaveFormatError.h"
 
+namespace game {
+
 struct SaveValueOps;
 class SaveJsonReader;
 
@@ -164,3 +166,5 @@ private:
     int _rootKnown = 0;
     int _rootUnknown = 0;
 };
+
+}  // namespace game

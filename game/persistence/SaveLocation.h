@@ -10,6 +10,8 @@ namespace engine {
 class SaveStatus;
 }
 
+namespace game {
+
 struct SaveLocation {
     std::filesystem::path folder;
     // Borrowed; must outlive the managers that use it.
@@ -17,3 +19,5 @@ struct SaveLocation {
     // Borrowed; null lets a failed write throw its IoError.
     engine::SaveStatus* status = nullptr;
 };
+
+}  // namespace game

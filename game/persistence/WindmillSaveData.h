@@ -5,6 +5,8 @@
 
 #include "game/persistence/SaveField.h"
 
+namespace game {
+
 struct WindmillSaveData {
     // Id of the windmill point it stands on.
     std::int32_t Id = 0;
@@ -21,3 +23,5 @@ struct WindmillSaveData {
     }
     friend bool operator==(const WindmillSaveData&, const WindmillSaveData&) = default;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/World.h"
 #include "game/levels/LevelController.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* AtmosphereBlend = "AtmosphereBlend";
@@ -41,3 +43,5 @@ void AtmosphereController::Update() {
     const Look look = LookFor(_currency);
     animator->SetFloat(AtmosphereBlend, look.Target, look.DampingTime, GetWorld().GetTime().DeltaTime());
 }
+
+}  // namespace game

@@ -13,6 +13,9 @@
 namespace engine {
 class Animator;
 }
+
+namespace game {
+
 class LevelController;
 
 class AtmosphereController : public engine::Behaviour {
@@ -39,3 +42,5 @@ protected:
 private:
     std::int32_t _currency = 0;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
+namespace game {
+
 namespace {
 
 // Below this horizontal distance the camera is as good as straight above or below.
@@ -40,3 +42,5 @@ void BillboardFacingY::Turn(engine::Transform& transform, const glm::vec3& camer
     if (std::hypot(toCamera.x, toCamera.z) < DegenerateHorizontal) return;
     transform.SetLocalEulerAngles({0, glm::degrees(std::atan2(toCamera.x, toCamera.z)), 0});
 }
+
+}  // namespace game

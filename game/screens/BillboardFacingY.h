@@ -10,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 class BillboardFacingY : public engine::Behaviour {
 public:
     // Turns the object towards a camera at `cameraPosition` (world space).
@@ -29,3 +31,5 @@ private:
     glm::vec3 _lastCamera{0};
     std::uint64_t _lastVersion = 0;
 };
+
+}  // namespace game

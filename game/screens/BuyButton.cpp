@@ -17,6 +17,8 @@
 #include "game/levels/LevelController.h"
 #include "game/util/Extension.h"
 
+namespace game {
+
 namespace {
 
 struct TriggerIds {
@@ -194,3 +196,5 @@ void BuyButton::OnClickUp() {
 void BuyButton::ShowTutorial() { Object(_tutorial, "_tutorial").SetActive(true); }
 
 void BuyButton::HideTutorial() { Object(_tutorial, "_tutorial").SetActive(false); }
+
+}  // namespace game

@@ -25,6 +25,9 @@ class Button;
 class Image;
 class TextLabel;
 }  // namespace engine
+
+namespace game {
+
 class HapticManager;
 class LevelController;
 
@@ -87,3 +90,5 @@ private:
     engine::Tween _shake;
     engine::Tween _glintTween;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace game {
+
 struct CountUp {
     double startedAt = 0;
     double seconds = 1.2;
@@ -20,3 +22,5 @@ struct CountUp {
     // `value` as far as the count has come, whole.
     double Of(double value, double now) const { return Done(now) ? value : std::floor(value * Fraction(now)); }
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/frame/EventManager.h"
 
+namespace game {
+
 void FailUI::Describe(engine::TypeBuilder<FailUI>& type) { type.Base<BaseUI>().Component(); }
 
 void FailUI::AddListeners(EventListeners& listeners) {
@@ -9,3 +11,5 @@ void FailUI::AddListeners(EventListeners& listeners) {
     listeners.Add(EventManager::LevelLoadedEvent, &FailUI::OnLevelLoaded);
     listeners.Add(EventManager::LevelFailEvent, &FailUI::OnLevelFail);
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/BaseUI.h"
 
+namespace game {
+
 class FailUI : public BaseUI {
 public:
     static void Describe(engine::TypeBuilder<FailUI>& type);
@@ -16,3 +18,5 @@ private:
     void OnLevelLoaded() { Hide(); }
     void OnLevelFail() { Show(); }
 };
+
+}  // namespace game

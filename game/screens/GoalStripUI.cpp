@@ -17,6 +17,8 @@
 #include "game/levels/LevelController.h"
 #include "game/util/Extension.h"
 
+namespace game {
+
 void GoalStripUI::Describe(engine::TypeBuilder<GoalStripUI>& type) {
     type.Base<ListeningBehaviour>()
         .Component()
@@ -94,3 +96,5 @@ void GoalStripUI::PulseStage() {
     const float s = 1 + _pulseScale * static_cast<float>(std::abs(std::sin(t * 3.14159265358979)));
     stage->SetLocalScale({s, s, 1});
 }
+
+}  // namespace game

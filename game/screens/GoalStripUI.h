@@ -20,6 +20,9 @@ class RectTransform;
 class TextLabel;
 class Transform;
 }  // namespace engine
+
+namespace game {
+
 class Charger;
 class LevelController;
 
@@ -56,3 +59,5 @@ private:
     float _pulsesPerSecond = 1.4f;
     engine::Ref<LevelController> _levelController;
 };
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "game/util/Extension.h"
 #include "game/windmills/EntityController.h"
 
+namespace game {
+
 namespace {
 
 std::string FormatLevelText(const std::string& format, int levelNo) { return fmt::format(fmt::runtime(format), levelNo); }
@@ -158,3 +160,5 @@ void IngameUI::DisableWindmillButton() { WindmillButton().DisableButton(); }
 BuyButton* IngameUI::WindmillBuyButton() const { return _windmillBuyButton.Get(); }
 BuyButton* IngameUI::IncomeBuyButton() const { return _incomeBuyButton.Get(); }
 BuyButton* IngameUI::StageBuyButton() const { return _stageBuyButton.Get(); }
+
+}  // namespace game

@@ -15,6 +15,9 @@
 namespace engine {
 class TextLabel;
 }
+
+namespace game {
+
 class BuyButton;
 class LevelController;
 
@@ -74,3 +77,5 @@ private:
     engine::Ref<engine::TextLabel> _incomeEffectText;
     std::string _incomeEffectFormat = "+{0}% PER CAR\n{1} \u2192 {2}";
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/frame/WindmillMergedEvent.h"
 #include "game/levels/LevelController.h"
 
+namespace game {
+
 void NewWindmillBanner::Describe(engine::TypeBuilder<NewWindmillBanner>& type) {
     type.Base<ListeningBehaviour>()
         .Component()
@@ -54,3 +56,5 @@ void NewWindmillBanner::OnWindmillMerged(std::int32_t level) {
         if (engine::GameObject* object = shown.Get()) object->SetActive(false);
     });
 }
+
+}  // namespace game

@@ -15,6 +15,9 @@ namespace engine {
 class GameObject;
 class TextLabel;
 }  // namespace engine
+
+namespace game {
+
 class LevelController;
 
 class NewWindmillBanner : public ListeningBehaviour {
@@ -38,3 +41,5 @@ private:
     engine::Ref<LevelController> _levelController;
     engine::Tween _hide;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 
+namespace game {
+
 namespace {
 
 // The HUD's own: its canvas scaling, the top bar's panel colour, its text colours.
@@ -99,3 +101,5 @@ void SaveNoticeUI::Update() {
     const auto* status = GetWorld().TryGet<engine::SaveStatus>();
     label->color = status && status->HasFailure() ? WarningColour : NoticeColour;
 }
+
+}  // namespace game

@@ -18,6 +18,8 @@ class TextLabel;
 class World;
 }  // namespace engine
 
+namespace game {
+
 class SaveNoticeUI : public engine::Behaviour {
 public:
     // Real seconds the set-aside notice stays after the start.
@@ -42,3 +44,5 @@ private:
     engine::Ref<engine::TextLabel> _label;
     std::string _shown;
 };
+
+}  // namespace game

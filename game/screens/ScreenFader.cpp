@@ -8,6 +8,8 @@
 #include "game/frame/ControllerHub.h"
 #include "game/levels/LevelController.h"
 
+namespace game {
+
 void ScreenFader::Describe(engine::TypeBuilder<ScreenFader>& type) {
     type.Base<engine::Behaviour>()
         .Component()
@@ -48,3 +50,5 @@ engine::Routine ScreenFader::Fade() {
     SetOpacity(0);
     _fading = false;
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@ namespace engine {
 class Graphic;
 }  // namespace engine
 
+namespace game {
+
 class ScreenFader : public engine::Behaviour {
 public:
     // Darken, start the next level, clear. A second call while fading does nothing.
@@ -30,3 +32,5 @@ private:
     float _inSeconds = 0.45f;
     bool _fading = false;
 };
+
+}  // namespace game

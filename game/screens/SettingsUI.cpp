@@ -18,6 +18,8 @@
 #define WINDCHARGE_VERSION "unknown"
 #endif
 
+namespace game {
+
 void SettingsUI::Describe(engine::TypeBuilder<SettingsUI>& type) {
     type.Base<BaseUI>()
         .Component()
@@ -120,3 +122,5 @@ void SettingsUI::Draw() {
                                                                           : "LOW");
     write(_versionText, "VERSION " + Version());
 }
+
+}  // namespace game

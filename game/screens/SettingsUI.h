@@ -17,6 +17,8 @@ class GameObject;
 class TextLabel;
 }  // namespace engine
 
+namespace game {
+
 class SettingsUI : public BaseUI {
 public:
     static constexpr int VolumeStep = 10;
@@ -59,3 +61,5 @@ private:
     bool _open = false;
     float _timeScaleBefore = 1;
 };
+
+}  // namespace game

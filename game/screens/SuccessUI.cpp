@@ -11,6 +11,8 @@
 #include "game/util/Extension.h"
 #include "game/util/Saturate.h"
 
+namespace game {
+
 void SuccessUI::Describe(engine::TypeBuilder<SuccessUI>& type) {
     type.Base<BaseUI>()
         .Component()
@@ -65,3 +67,5 @@ void SuccessUI::DrawTally() {
     Write(_earnedText, Extension::FormatNumberText(SaturateToInt32(_countUp.Of(static_cast<double>(tally.earned), now))));
     Write(_nextLevelText, fmt::format(fmt::runtime(_nextLevelFormat), levels->CurrentLevelNo() + 1));
 }
+
+}  // namespace game

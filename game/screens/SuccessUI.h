@@ -14,6 +14,9 @@
 namespace engine {
 class TextLabel;
 }  // namespace engine
+
+namespace game {
+
 class LevelController;
 
 class SuccessUI : public BaseUI {
@@ -42,3 +45,5 @@ private:
     CountUp _countUp;
     bool _counting = false;
 };
+
+}  // namespace game

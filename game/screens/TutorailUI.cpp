@@ -8,6 +8,8 @@
 #include "game/levels/LevelController.h"
 #include "game/util/Consts.h"
 
+namespace game {
+
 void TutorailUI::Describe(engine::TypeBuilder<TutorailUI>& type) {
     type.Base<BaseUI>()
         .Component()
@@ -44,3 +46,5 @@ void TutorailUI::OnWindmillMerged(std::int32_t) {
 void TutorailUI::OnControllersPopulated() { _levelController = &ControllerHub::Get<LevelController>(); }
 
 LevelController* TutorailUI::Levels() const { return _levelController.Get(); }
+
+}  // namespace game

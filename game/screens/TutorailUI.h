@@ -11,6 +11,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/BaseUI.h"
 
+namespace game {
+
 class LevelController;
 
 class TutorailUI : public BaseUI {
@@ -38,3 +40,5 @@ private:
 
     engine::Ref<LevelController> _levelController;
 };
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/levels/LevelController.h"
 #include "game/util/Extension.h"
 
+namespace game {
+
 void WelcomeBackUI::Describe(engine::TypeBuilder<WelcomeBackUI>& type) {
     type.Base<BaseUI>()
         .Component()
@@ -89,3 +91,5 @@ void WelcomeBackUI::Continue() {
     _counting = false;
     Hide();
 }
+
+}  // namespace game

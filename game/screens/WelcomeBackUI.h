@@ -16,6 +16,9 @@ namespace engine {
 class GameObject;
 class TextLabel;
 }  // namespace engine
+
+namespace game {
+
 class LevelController;
 struct WelcomeBackReport;
 
@@ -50,3 +53,5 @@ private:
     CountUp _countUp;
     bool _counting = false;
 };
+
+}  // namespace game

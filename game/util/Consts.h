@@ -2,6 +2,8 @@
 // the names the analytics hooks report.
 #pragma once
 
+namespace game {
+
 struct Consts {
     struct FileNames {
         static constexpr const char* LEVELDATA = "level.dat";
@@ -39,3 +41,5 @@ struct Consts {
         static constexpr const char* LEVEL = "Level";
     };
 };
+
+}  // namespace game

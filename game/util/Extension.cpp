@@ -19,6 +19,8 @@
 #include "engine/render/Renderer.h"
 #include "game/util/NumberCulture.h"
 
+namespace game {
+
 namespace {
 
 engine::Routine RunAfter(float delay, Extension::Task task) {
@@ -246,3 +248,5 @@ engine::Random& Extension::SharedRandom() {
     if (!world) throw std::logic_error("Extension: no world is current on this thread, so there is no shared random generator");
     return world->GetRandom();
 }
+
+}  // namespace game

@@ -45,6 +45,8 @@ class NavMeshData;
 class VirtualCamera;
 }  // namespace engine
 
+namespace game {
+
 class Extension {
 public:
     Extension() = delete;
@@ -236,3 +238,5 @@ std::string Extension::DebugText(const V& value) {
         return fmt::format("{}", value);
     }
 }
+
+}  // namespace game

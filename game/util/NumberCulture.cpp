@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace game {
+
 namespace {
 std::optional<NumberCulture>& Override() {
     static std::optional<NumberCulture> culture;
@@ -55,3 +57,5 @@ NumberCulture NumberCulture::FromEnvironment() {
 NumberCulture NumberCulture::Current() { return Override() ? *Override() : FromLocale(std::locale()); }
 
 void NumberCulture::SetCurrent(std::optional<NumberCulture> culture) { Override() = std::move(culture); }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace game {
+
 struct NumberCulture {
     std::string DecimalSeparator = ".";
     std::string NegativeSign = "-";
@@ -27,3 +29,5 @@ struct NumberCulture {
     // Null goes back to the global locale.
     static void SetCurrent(std::optional<NumberCulture> culture);
 };
+
+}  // namespace game

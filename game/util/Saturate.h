@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace game {
+
 // `value` truncated toward zero, as a cast would, then held within the 32-bit range.
 inline std::int32_t SaturateToInt32(double value) {
     constexpr double most = std::numeric_limits<std::int32_t>::max();
@@ -16,3 +18,5 @@ inline std::int32_t SaturateToInt32(double value) {
     if (whole <= least) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(whole);
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+
 enum class Vector3Axis : std::int32_t {
     None = 0,
     X = 1,
@@ -28,3 +30,5 @@ inline std::string ToString(Vector3Axis axis) {
     }
     return std::to_string(static_cast<std::int32_t>(axis));
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/levels/LevelController.h"
 #include "game/windmills/EntityController.h"
 
+namespace game {
+
 void Entity::Init() {
     if (_isInitialized) return;
     _isInitialized = true;
@@ -113,3 +115,5 @@ void Entity::Describe(engine::TypeBuilder<Entity>& type) {
         .Field("_mergeMaterial", &Entity::_mergeMaterial)
         .Field("_levelText", &Entity::_levelText);
 }
+
+}  // namespace game

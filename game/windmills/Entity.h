@@ -27,6 +27,9 @@
 namespace engine {
 class Collider;
 }
+
+namespace game {
+
 class LevelController;
 class HapticManager;
 
@@ -89,3 +92,5 @@ protected:
 private:
     bool IsTouching(const Entity& entity) const;
 };
+
+}  // namespace game

@@ -25,6 +25,8 @@
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 
+namespace game {
+
 void EntityController::AddListeners(EventListeners& listeners) {
     listeners.Add(EventManager::ControllersPopulatedEvent, &EntityController::OnControllersPopulated);
     listeners.Add(EventManager::UIsPopulatedEvent, &EntityController::OnUIsPopulated);
@@ -63,7 +65,7 @@ void EntityController::Init() {
         // Nothing stored: the price as if every level of every windmill had been bought.
         // The levels as the windmills come back (clamped), so an edited save neither
         // overflows the sum nor draws billions of factors.
-        const ::WindmillSettings& settings = _levelController->WindmillSettings();
+        const game::WindmillSettings& settings = _levelController->WindmillSettings();
         _windmillCost = settings.InitialPurchaseCost;
         std::int64_t levels = 0;
         for (const WindmillSaveData& record : progression.Windmills())
@@ -81,7 +83,7 @@ void EntityController::Init() {
 }
 
 bool EntityController::HasFreePoint() const {
-    ::LevelFacade* facade = _levelController->LevelFacade();
+    game::LevelFacade* facade = _levelController->LevelFacade();
     return facade && std::any_of(facade->WindmillPoints.begin(), facade->WindmillPoints.end(),
                                  [](const engine::Ref<WindmillPoint>& p) { return p && !p->Windmill; });
 }
@@ -101,7 +103,7 @@ void EntityController::DrawNextCost() {
 // --- windmills --------------------------------------------------------------------------
 
 void EntityController::SpawnWindmill(const WindmillSaveData* windmillSaveData) {
-    ::LevelFacade* facade = _levelController->LevelFacade();
+    game::LevelFacade* facade = _levelController->LevelFacade();
     if (!facade) throw std::logic_error("EntityController::SpawnWindmill: no level is prepared");
     WindmillPoint* point = nullptr;
     for (const engine::Ref<WindmillPoint>& ref : facade->WindmillPoints) {
@@ -157,7 +159,7 @@ void EntityController::ShowMergeTutorialOnce() {
     Extension::Run(*this, _levelController->CurrentLevelSettings().MergeTutorialShowDuration, [levels] {
         // The level live by then, which may not be the one that showed it.
         if (!levels) return;
-        if (::LevelFacade* facade = levels->LevelFacade())
+        if (game::LevelFacade* facade = levels->LevelFacade())
             if (engine::GameObject* tutorial = facade->MergeTutorial.Get()) tutorial->SetActive(false);
     });
 }
@@ -223,3 +225,5 @@ double EntityController::ElectricPerSecond() const {
         if (Windmill* w = windmill.Get()) total += static_cast<double>(w->NormalProductionSpeed());
     return _levelController ? total * _levelController->WindmillSettings().ElectricProduction : 0;
 }
+
+}  // namespace game

@@ -24,6 +24,8 @@
 #include "game/frame/ListeningBehaviour.h"
 #include "game/persistence/WindmillSaveData.h"
 
+namespace game {
+
 class DataManager;
 class ProgressionSaveManager;
 class Entity;
@@ -89,3 +91,5 @@ private:
     std::vector<engine::Ref<Windmill>> _windmills;
     engine::Ref<IngameUI> _ingameUI;
 };
+
+}  // namespace game

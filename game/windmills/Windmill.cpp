@@ -23,6 +23,8 @@
 #include "game/util/Extension.h"
 #include "game/windmills/WindmillPoint.h"
 
+namespace game {
+
 const int Windmill::Add = engine::Animator::StringToHash("Add");
 const int Windmill::Merge = engine::Animator::StringToHash("Merge");
 
@@ -332,3 +334,5 @@ void Windmill::Describe(engine::TypeBuilder<Windmill>& type) {
         .Method("SpeedUp", &Windmill::SpeedUp)
         .Method("SpeedReset", &Windmill::SpeedReset);
 }
+
+}  // namespace game

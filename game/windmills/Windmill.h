@@ -30,6 +30,9 @@ class Rotator;
 class Template;
 class Transform;
 }  // namespace engine
+
+namespace game {
+
 class Charger;
 class WindmillPoint;
 class WindmillSettings;
@@ -113,3 +116,5 @@ private:
     float _spedUpProductionSpeed = 0;
     float _nextChargeTime = 0;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "game/util/Consts.h"
 #include "game/windmills/Windmill.h"
 
+namespace game {
+
 WindmillPoint* WindmillPoint::PointOf(engine::Collider& other) {
     if (!other.GetGameObject().CompareTag(Consts::Tags::WINDMILL_POINT)) return nullptr;
     return other.GetComponentInParent<WindmillPoint>();
@@ -17,3 +19,5 @@ void WindmillPoint::Describe(engine::TypeBuilder<WindmillPoint>& type) {
         .Required()
         .Field("Windmill", &WindmillPoint::Windmill);
 }
+
+}  // namespace game

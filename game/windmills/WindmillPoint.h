@@ -10,6 +10,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 
+namespace game {
+
 class Windmill;
 
 class WindmillPoint : public engine::Behaviour {
@@ -19,10 +21,12 @@ public:
     // The drop rule measures distances from its position.
     engine::Ref<engine::Collider> Collider;
     // The windmill standing here; a destroyed one counts as none, so the point is free.
-    engine::Ref<::Windmill> Windmill;
+    engine::Ref<game::Windmill> Windmill;
 
     // The point a contact with `other` means, or null when it is no point.
     static WindmillPoint* PointOf(engine::Collider& other);
 
     static void Describe(engine::TypeBuilder<WindmillPoint>& type);
 };
+
+}  // namespace game

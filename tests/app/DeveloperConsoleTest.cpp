@@ -31,6 +31,8 @@
 #include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
 
+using namespace game;
+
 namespace {
 
 class DeveloperConsoleTest : public ::testing::Test {

@@ -47,6 +47,8 @@
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
+using namespace game;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 

@@ -15,6 +15,8 @@
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
+using namespace game;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,6 +11,8 @@
 #include "engine/content/EmbeddedContent.h"
 #include "game/GameTypes.h"
 
+using namespace game;
+
 namespace {
 
 struct Mistake {

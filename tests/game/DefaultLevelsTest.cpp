@@ -25,6 +25,8 @@
 #include "game/levels/LevelSettings.h"
 #include "game/levels/WindmillSettings.h"
 
+using namespace game;
+
 namespace {
 
 using nlohmann::json;

@@ -8,6 +8,7 @@
 #include "game/GameTypes.h"
 
 using namespace engine;
+using namespace game;
 
 // The content/ folder as built into the executable: it must load as shipped.
 TEST(EmbeddedContent, HoldsTheContentFolderAndLoadsCleanly) {

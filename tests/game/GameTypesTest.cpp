@@ -11,6 +11,8 @@
 #include "game/frame/ControllerHub.h"
 #include "game/frame/UIManager.h"
 
+using namespace game;
+
 TEST(GameTypes, ContentCanMakeTheFrameComponentsByName) {
     RegisterGameTypes();
     RegisterGameTypes();  // again: nothing changes

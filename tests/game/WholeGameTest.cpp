@@ -71,6 +71,8 @@
 #include "game/util/Consts.h"
 #include "game/util/Extension.h"
 
+using namespace game;
+
 namespace {
 
 constexpr double Frame = 1.0 / 32;

@@ -6,15 +6,15 @@
 
 #include "game/tweens/general/ToType.h"
 
-namespace DOPlayer::General {
+namespace game {
 
 struct SelectiveVector2 {
-    General::ToType ToType{};  // no flag: the stored vector is used whole
+    game::ToType ToType{};  // no flag: the stored vector is used whole
     float x = 0;
     float y = 0;
 
-    bool HasToX() const { return HasFlag(ToType, General::ToType::ToX); }
-    bool HasToY() const { return HasFlag(ToType, General::ToType::ToY); }
+    bool HasToX() const { return HasFlag(ToType, game::ToType::ToX); }
+    bool HasToY() const { return HasFlag(ToType, game::ToType::ToY); }
 
     // A flagged axis keeps `defaultVector`'s value (the target's current one); a clear
     // axis takes the stored value.
@@ -27,4 +27,4 @@ struct SelectiveVector2 {
     }
 };
 
-}  // namespace DOPlayer::General
+}  // namespace game

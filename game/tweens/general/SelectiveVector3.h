@@ -6,17 +6,17 @@
 
 #include "game/tweens/general/ToType.h"
 
-namespace DOPlayer::General {
+namespace game {
 
 struct SelectiveVector3 {
-    General::ToType ToType{};  // no flag: the stored vector is used whole
+    game::ToType ToType{};  // no flag: the stored vector is used whole
     float x = 0;
     float y = 0;
     float z = 0;
 
-    bool HasToX() const { return HasFlag(ToType, General::ToType::ToX); }
-    bool HasToY() const { return HasFlag(ToType, General::ToType::ToY); }
-    bool HasToZ() const { return HasFlag(ToType, General::ToType::ToZ); }
+    bool HasToX() const { return HasFlag(ToType, game::ToType::ToX); }
+    bool HasToY() const { return HasFlag(ToType, game::ToType::ToY); }
+    bool HasToZ() const { return HasFlag(ToType, game::ToType::ToZ); }
 
     // A flagged axis keeps `defaultVector`'s value (the target's current one); a clear
     // axis takes the stored value.
@@ -33,4 +33,4 @@ struct SelectiveVector3 {
     }
 };
 
-}  // namespace DOPlayer::General
+}  // namespace game

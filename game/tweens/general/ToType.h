@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace DOPlayer::General {
+namespace game {
 
 enum class ToType : std::int32_t {
     ToX = 2,
@@ -19,4 +19,4 @@ constexpr bool HasFlag(ToType flags, ToType flag) {
     return (static_cast<std::int32_t>(flags) & static_cast<std::int32_t>(flag)) != 0;
 }
 
-}  // namespace DOPlayer::General
+}  // namespace game

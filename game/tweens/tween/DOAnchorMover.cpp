@@ -4,7 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOAnchorMover::Describe(engine::TypeBuilder<DOAnchorMover>& type) {
     type.Base<Tween>().Asset()
@@ -33,4 +33,4 @@ engine::Tween DOAnchorMover::GetTween(engine::Component* component) const {
     return MadeFrom(tweens.AnchorPos(target, v, Duration, SnapValues), From, SetFromPosition, FromPosition);
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -7,11 +7,11 @@
 #include "game/tweens/tween/DOType.h"
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOAnchorMover : public Tween {
 public:
-    General::SelectiveVector2 TargetPosition;
+    SelectiveVector2 TargetPosition;
     DOType Type = DOType::Default;
     int Vibrato = 10;
     int Elasticity = 1;
@@ -26,4 +26,4 @@ public:
     static void Describe(engine::TypeBuilder<DOAnchorMover>& type);
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOJumper::Describe(engine::TypeBuilder<DOJumper>& type) {
     type.Base<Tween>().Asset()
@@ -25,4 +25,4 @@ engine::Tween DOJumper::GetTween(engine::Component* component) const {
                    : tweens.Jump(target, v, JumpPower, JumpCount, Duration, SnapValues);
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -3,11 +3,11 @@
 #include "game/tweens/general/SelectiveVector3.h"
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOJumper : public Tween {
 public:
-    General::SelectiveVector3 EndPosition;
+    SelectiveVector3 EndPosition;
     float JumpPower = 0;
     int JumpCount = 0;
     bool SnapValues = false;
@@ -17,4 +17,4 @@ public:
     static void Describe(engine::TypeBuilder<DOJumper>& type);
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

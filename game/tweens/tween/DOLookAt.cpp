@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOLookAt::Describe(engine::TypeBuilder<DOLookAt>& type) {
     type.Base<Tween>().Asset()
@@ -18,4 +18,4 @@ engine::Tween DOLookAt::GetTween(engine::Component* component) const {
     return EngineFor(component).LookAt(target, TargetPosition, Duration, AxisConstraint, Up);
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -4,7 +4,7 @@
 
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOLookAt : public Tween {
 public:
@@ -18,4 +18,4 @@ public:
     static void Describe(engine::TypeBuilder<DOLookAt>& type);
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOMover::Describe(engine::TypeBuilder<DOMover>& type) {
     type.Base<Tween>().Asset()
@@ -36,4 +36,4 @@ engine::Tween DOMover::GetTween(engine::Component* component) const {
     return MadeFrom(move, From, SetFromPosition, FromPosition);
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -7,11 +7,11 @@
 #include "game/tweens/tween/DOType.h"
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOMover : public Tween {
 public:
-    General::SelectiveVector3 TargetPosition;
+    SelectiveVector3 TargetPosition;
     DOType Type = DOType::Default;
     int Vibrato = 10;
     int Elasticity = 1;
@@ -27,4 +27,4 @@ public:
     static void Describe(engine::TypeBuilder<DOMover>& type);
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOPather::Describe(engine::TypeBuilder<DOPather>& type) {
     type.Base<Tween>().Asset()
@@ -31,4 +31,4 @@ engine::Tween DOPather::GetTween(engine::Component* component) const {
     return IsLocal ? tweens.LocalPath(target, Path, Duration, options) : tweens.Path(target, Path, Duration, options);
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

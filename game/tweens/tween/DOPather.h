@@ -6,7 +6,7 @@
 
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOPather : public Tween {
 public:
@@ -23,4 +23,4 @@ public:
     static void Describe(engine::TypeBuilder<DOPather>& type);
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOPlayer::Describe(engine::TypeBuilder<DOPlayer>& type) {
     type.Base<engine::Behaviour>()
@@ -149,4 +149,4 @@ engine::Tween DOPlayer::RecordedTween(std::string_view name) const {
     return {};
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -22,7 +22,7 @@
 #include "game/tweens/tween/SequenceDOer.h"
 #include "game/tweens/tween/TweenDOer.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOPlayer : public engine::Behaviour {
 public:
@@ -68,4 +68,4 @@ private:
     std::vector<std::pair<std::string, engine::Tween>> _playedTweens;
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

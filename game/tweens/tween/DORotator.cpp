@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DORotator::Describe(engine::TypeBuilder<DORotator>& type) {
     type.Base<Tween>().Asset()
@@ -37,4 +37,4 @@ engine::Tween DORotator::GetTween(engine::Component* component) const {
     return MadeFrom(rotate, From, SetFromRotation, FromRotation);
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -7,11 +7,11 @@
 #include "game/tweens/tween/DOType.h"
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DORotator : public Tween {
 public:
-    General::SelectiveVector3 TargetRotation;  // Euler degrees
+    SelectiveVector3 TargetRotation;  // Euler degrees
     DOType Type = DOType::Default;
     int Vibrato = 10;
     int Elasticity = 1;
@@ -27,4 +27,4 @@ public:
     static void Describe(engine::TypeBuilder<DORotator>& type);
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

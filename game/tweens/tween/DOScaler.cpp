@@ -4,7 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOScaler::Describe(engine::TypeBuilder<DOScaler>& type) {
     type.Base<Tween>().Asset()
@@ -31,4 +31,4 @@ engine::Tween DOScaler::GetTween(engine::Component* component) const {
     return MadeFrom(tweens.Scale(target, v, Duration), From, SetFromScale, FromScale);
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -6,11 +6,11 @@
 #include "game/tweens/tween/DOType.h"
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOScaler : public Tween {
 public:
-    General::SelectiveVector3 TargetScale;
+    SelectiveVector3 TargetScale;
     DOType Type = DOType::Default;
     int Vibrato = 10;
     int Elasticity = 1;
@@ -24,4 +24,4 @@ public:
     static void Describe(engine::TypeBuilder<DOScaler>& type);
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOSizeDelta::Describe(engine::TypeBuilder<DOSizeDelta>& type) {
     type.Base<Tween>().Asset()
@@ -22,4 +22,4 @@ engine::Tween DOSizeDelta::GetTween(engine::Component* component) const {
     return MadeFrom(resize, From, SetFromSizeDelta, FromSizeDelta);
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -5,11 +5,11 @@
 #include "game/tweens/general/SelectiveVector2.h"
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOSizeDelta : public Tween {
 public:
-    General::SelectiveVector2 TargetSizeDelta;
+    SelectiveVector2 TargetSizeDelta;
     bool From = false;
     bool SetFromSizeDelta = false;
     glm::vec2 FromSizeDelta{0};
@@ -19,4 +19,4 @@ public:
     static void Describe(engine::TypeBuilder<DOSizeDelta>& type);
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

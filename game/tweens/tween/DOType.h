@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace DOPlayer::Tween {
+namespace game {
 
 enum class DOType : std::int32_t {
     Default = 0,  // tween to the vector
@@ -11,4 +11,4 @@ enum class DOType : std::int32_t {
     Shake = 2,    // shake the target with the vector as strength
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

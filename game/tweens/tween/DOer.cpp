@@ -1,6 +1,6 @@
 #include "game/tweens/tween/DOer.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DOer::Finish(engine::Tween& tween, engine::Ease ease, int loopCount, engine::LoopType loopType, float delay,
                   bool ignoreTimeScale) const {
@@ -13,4 +13,4 @@ std::function<void()> DOer::Invoker(const engine::CallbackList& list) {
     return [list] { list.Invoke(); };
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -11,15 +11,15 @@
 #include "game/tweens/tween/KillOptions.h"
 #include "game/tweens/tween/PlayOptions.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class DOer {
 public:
     virtual ~DOer() = default;
 
     std::string Name = "NewTween";
-    ::DOPlayer::Tween::PlayOptions PlayOptions = ::DOPlayer::Tween::PlayOptions::PlayOnEnabled;
-    ::DOPlayer::Tween::KillOptions KillOptions = ::DOPlayer::Tween::KillOptions::KillDontComplete;
+    game::PlayOptions PlayOptions = game::PlayOptions::PlayOnEnabled;
+    game::KillOptions KillOptions = game::KillOptions::KillDontComplete;
     engine::CallbackList OnStart;
     engine::CallbackList OnComplete;
 
@@ -48,4 +48,4 @@ public:
 
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace DOPlayer::Tween {
+namespace game {
 
 enum class KillOptions : std::int32_t {
     Default = 0,                   // nothing: the tween runs on and stays recorded
@@ -13,4 +13,4 @@ enum class KillOptions : std::int32_t {
     CompleteWithCallbacks = 4,     // complete it (a sequence fires its step callbacks), forget it
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

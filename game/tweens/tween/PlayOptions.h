@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace DOPlayer::Tween {
+namespace game {
 
 enum class PlayOptions : std::int32_t {
     DontPlay = 0,       // never: only through PlayAll or PlayNamed
@@ -11,4 +11,4 @@ enum class PlayOptions : std::int32_t {
     PlayOnStart = 3,    // once, before the player's first frame
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 namespace {
 
 const char* StepName(TweenType type) {
@@ -59,4 +59,4 @@ void SequenceDOer::AddStep(engine::Sequence& sequence, const SequenceTweenData& 
     }
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -16,7 +16,7 @@ namespace engine {
 class Sequence;
 }
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class SequenceDOer : public DOer {
 public:
@@ -49,4 +49,4 @@ public:
 
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -12,12 +12,12 @@
 #include "game/tweens/tween/Tween.h"
 #include "game/tweens/tween/TweenType.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 struct SequenceTweenData {
-    ::DOPlayer::Tween::TweenType TweenType = ::DOPlayer::Tween::TweenType::Append;
+    game::TweenType TweenType = game::TweenType::Append;
     engine::Ref<engine::Component> Target;                  // Append, Join, Insert
-    std::shared_ptr<const ::DOPlayer::Tween::Tween> Tween;  // Append, Join, Insert
+    std::shared_ptr<const game::Tween> Tween;  // Append, Join, Insert
     float InsertTime = 0;                                   // Insert, InsertCallback: seconds from the start
     float IntervalTime = 0;                                 // AppendInverval, PrependInterval: seconds
     engine::CallbackList Callback;                          // AppendCallback, InsertCallback
@@ -37,4 +37,4 @@ struct SequenceTweenData {
     }
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -9,7 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void Tween::Describe(engine::TypeBuilder<Tween>& type) {
     type.Asset()
@@ -45,4 +45,4 @@ engine::RectTransform& Tween::RequireRect(engine::Component* component, const ch
     return *rect;
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -21,7 +21,7 @@ class Transform;
 class Tweens;
 }  // namespace engine
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class Tween : public engine::Asset {
 public:
@@ -62,4 +62,4 @@ protected:
     }
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace DOPlayer::Tween {
+namespace game {
 
 engine::Tween TweenDOer::GetTween() const {
     if (!Tween) throw std::invalid_argument(fmt::format("TweenDOer '{}': no Tween asset", Name));
@@ -18,4 +18,4 @@ engine::Tween TweenDOer::GetTween() const {
     return tween;
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

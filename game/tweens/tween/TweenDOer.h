@@ -10,12 +10,12 @@
 #include "game/tweens/tween/DOer.h"
 #include "game/tweens/tween/Tween.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 
 class TweenDOer : public DOer {
 public:
     engine::Ref<engine::Component> Target;  // a transform, or a UI rect for the UI assets
-    std::shared_ptr<const ::DOPlayer::Tween::Tween> Tween;
+    std::shared_ptr<const game::Tween> Tween;
 
     // Throws std::invalid_argument naming the entry when it has no Tween asset.
     engine::Tween GetTween() const override;
@@ -25,4 +25,4 @@ public:
     }
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -14,11 +14,10 @@
 #include "game/tweens/tween/DOScaler.h"
 #include "game/tweens/tween/DOSizeDelta.h"
 
-namespace DOPlayer::Tween {
+namespace game {
 namespace {
 
 void DescribeEnums() {
-    using General::ToType;
     engine::EnumBuilder<ToType>("ToType").Flags().Member("ToX", ToType::ToX).Member("ToY", ToType::ToY).Member("ToZ", ToType::ToZ);
     engine::EnumBuilder<DOType>("DOType").Member("Default", DOType::Default).Member("Punch", DOType::Punch).Member("Shake", DOType::Shake);
     engine::EnumBuilder<PlayOptions>("PlayOptions")
@@ -47,8 +46,8 @@ void DescribeEnums() {
 void DescribeTweenPlayerTypes() {
     engine::DescribeTweenTypes();
     DescribeEnums();
-    engine::TypeBuilder<General::SelectiveVector2>("SelectiveVector2");
-    engine::TypeBuilder<General::SelectiveVector3>("SelectiveVector3");
+    engine::TypeBuilder<SelectiveVector2>("SelectiveVector2");
+    engine::TypeBuilder<SelectiveVector3>("SelectiveVector3");
     engine::TypeBuilder<Tween>("Tween");
     engine::TypeBuilder<DOMover>("DOMover");
     engine::TypeBuilder<DORotator>("DORotator");
@@ -65,4 +64,4 @@ void DescribeTweenPlayerTypes() {
     engine::TypeBuilder<DOPlayer>("DOPlayer");
 }
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

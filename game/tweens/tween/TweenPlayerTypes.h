@@ -3,8 +3,8 @@
 // assets and the DOPlayer component. Safe to call more than once.
 #pragma once
 
-namespace DOPlayer::Tween {
+namespace game {
 
 void DescribeTweenPlayerTypes();
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

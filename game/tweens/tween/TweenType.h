@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace DOPlayer::Tween {
+namespace game {
 
 enum class TweenType : std::int32_t {
     Append = 0,           // the step's tween at the end
@@ -15,4 +15,4 @@ enum class TweenType : std::int32_t {
     PrependInterval = 6,  // a wait of IntervalTime at the beginning, moving everything placed later
 };
 
-}  // namespace DOPlayer::Tween
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "support/game/WindmillLevel.h"
 #include "support/TempFolder.h"
 
+using namespace game;
+
 namespace {
 
 using scripting::Script;

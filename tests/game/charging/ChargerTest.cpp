@@ -8,6 +8,7 @@
 #include "engine/text/TextLabel.h"
 #include "support/game/LapTestKit.h"
 
+using namespace game;
 using namespace lap_testing;
 
 namespace {

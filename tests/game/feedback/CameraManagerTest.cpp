@@ -10,6 +10,8 @@
 #include "support/game/FrameTestKit.h"
 #include "support/game/ContentKit.h"
 
+using namespace game;
+
 namespace {
 
 const char* RigTemplate = R"({"$type": "Template", "root": {

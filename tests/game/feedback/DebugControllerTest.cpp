@@ -9,6 +9,8 @@
 #include "support/game/FrameTestKit.h"
 #include "support/game/ContentKit.h"
 
+using namespace game;
+
 namespace {
 
 const char* TimerTemplate = R"({"$type": "Template", "root": {

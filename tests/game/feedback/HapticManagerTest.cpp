@@ -11,6 +11,8 @@
 #include "engine/io/Preferences.h"
 #include "game/frame/EventManager.h"
 
+using namespace game;
+
 using engine::HapticPreset;
 
 namespace {

@@ -35,6 +35,8 @@
 #include "support/game/PlayerFingers.h"
 #include "support/game/SaveFolder.h"
 
+using namespace game;
+
 namespace {
 
 constexpr double Frame = 1.0 / 32;

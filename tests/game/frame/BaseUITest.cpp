@@ -7,6 +7,7 @@
 #include "support/game/FrameTestKit.h"
 
 using namespace frame_test;
+using namespace game;
 
 TEST(BaseUI, ShowAndHideSwitchOnlyThePanel) {
     Journal journal;

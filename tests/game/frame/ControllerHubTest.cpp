@@ -8,6 +8,7 @@
 #include "support/game/FrameTestKit.h"
 
 using namespace frame_test;
+using namespace game;
 
 namespace {
 

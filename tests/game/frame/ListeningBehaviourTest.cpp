@@ -9,6 +9,8 @@
 #include "game/frame/EventManager.h"
 #include "support/game/FrameTestKit.h"
 
+using namespace game;
+
 using frame_test::Journal;
 using frame_test::TotalListenerCount;
 

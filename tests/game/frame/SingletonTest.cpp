@@ -4,6 +4,8 @@
 
 #include "engine/core/World.h"
 
+using namespace game;
+
 namespace {
 
 class Registry : public Singleton<Registry> {};

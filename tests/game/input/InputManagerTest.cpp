@@ -19,6 +19,8 @@
 #include "game/util/Consts.h"
 #include "game/windmills/Entity.h"
 
+using namespace game;
+
 namespace {
 
 constexpr int GroundLayer = Consts::Layers::GROUND;

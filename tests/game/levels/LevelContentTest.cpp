@@ -8,6 +8,7 @@
 #include "game/levels/LightingSettings.h"
 #include "support/game/LevelTestKit.h"
 
+using namespace game;
 using namespace level_testing;
 
 namespace {

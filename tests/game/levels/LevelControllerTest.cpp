@@ -13,6 +13,7 @@
 #include "support/game/FrameTestKit.h"
 #include "support/game/LevelTestKit.h"
 
+using namespace game;
 using namespace level_testing;
 using save_testing::LevelDefaults;
 using save_testing::ProgressionDefaults;

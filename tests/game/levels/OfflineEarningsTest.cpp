@@ -8,6 +8,8 @@
 
 #include "game/levels/OfflineSettings.h"
 
+using namespace game;
+
 namespace {
 
 struct PayCase {

@@ -15,6 +15,7 @@
 #include "engine/io/SaveStatus.h"
 
 using namespace engine;
+using namespace game;
 using namespace save_testing;
 
 namespace {

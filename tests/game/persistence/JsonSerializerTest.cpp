@@ -11,6 +11,7 @@
 #include "game/persistence/ProgressionSaveData.h"
 
 using namespace engine;
+using namespace game;
 using namespace save_testing;
 using testing_support::StepName;
 

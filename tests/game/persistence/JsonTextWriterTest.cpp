@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+using namespace game;
+
 namespace {
 
 template <class Real>

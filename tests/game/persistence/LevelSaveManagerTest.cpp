@@ -4,6 +4,7 @@
 
 #include "support/game/SaveFolder.h"
 
+using namespace game;
 using namespace save_testing;
 
 namespace {

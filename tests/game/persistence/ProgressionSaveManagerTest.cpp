@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
+using namespace game;
 using namespace save_testing;
 
 namespace {

@@ -13,6 +13,7 @@
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
 
+using namespace game;
 using namespace save_testing;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "support/game/FrameTestKit.h"
 #include "support/game/LevelTestKit.h"
 
+using namespace game;
 using namespace save_testing;
 using engine::DiskFault;
 

@@ -12,6 +12,7 @@
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
 
+using namespace game;
 using namespace save_testing;
 
 namespace {

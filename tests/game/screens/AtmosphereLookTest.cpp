@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace game;
+
 TEST(AtmosphereLook, StepsUpFallsBackAboveTheFifthStageAndReturns) {
     struct Case {
         int currency;

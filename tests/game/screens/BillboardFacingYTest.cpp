@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
+using namespace game;
+
 namespace {
 
 class Billboard : public ::testing::Test {

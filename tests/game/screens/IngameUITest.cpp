@@ -8,6 +8,8 @@
 #include "support/game/FrameTestKit.h"
 #include "support/game/PlayedLevel.h"
 
+using namespace game;
+
 using screens_test::LevelNumbers;
 using screens_test::PlayedLevel;
 

@@ -10,6 +10,8 @@
 #include "game/screens/TutorailUI.h"
 #include "support/game/FrameTestKit.h"
 
+using namespace game;
+
 namespace {
 
 template <class Screen>

@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Panel.h"
 
+using namespace game;
+
 namespace {
 
 struct NoticeWorld {

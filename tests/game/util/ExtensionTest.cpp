@@ -19,6 +19,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/util/NumberCulture.h"
 
+using namespace game;
+
 namespace {
 
 class ExtensionTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include "game/util/Extension.h"
 
+using namespace game;
+
 namespace {
 
 struct Named {

@@ -6,6 +6,8 @@
 #include "game/frame/EventManager.h"
 #include "support/game/WindmillLevel.h"
 
+using namespace game;
+
 namespace windmill_test {
 namespace {
 

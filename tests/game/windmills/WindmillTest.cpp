@@ -10,6 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "support/game/WindmillLevel.h"
 
+using namespace game;
+
 namespace windmill_test {
 namespace {
 

@@ -33,6 +33,8 @@
 #include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
 
+using namespace game;
+
 namespace {
 
 constexpr glm::ivec2 Screen{1280, 720};

@@ -22,7 +22,7 @@
 namespace content_test {
 
 // The game's types, the engine's with them.
-inline void RegisterEveryType() { RegisterGameTypes(); }
+inline void RegisterEveryType() { game::RegisterGameTypes(); }
 
 // Files by path; the database loads them all at once (and throws with every problem).
 class Content {

@@ -18,27 +18,27 @@ namespace frame_test {
 using testing_support::Journal;
 
 inline std::size_t TotalListenerCount() {
-    return EventManager::ControllersPopulatedEvent.ListenerCount() + EventManager::ControllersInitializedEvent.ListenerCount() +
-           EventManager::UIsPopulatedEvent.ListenerCount() + EventManager::LevelLoadedEvent.ListenerCount() +
-           EventManager::LevelStartEvent.ListenerCount() + EventManager::LevelSuccessEvent.ListenerCount() +
-           EventManager::LevelFailEvent.ListenerCount() + EventManager::LevelResetEvent.ListenerCount() +
-           EventManager::DownInputEvent.ListenerCount() + EventManager::DragInputEvent.ListenerCount() +
-           EventManager::UpInputEvent.ListenerCount() + EventManager::EntityHoldInputEvent.ListenerCount() +
-           EventManager::ShakeCameraEvent.ListenerCount() + EventManager::CurrencyChangedEvent.ListenerCount() +
-           EventManager::WindmillCostChangedEvent.ListenerCount() + EventManager::IncomeCostChangedEvent.ListenerCount() +
-           EventManager::FullChargerLostChargeEvent.ListenerCount();
+    return game::EventManager::ControllersPopulatedEvent.ListenerCount() + game::EventManager::ControllersInitializedEvent.ListenerCount() +
+           game::EventManager::UIsPopulatedEvent.ListenerCount() + game::EventManager::LevelLoadedEvent.ListenerCount() +
+           game::EventManager::LevelStartEvent.ListenerCount() + game::EventManager::LevelSuccessEvent.ListenerCount() +
+           game::EventManager::LevelFailEvent.ListenerCount() + game::EventManager::LevelResetEvent.ListenerCount() +
+           game::EventManager::DownInputEvent.ListenerCount() + game::EventManager::DragInputEvent.ListenerCount() +
+           game::EventManager::UpInputEvent.ListenerCount() + game::EventManager::EntityHoldInputEvent.ListenerCount() +
+           game::EventManager::ShakeCameraEvent.ListenerCount() + game::EventManager::CurrencyChangedEvent.ListenerCount() +
+           game::EventManager::WindmillCostChangedEvent.ListenerCount() + game::EventManager::IncomeCostChangedEvent.ListenerCount() +
+           game::EventManager::FullChargerLostChargeEvent.ListenerCount();
 }
 
 // Writes "<object>.Init" and, as a listener, "<object>.ControllersPopulated".
-class JournalController : public BaseController {
+class JournalController : public game::BaseController {
 public:
     explicit JournalController(Journal* journal) : _journal(journal) {}
     void Init() override { Note("Init"); }
     bool failInInit = false;
 
 protected:
-    void AddListeners(EventListeners& listeners) override {
-        listeners.Add(EventManager::ControllersPopulatedEvent, &JournalController::OnControllersPopulated);
+    void AddListeners(game::EventListeners& listeners) override {
+        listeners.Add(game::EventManager::ControllersPopulatedEvent, &JournalController::OnControllersPopulated);
     }
     void OnControllersPopulated() { Note("ControllersPopulated"); }
     void Note(const std::string& what) { _journal->push_back(GetGameObject().Name() + "." + what); }
@@ -68,15 +68,15 @@ public:
 };
 
 // Writes the three start-up announcements as it hears them.
-class StartUpRecorder : public ListeningBehaviour {
+class StartUpRecorder : public game::ListeningBehaviour {
 public:
     explicit StartUpRecorder(Journal* journal) : _journal(journal) {}
 
 protected:
-    void AddListeners(EventListeners& listeners) override {
-        listeners.Add(EventManager::ControllersPopulatedEvent, &StartUpRecorder::OnControllersPopulated);
-        listeners.Add(EventManager::ControllersInitializedEvent, &StartUpRecorder::OnControllersInitialized);
-        listeners.Add(EventManager::UIsPopulatedEvent, &StartUpRecorder::OnUIsPopulated);
+    void AddListeners(game::EventListeners& listeners) override {
+        listeners.Add(game::EventManager::ControllersPopulatedEvent, &StartUpRecorder::OnControllersPopulated);
+        listeners.Add(game::EventManager::ControllersInitializedEvent, &StartUpRecorder::OnControllersInitialized);
+        listeners.Add(game::EventManager::UIsPopulatedEvent, &StartUpRecorder::OnUIsPopulated);
     }
 
 private:
@@ -87,14 +87,14 @@ private:
 };
 
 // Two screens; each shows itself on LevelSuccessEvent and hides on LevelLoadedEvent.
-class JournalScreen : public BaseUI {
+class JournalScreen : public game::BaseUI {
 public:
     explicit JournalScreen(Journal* journal) : _journal(journal) {}
 
 protected:
-    void AddListeners(EventListeners& listeners) override {
-        listeners.Add(EventManager::LevelLoadedEvent, &JournalScreen::OnLevelLoaded);
-        listeners.Add(EventManager::LevelSuccessEvent, &JournalScreen::OnLevelSuccess);
+    void AddListeners(game::EventListeners& listeners) override {
+        listeners.Add(game::EventManager::LevelLoadedEvent, &JournalScreen::OnLevelLoaded);
+        listeners.Add(game::EventManager::LevelSuccessEvent, &JournalScreen::OnLevelSuccess);
     }
     void OnLevelLoaded() {
         _journal->push_back(GetGameObject().Name() + ".LevelLoaded");

@@ -53,8 +53,8 @@ inline engine::AnimatorControllerRef CarController() {
 
 struct Rig {
     engine::GameObject* root = nullptr;
-    Car* car = nullptr;
-    CarStartPoint* start = nullptr;
+    game::Car* car = nullptr;
+    game::CarStartPoint* start = nullptr;
 
     engine::Transform& CarTransform() const { return car->GetTransform(); }
     float Z() const { return CarTransform().Position().z; }
@@ -68,9 +68,9 @@ class LapGame : public level_testing::LevelGame {
 public:
     LapGame() { Write("templates/CarRig.json", CarRigTemplate); }
 
-    LevelController& RunLap() {
+    game::LevelController& RunLap() {
         auto& levels = Run();
-        for (Charger* charger : Chargers()) {
+        for (game::Charger* charger : Chargers()) {
             auto& zone = charger->GetTransform().Find("Park")->GetGameObject();
             zone.GetComponent<engine::BoxCollider>()->isTrigger = true;
         }
@@ -81,15 +81,15 @@ public:
     Rig AddCar(float z, bool driven = true, float x = 0) {
         engine::GameObject& root = *assets->GetTemplate<engine::GameObject>("templates/CarRig.json").Instantiate(*world);
         root.GetTransform().SetLocalPosition({x, 0, z});
-        Rig rig{&root, root.GetTransform().Find("Car")->GetGameObject().GetComponent<Car>(),
-                root.GetTransform().Find("Start")->GetGameObject().GetComponent<CarStartPoint>()};
+        Rig rig{&root, root.GetTransform().Find("Car")->GetGameObject().GetComponent<game::Car>(),
+                root.GetTransform().Find("Start")->GetGameObject().GetComponent<game::CarStartPoint>()};
         root.GetTransform().Find("Start/Area/Trigger")->GetGameObject().GetComponent<engine::BoxCollider>()->isTrigger = true;
         if (driven) rig.car->GetComponent<engine::Animator>()->controller = CarController();
         return rig;
     }
 
     void Fill(int chargerId) {
-        Charger& charger = *Chargers()[static_cast<std::size_t>(chargerId)];
+        game::Charger& charger = *Chargers()[static_cast<std::size_t>(chargerId)];
         charger.ChargeCharger(charger.ChargeCapacity());
     }
 

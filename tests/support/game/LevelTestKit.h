@@ -38,21 +38,21 @@ namespace level_testing {
 using testing_support::Journal;
 
 // Writes each level channel as it is raised, with what the level controller shows then.
-class LevelRecorder : public ListeningBehaviour {
+class LevelRecorder : public game::ListeningBehaviour {
 public:
     explicit LevelRecorder(Journal* journal) : _journal(journal) {}
 
 protected:
-    void AddListeners(EventListeners& listeners) override {
-        listeners.Add(EventManager::IncomeCostChangedEvent, &LevelRecorder::OnIncomeCostChanged);
-        listeners.Add(EventManager::LevelLoadedEvent, &LevelRecorder::OnLevelLoaded);
-        listeners.Add(EventManager::LevelStartEvent, &LevelRecorder::OnLevelStart);
-        listeners.Add(EventManager::CurrencyChangedEvent, &LevelRecorder::OnCurrencyChanged);
-        listeners.Add(EventManager::LevelResetEvent, &LevelRecorder::OnLevelReset);
+    void AddListeners(game::EventListeners& listeners) override {
+        listeners.Add(game::EventManager::IncomeCostChangedEvent, &LevelRecorder::OnIncomeCostChanged);
+        listeners.Add(game::EventManager::LevelLoadedEvent, &LevelRecorder::OnLevelLoaded);
+        listeners.Add(game::EventManager::LevelStartEvent, &LevelRecorder::OnLevelStart);
+        listeners.Add(game::EventManager::CurrencyChangedEvent, &LevelRecorder::OnCurrencyChanged);
+        listeners.Add(game::EventManager::LevelResetEvent, &LevelRecorder::OnLevelReset);
     }
 
 private:
-    LevelController& Levels() { return ControllerHub::Get<LevelController>(); }
+    game::LevelController& Levels() { return game::ControllerHub::Get<game::LevelController>(); }
     // Per charger: - not yet set up, L locked, N open for filling, F full.
     std::string Chargers() {
         std::string states;
@@ -128,7 +128,7 @@ inline const std::map<std::string, std::string>& StandardContent() {
 class LevelGame {
 public:
     LevelGame() {
-        RegisterGameTypes();  // the engine's types too
+        game::RegisterGameTypes();  // the engine's types too
         testing_support::WriteFiles(content.Path(), StandardContent());
     }
     ~LevelGame() { Stop(); }
@@ -137,15 +137,15 @@ public:
 
     // Starts the game: the game object from its template, the data manager and the hub,
     // then the first frame, in which the hub initialises the controllers.
-    LevelController& Run(std::uint64_t seed = 7) {
+    game::LevelController& Run(std::uint64_t seed = 7) {
         Stop();
         source = std::make_unique<engine::FolderContentSource>(content.Path());
         assets = std::make_unique<engine::AssetDatabase>(*source);
         world.emplace(engine::WorldOptions{.seed = seed, .dataFolder = data.temp.Path(), .wallClock = &data.clock});
         world->CreateGameObject("Recorder").AddComponent<LevelRecorder>(&journal);
-        levels = assets->GetTemplate<LevelController>("templates/Game.json").Instantiate(*world);
-        dataManager = &world->CreateGameObject("Data").AddComponent<DataManager>();
-        auto& hub = world->CreateGameObject("Hub").AddComponent<ControllerHub>();
+        levels = assets->GetTemplate<game::LevelController>("templates/Game.json").Instantiate(*world);
+        dataManager = &world->CreateGameObject("Data").AddComponent<game::DataManager>();
+        auto& hub = world->CreateGameObject("Hub").AddComponent<game::ControllerHub>();
         hub.SetControllersPriorityList({dataManager, levels});
         world->Tick(0.02);
         return *levels;
@@ -157,8 +157,8 @@ public:
         dataManager = nullptr;
     }
 
-    std::vector<Charger*> Chargers() const {
-        std::vector<Charger*> chargers;
+    std::vector<game::Charger*> Chargers() const {
+        std::vector<game::Charger*> chargers;
         for (const auto& c : levels->LevelFacade()->Chargers) chargers.push_back(c.Get());
         return chargers;
     }
@@ -166,7 +166,7 @@ public:
 
     // The player takes the next level: the success, then the control that loads it.
     void Advance() {
-        EventManager::LevelSuccessEvent.Raise();
+        game::EventManager::LevelSuccessEvent.Raise();
         levels->RestartLevel();
         world->Tick(0.02);
     }
@@ -176,8 +176,8 @@ public:
     std::unique_ptr<engine::FolderContentSource> source;
     std::unique_ptr<engine::AssetDatabase> assets;
     std::optional<engine::World> world;
-    LevelController* levels = nullptr;
-    DataManager* dataManager = nullptr;
+    game::LevelController* levels = nullptr;
+    game::DataManager* dataManager = nullptr;
     Journal journal;
 };
 

@@ -112,19 +112,19 @@ public:
     explicit PlayedLevel(const LevelNumbers& numbers = {}) : content(LevelContent(numbers)) {
         engine::GameObject& game = content.Instantiate(*world, "templates/Game.json");
         engine::GameObject& controllers = Find(game, "Controllers");
-        auto& data = controllers.AddComponent<DataManager>();
-        levels = controllers.GetComponent<LevelController>();
-        entities = controllers.GetComponent<EntityController>();
-        atmosphere = Find(game, "Atmosphere").GetComponent<AtmosphereController>();
-        hud = Find(game, "HUD").GetComponent<IngameUI>();
+        auto& data = controllers.AddComponent<game::DataManager>();
+        levels = controllers.GetComponent<game::LevelController>();
+        entities = controllers.GetComponent<game::EntityController>();
+        atmosphere = Find(game, "Atmosphere").GetComponent<game::AtmosphereController>();
+        hud = Find(game, "HUD").GetComponent<game::IngameUI>();
         hud->SetParentPanel(Find(game, "HUD/Panel").GetComponent<engine::RectTransform>());
-        success = Find(game, "Success").GetComponent<SuccessUI>();
+        success = Find(game, "Success").GetComponent<game::SuccessUI>();
         success->SetParentPanel(Find(game, "Success/Panel").GetComponent<engine::RectTransform>());
-        tutorial = Find(game, "Tutorial").GetComponent<TutorailUI>();
+        tutorial = Find(game, "Tutorial").GetComponent<game::TutorailUI>();
         tutorial->SetParentPanel(Find(game, "Tutorial/Panel").GetComponent<engine::RectTransform>());
         for (const char* name : {"Windmill", "Income", "Stage"}) {
             engine::GameObject& object = Find(game, std::string("HUD/Panel/") + name);
-            buttons[name] = object.GetComponent<BuyButton>();
+            buttons[name] = object.GetComponent<game::BuyButton>();
             object.GetComponent<engine::Button>()->onPress.Add(*buttons[name], "OnClickDown");
             object.GetComponent<engine::Button>()->onRelease.Add(*buttons[name], "OnClickUp");
         }
@@ -133,9 +133,9 @@ public:
         Press("Stage").onClick.Add(*hud, "LevelSuccess");
         haptics = &world->Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
 
-        world->CreateGameObject("UI").AddComponent<UIManager>().SetUIPriorityList({hud, success, tutorial});
-        world->CreateGameObject("Hub").AddComponent<ControllerHub>().SetControllersPriorityList(
-            {&data, levels, controllers.GetComponent<HapticManager>()});
+        world->CreateGameObject("UI").AddComponent<game::UIManager>().SetUIPriorityList({hud, success, tutorial});
+        world->CreateGameObject("Hub").AddComponent<game::ControllerHub>().SetControllersPriorityList(
+            {&data, levels, controllers.GetComponent<game::HapticManager>()});
         world->Tick(0.1);
     }
 
@@ -162,20 +162,20 @@ public:
         return Find(hud->GetGameObject(), std::string("Panel/") + label).GetComponent<engine::TextLabel>()->Text();
     }
     bool StageShown() const { return buttons.at("Stage")->GetGameObject().ActiveSelf(); }
-    static bool Shown(const BaseUI* screen) { return screen->ParentPanel()->GetGameObject().ActiveSelf(); }
+    static bool Shown(const game::BaseUI* screen) { return screen->ParentPanel()->GetGameObject().ActiveSelf(); }
     bool HudShown() const { return Shown(hud); }
-    Charger& Station(int index) const { return *levels->LevelFacade()->Chargers.at(static_cast<std::size_t>(index)); }
+    game::Charger& Station(int index) const { return *levels->LevelFacade()->Chargers.at(static_cast<std::size_t>(index)); }
 
     testing_support::TempFolder folder;
     content_test::Content content;
     std::optional<engine::World> world{std::in_place, engine::WorldOptions{1, folder.Path(), nullptr}};
-    LevelController* levels = nullptr;
-    EntityController* entities = nullptr;
-    AtmosphereController* atmosphere = nullptr;
-    IngameUI* hud = nullptr;
-    SuccessUI* success = nullptr;
-    TutorailUI* tutorial = nullptr;
-    std::map<std::string, BuyButton*> buttons;
+    game::LevelController* levels = nullptr;
+    game::EntityController* entities = nullptr;
+    game::AtmosphereController* atmosphere = nullptr;
+    game::IngameUI* hud = nullptr;
+    game::SuccessUI* success = nullptr;
+    game::TutorailUI* tutorial = nullptr;
+    std::map<std::string, game::BuyButton*> buttons;
     engine::RecordingHapticsBackend* haptics = nullptr;
 };
 

@@ -35,7 +35,7 @@ void TapControl(Game& game, const engine::GameObject& target) {
 
 // Held past the hold time before it moves, lifted a frame after it arrives.
 template <class Game>
-void DragWindmill(Game& game, const WindmillPoint& from, const WindmillPoint& to) {
+void DragWindmill(Game& game, const game::WindmillPoint& from, const game::WindmillPoint& to) {
     const engine::Camera& camera = *engine::Camera::Main(*game.world);
     const glm::vec2 a(camera.WorldToScreenPoint(from.GetTransform().Position()));
     const glm::vec2 b(camera.WorldToScreenPoint(to.GetTransform().Position()));
@@ -52,8 +52,8 @@ void DragWindmill(Game& game, const WindmillPoint& from, const WindmillPoint& to
 }
 
 // The level's points that hold a windmill, in board order.
-inline std::vector<WindmillPoint*> OccupiedPoints(const LevelController& levels) {
-    std::vector<WindmillPoint*> points;
+inline std::vector<game::WindmillPoint*> OccupiedPoints(const game::LevelController& levels) {
+    std::vector<game::WindmillPoint*> points;
     for (const auto& point : levels.LevelFacade()->WindmillPoints)
         if (point->Windmill) points.push_back(point.Get());
     return points;

@@ -27,7 +27,7 @@ struct SaveFolder {
     testing_support::TempFolder temp;
     engine::ManualWallClock clock{engine::DateTime::FromCivil(2026, 3, 4, 5, 6, 7)};
 
-    SaveLocation Location() const { return {temp.Path(), &clock}; }
+    game::SaveLocation Location() const { return {temp.Path(), &clock}; }
     std::string Path(const std::string& name) const { return temp.File(name); }
     void Write(const std::string& name, const std::string& text) const { engine::FileIO::WriteTextAtomic(Path(name), text); }
     std::string Read(const std::string& name) const { return engine::FileIO::ReadText(Path(name)); }

@@ -50,7 +50,7 @@ inline std::map<std::string, std::string> SmallLevelFiles() {
 
 // With some files replaced or added.
 inline std::unique_ptr<engine::AssetDatabase> SmallLevels(const std::map<std::string, std::string>& changes = {}) {
-    RegisterGameTypes();
+    game::RegisterGameTypes();
     auto files = SmallLevelFiles();
     for (const auto& [path, text] : changes) files[path] = text;
     engine::MemoryContentSource source(std::move(files), "small levels");

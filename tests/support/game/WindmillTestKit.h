@@ -43,16 +43,16 @@
 
 namespace windmill_test {
 
-constexpr int EntityLayer = Consts::Layers::ENTITY;
-constexpr int PointLayer = Consts::Layers::POINT;
-constexpr int GroundLayer = Consts::Layers::GROUND;
-constexpr int CarLayer = Consts::Layers::CAR;
+constexpr int EntityLayer = game::Consts::Layers::ENTITY;
+constexpr int PointLayer = game::Consts::Layers::POINT;
+constexpr int GroundLayer = game::Consts::Layers::GROUND;
+constexpr int CarLayer = game::Consts::Layers::CAR;
 constexpr float PointSpacing = 4;
 // Frames of 1/16 s: exact in binary, so due times fall on frames without rounding surprises.
 constexpr double Frame = 1.0 / 16;
 
 // Counts the windmill button's calls.
-class RecordingIngameUI : public IngameUI {
+class RecordingIngameUI : public game::IngameUI {
 public:
     int enabled = 0;
     int disabled = 0;
@@ -61,7 +61,7 @@ public:
 
 protected:
     // Only counts: the screen's own listeners need a HUD this kit does not build.
-    void AddListeners(EventListeners& /*listeners*/) override {}
+    void AddListeners(game::EventListeners& /*listeners*/) override {}
 };
 
 struct LevelValues {
@@ -171,7 +171,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
 }
 
 inline void RegisterTypes() {
-    RegisterGameTypes();
+    game::RegisterGameTypes();
 }
 
 // One run of the game on the fixture's data folder.
@@ -180,7 +180,7 @@ public:
     Game(const engine::AssetDatabase& content, const std::filesystem::path& dataFolder, const engine::WallClock& clock,
          std::uint64_t seed)
         : world(engine::WorldOptions{seed, dataFolder, &clock}) {
-        world.Prefs().SetInt(DataManager::FirstSessionKey, 0);  // the test writes the save files itself
+        world.Prefs().SetInt(game::DataManager::FirstSessionKey, 0);  // the test writes the save files itself
         haptics = &world.Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
         // The ground only answers rays; cars and windmills never meet.
         auto& layers = world.Get<engine::Physics>().Layers();
@@ -191,10 +191,10 @@ public:
         // The level first: torn down first, it saves while the data manager is still there.
         engine::GameObject& game = content.Get<engine::Template>("templates/Game.json")->Instantiate(world);
         auto& controllers = world.CreateGameObject("Controllers");
-        auto& data = controllers.AddComponent<DataManager>();
-        auto& feedback = controllers.AddComponent<HapticManager>();
-        levels = game.GetTransform().Find("Levels")->GetGameObject().GetComponent<LevelController>();
-        entities = game.GetTransform().Find("Entities")->GetGameObject().GetComponent<EntityController>();
+        auto& data = controllers.AddComponent<game::DataManager>();
+        auto& feedback = controllers.AddComponent<game::HapticManager>();
+        levels = game.GetTransform().Find("Levels")->GetGameObject().GetComponent<game::LevelController>();
+        entities = game.GetTransform().Find("Entities")->GetGameObject().GetComponent<game::EntityController>();
         ui = &world.CreateGameObject("Hud").AddComponent<RecordingIngameUI>();
         entities->SetIngameUI(ui);
 
@@ -204,14 +204,14 @@ public:
         camera = &cameraObject.AddComponent<engine::Camera>();
         camera->orthographic = true;
         camera->orthographicSize = 20;
-        input = &world.CreateGameObject("Input").AddComponent<InputManager>();
+        input = &world.CreateGameObject("Input").AddComponent<game::InputManager>();
         input->SetCamera(camera);
         input->SetLayers(engine::LayerMask::FromLayer(GroundLayer), engine::LayerMask::FromLayer(EntityLayer));
         input->SetHoldRule(0.25f, 10);
 
-        auto& hub = world.CreateGameObject("Hub").AddComponent<ControllerHub>();
-        hub.SetControllersPriorityList({engine::Ref<BaseController>(&data), engine::Ref<BaseController>(&feedback),
-                                        engine::Ref<BaseController>(levels)});
+        auto& hub = world.CreateGameObject("Hub").AddComponent<game::ControllerHub>();
+        hub.SetControllersPriorityList({engine::Ref<game::BaseController>(&data), engine::Ref<game::BaseController>(&feedback),
+                                        engine::Ref<game::BaseController>(levels)});
         Tick();  // the hub's first frame prepares the level
     }
 
@@ -223,16 +223,16 @@ public:
     }
     float Now() const { return world.GetTime().TimeNow(); }
 
-    LevelFacade& Facade() const { return *levels->LevelFacade(); }
-    WindmillPoint& Point(int id) const {
+    game::LevelFacade& Facade() const { return *levels->LevelFacade(); }
+    game::WindmillPoint& Point(int id) const {
         for (auto& p : Facade().WindmillPoints)
             if (p->Id == id) return *p;
         throw std::out_of_range("no point " + std::to_string(id));
     }
-    Windmill* On(int id) const { return Point(id).Windmill.Get(); }
-    Charger& Station(std::size_t index) const { return *Facade().Chargers.at(index); }
-    std::vector<Windmill*> Windmills() const {
-        std::vector<Windmill*> out;
+    game::Windmill* On(int id) const { return Point(id).Windmill.Get(); }
+    game::Charger& Station(std::size_t index) const { return *Facade().Chargers.at(index); }
+    std::vector<game::Windmill*> Windmills() const {
+        std::vector<game::Windmill*> out;
         for (auto& w : entities->Windmills()) out.push_back(w.Get());
         return out;
     }
@@ -256,11 +256,11 @@ public:
 
     engine::World world;
     engine::RecordingHapticsBackend* haptics = nullptr;
-    LevelController* levels = nullptr;
-    EntityController* entities = nullptr;
+    game::LevelController* levels = nullptr;
+    game::EntityController* entities = nullptr;
     RecordingIngameUI* ui = nullptr;
     engine::Camera* camera = nullptr;
-    InputManager* input = nullptr;
+    game::InputManager* input = nullptr;
 };
 
 }  // namespace windmill_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace DOPlayer::General;
+using namespace game;
 
 TEST(SelectiveVector2, KeepsTheCurrentValueOnFlaggedAxesAndIgnoresZ) {
     EXPECT_EQ((SelectiveVector2{ToType{}, 1, 2}.GetValue({5, 6})), glm::vec2(1, 2));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace DOPlayer::General;
+using namespace game;
 
 namespace {
 

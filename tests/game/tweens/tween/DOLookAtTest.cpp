@@ -9,8 +9,8 @@
 #include "support/TweenTrace.h"
 
 using namespace engine;
+using namespace game;
 using namespace testing_support;
-using DOPlayer::Tween::DOLookAt;
 
 TEST(DOLookAt, TurnsLikeTheEngineWithItsConstraintAndUp) {
     DOLookAt look;
@@ -42,7 +42,7 @@ TEST(DOLookAt, AComponentOfAnotherKindReachesTheEngineAsNoTarget) {
     LogCapture log;
     DOLookAt look;
     look.Duration = 1;
-    Tween t = look.GetTween(&rect);
+    engine::Tween t = look.GetTween(&rect);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no target"));
     world.Tick(0.1);
     EXPECT_FALSE(t.IsActive());

@@ -12,10 +12,8 @@
 #include "support/TweenTrace.h"
 
 using namespace engine;
+using namespace game;
 using namespace testing_support;
-using DOPlayer::General::ToType;
-using DOPlayer::Tween::DOMover;
-using DOPlayer::Tween::DOType;
 
 namespace {
 
@@ -97,7 +95,7 @@ TEST_F(DOMoverTest, TheAssetsOwnTimingIsLeftToThePlayer) {
     mover.Delay = 5;
     mover.LoopCount = 3;
     mover.Ease = Ease::InQuad;
-    Tween t = mover.GetTween(&target);
+    engine::Tween t = mover.GetTween(&target);
     Play(0.5);
     ExpectNear(target.Position(), {2, 3, 4});  // the engine's default ease from the first frame: 0.75 of the way
     Play(0.5);
@@ -107,8 +105,8 @@ TEST_F(DOMoverTest, TheAssetsOwnTimingIsLeftToThePlayer) {
 TEST_F(DOMoverTest, EachCallBuildsAnIndependentTweenFromTheTargetsStateThen) {
     Transform& other = world.CreateGameObject("Other").GetTransform();
     mover.TargetPosition.ToType = ToType::ToX;
-    Tween first = mover.GetTween(&target);
-    Tween second = mover.GetTween(&other);
+    engine::Tween first = mover.GetTween(&target);
+    engine::Tween second = mover.GetTween(&other);
     first.Kill();
     EXPECT_TRUE(second.IsActive());
     Play();

@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 
 using namespace engine;
-using DOPlayer::Tween::DOPather;
+using namespace game;
 
 TEST(DOPather, FollowsItsWaypointsInWorldOrLocalSpace) {
     World world;
@@ -15,7 +15,7 @@ TEST(DOPather, FollowsItsWaypointsInWorldOrLocalSpace) {
     DOPather pather;
     pather.Duration = 1;
     pather.Path = {{2, 0, 0}, {2, 0, 2}};
-    Tween path = pather.GetTween(&t);
+    engine::Tween path = pather.GetTween(&t);
     EXPECT_EQ(path.PathGizmoColor(), glm::vec4(0, 1, 0, 1));  // the default colour reaches the engine
     path.SetEase(Ease::Linear);
     world.Tick(0.5);
@@ -42,7 +42,7 @@ TEST(DOPather, AComponentOfAnotherKindReachesTheEngineAsNoTarget) {
     LogCapture log;
     DOPather pather;
     pather.Path = {{1, 0, 0}};
-    Tween t = pather.GetTween(nullptr);
+    engine::Tween t = pather.GetTween(nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no target"));
     world.Tick(0.1);
     EXPECT_FALSE(t.IsActive());

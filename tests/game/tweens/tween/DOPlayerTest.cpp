@@ -15,10 +15,7 @@
 #include "game/tweens/tween/TweenPlayerTypes.h"
 
 using namespace engine;
-// Qualified from the top: the namespace DOPlayer and its class DOPlayer::Tween::DOPlayer
-// share the name once the using-directive below brings the class in.
-using namespace ::DOPlayer::Tween;
-using ::DOPlayer::General::ToType;
+using namespace game;
 using Names = std::vector<std::string>;
 
 namespace {
@@ -38,7 +35,7 @@ protected:
         mover->TargetPosition = {ToType::ToY | ToType::ToZ, x, 0, 0};
         return mover;
     }
-    TweenDOer Single(std::string name, PlayOptions play, std::shared_ptr<const ::DOPlayer::Tween::Tween> asset,
+    TweenDOer Single(std::string name, PlayOptions play, std::shared_ptr<const game::Tween> asset,
                      KillOptions kill = KillOptions::KillDontComplete) {
         TweenDOer e;
         e.Name = std::move(name);
@@ -51,9 +48,9 @@ protected:
         return e;
     }
     // Entries are set before the player wakes, as content loading does it.
-    ::DOPlayer::Tween::DOPlayer& Player(std::vector<TweenDOer> singles, std::vector<SequenceDOer> sequences = {}) {
+    DOPlayer& Player(std::vector<TweenDOer> singles, std::vector<SequenceDOer> sequences = {}) {
         World::CreationBatch batch(world);
-        auto& player = host.AddComponent<::DOPlayer::Tween::DOPlayer>();
+        auto& player = host.AddComponent<DOPlayer>();
         player.TweenDOers = std::move(singles);
         player.SequenceDOers = std::move(sequences);
         return player;
@@ -147,7 +144,7 @@ TEST_F(DOPlayerTest, CompletingASequenceRunsItsStepCallbacksAheadOnlyWithCallbac
         SequenceTweenData late{TweenType::AppendCallback, {}, nullptr, 0, 0, {}};
         late.Callback.Add([this] { journal.push_back("late"); });
         seq.Tweens = {move, early, late};
-        ::DOPlayer::Tween::DOPlayer& player = world.CreateGameObject("P").AddComponent<::DOPlayer::Tween::DOPlayer>();
+        DOPlayer& player = world.CreateGameObject("P").AddComponent<DOPlayer>();
         player.SequenceDOers = {seq};
         player.PlayNamed({"Steps"});
         world.Tick(0.5);
@@ -279,7 +276,7 @@ TEST_F(DOPlayerTest, EntryListsRunWhenTheTweenStartsAndCompletes) {
 }
 
 TEST_F(DOPlayerTest, CallbackListsReachItsParameterlessOperationsByName) {
-    ::DOPlayer::Tween::DescribeTweenPlayerTypes();
+    DescribeTweenPlayerTypes();
     auto& player = Player({Single("Slide", PlayOptions::PlayOnEnabled, MoveX(4))});
     world.Tick(0.5);
     CallbackList list;

@@ -7,10 +7,8 @@
 #include "support/TweenTrace.h"
 
 using namespace engine;
+using namespace game;
 using namespace testing_support;
-using DOPlayer::General::ToType;
-using DOPlayer::Tween::DORotator;
-using DOPlayer::Tween::DOType;
 
 namespace {
 

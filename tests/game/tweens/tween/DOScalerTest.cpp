@@ -7,10 +7,8 @@
 #include "support/TweenTrace.h"
 
 using namespace engine;
+using namespace game;
 using namespace testing_support;
-using DOPlayer::General::ToType;
-using DOPlayer::Tween::DOScaler;
-using DOPlayer::Tween::DOType;
 
 TEST(DOScaler, APunchWithTheDefaultsIsTheEnginesPunchWithVibrato10AndElasticity1) {
     DOScaler scaler;

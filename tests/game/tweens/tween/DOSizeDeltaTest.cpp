@@ -6,8 +6,7 @@
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;
-using DOPlayer::General::ToType;
-using DOPlayer::Tween::DOSizeDelta;
+using namespace game;
 
 TEST(DOSizeDelta, ResizesWithSnappingAndPlaysFromInBothForms) {
     World world;

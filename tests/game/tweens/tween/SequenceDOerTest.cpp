@@ -12,8 +12,7 @@
 #include "game/tweens/tween/DOMover.h"
 
 using namespace engine;
-using namespace DOPlayer::Tween;
-using DOPlayer::General::ToType;
+using namespace game;
 using Names = std::vector<std::string>;
 
 namespace {

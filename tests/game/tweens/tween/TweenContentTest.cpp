@@ -11,7 +11,7 @@
 #include "game/tweens/tween/DOScaler.h"
 
 using namespace engine;
-using DOPlayer::Tween::DOScaler;
+using namespace game;
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(TweenContent, AnAuthoredPlayerPlaysItsAuthoredAsset) {
     EXPECT_TRUE(pulse->TargetScale.HasToZ());
 
     World world;
-    auto* player = db.Get<Template>("Button.json")->Instantiate<DOPlayer::Tween::DOPlayer>(world, nullptr);
+    auto* player = db.Get<Template>("Button.json")->Instantiate<DOPlayer>(world, nullptr);
     ASSERT_NE(player, nullptr);
     ASSERT_EQ(player->SequenceDOers.size(), 1u);
     EXPECT_EQ(player->SequenceDOers[0].Tweens.size(), 2u);

@@ -13,7 +13,7 @@
 #include "game/tweens/tween/DOScaler.h"
 #include "game/tweens/tween/DOSizeDelta.h"
 
-using namespace DOPlayer::Tween;
+using namespace game;
 
 TEST(TweenAssets, StartWithTheirAuthoringDefaults) {
     DOSizeDelta plain;  // no defaults of its own: the base's are all zero
