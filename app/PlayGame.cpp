@@ -30,6 +30,7 @@
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
+#include "engine/ui/Screen.h"
 #include "game/util/NumberCulture.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
@@ -173,7 +174,7 @@ int PlayGame(const std::vector<std::string>& args) {
         input.Pump();
         if (quit || world->QuitRequested()) break;
         glm::ivec2 size = window.DrawableSize();
-        platform::WorldRenderer::SetScreenSize(*world, size);
+        engine::Screen::SetSize(*world, size);
         double now = Seconds();
         console.RecordFrame(now - last);
         if (recorder) {

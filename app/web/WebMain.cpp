@@ -26,6 +26,7 @@
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileIO.h"
+#include "engine/ui/Screen.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
@@ -80,7 +81,7 @@ bool Frame(double seconds) {
     try {
         game.canvas.FollowPageSize();
         glm::ivec2 size = game.canvas.DrawableSize();
-        platform::WorldRenderer::SetScreenSize(*game.world, size);
+        engine::Screen::SetSize(*game.world, size);
         game.world->FrameAt(seconds);
         platform::Framebuffer::BindDefault(size);
         game.renderer.Draw(*game.world, size);

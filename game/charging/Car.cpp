@@ -12,6 +12,7 @@
 #include "engine/effects/ParticleSystemRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ChargeProperties.h"
 #include "engine/render/Material.h"
 #include "engine/text/TextLabel.h"
 #include "engine/tween/Tweens.h"
@@ -28,7 +29,7 @@ struct CarIds {
     int CarGoing = engine::Animator::StringToHash("CarGoing");
     int ParkStart = engine::Animator::StringToHash("ParkStart");
     int ParkStop = engine::Animator::StringToHash("ParkStop");
-    int FillPercentage = engine::Material::PropertyToID("_Fillpercentage");
+    int FillPercentage = engine::Material::PropertyToID(engine::ChargeProperties::kRingFill);
 };
 
 const CarIds& Ids() {

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ChargeProperties.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/text/TextLabel.h"
@@ -24,16 +25,13 @@ struct ChargerIds {
     int Locked = engine::Animator::StringToHash("Locked");
     int Unlocked = engine::Animator::StringToHash("Unlocked");
     int Next = engine::Animator::StringToHash("Next");
-    int VerticalFogThreshold = engine::Material::PropertyToID("_VerticalFogThreshold");
+    int VerticalFogThreshold = engine::Material::PropertyToID(engine::ChargeProperties::kStationFill);
 };
 
 const ChargerIds& Ids() {
     static const ChargerIds ids;
     return ids;
 }
-
-// The fill shader's threshold for a full station.
-constexpr float FullFogThreshold = 22;
 
 }  // namespace
 
@@ -136,7 +134,7 @@ std::string Charger::PercentText(float ratio) {
 void Charger::UpdateVisual() {
     const float ratio = _chargedAmount / _chargeCapacity;
     if (auto* label = _chargedAmountText.Get()) label->SetText(PercentText(ratio));
-    if (auto* renderer = _meshRenderer.Get()) Extension::SetFloat(*renderer, Ids().VerticalFogThreshold, ratio * FullFogThreshold);
+    if (auto* renderer = _meshRenderer.Get()) Extension::SetFloat(*renderer, Ids().VerticalFogThreshold, ratio * engine::ChargeProperties::kStationFull);
 }
 
 void Charger::SetParkingZoneActive(bool active) {
