@@ -2,7 +2,6 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/LayerMask.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/BaseUI.h"
 #include "game/frame/ControllerHub.h"
@@ -61,8 +60,6 @@ void DescribeGameTypes() {
 
     // tweens/
     DOPlayer::Tween::DescribeTweenPlayerTypes();
-
-    engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
 
     // levels/
     engine::TypeBuilder<WindmillSettings>("WindmillSettings");
