@@ -102,7 +102,7 @@ int PlayGame(const std::vector<std::string>& args) {
     platform::Window window(options.window);  // first: without a display nothing else is worth doing
     NumberCulture::SetCurrent(NumberCulture::FromEnvironment());  // the player's own 1,5K
     auto content = app::LoadPlayContent(options.content);
-    std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.dataDir);
+    std::filesystem::path dataFolder = engine::DataFolder::Resolve(app::kDataFolderName, options.dataDir);
     engine::DataFolder::Ensure(dataFolder);
     engine::DataFolderLock lock(dataFolder);  // held until the saves of the quit are written
 

@@ -59,7 +59,7 @@ struct WebGame {
     platform::FontCache fonts;
     platform::WorldRenderer renderer{gpu, fonts};
     std::unique_ptr<engine::AssetDatabase> content = app::LoadPlayContent(std::nullopt);
-    std::filesystem::path dataFolder = engine::DataFolder::Resolve(std::nullopt);
+    std::filesystem::path dataFolder = engine::DataFolder::Resolve(app::kDataFolderName, std::nullopt);
     std::unique_ptr<engine::World> world;
     std::optional<platform::WebInput> input;
     bool developer = false;
