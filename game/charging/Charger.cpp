@@ -46,6 +46,9 @@ void Charger::Describe(engine::TypeBuilder<Charger>& type) {
         .Field("_animator", &Charger::_animator)
         .Validate([](const Charger& c, engine::ValidationContext& v) {
             if (c._id < 0) v.Error("_id", "must not be negative");
+            // The states the station plays as it is locked, next in line and unlocked.
+            const engine::Animator* animator = v.Resolve(c._animator);
+            for (int state : {Ids().Locked, Ids().Next, Ids().Unlocked}) engine::Animator::RequireState(v, "_animator", animator, state);
         });
 }
 
