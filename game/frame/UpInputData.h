@@ -1,9 +1,0 @@
-// UpInputData: what UpInputEvent tells about a finger that went up.
-#pragma once
-
-struct UpInputData {
-    // The finger is over a screen control.
-    bool IsOverGUI = false;
-    // The finger's id (engine::Finger::Index).
-    int FingerId = 0;
-};
