@@ -49,6 +49,9 @@ void Charger::Describe(engine::TypeBuilder<Charger>& type) {
             // The states the station plays as it is locked, next in line and unlocked.
             const engine::Animator* animator = v.Resolve(c._animator);
             for (int state : {Ids().Locked, Ids().Next, Ids().Unlocked}) engine::Animator::RequireState(v, "_animator", animator, state);
+            // The fill glows through the body's first material slot.
+            if (const engine::MeshRenderer* body = v.Resolve(c._meshRenderer); body && body->sharedMaterials.empty())
+                v.Error("_meshRenderer", "has no material slot for the station's fill");
         });
 }
 

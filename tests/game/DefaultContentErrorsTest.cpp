@@ -140,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("_carVisualParent": "Level/Cars/Start0/Car/Bodies/Body0")",
                 "templates/LevelSmall.json:/root/children/9/children/0/children/1/components/3/_carVisualParent: 'Body0' has no "
                 "car body below it to show"},
+        Mistake{"StationBodyWithoutMaterial", "templates/LevelSmall.json", R"("materials/StationBody.json")", "",
+                "templates/LevelSmall.json:/root/children/8/children/0/components/2/_meshRenderer: has no material slot for "
+                "the station's fill"},
         Mistake{"ShakenCameraWithoutNoise", "scenes/Game.json", R"("_gameplayCam": "Cameras/Gameplay:VirtualCamera")",
                 R"("_gameplayCam": "Cameras/Success:VirtualCamera")",
                 "scenes/Game.json:/objects/0/components/4/_gameplayCam: 'Success' has no PerlinNoise, which a camera shake turns "
