@@ -13,6 +13,7 @@
 #include "engine/effects/Rotator.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ChargeProperties.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,8 +28,6 @@
 namespace app::DemoWorld {
 
 namespace {
-
-constexpr float kStationFull = 22;  // the renderer's station units: 22 fills the body
 
 engine::MeshPart Part(engine::PrimitiveType type, glm::vec3 position, glm::vec3 scale, engine::Color colour = engine::Colors::White,
                       int slot = 0, glm::vec3 euler = glm::vec3(0)) {
@@ -100,7 +99,7 @@ public:
         engine::MaterialPropertyBlock block;
         auto* renderer = GetGameObject().GetComponent<engine::MeshRenderer>();
         renderer->GetPropertyBlock(block, 0);
-        block.SetFloat("_VerticalFogThreshold", fraction * kStationFull);
+        block.SetFloat(engine::ChargeProperties::kStationFill, fraction * engine::ChargeProperties::kStationFull);
         renderer->SetPropertyBlock(block, 0);
         if (label) label->SetText(fmt::format("{:.0f}%", fraction * 100));
     }
@@ -114,7 +113,7 @@ public:
         engine::MaterialPropertyBlock block;
         auto* renderer = GetGameObject().GetComponent<engine::ParticleSystemRenderer>();
         renderer->GetPropertyBlock(block);
-        block.SetFloat("_Fillpercentage", std::fmod(t / 4.0f, 1.0f));
+        block.SetFloat(engine::ChargeProperties::kRingFill, std::fmod(t / 4.0f, 1.0f));
         renderer->SetPropertyBlock(block);
     }
 };
@@ -216,7 +215,7 @@ engine::GameObject& MakeStation(engine::World& world, glm::vec3 position, float 
         m->shader = "StationFill";
         m->properties.SetColor("_Color", {0.35f, 0.38f, 0.45f, 1});
         m->properties.SetColor("_FillColor", {0.25f, 0.85f, 1.0f, 1});
-        m->properties.SetFloat("_VerticalFogThreshold", 0);
+        m->properties.SetFloat(engine::ChargeProperties::kStationFill, 0);
         return engine::MaterialRef(m);
     }();
     static const engine::MaterialRef roof = MakeMaterial("StationRoof", {0.95f, 0.75f, 0.2f, 1});
@@ -224,7 +223,7 @@ engine::GameObject& MakeStation(engine::World& world, glm::vec3 position, float 
     station.GetTransform().SetPosition(position);
     auto& renderer = Render(station, StationMesh(), {body, roof});
     engine::MaterialPropertyBlock block;
-    block.SetFloat("_VerticalFogThreshold", threshold);
+    block.SetFloat(engine::ChargeProperties::kStationFill, threshold);
     renderer.SetPropertyBlock(block, 0);
     if (animate) {
         auto* fill = &station.AddComponent<StationFillDemo>();
@@ -243,7 +242,7 @@ engine::GameObject& MakeCar(engine::World& world, glm::vec3 position, engine::Co
     auto* renderer = &ring.AddComponent<engine::ParticleSystemRenderer>();
     renderer->sharedMaterials = {MakeMaterial("ChargeRing", {0.3f, 1.0f, 0.45f, 1})};
     engine::MaterialPropertyBlock block;
-    block.SetFloat("_Fillpercentage", charge);
+    block.SetFloat(engine::ChargeProperties::kRingFill, charge);
     renderer->SetPropertyBlock(block);
     if (animate) ring.AddComponent<ChargeRingDemo>();
     return car;

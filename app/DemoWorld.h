@@ -27,7 +27,7 @@ engine::GameObject& MakeCamera(engine::World& world, glm::vec3 eye, glm::vec3 ta
 void MakeLighting(engine::World& world);
 engine::GameObject& MakeGround(engine::World& world, float size);
 engine::GameObject& MakeWindmill(engine::World& world, glm::vec3 position, float rotorSpeed);
-// The station's body glows up to `threshold` (0..22, the renderer's station units).
+// The station's body glows up to `threshold` (0..22, engine::ChargeProperties' station units).
 engine::GameObject& MakeStation(engine::World& world, glm::vec3 position, float threshold, bool animate);
 // The car's ring shows `charge` (0..1).
 engine::GameObject& MakeCar(engine::World& world, glm::vec3 position, engine::Color colour, float charge, bool animate);

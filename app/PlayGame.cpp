@@ -30,6 +30,7 @@
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
+#include "engine/ui/Screen.h"
 #include "game/util/NumberCulture.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
@@ -103,7 +104,7 @@ int PlayGame(const std::vector<std::string>& args) {
     platform::Window window(options.window);  // first: without a display nothing else is worth doing
     NumberCulture::SetCurrent(NumberCulture::FromEnvironment());  // the player's own 1,5K
     auto content = app::LoadPlayContent(options.content);
-    std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.dataDir);
+    std::filesystem::path dataFolder = engine::DataFolder::Resolve(app::kDataFolderName, options.dataDir);
     engine::DataFolder::Ensure(dataFolder);
     engine::DataFolderLock lock(dataFolder);  // held until the saves of the quit are written
 
@@ -175,7 +176,7 @@ int PlayGame(const std::vector<std::string>& args) {
         input.Pump();
         if (quit || world->QuitRequested()) break;
         glm::ivec2 size = window.DrawableSize();
-        platform::WorldRenderer::SetScreenSize(*world, size);
+        engine::Screen::SetSize(*world, size);
         double now = Seconds();
         console.RecordFrame(now - last);
         if (recorder) {

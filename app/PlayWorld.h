@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/World.h"
 
@@ -17,6 +18,9 @@ struct RawTouch;
 }  // namespace platform
 
 namespace app {
+
+// The player's data folder under the per-user data home (engine::DataFolder::Resolve).
+inline constexpr std::string_view kDataFolderName = "windcharge";
 
 // The game's types registered, then the content (embedded, or a folder) loaded and checked.
 std::unique_ptr<engine::AssetDatabase> LoadPlayContent(const std::optional<std::filesystem::path>& folder);

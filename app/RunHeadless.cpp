@@ -38,6 +38,7 @@
 #include "platform/audio/OpenAlAudioBackend.h"
 #include "platform/audio/WavWriter.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/Screen.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/input/QuitSignal.h"
@@ -255,7 +256,7 @@ int RunHeadless(const std::vector<std::string>& args) {
         console.Submit();
     }
 
-    platform::WorldRenderer::SetScreenSize(*world, options.size);
+    engine::Screen::SetSize(*world, options.size);
     scripting::Recording recording;
     recording.seed = options.seed;
     recording.dt = options.dt;
@@ -265,7 +266,7 @@ int RunHeadless(const std::vector<std::string>& args) {
     scripting::ScriptRunner runner(*world, clock, runnerOptions);
     runner.afterFrame = [&] {
         if (screenshot) screenshot->Draw(*world, console, options.dt);
-        platform::WorldRenderer::SetScreenSize(*world, options.size);
+        engine::Screen::SetSize(*world, options.size);
     };
     if (replay) {
         runner.Replay(*replay);  // frame for frame as recorded, from the first

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "engine/core/World.h"
+#include "engine/ui/Screen.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WorldRenderer.h"
@@ -21,7 +22,7 @@ inline void MeasureFrames(benchmark::State& state, engine::World& world, platfor
     double logic = 0, total = 0;
     for (auto _ : state) {
         double start = BenchSeconds();
-        platform::WorldRenderer::SetScreenSize(world, size);
+        engine::Screen::SetSize(world, size);
         world.Tick(dt);
         double ticked = BenchSeconds();
         target.Bind();

@@ -25,6 +25,7 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
+#include "engine/ui/Screen.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/windmills/EntityController.h"
@@ -64,7 +65,7 @@ void FillTheBoard(engine::World& world) {
     int level = 0;
     for (const auto& windmill : entities.Windmills()) windmill->SetLevel(1 + level++ % 5);
     for (int frame = 0; frame < 240; ++frame) {
-        WorldRenderer::SetScreenSize(world, Size);
+        engine::Screen::SetSize(world, Size);
         world.Tick(Step);
     }
 }
@@ -95,7 +96,7 @@ struct FullBoard {
         app::ConnectFrontEnd(*world, *renderer);
         FillTheBoard(*world);
         for (int i = 0; i < 5; ++i) {  // warm the caches: meshes, glyphs, shader variants
-            WorldRenderer::SetScreenSize(*world, Size);
+            engine::Screen::SetSize(*world, Size);
             world->Tick(Step);
             target->Bind();
             renderer->Draw(*world, Size);
@@ -143,7 +144,7 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
     board.gpu->SetProfiling(true);
     FrameSplit sum;
     for (auto _ : state) {
-        WorldRenderer::SetScreenSize(*board.world, Size);
+        engine::Screen::SetSize(*board.world, Size);
         board.world->Tick(Step);
         board.target->Bind();
         board.renderer->Draw(*board.world, Size);

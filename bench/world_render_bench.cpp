@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/text/TextLabel.h"
+#include "engine/ui/Screen.h"
 #include "platform/PlatformError.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
@@ -56,7 +57,7 @@ static void BM_FullBoardWorld(benchmark::State& state) {
     engine::World world;
     BuildBoard(world);
     for (int i = 0; i < 5; ++i) {  // warm the caches: meshes, glyphs
-        WorldRenderer::SetScreenSize(world, size);
+        engine::Screen::SetSize(world, size);
         world.Tick(1.0 / 60);
         target.Bind();
         renderer.Draw(world, size);

@@ -2,7 +2,6 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/LayerMask.h"
 #include "game/frame/BaseController.h"
 #include "game/frame/BaseUI.h"
 #include "game/frame/ControllerHub.h"
@@ -63,8 +62,6 @@ void DescribeGameTypes() {
 
     // tweens/
     DescribeTweenPlayerTypes();
-
-    engine::TypeBuilder<engine::LayerMask>("LayerMask").Record().Field("value", &engine::LayerMask::value);
 
     // levels/
     engine::TypeBuilder<WindmillSettings>("WindmillSettings");

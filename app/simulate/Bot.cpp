@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/charging/Charger.h"
 #include "game/levels/IncomeSettings.h"
@@ -36,7 +37,6 @@
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 #include "platform/input/RawTouch.h"
-#include "platform/render/WorldRenderer.h"
 
 using namespace game;
 
@@ -119,7 +119,7 @@ Bot::Bot(engine::World& world, engine::ManualWallClock& clock, BotOptions option
     if (!(_options.sampleInterval > 0)) throw std::invalid_argument("bot: the sample interval must be above 0 seconds");
     if (!(_options.maxSecondsPerLevel > 0)) throw std::invalid_argument("bot: the time per level must be above 0 seconds");
     if (!(_options.maxSecondsInAll >= 0)) throw std::invalid_argument("bot: the time in all must be 0 (none) or above");
-    platform::WorldRenderer::SetScreenSize(_world, _options.screenSize);
+    engine::Screen::SetSize(_world, _options.screenSize);
     _world.Get<engine::Haptics>().UseBackend<NoHaptics>();
 }
 
@@ -143,7 +143,7 @@ int Bot::LevelNo() const { return Levels().CurrentLevelNo(); }
 
 void Bot::Frame() {
     _runner.Step();
-    platform::WorldRenderer::SetScreenSize(_world, _options.screenSize);
+    engine::Screen::SetSize(_world, _options.screenSize);
     if (_watching) Watch();
 }
 

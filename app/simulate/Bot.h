@@ -14,7 +14,7 @@
 //
 // Depends on: ScriptRunner (Touch, Step), PlayWorld, ScratchFolder, LevelController,
 // EntityController, IngameUI, SuccessUI, BuyButton, Charger, Windmill, WindmillPoint,
-// engine (World, Camera, UiSystem, RectTransform), platform (WorldRenderer::SetScreenSize).
+// engine (World, Camera, UiSystem, RectTransform, Screen).
 #pragma once
 #include <cstdint>
 #include <deque>

@@ -26,6 +26,7 @@
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileIO.h"
+#include "engine/ui/Screen.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
@@ -58,7 +59,7 @@ struct WebGame {
     platform::FontCache fonts;
     platform::WorldRenderer renderer{gpu, fonts};
     std::unique_ptr<engine::AssetDatabase> content = app::LoadPlayContent(std::nullopt);
-    std::filesystem::path dataFolder = engine::DataFolder::Resolve(std::nullopt);
+    std::filesystem::path dataFolder = engine::DataFolder::Resolve(app::kDataFolderName, std::nullopt);
     std::unique_ptr<engine::World> world;
     std::optional<platform::WebInput> input;
     bool developer = false;
@@ -80,7 +81,7 @@ bool Frame(double seconds) {
     try {
         game.canvas.FollowPageSize();
         glm::ivec2 size = game.canvas.DrawableSize();
-        platform::WorldRenderer::SetScreenSize(*game.world, size);
+        engine::Screen::SetSize(*game.world, size);
         game.world->FrameAt(seconds);
         platform::Framebuffer::BindDefault(size);
         game.renderer.Draw(*game.world, size);

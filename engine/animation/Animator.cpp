@@ -4,7 +4,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
+#include "engine/animation/AnimatableProperties.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/content/Prototype.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/NameHash.h"
 #include "engine/content/AssetRef.h"
@@ -359,12 +364,101 @@ void Animator::Advance(float deltaTime) {
 void Animator::OnEnable() { GetWorld().Get<AnimationSystem>().Add(*this); }
 void Animator::OnDisable() { GetWorld().Get<AnimationSystem>().Remove(*this); }
 
+// --- validation ------------------------------------------------------------
+
+namespace {
+
+bool HasComponent(const Prototype::ObjectPart& object, const TypeInfo& type) {
+    return std::any_of(object.components.begin(), object.components.end(),
+                       [&](const Prototype::ComponentPart& c) { return c.type && c.type->IsA(type); });
+}
+
+// What binding a curve (BindCurves) and sampling it (Apply) refuse at run time, found in
+// the file's own objects instead; empty when the curve can be bound.
+std::string CurveProblem(const AnimationCurve& curve, const Prototype& objects, int self) {
+    const int target = objects.Find(self, curve.path);
+    if (target < 0)
+        return fmt::format("animates '{}', which is not there below '{}'", curve.path,
+                           objects.objects[static_cast<std::size_t>(self)].name);
+    const Prototype::ObjectPart& object = objects.objects[static_cast<std::size_t>(target)];
+    switch (curve.property) {
+        case AnimatedProperty::ComponentValue: {
+            const AnimatableProperties::Binding* property = AnimatableProperties::Global().Find(curve.component, curve.name);
+            const TypeInfo* owner = property ? TypeRegistry::Global().Find(property->owner) : nullptr;
+            if (owner && !HasComponent(object, *owner))
+                return fmt::format("keys {}.{}, but '{}' has no {}", curve.component, curve.name, object.name, curve.component);
+            return {};  // an unregistered property is the clip's own error
+        }
+        case AnimatedProperty::MaterialFloat:
+        case AnimatedProperty::MaterialColor: {
+            const Renderer* renderer = objects.ComponentOn<Renderer>(target);
+            if (!renderer) return fmt::format("keys material property '{}', but '{}' has no renderer", curve.name, object.name);
+            if (curve.materialIndex < 0 || curve.materialIndex >= static_cast<int>(renderer->sharedMaterials.size()))
+                return fmt::format("keys material property '{}' of slot {}, but the renderer of '{}' has {} material slots",
+                                   curve.name, curve.materialIndex, object.name, renderer->sharedMaterials.size());
+            return {};
+        }
+        default: return {};
+    }
+}
+
+bool AnswersEvent(const Prototype::ObjectPart& object, const std::string& method) {
+    return std::any_of(object.components.begin(), object.components.end(), [&](const Prototype::ComponentPart& c) {
+        return c.type && c.type->FindMethod(method);
+    });
+}
+
+// Every clip of the controller played on this animator's object, as the file builds it.
+void CheckClipTargets(const Animator& animator, ValidationContext& v) {
+    const Prototype* objects = v.Objects();
+    if (!objects || !animator.controller) return;
+    const int self = objects->ObjectOf(animator);
+    if (self < 0) return;
+    for (const AnimatorState& state : animator.controller->states) {
+        if (!state.clip) continue;
+        const AnimationClip& clip = *state.clip;
+        const std::string where = fmt::format("clip '{}' of state '{}'", clip.Path().empty() ? clip.name : clip.Path(), state.name);
+        for (const AnimationCurve& curve : clip.curves)
+            if (std::string problem = CurveProblem(curve, *objects, self); !problem.empty())
+                v.Error("controller", where + " " + problem);
+        for (const AnimationEvent& event : clip.events)
+            if (!AnswersEvent(objects->objects[static_cast<std::size_t>(self)], event.method))
+                v.Error("controller", fmt::format("{} calls '{}', which no component of '{}' has", where, event.method,
+                                                  objects->objects[static_cast<std::size_t>(self)].name));
+    }
+}
+
+}  // namespace
+
+void Animator::RequireParameter(ValidationContext& v, std::string_view field, const Animator* animator, int id,
+                                AnimatorParameterType type) {
+    if (!animator || !animator->controller) return;  // without one the animator keeps whatever is set
+    const auto& parameters = animator->controller->parameters;
+    const auto found = std::find_if(parameters.begin(), parameters.end(),
+                                    [&](const AnimatorParameter& p) { return HashName(p.name) == id; });
+    if (found == parameters.end())
+        v.Error(field, fmt::format("the animator's controller '{}' has no {} '{}', which the code sets",
+                                   animator->controller->Path(), ToString(type), NameOfHash(id)));
+    else if (found->type != type)
+        v.Error(field, fmt::format("the animator's controller '{}' has '{}' as a {}; the code sets it as a {}",
+                                   animator->controller->Path(), NameOfHash(id), ToString(found->type), ToString(type)));
+}
+
+void Animator::RequireState(ValidationContext& v, std::string_view field, const Animator* animator, int stateId) {
+    if (!animator || !animator->controller) return;  // without one the animator only notes the state
+    const auto& states = animator->controller->states;
+    if (std::none_of(states.begin(), states.end(), [&](const AnimatorState& s) { return HashName(s.name) == stateId; }))
+        v.Error(field, fmt::format("the animator's controller '{}' has no state '{}', which the code plays",
+                                   animator->controller->Path(), NameOfHash(stateId)));
+}
+
 void Animator::Describe(TypeBuilder<Animator>& type) {
     type.Base<Behaviour>()
         .Component()
         .Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
-        .Field("unscaledTime", &Animator::unscaledTime);
+        .Field("unscaledTime", &Animator::unscaledTime)
+        .Validate(CheckClipTargets);
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ namespace engine {
 
 template <class T>
 class TypeBuilder;
+class ValidationContext;
 
 class Animator final : public Behaviour {
 public:
@@ -73,6 +74,14 @@ public:
     void OnDisable() override;
 
     static void Describe(TypeBuilder<Animator>& type);
+
+    // For the rules of components whose code drives an animator (authored at `field`):
+    // reports the parameter of that type, or the state, the animator's controller lacks,
+    // which the animator refuses the first time the code sets or plays it. No animator, or
+    // one without a controller (it keeps what is set), passes.
+    static void RequireParameter(ValidationContext& v, std::string_view field, const Animator* animator, int id,
+                                 AnimatorParameterType type);
+    static void RequireState(ValidationContext& v, std::string_view field, const Animator* animator, int stateId);
 
 private:
     struct Parameter {

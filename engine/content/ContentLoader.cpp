@@ -327,7 +327,7 @@ std::shared_ptr<Asset> ContentLoader::BuildObjects(const Json& document, ReadCon
         prototype = &t->_prototype;
         asset = t;
     }
-    PrototypeReader reader(context, *prototype);
+    PrototypeReader reader(context, *prototype, scene);
     context.SetObjects(&reader);
     {
         auto step = context.Enter(key);

@@ -6,6 +6,40 @@
 
 namespace engine {
 
+int Prototype::ObjectOf(const Component& sample) const {
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        for (const ComponentPart& c : objects[i].components)
+            if (c.sample.get() == &sample) return static_cast<int>(i);
+    return -1;
+}
+
+int Prototype::ObjectOfNode(std::uint32_t node) const {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const ObjectPart& part = objects[i];
+        if (node == part.node || node == part.node + 1) return static_cast<int>(i);
+        for (const ComponentPart& c : part.components)
+            if (c.node == node) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Prototype::Find(int object, std::string_view path) const {
+    int current = object;
+    while (current >= 0 && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view head = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        int next = -1;
+        for (int child : objects[static_cast<std::size_t>(current)].children)
+            if (objects[static_cast<std::size_t>(child)].name == head) {
+                next = child;
+                break;
+            }
+        current = next;
+    }
+    return current;
+}
+
 GameObject* Prototype::Instantiate(World& world, Transform* parent) const {
     // The one scratch table: node -> id of what was made for it.
     std::vector<ObjectId> ids(nodeCount);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -60,6 +61,22 @@ public:
     std::vector<ObjectPart> objects;
     std::vector<int> roots;
     std::uint32_t nodeCount = 0;
+
+    // The object holding `sample` (the sample of one of its components), or -1.
+    int ObjectOf(const Component& sample) const;
+    // The object `path` leads to below `object` (`object` itself for an empty path), or -1:
+    // child names joined by '/', the first child of a name at each step, as Transform::Find
+    // goes at run time.
+    int Find(int object, std::string_view path) const;
+    // The object a local id names (the object, its transform or one of its components), or -1.
+    int ObjectOfNode(std::uint32_t node) const;
+    // The first component sample of type T on `object`, or null.
+    template <class T>
+    const T* ComponentOn(int object) const {
+        for (const ComponentPart& c : objects[static_cast<std::size_t>(object)].components)
+            if (auto* found = dynamic_cast<const T*>(c.sample.get())) return found;
+        return nullptr;
+    }
 
     // Makes the copy, each root under `parent` (or a root of the world when null) at its
     // authored local placement. Awake and OnEnable wait until every field is set.

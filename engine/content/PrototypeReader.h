@@ -12,7 +12,8 @@ namespace engine {
 
 class PrototypeReader final : public ObjectScope {
 public:
-    PrototypeReader(ReadContext& context, Prototype& prototype) : _context(context), _prototype(prototype) {}
+    PrototypeReader(ReadContext& context, Prototype& prototype, bool scene)
+        : _context(context), _prototype(prototype), _scene(scene) {}
 
     // One scene object and everything below it, at the context's current pointer.
     void ReadObject(const Json& value, int parent);
@@ -21,6 +22,8 @@ public:
 
     void AddReference(PendingReference reference) override { _pending.push_back(std::move(reference)); }
     const Object* Sample(ObjectId id) const override;
+    const Prototype& Parsed() const override { return _prototype; }
+    bool IsScene() const override { return _scene; }
 
 private:
     struct Node {
@@ -38,6 +41,7 @@ private:
 
     ReadContext& _context;
     Prototype& _prototype;
+    bool _scene;
     std::vector<Node> _nodes;
     std::vector<PendingReference> _pending;
 };

@@ -22,6 +22,7 @@
 namespace engine {
 
 class Asset;
+class Prototype;
 class Template;
 class CallbackList;
 class Object;
@@ -56,6 +57,10 @@ public:
     virtual void AddReference(PendingReference reference) = 0;
     // The parsed component a local id names; null for objects, transforms and none.
     virtual const Object* Sample(ObjectId id) const = 0;
+    // The file's scene objects, every one of them by the time rules run.
+    virtual const Prototype& Parsed() const = 0;
+    // A scene is shown as it is; a template's copies go under whatever parent asks for one.
+    virtual bool IsScene() const = 0;
 
 protected:
     ~ObjectScope() = default;

@@ -33,11 +33,25 @@ public:
         return dynamic_cast<const T*>(Sample(ref.Id()));
     }
 
+    // Inside templates and scenes: the file's scene objects, for a rule that looks at what
+    // lies around the component it checks (Prototype::ObjectOf, Find); null elsewhere.
+    const Prototype* Objects() const;
+    // The object of Objects() a reference names (the object, its transform or a component
+    // of it); -1 for none and outside templates and scenes.
+    template <class T>
+    int ObjectOf(const Ref<T>& ref) const {
+        return ObjectOfId(ref.Id());
+    }
+    // True inside a scene, whose objects are shown as they are; a template's copies go
+    // under whatever parent asks for one.
+    bool InScene() const { return _context.Objects() && _context.Objects()->IsScene(); }
+
     const std::string& File() const { return _context.File(); }
     const std::string& Pointer() const { return _pointer; }
 
 private:
     const Object* Sample(ObjectId id) const;
+    int ObjectOfId(ObjectId id) const;
 
     ReadContext& _context;
     std::string _pointer;

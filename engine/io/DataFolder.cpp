@@ -11,13 +11,15 @@
 
 namespace engine {
 
-std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& override) {
+std::filesystem::path DataFolder::Resolve(std::string_view applicationFolder,
+                                          const std::optional<std::filesystem::path>& override) {
     if (override && !override->empty()) return *override;
+    const std::filesystem::path name(applicationFolder);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return std::filesystem::path(xdg) / "windcharge";
+        return std::filesystem::path(xdg) / name;
     const char* home = std::getenv("HOME");
     if (!home || !*home) throw std::runtime_error("data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
-    return std::filesystem::path(home) / ".local" / "share" / "windcharge";
+    return std::filesystem::path(home) / ".local" / "share" / name;
 }
 
 void DataFolder::Ensure(const std::filesystem::path& folder) {

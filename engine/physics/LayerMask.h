@@ -1,11 +1,14 @@
 // LayerMask: a set of the 32 scene-object layers, one bit per layer (bit n is layer n).
-// Ray casts take one to choose what they may hit.
+// Ray casts take one to choose what they may hit. Authored as a record: {"value": 2048}.
 #pragma once
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace engine {
+
+template <class T>
+class TypeBuilder;
 
 struct LayerMask {
     std::uint32_t value = 0;
@@ -23,6 +26,8 @@ struct LayerMask {
     constexpr LayerMask operator&(LayerMask other) const { return {value & other.value}; }
     constexpr LayerMask operator~() const { return {~value}; }
     friend constexpr bool operator==(LayerMask, LayerMask) = default;
+
+    static void Describe(TypeBuilder<LayerMask>& type);
 };
 
 }  // namespace engine

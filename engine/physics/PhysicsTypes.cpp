@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -15,6 +16,7 @@ void DescribePhysicsTypes() {
     TypeBuilder<BoxCollider>("BoxCollider");
     TypeBuilder<SphereCollider>("SphereCollider");
     TypeBuilder<Rigidbody>("Rigidbody");
+    TypeBuilder<LayerMask>("LayerMask");
 }
 
 }  // namespace engine

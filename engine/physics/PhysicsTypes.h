@@ -1,4 +1,4 @@
-// Registers the colliders and bodies with the type registry.
+// Registers the colliders, bodies and layer masks with the type registry.
 #pragma once
 
 namespace engine {

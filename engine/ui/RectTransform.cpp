@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/content/Prototype.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +38,28 @@ UiFrame RectTransform::Frame(glm::vec2 screenSize) const {
 
 Rect RectTransform::ScreenRect(glm::vec2 screenSize) const { return Frame(screenSize).ScreenRect(); }
 
+namespace {
+
+bool UnderCanvas(const Prototype& objects, int object) {
+    for (int at = object; at >= 0; at = objects.objects[static_cast<std::size_t>(at)].parent)
+        if (objects.ComponentOn<Canvas>(at)) return true;
+    return false;
+}
+
+// A scene's UI element outside every Canvas is never drawn or touched (UiSystem walks the
+// canvases), and asking for its place (Frame) stops the game. A template's copies may yet
+// go under a canvas, so only scenes are held to it.
+void CheckUnderCanvas(const RectTransform& rect, ValidationContext& v) {
+    const Prototype* objects = v.Objects();
+    if (!objects || !v.InScene()) return;
+    const int object = objects->ObjectOf(rect);
+    if (object >= 0 && !UnderCanvas(*objects, object))
+        v.Error("", "UI element '" + objects->objects[static_cast<std::size_t>(object)].name +
+                        "' is not under a Canvas: it would never be drawn or touched");
+}
+
+}  // namespace
+
 void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
     type.Base<Component>()
         .Component()
@@ -43,7 +67,8 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
         .Field("sizeDelta", &RectTransform::sizeDelta)
         .Field("anchorMin", &RectTransform::anchorMin)
         .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot);
+        .Field("pivot", &RectTransform::pivot)
+        .Validate(CheckUnderCanvas);
 }
 
 }  // namespace engine

@@ -6,12 +6,15 @@
 
 #include "engine/animation/AnimatableProperties.h"
 #include "engine/animation/Animator.h"
+#include "engine/content/Prototype.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ParticleSystemRenderer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ChargeProperties.h"
 #include "engine/render/Material.h"
 #include "engine/text/TextLabel.h"
 #include "engine/tween/Tweens.h"
@@ -30,7 +33,7 @@ struct CarIds {
     int CarGoing = engine::Animator::StringToHash("CarGoing");
     int ParkStart = engine::Animator::StringToHash("ParkStart");
     int ParkStop = engine::Animator::StringToHash("ParkStop");
-    int FillPercentage = engine::Material::PropertyToID("_Fillpercentage");
+    int FillPercentage = engine::Material::PropertyToID(engine::ChargeProperties::kRingFill);
 };
 
 const CarIds& Ids() {
@@ -56,7 +59,20 @@ void Car::Describe(engine::TypeBuilder<Car>& type) {
         .Field("_chargeRadialFX", &Car::_chargeRadialFX)
         .Field("_moneyView", &Car::_moneyView)
         .Field("_moneyAmount", &Car::_moneyAmount)
-        .Field("_carStartPoint", &Car::_carStartPoint).Required();
+        .Field("_carStartPoint", &Car::_carStartPoint).Required()
+        .Validate([](const Car& c, engine::ValidationContext& v) {
+            // What the car sets on its animator as it drives off and parks.
+            const engine::Animator* animator = v.Resolve(c._carAnimator);
+            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().CarGoing, engine::AnimatorParameterType::Bool);
+            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().ParkStart, engine::AnimatorParameterType::Trigger);
+            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().ParkStop, engine::AnimatorParameterType::Trigger);
+            // Every lap shows one of the bodies below the visual parent.
+            const engine::Prototype* objects = v.Objects();
+            const int visuals = v.ObjectOf(c._carVisualParent);
+            if (objects && visuals >= 0 && objects->objects[static_cast<std::size_t>(visuals)].children.empty())
+                v.Error("_carVisualParent", "'" + objects->objects[static_cast<std::size_t>(visuals)].name +
+                                                "' has no car body below it to show");
+        });
     // The car's animations drive its speed.
     engine::AnimatableProperties::Global().Float<Car>("Car", "CarSpeed", &Car::CarSpeed);
 }

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ChargeProperties.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/text/TextLabel.h"
@@ -26,16 +27,13 @@ struct ChargerIds {
     int Locked = engine::Animator::StringToHash("Locked");
     int Unlocked = engine::Animator::StringToHash("Unlocked");
     int Next = engine::Animator::StringToHash("Next");
-    int VerticalFogThreshold = engine::Material::PropertyToID("_VerticalFogThreshold");
+    int VerticalFogThreshold = engine::Material::PropertyToID(engine::ChargeProperties::kStationFill);
 };
 
 const ChargerIds& Ids() {
     static const ChargerIds ids;
     return ids;
 }
-
-// The fill shader's threshold for a full station.
-constexpr float FullFogThreshold = 22;
 
 }  // namespace
 
@@ -50,6 +48,12 @@ void Charger::Describe(engine::TypeBuilder<Charger>& type) {
         .Field("_animator", &Charger::_animator)
         .Validate([](const Charger& c, engine::ValidationContext& v) {
             if (c._id < 0) v.Error("_id", "must not be negative");
+            // The states the station plays as it is locked, next in line and unlocked.
+            const engine::Animator* animator = v.Resolve(c._animator);
+            for (int state : {Ids().Locked, Ids().Next, Ids().Unlocked}) engine::Animator::RequireState(v, "_animator", animator, state);
+            // The fill glows through the body's first material slot.
+            if (const engine::MeshRenderer* body = v.Resolve(c._meshRenderer); body && body->sharedMaterials.empty())
+                v.Error("_meshRenderer", "has no material slot for the station's fill");
         });
 }
 
@@ -138,7 +142,7 @@ std::string Charger::PercentText(float ratio) {
 void Charger::UpdateVisual() {
     const float ratio = _chargedAmount / _chargeCapacity;
     if (auto* label = _chargedAmountText.Get()) label->SetText(PercentText(ratio));
-    if (auto* renderer = _meshRenderer.Get()) Extension::SetFloat(*renderer, Ids().VerticalFogThreshold, ratio * FullFogThreshold);
+    if (auto* renderer = _meshRenderer.Get()) Extension::SetFloat(*renderer, Ids().VerticalFogThreshold, ratio * engine::ChargeProperties::kStationFull);
 }
 
 void Charger::SetParkingZoneActive(bool active) {

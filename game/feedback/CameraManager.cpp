@@ -5,6 +5,8 @@
 
 #include "engine/cameras/PerlinNoise.h"
 #include "engine/cameras/VirtualCamera.h"
+#include "engine/content/Prototype.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/frame/EventManager.h"
@@ -20,6 +22,14 @@ void CameraManager::Describe(engine::TypeBuilder<CameraManager>& type) {
         .Required()
         .Field("_failCam", &CameraManager::_failCam)
         .Required()
+        .Validate([](const CameraManager& c, engine::ValidationContext& v) {
+            // A camera shake turns up the noise beside the gameplay camera.
+            const engine::Prototype* objects = v.Objects();
+            const int camera = v.ObjectOf(c._gameplayCam);
+            if (objects && camera >= 0 && !objects->ComponentOn<engine::PerlinNoise>(camera))
+                v.Error("_gameplayCam", "'" + objects->objects[static_cast<std::size_t>(camera)].name +
+                                            "' has no PerlinNoise, which a camera shake turns up");
+        })
         .Method("SelectGameplayCam", &CameraManager::SelectGameplayCam)
         .Method("SelectSuccessCam", &CameraManager::SelectSuccessCam)
         .Method("SelectFailCam", &CameraManager::SelectFailCam);

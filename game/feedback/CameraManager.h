@@ -2,14 +2,14 @@
 // (gameplay while a level is played, success after a win, fail after a loss) and shakes
 // the gameplay camera on request. The shake runs on real time, so slowing or speeding the
 // game up does not change how long it lasts.
-// Depends on: BaseController, EventManager, ShakeCameraData, engine/cameras (VirtualCamera,
+// Depends on: BaseController, EventManager (ShakeCameraData), engine/cameras (VirtualCamera,
 // PerlinNoise).
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/BaseController.h"
-#include "game/frame/ShakeCameraData.h"
+#include "game/frame/EventManager.h"
 
 namespace engine {
 class VirtualCamera;

@@ -8,17 +8,47 @@
 // They exist from the thread's start to its end, all created together, in the order
 // declared below, and are never cleared or replaced.
 //
-// Depends on: engine/core/EventChannel.h and the payload records.
+// The records the input and camera channels carry are declared here, beside them.
+//
+// Depends on: engine/core/EventChannel.h, GLM.
 #pragma once
+#include <glm/vec3.hpp>
+
 #include "engine/core/EventChannel.h"
-#include "game/frame/DownInputData.h"
-#include "game/frame/DragInputData.h"
-#include "game/frame/ShakeCameraData.h"
-#include "game/frame/UpInputData.h"
 
 namespace game {
 
 class Entity;
+
+// What DownInputEvent tells about a finger that went down.
+struct DownInputData {
+    // The finger is over a screen control.
+    bool IsOverGUI = false;
+};
+
+// What DragInputEvent tells about a finger that moved.
+struct DragInputData {
+    // The world point under the finger on the ground layer.
+    glm::vec3 WorldPosition{0, 0, 0};
+    // The finger's id (engine::Finger::Index): with two fingers down, the drags of each.
+    int FingerId = 0;
+};
+
+// What UpInputEvent tells about a finger that went up.
+struct UpInputData {
+    // The finger is over a screen control.
+    bool IsOverGUI = false;
+    // The finger's id (engine::Finger::Index).
+    int FingerId = 0;
+};
+
+// How ShakeCameraEvent asks the gameplay camera to shake.
+struct ShakeCameraData {
+    // Noise amplitude while the camera shakes.
+    float Intensity = 0;
+    // Duration of the shake in seconds of real time.
+    float Time = 0;
+};
 
 class ControllersPopulatedEvent : public engine::EventChannel<> {};
 class ControllersInitializedEvent : public engine::EventChannel<> {};

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/animation/Animator.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/levels/LevelController.h"
@@ -21,7 +22,12 @@ void AtmosphereController::Describe(engine::TypeBuilder<AtmosphereController>& t
         .Field("_atmosphereAnimator", &AtmosphereController::_atmosphereAnimator)
         .Required()
         .Field("_levelController", &AtmosphereController::_levelController)
-        .Required();
+        .Required()
+        .Validate([](const AtmosphereController& a, engine::ValidationContext& v) {
+            // The look follows the currency through this float of the animator.
+            engine::Animator::RequireParameter(v, "_atmosphereAnimator", v.Resolve(a._atmosphereAnimator),
+                                               engine::Animator::StringToHash(AtmosphereBlend), engine::AnimatorParameterType::Float);
+        });
 }
 
 AtmosphereController::Look AtmosphereController::LookFor(std::int32_t currency) {

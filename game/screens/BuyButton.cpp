@@ -57,6 +57,10 @@ void BuyButton::Describe(engine::TypeBuilder<BuyButton>& type) {
         .Validate([](const BuyButton& b, engine::ValidationContext& v) {
             if (b._kind != "Windmill" && b._kind != "Income" && b._kind != "Stage")
                 v.Error("_kind", "'" + b._kind + "' is none of Windmill, Income, Stage");
+            // The press and the release of the button animate through these.
+            const engine::Animator* animator = v.Resolve(b._animator);
+            for (int trigger : {Ids().ClickDown, Ids().ClickUp})
+                engine::Animator::RequireParameter(v, "_animator", animator, trigger, engine::AnimatorParameterType::Trigger);
         })
         .Method("OnClickDown", &BuyButton::OnClickDown)
         .Method("OnClickUp", &BuyButton::OnClickUp)

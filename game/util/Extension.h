@@ -6,6 +6,11 @@
 // The random helpers draw from the shared generator of the world current on the
 // calling thread, so every draw advances the same sequence as the rest of the game.
 //
+// One class, its implementation in a file per purpose: ExtensionTasks.cpp (delayed
+// tasks, destroying children), ExtensionText.cpp (numbers and time), ExtensionRandom.cpp,
+// ExtensionRenderers.cpp (material overrides), ExtensionNavMesh.cpp (nav-mesh points,
+// particles, cameras) and ExtensionVectors.cpp; the templates are at the end of this file.
+//
 // The renderer, particle, nav-mesh and camera helpers work on engine/render property
 // blocks, the engine/effects ParticleSystem, the world's engine/navigation NavMesh and
 // the engine/cameras VirtualCamera.

@@ -9,6 +9,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Template.h"
+#include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -327,6 +328,12 @@ void Windmill::Describe(engine::TypeBuilder<Windmill>& type) {
         .Field("_windmillPropellerRotations", &Windmill::_windmillPropellerRotations)
         .Field("_gainTextParent", &Windmill::_gainTextParent)
         .Field("_windmillAnimator", &Windmill::_windmillAnimator)
+        .Validate([](const Windmill& w, engine::ValidationContext& v) {
+            // The windmill pops on these when it is placed and when it merges.
+            const engine::Animator* animator = v.Resolve(w._windmillAnimator);
+            for (int trigger : {Add, Merge})
+                engine::Animator::RequireParameter(v, "_windmillAnimator", animator, trigger, engine::AnimatorParameterType::Trigger);
+        })
         .Method("ShowGainIndicator", &Windmill::ShowGainIndicator)
         .Method("MoveToParent", &Windmill::MoveToParent)
         .Method("StartGenerating", &Windmill::StartGenerating)

@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ChargeProperties.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshGeometry.h"
@@ -33,9 +34,9 @@ namespace {
 struct PropertyIds {
     int color = engine::Material::PropertyToID("_Color");
     int emission = engine::Material::PropertyToID("_EmissionColor");
-    int fillThreshold = engine::Material::PropertyToID("_VerticalFogThreshold");
+    int fillThreshold = engine::Material::PropertyToID(engine::ChargeProperties::kStationFill);
     int fillColor = engine::Material::PropertyToID("_FillColor");
-    int ringFill = engine::Material::PropertyToID("_Fillpercentage");
+    int ringFill = engine::Material::PropertyToID(engine::ChargeProperties::kRingFill);
     int emptyColor = engine::Material::PropertyToID("_EmptyColor");
     int skyTop = engine::Material::PropertyToID("_TopColor");
     int skyHorizon = engine::Material::PropertyToID("_HorizonColor");
@@ -175,15 +176,6 @@ WorldRenderer::WorldRenderer(Renderer& renderer, FontCache& fonts)
 
 WorldRenderer::~WorldRenderer() = default;
 
-void WorldRenderer::SetScreenSize(engine::World& world, glm::ivec2 size) {
-    if (size.x <= 0 || size.y <= 0) return;  // minimised: keep the last real size
-    for (engine::Camera* camera : engine::Camera::AllCameras(world)) {
-        camera->pixelWidth = size.x;
-        camera->pixelHeight = size.y;
-    }
-    world.Get<engine::UiSystem>().SetScreenSize(glm::vec2(size));
-}
-
 engine::Light* WorldRenderer::BrightestLight(const engine::World& world) {
     engine::Light* brightest = nullptr;
     for (engine::Light* light : world.FindObjectsOfType<engine::Light>())
@@ -193,7 +185,7 @@ engine::Light* WorldRenderer::BrightestLight(const engine::World& world) {
 }
 
 float WorldRenderer::FillHeight(float threshold, float bottom, float top) {
-    return bottom + threshold / kStationFullThreshold * (top - bottom);
+    return bottom + threshold / engine::ChargeProperties::kStationFull * (top - bottom);
 }
 
 void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {

@@ -23,10 +23,9 @@
 //  - the UI from UiSystem::DrawList (graphics as rectangles in their tinted colour, UI labels)
 //  - a brief cue at the top of the screen for each haptic pulse
 //
-// The station fill: "_VerticalFogThreshold" is in station units, where
-// kStationFullThreshold (22) is the mesh's full height measured up from the bottom of its
-// bounds; 0 shows no glow, 11 half the body, 22 all of it, whatever size the mesh is
-// authored in. A mesh authored 22 units tall from y = 0 therefore reads it in its own units.
+// The station fill and the ring's fill are read in the units engine::ChargeProperties
+// names for the game and the renderer alike: the glow in station units (22 the whole
+// body), so a mesh authored 22 units tall from y = 0 reads it in its own units.
 //
 // The order keeps the fragment work low: opaque meshes front to back, the broad ground
 // last of them (what stands on it hides most of it), the sky only where nothing was
@@ -61,16 +60,10 @@ namespace platform {
 
 class WorldRenderer {
 public:
-    static constexpr float kStationFullThreshold = 22;
     static constexpr double kHapticCueSeconds = 0.35;
 
     WorldRenderer(Renderer& renderer, FontCache& fonts);
     ~WorldRenderer();
-
-    // Tells the world the screen's size: every camera's pixel size and the UI's screen.
-    // Called before the frame's tick, so input and layout see the size the frame is drawn at.
-    // An empty size (a minimised window) changes nothing.
-    static void SetScreenSize(engine::World& world, glm::ivec2 size);
 
     // Draws the world into the bound framebuffer of `viewport` pixels (none when empty).
     void Draw(engine::World& world, glm::ivec2 viewport);

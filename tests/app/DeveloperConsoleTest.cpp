@@ -22,6 +22,7 @@
 #include "engine/io/FileIO.h"
 #include "engine/io/Preferences.h"
 #include "engine/text/TextLabel.h"
+#include "engine/ui/Screen.h"
 #include "game/feedback/CameraManager.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/IngameUI.h"
@@ -131,7 +132,7 @@ public:
         world.reset();
     }
     void Tick() {
-        platform::WorldRenderer::SetScreenSize(*world, {1280, 720});
+        engine::Screen::SetSize(*world, {1280, 720});
         world->Tick(Frame);
     }
     void Run(double seconds) {

@@ -12,8 +12,8 @@
 #include "engine/haptics/RecordingHapticsBackend.h"
 #include "engine/input/Fingers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "platform/input/RawTouch.h"
-#include "platform/render/WorldRenderer.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
 
@@ -24,7 +24,7 @@ class PlayWorldInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app::DemoWorld::Build(world);
-        platform::WorldRenderer::SetScreenSize(world, screen);
+        engine::Screen::SetSize(world, screen);
         app::ConnectFingersToUi(world);
         pulses = &world.Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
         world.Get<engine::Fingers>().AddDownListener([this](const engine::Finger& f) { overUi.push_back(f.IsOverGui()); });

@@ -125,7 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
                 "settings/LightHaze.json:/Cubemap: a custom reflection needs a Cubemap"},
         Mistake{"CubemapNotThere", "settings/LightHaze.json", R"("LightingSource": "Trilight")",
                 R"("LightingSource": "Trilight", "ReflectionSource": "Custom", "Cubemap": "textures/Sky.json")",
-                "settings/LightHaze.json:/Cubemap: unresolved reference: no asset 'textures/Sky.json' in the content"}),
+                "settings/LightHaze.json:/Cubemap: unresolved reference: no asset 'textures/Sky.json' in the content"},
+        // What the run time refuses when a clip starts, a screen lays out, or code drives an animator or a camera.
+        Mistake{"ClipAnimatesNoObject", "animation/clips/WindmillMerge.json", R"("path": "MergeFx")", R"("path": "MergeFX")",
+                "templates/Windmill.json:/root/components/2/controller: clip 'animation/clips/WindmillMerge.json' of state "
+                "'Merge' animates 'MergeFX', which is not there below 'Windmill'"},
+        Mistake{"UiOutsideTheCanvas", "scenes/Game.json", R"("name": "LevelParent")",
+                R"("name": "LevelParent", "components": [{"$type": "RectTransform"}])",
+                "scenes/Game.json:/objects/7/components/0: UI element 'LevelParent' is not under a Canvas: it would never be "
+                "drawn or touched"},
+        Mistake{"WindmillTriggerAuthoredAsBool", "animation/Windmill.json", "\"name\": \"Merge\",\n   \"type\": \"Trigger\"",
+                "\"name\": \"Merge\",\n   \"type\": \"Bool\"",
+                "templates/Windmill.json:/root/components/3/_windmillAnimator: the animator's controller "
+                "'animation/Windmill.json' has 'Merge' as a bool; the code sets it as a trigger"},
+        Mistake{"CarBodiesUnderNoParent", "templates/LevelSmall.json", R"("_carVisualParent": "Level/Cars/Start0/Car/Bodies")",
+                R"("_carVisualParent": "Level/Cars/Start0/Car/Bodies/Body0")",
+                "templates/LevelSmall.json:/root/children/9/children/0/children/1/components/3/_carVisualParent: 'Body0' has no "
+                "car body below it to show"},
+        Mistake{"StationBodyWithoutMaterial", "templates/LevelSmall.json", R"("materials/StationBody.json")", "",
+                "templates/LevelSmall.json:/root/children/8/children/0/components/2/_meshRenderer: has no material slot for "
+                "the station's fill"},
+        Mistake{"ShakenCameraWithoutNoise", "scenes/Game.json", R"("_gameplayCam": "Cameras/Gameplay:VirtualCamera")",
+                R"("_gameplayCam": "Cameras/Success:VirtualCamera")",
+                "scenes/Game.json:/objects/0/components/4/_gameplayCam: 'Success' has no PerlinNoise, which a camera shake turns "
+                "up"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST(GameTypes, TheHubsAndManagersListsAndAScreensPanelAreAuthored) {
        "children": [
         {"name": "Data", "components": [{"$type": "AuthoredController"}]},
         {"name": "Game", "components": [{"$type": "AuthoredController"}]}]},
-      {"name": "Screens", "components": [{"$type": "UIManager", "_uiPriorityList": ["Screens/Hud"]}], "children": [
+      {"name": "Screens", "components": [{"$type": "UIManager", "_uiPriorityList": ["Screens/Hud"]}, {"$type": "Canvas"}],
+       "children": [
         {"name": "Hud", "components": [{"$type": "PlainScreen", "_parentPanel": "Screens/Hud/Panel"}], "children": [
           {"name": "Panel", "components": [{"$type": "RectTransform"}]}]}]}]})");
     engine::AssetDatabase database = content.Load();

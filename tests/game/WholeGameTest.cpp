@@ -30,6 +30,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/charging/Car.h"
@@ -50,7 +51,6 @@
 #include "game/windmills/WindmillPoint.h"
 #include "game/windmills/EntityController.h"
 #include "platform/input/RawTouch.h"
-#include "platform/render/WorldRenderer.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphQuadBuilder.h"
 #include "support/game/PlayerFingers.h"
@@ -95,7 +95,7 @@ public:
     }
 
     void Tick() {
-        platform::WorldRenderer::SetScreenSize(*world, screen);
+        engine::Screen::SetSize(*world, screen);
         world->Tick(Frame);
     }
     void Run(double seconds) {

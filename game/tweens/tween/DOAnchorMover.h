@@ -23,6 +23,7 @@ public:
     bool SnapValues = false;
 
     engine::Tween GetTween(engine::Component* component) const override;
+    TargetKind Needs() const override { return TargetKind::RectTransform; }
     static void Describe(engine::TypeBuilder<DOAnchorMover>& type);
 };
 

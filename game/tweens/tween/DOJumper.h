@@ -14,6 +14,7 @@ public:
     bool IsLocal = false;
 
     engine::Tween GetTween(engine::Component* component) const override;
+    TargetKind Needs() const override { return TargetKind::Transform; }
     static void Describe(engine::TypeBuilder<DOJumper>& type);
 };
 

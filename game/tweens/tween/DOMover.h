@@ -24,6 +24,7 @@ public:
     bool SnapValues = false;
 
     engine::Tween GetTween(engine::Component* component) const override;
+    TargetKind Needs() const override { return TargetKind::Transform; }
     static void Describe(engine::TypeBuilder<DOMover>& type);
 };
 

@@ -21,6 +21,7 @@ public:
     glm::vec3 FromScale{0};
 
     engine::Tween GetTween(engine::Component* component) const override;
+    TargetKind Needs() const override { return TargetKind::Transform; }
     static void Describe(engine::TypeBuilder<DOScaler>& type);
 };
 

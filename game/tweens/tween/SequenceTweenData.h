@@ -33,6 +33,13 @@ struct SequenceTweenData {
             .Validate([](const SequenceTweenData& step, engine::ValidationContext& v) {
                 v.RequireSeconds("InsertTime", step.InsertTime);
                 v.RequireSeconds("IntervalTime", step.IntervalTime);
+                // What placing a tween step in the sequence (SequenceDOer::AddStep) refuses.
+                const bool tweens = step.TweenType == TweenType::Append || step.TweenType == TweenType::Join ||
+                                    step.TweenType == TweenType::Insert;
+                if (tweens && !step.Tween)
+                    v.Error("Tween", "names no Tween asset, which this kind of step plays");
+                else if (tweens)
+                    step.Tween->CheckTarget(v, "Target", step.Target);
             });
     }
 };

@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "engine/content/Prototype.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -23,6 +26,23 @@ void Tween::Describe(engine::TypeBuilder<Tween>& type) {
             v.RequireSeconds("Duration", tween.Duration);
             v.RequireSeconds("Delay", tween.Delay);
         });
+}
+
+void Tween::CheckTarget(engine::ValidationContext& v, std::string_view field, const engine::Ref<engine::Component>& target) const {
+    const TargetKind needs = Needs();
+    if (needs == TargetKind::Any || !v.Objects()) return;  // targets are only known inside templates and scenes
+    const char* kind = needs == TargetKind::Transform ? "Transform" : "RectTransform";
+    const int object = v.ObjectOf(target);
+    if (object < 0) {
+        v.Error(field, fmt::format("{} tweens a {}, and there is no target", Path(), kind));
+        return;
+    }
+    const engine::Component* component = v.Resolve(target);  // null when the target is a transform
+    const bool fits = needs == TargetKind::Transform ? component == nullptr
+                                                     : dynamic_cast<const engine::RectTransform*>(component) != nullptr;
+    if (!fits)
+        v.Error(field, fmt::format("{} tweens a {}, which the target on '{}' is not", Path(), kind,
+                                   v.Objects()->objects[static_cast<std::size_t>(object)].name));
 }
 
 engine::Tweens& Tween::EngineFor(const engine::Component* component) {

@@ -5,10 +5,12 @@
 // sequence step ignores them. Depends on the tween engine (engine/tween).
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "engine/content/Asset.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -16,6 +18,7 @@
 
 namespace engine {
 class Component;
+class ValidationContext;
 class RectTransform;
 class Transform;
 class Tweens;
@@ -38,6 +41,12 @@ public:
     // state now. Throws std::invalid_argument for a missing target or one of the wrong
     // kind, except where an asset says otherwise.
     virtual engine::Tween GetTween(engine::Component* component) const = 0;
+    enum class TargetKind { Any, Transform, RectTransform };
+    // The target GetTween needs (RequireTransform, RequireRect); Any when it takes none too.
+    virtual TargetKind Needs() const { return TargetKind::Any; }
+    // What GetTween refuses, for the rules of the entries that play this asset: reports at
+    // `field` a target that is missing or of the wrong kind.
+    void CheckTarget(engine::ValidationContext& v, std::string_view field, const engine::Ref<engine::Component>& target) const;
 
     static void Describe(engine::TypeBuilder<Tween>& type);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/content/AssetRef.h"  // reads the Tween asset field
+#include "engine/content/ValidationContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/tweens/tween/DOer.h"
@@ -21,7 +22,17 @@ public:
     engine::Tween GetTween() const override;
 
     static void Describe(engine::TypeBuilder<TweenDOer>& type) {
-        type.Base<DOer>().Record().Field("Target", &TweenDOer::Target).Field("Tween", &TweenDOer::Tween);
+        type.Base<DOer>()
+            .Record()
+            .Field("Target", &TweenDOer::Target)
+            .Field("Tween", &TweenDOer::Tween)
+            .Validate([](const TweenDOer& entry, engine::ValidationContext& v) {
+                // What playing the entry (GetTween) refuses.
+                if (!entry.Tween)
+                    v.Error("Tween", "names no Tween asset, which playing the entry needs");
+                else
+                    entry.Tween->CheckTarget(v, "Target", entry.Target);
+            });
     }
 };
 

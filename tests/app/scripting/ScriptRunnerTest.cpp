@@ -9,10 +9,10 @@
 #include "app/DemoWorld.h"
 #include "app/FrontEndCommands.h"
 #include "app/PlayWorld.h"
-#include "platform/render/WorldRenderer.h"
 #include "app/scripting/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/io/FileIO.h"
+#include "engine/ui/Screen.h"
 #include "game/util/Extension.h"
 #include "support/Files.h"
 #include "support/game/WindmillLevel.h"
@@ -138,7 +138,7 @@ TEST_F(ScriptedLevel, UntilRunsTheGameUntilTheObjectShowsAndStopsTheRunIfItNever
 // A point screens away, or anything the world refuses at a command, names the line.
 TEST_F(ScriptedLevel, AFingerFarOffTheScreenStopsTheRunNamingItsLine) {
     StartScripted();
-    platform::WorldRenderer::SetScreenSize(game->world, {1280, 720});
+    engine::Screen::SetSize(game->world, {1280, 720});
     try {
         Play("wait 0.1\ndown 1e30 -1e30\n");
         FAIL() << "ran";
@@ -187,7 +187,7 @@ namespace {
 TEST(ScriptTap, PressesAndReleasesTheButtonThroughTheUi) {
     engine::World world;
     app::DemoWorld::Build(world);
-    platform::WorldRenderer::SetScreenSize(world, {1280, 720});
+    engine::Screen::SetSize(world, {1280, 720});
     app::ConnectFingersToUi(world);
     auto& pulses = world.Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
     engine::ManualWallClock clock;

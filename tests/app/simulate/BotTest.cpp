@@ -14,7 +14,7 @@
 #include "app/scripting/StateDump.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "platform/render/WorldRenderer.h"
+#include "engine/ui/Screen.h"
 #include "support/game/SmallLevels.h"
 
 namespace {
@@ -181,8 +181,8 @@ TEST_F(BotTest, ItsFingersAloneReplayToTheSameState) {
         scripting::ScriptRunner::Options options;
         options.dt = recording.dt;
         scripting::ScriptRunner runner(world, clock, options);
-        runner.afterFrame = [&] { platform::WorldRenderer::SetScreenSize(world, {1280, 720}); };
-        platform::WorldRenderer::SetScreenSize(world, {1280, 720});
+        runner.afterFrame = [&] { engine::Screen::SetSize(world, {1280, 720}); };
+        engine::Screen::SetSize(world, {1280, 720});
         runner.Replay(recording);
     });
     EXPECT_EQ(replayed, played);

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/cameras/CameraBrain.h"
@@ -42,6 +44,23 @@ using content_fixtures::FixtureContent;
 namespace {
 
 int Id(const char* name) { return engine::Material::PropertyToID(name); }
+
+// A component whose code sets the trigger "Pop" and plays the state "Idle" on its animator.
+class AnimatorDriver : public engine::Behaviour {
+public:
+    engine::Ref<engine::Animator> animator;
+    static void Describe(engine::TypeBuilder<AnimatorDriver>& type) {
+        type.Base<engine::Behaviour>()
+            .Component()
+            .Field("animator", &AnimatorDriver::animator)
+            .Validate([](const AnimatorDriver& d, engine::ValidationContext& v) {
+                const engine::Animator* driven = v.Resolve(d.animator);
+                engine::Animator::RequireParameter(v, "animator", driven, engine::Animator::StringToHash("Pop"),
+                                                   engine::AnimatorParameterType::Trigger);
+                engine::Animator::RequireState(v, "animator", driven, engine::Animator::StringToHash("Idle"));
+            });
+    }
+};
 
 // The assets every scene below uses.
 void WriteAssets(FixtureContent& content) {
@@ -288,7 +307,10 @@ TEST_F(EngineTypesContent, TheAnimatorPlaysTheControllersClipOnItsTrigger) {
 
 TEST_F(EngineTypesContent, EachCopyOfATemplateRefersToItsOwnObjects) {
     content.Write("templates/Turbine.json", R"({"$type": "Template", "root": {
-      "name": "Turbine", "components": [{"$type": "Animator", "controller": "animation/Windmill.json"}], "children": [
+      "name": "Turbine", "components": [{"$type": "Animator", "controller": "animation/Windmill.json"}, {"$type": "Rotator"}],
+      "children": [
+        {"name": "Body", "components": [{"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json", "materials/Ring.json"]}]},
+        {"name": "Flag"},
         {"name": "Hub", "components": [{"$type": "Rotator"}, {"$type": "SphereCollider"}]},
         {"name": "Cam", "components": [{"$type": "VirtualCamera", "follow": "Turbine/Hub:Transform", "lookAt": "Turbine/Hub"}]},
         {"name": "Button", "components": [
@@ -356,4 +378,90 @@ TEST_F(EngineTypesContent, AControllersOwnRulesAreReportedAgainstItsFile) {
     ASSERT_EQ(issues.size(), 1u);
     EXPECT_EQ(issues[0].file, "animation/Loose.json");
     EXPECT_NE(issues[0].message.find("Nowhere"), std::string::npos) << issues[0].message;
+}
+
+// What the animator refuses when a state's clip starts, refused by validation against the
+// objects of the animator's own file.
+TEST_F(EngineTypesContent, AnAnimatorsClipsMustFindWhatTheyAnimateInItsFile) {
+    // The Pop clip animates Body (scale, slot 1's "_Fill") and Flag, and calls SwitchOff.
+    const std::string body = R"({"name": "Body", "components": [{"$type": "MeshRenderer",
+        "sharedMaterials": ["materials/Body.json", "materials/Ring.json"]}]})";
+    struct Case {
+        const char* name;
+        std::string children;
+        std::string rootComponents;
+        std::string message;  // empty: no issue
+    } cases[] = {
+        {"everything there", body + R"(, {"name": "Flag"})", R"(, {"$type": "Rotator"})", ""},
+        {"an object missing", body, R"(, {"$type": "Rotator"})", "animates 'Flag', which is not there below 'Turbine'"},
+        {"a renderer missing", R"({"name": "Body"}, {"name": "Flag"})", R"(, {"$type": "Rotator"})",
+         "keys material property '_Fill', but 'Body' has no renderer"},
+        {"a material slot missing",
+         R"({"name": "Body", "components": [{"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json"]}]},
+            {"name": "Flag"})",
+         R"(, {"$type": "Rotator"})", "keys material property '_Fill' of slot 1, but the renderer of 'Body' has 1 material slots"},
+        {"an event nobody answers", body + R"(, {"name": "Flag"})", "",
+         "calls 'SwitchOff', which no component of 'Turbine' has"},
+    };
+    for (const Case& c : cases) {
+        content.Write("templates/Turbine.json", R"({"$type": "Template", "root": {"name": "Turbine", "components": [
+            {"$type": "Animator", "controller": "animation/Windmill.json"})" + c.rootComponents + R"(],
+            "children": [)" + c.children + "]}}");
+        std::vector<std::string> lines;
+        for (const engine::ContentIssue& issue : content.Check()) lines.push_back(issue.ToString());
+        if (c.message.empty()) {
+            EXPECT_TRUE(lines.empty()) << c.name << ": " << testing::PrintToString(lines);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.name << ": " << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0], "templates/Turbine.json:/root/components/0/controller: clip 'animation/Pop.json' of state 'Pop' " +
+                                c.message)
+            << c.name;
+    }
+}
+
+TEST_F(EngineTypesContent, ASceneRefusesUiOutsideEveryCanvasATemplateLeavesItToItsParent) {
+    content.Write("scenes/Loose.json", R"({"$type": "Scene", "objects": [
+        {"name": "Canvas", "components": [{"$type": "Canvas"}], "children": [
+          {"name": "Inside", "components": [{"$type": "RectTransform"}, {"$type": "Image"}], "children": [
+            {"name": "Deeper", "components": [{"$type": "RectTransform"}]}]}]},
+        {"name": "Holder", "children": [
+          {"name": "Stray", "components": [{"$type": "RectTransform"}, {"$type": "Image"}]}]}]})");
+    content.Write("templates/Badge.json", R"({"$type": "Template", "root": {"name": "Badge", "components": [
+        {"$type": "RectTransform"}, {"$type": "Image"}]}})");
+    std::vector<std::string> lines;
+    for (const engine::ContentIssue& issue : content.Check()) lines.push_back(issue.ToString());
+    EXPECT_EQ(lines, std::vector<std::string>{"scenes/Loose.json:/objects/1/children/0/components/0: UI element 'Stray' is not "
+                                              "under a Canvas: it would never be drawn or touched"});
+}
+
+TEST_F(EngineTypesContent, WhatCodeSetsOrPlaysOnAnAnimatorMustBeInItsController) {
+    engine::TypeBuilder<AnimatorDriver>("TestAnimatorDriver");
+    content
+        .Write("animation/Plain.json", R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Trigger"}],
+            "states": [{"name": "Idle"}]})")
+        .Write("animation/PopAsBool.json", R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Bool"}],
+            "states": [{"name": "Idle"}]})")
+        .Write("animation/NoIdle.json", R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Trigger"}],
+            "states": [{"name": "Busy"}]})");
+    struct Case {
+        const char* animator;  // the Animator component's fields
+        std::vector<std::string> messages;
+    } cases[] = {
+        {R"("controller": "animation/Plain.json")", {}},
+        {R"("controller": "animation/PopAsBool.json")",
+         {"the animator's controller 'animation/PopAsBool.json' has 'Pop' as a bool; the code sets it as a trigger"}},
+        {R"("controller": "animation/NoIdle.json")",
+         {"the animator's controller 'animation/NoIdle.json' has no state 'Idle', which the code plays"}},
+        {"", {}},  // without a controller the animator keeps what is set
+    };
+    for (const Case& c : cases) {
+        content.Write("templates/Driven.json", std::string(R"({"$type": "Template", "root": {"name": "Driven", "components": [
+            {"$type": "Animator")") + (*c.animator ? ", " : "") + c.animator + R"(},
+            {"$type": "TestAnimatorDriver", "animator": "Driven:Animator"}]}})");
+        std::vector<std::string> lines, expected;
+        for (const engine::ContentIssue& issue : content.Check()) lines.push_back(issue.ToString());
+        for (const std::string& message : c.messages) expected.push_back("templates/Driven.json:/root/components/1/animator: " + message);
+        EXPECT_EQ(lines, expected) << c.animator;
+    }
 }

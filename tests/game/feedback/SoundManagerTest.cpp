@@ -18,6 +18,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "game/charging/Charger.h"
 #include "game/frame/EventManager.h"
@@ -31,7 +32,6 @@
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 #include "platform/input/RawTouch.h"
-#include "platform/render/WorldRenderer.h"
 #include "support/game/PlayerFingers.h"
 #include "support/game/SaveFolder.h"
 
@@ -56,7 +56,7 @@ public:
     }
 
     void Tick() {
-        platform::WorldRenderer::SetScreenSize(*world, {1280, 720});
+        engine::Screen::SetSize(*world, {1280, 720});
         world->Tick(Frame);
     }
     void Run(double seconds) {

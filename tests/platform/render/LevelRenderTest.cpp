@@ -24,6 +24,7 @@
 #include "engine/io/FileIO.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/charging/Car.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
@@ -68,8 +69,8 @@ protected:
         scripting::ScriptRunner::Options options;
         options.dt = 1.0 / 60;
         scripting::ScriptRunner runner(*world, clock, options);
-        runner.afterFrame = [this] { platform::WorldRenderer::SetScreenSize(*world, screen); };
-        platform::WorldRenderer::SetScreenSize(*world, screen);
+        runner.afterFrame = [this] { engine::Screen::SetSize(*world, screen); };
+        engine::Screen::SetSize(*world, screen);
         runner.Run(scripting::Script::Parse(script));
     }
     platform::Image Render() {

@@ -21,6 +21,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Screen.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/render/WorldRenderer.h"
 #include "support/HeadlessGl.h"
@@ -43,7 +44,7 @@ protected:
     Image Render(const RenderQuality& quality, glm::ivec2 size = Size) {
         renderer->SetQuality(quality);
         Framebuffer target(size);
-        WorldRenderer::SetScreenSize(world, size);
+        engine::Screen::SetSize(world, size);
         target.Bind();
         renderer->Draw(world, size);
         return target.Read();

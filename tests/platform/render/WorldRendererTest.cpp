@@ -13,12 +13,14 @@
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ChargeProperties.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
@@ -40,7 +42,7 @@ protected:
 
     Image Render(engine::World& world, glm::ivec2 size) {
         Framebuffer target(size);
-        WorldRenderer::SetScreenSize(world, size);
+        engine::Screen::SetSize(world, size);
         target.Bind();
         renderer->Draw(world, size);
         return target.Read();
@@ -147,8 +149,8 @@ TEST_P(WorldRendererTest, TheStationFillRisesWithItsThresholdInStationUnits) {
         return CountPixels(Render(world, size), Cyan);
     };
     auto bodyPixels = CountPixels(Render(world, size), [](glm::u8vec4 p) { return p.x > 60; });
-    int empty = cyanAt(0), half = cyanAt(WorldRenderer::kStationFullThreshold / 2),
-        full = cyanAt(WorldRenderer::kStationFullThreshold);
+    int empty = cyanAt(0), half = cyanAt(engine::ChargeProperties::kStationFull / 2),
+        full = cyanAt(engine::ChargeProperties::kStationFull);
     EXPECT_EQ(empty, 0) << "0 shows no glow";
     EXPECT_NEAR(half, full / 2, full / 8) << "11 fills half the body";
     EXPECT_GT(full, bodyPixels * 9 / 10) << "22 fills all of it";
@@ -332,8 +334,8 @@ TEST(WorldRendererSettings, TheSkyComesFromTheSkyboxMaterialsColours) {
 TEST_P(WorldRendererTest, AnEmptyScreenChangesNothing) {
     engine::World world;
     PlainStage(world);
-    WorldRenderer::SetScreenSize(world, {200, 100});
-    WorldRenderer::SetScreenSize(world, {0, 0});
+    engine::Screen::SetSize(world, {200, 100});
+    engine::Screen::SetSize(world, {0, 0});
     engine::Camera* camera = engine::Camera::Main(world);
     EXPECT_EQ(glm::ivec2(camera->pixelWidth, camera->pixelHeight), glm::ivec2(200, 100));
     EXPECT_EQ(world.Get<engine::UiSystem>().ScreenSize(), glm::vec2(200, 100));

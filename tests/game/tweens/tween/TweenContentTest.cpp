@@ -1,6 +1,8 @@
 // The tween player and its assets authored as content: loading, playing, validation.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/content/Template.h"
@@ -70,13 +72,54 @@ TEST(TweenContent, AnAuthoredPlayerPlaysItsAuthoredAsset) {
 TEST(TweenContent, RepeatedEntryNamesAndUnknownEasesAreReported) {
     RegisterGameTypes();
     auto problems = Problems({{"tweens/Pulse.json", R"({"$type": "DOScaler", "Ease": "OutWobble"})"},
+                              {"tweens/Grow.json", R"({"$type": "DOScaler"})"},
                               {"P.json", R"({"$type": "Template", "root": {"name": "P", "components": [{
                                   "$type": "DOPlayer",
-                                  "TweenDOers": [{"Name": "Same"}],
+                                  "TweenDOers": [{"Name": "Same", "Target": "P:Transform", "Tween": "tweens/Grow.json"}],
                                   "SequenceDOers": [{"Name": "Same"}]}]}})"}});
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("P.json:/root/components/0/TweenDOers: the entry name 'Same' is used more than once"),
               std::string::npos)
         << problems[0];
     EXPECT_NE(problems[1].find("tweens/Pulse.json:/Ease:"), std::string::npos) << problems[1];
+}
+
+// What playing an entry refuses (no tween asset, a target the asset cannot move), refused by
+// validation at the entry's field.
+TEST(TweenContent, AnEntryNeedsItsTweenAndATargetOfTheKindTheTweenMoves) {
+    RegisterGameTypes();
+    struct Case {
+        const char* entry;
+        const char* problem;  // empty: none
+    } cases[] = {
+        {R"("TweenDOers": [{"Target": "P:Transform", "Tween": "tweens/Grow.json"}])", ""},
+        {R"("TweenDOers": [{"Target": "P/Ui:RectTransform", "Tween": "tweens/Slide.json"}])", ""},
+        {R"("TweenDOers": [{"Target": "P:Transform"}])",
+         "P.json:/root/components/0/TweenDOers/0/Tween: names no Tween asset, which playing the entry needs"},
+        {R"("TweenDOers": [{"Tween": "tweens/Grow.json"}])",
+         "P.json:/root/components/0/TweenDOers/0/Target: tweens/Grow.json tweens a Transform, and there is no target"},
+        {R"("TweenDOers": [{"Target": "P/Ui:RectTransform", "Tween": "tweens/Grow.json"}])",
+         "P.json:/root/components/0/TweenDOers/0/Target: tweens/Grow.json tweens a Transform, which the target on 'Ui' is not"},
+        {R"("TweenDOers": [{"Target": "P:Transform", "Tween": "tweens/Slide.json"}])",
+         "P.json:/root/components/0/TweenDOers/0/Target: tweens/Slide.json tweens a RectTransform, which the target on 'P' "
+         "is not"},
+        {R"("SequenceDOers": [{"Tweens": [{"TweenType": "AppendInverval", "IntervalTime": 1}, {"TweenType": "Join"}]}])",
+         "P.json:/root/components/0/SequenceDOers/0/Tweens/1/Tween: names no Tween asset, which this kind of step plays"},
+        {R"("SequenceDOers": [{"Tweens": [{"TweenType": "Append", "Target": "P:Transform", "Tween": "tweens/Slide.json"}]}])",
+         "P.json:/root/components/0/SequenceDOers/0/Tweens/0/Target: tweens/Slide.json tweens a RectTransform, which the "
+         "target on 'P' is not"},
+    };
+    for (const Case& c : cases) {
+        auto problems = Problems({{"tweens/Grow.json", R"({"$type": "DOScaler"})"},
+                                  {"tweens/Slide.json", R"({"$type": "DOAnchorMover"})"},
+                                  {"P.json", std::string(R"({"$type": "Template", "root": {"name": "P", "components": [{
+                                      "$type": "DOPlayer", )") + c.entry + R"(}], "children": [
+                                      {"name": "Ui", "components": [{"$type": "RectTransform"}]}]}})"}});
+        if (!*c.problem) {
+            EXPECT_TRUE(problems.empty()) << c.entry << ": " << testing::PrintToString(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.entry << ": " << testing::PrintToString(problems);
+        EXPECT_EQ(problems[0], c.problem) << c.entry;
+    }
 }
