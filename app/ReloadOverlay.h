@@ -17,14 +17,14 @@ namespace app {
 class ReloadOverlay {
 public:
     // At most this many problems are listed; the rest are counted.
-    static constexpr std::size_t kMaxShown = 6;
+    static constexpr std::size_t kMaxShown = 4;
 
     // Nothing when `problems` is empty.
     static void Draw(const std::vector<std::string>& problems, platform::UiRenderer& ui, platform::GlyphQuadBuilder& text,
                      glm::ivec2 viewport);
 
-    // `message` broken at spaces (or, in a long word, anywhere) into lines of at most
-    // `width` as `fits` measures them.
+    // `message` broken at spaces into lines that `fits`; a word too long for a line (a
+    // path) is cut after a '/' where it can be, else where it must.
     template <class Fits>
     static std::vector<std::string> Wrap(const std::string& message, Fits fits);
 };
@@ -50,6 +50,8 @@ std::vector<std::string> ReloadOverlay::Wrap(const std::string& message, Fits fi
         while (!word.empty() && !fits(word)) {
             std::size_t cut = word.size() - 1;
             while (cut > 1 && !fits(word.substr(0, cut))) --cut;
+            const std::size_t slash = word.rfind('/', cut - 1);
+            if (slash != std::string::npos && slash > 0) cut = slash + 1;
             lines.push_back(word.substr(0, cut));
             word.erase(0, cut);
         }
