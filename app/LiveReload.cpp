@@ -46,6 +46,9 @@ std::optional<std::string_view> RebuiltBecause(std::string_view type) {
     return std::nullopt;
 }
 
+// Settings-like: nothing builds lasting state from the object itself, so it may change under its holders.
+bool InPlace(std::string_view type) { return type != "Scene" && type != "SceneList" && !RebuiltBecause(type); }
+
 std::string TypeOf(const std::string& text) {
     std::vector<engine::ContentIssue> ignored;
     auto document = engine::ParseContentJson(text, "", ignored);
@@ -137,7 +140,7 @@ LiveReload::Outcome LiveReload::Apply() {
     }
     const auto reason = RestartReason(change, now);
     if (reason) {
-        Restart(std::move(fresh), *reason);
+        Restart(std::move(fresh), *reason, now);
         _played = now;
         return Outcome::Restarted;
     }
@@ -231,7 +234,7 @@ std::set<std::string> LiveReload::BoardsNamed(const std::string& path, const std
     const engine::TypeInfo* type = engine::TypeRegistry::Global().Find(TypeOf(text));
     if (!document || !type || !type->makeAsset) return {};
     auto scratch = type->makeAsset();
-    LiveResolver resolver(Newest());
+    LiveResolver resolver([this](const std::string& p) { return Newest(p); });
     engine::ReadContext context(path, issues, &resolver, nullptr);
     context.ReadFields(*document, *type, type->fromAsset(*scratch), {"$type"});
     return resolver.boards;
@@ -241,16 +244,7 @@ void LiveReload::ReloadInPlace(const Change& change, const Texts& now) {
     std::vector<std::string> reloaded;
     for (const std::string& path : change.modified)
         if (path.ends_with(".json")) {
-            ReadInto(Newest(), path, now.at(path));
-            for (const Generation& older : _older) {
-                auto held = older.find(path);
-                if (held == older.end() || held->second.expired()) continue;
-                ReadInto([&](const std::string& p) -> std::shared_ptr<const engine::Asset> {
-                    auto it = older.find(p);
-                    auto asset = it == older.end() ? nullptr : it->second.lock();
-                    return asset ? asset : Newest()(p);
-                }, path, now.at(path));
-            }
+            for (const auto& held : Holders(path)) ReadInto(path, now.at(path), *held);
             reloaded.push_back(path);
         }
     if (auto* levels = _world.FindObjectOfType<LevelController>()) levels->ApplyEditedSettings();
@@ -258,29 +252,38 @@ void LiveReload::ReloadInPlace(const Change& change, const Texts& now) {
     _out.flush();
 }
 
-LiveReload::Lookup LiveReload::Newest() const {
-    return [this](const std::string& path) -> std::shared_ptr<const engine::Asset> {
-        return _content->Contains(path) ? _content->Get<engine::Asset>(path).Shared() : nullptr;
-    };
+std::vector<std::shared_ptr<const engine::Asset>> LiveReload::Holders(const std::string& path) const {
+    std::vector<std::shared_ptr<const engine::Asset>> out;
+    if (_content->Contains(path)) out.push_back(_content->Get<engine::Asset>(path).Shared());
+    for (const Generation& older : _older)
+        if (auto held = older.find(path); held != older.end())
+            if (auto asset = held->second.lock()) out.push_back(std::move(asset));
+    return out;
 }
 
-void LiveReload::ReadInto(const Lookup& find, const std::string& path, const std::string& text) {
+std::shared_ptr<const engine::Asset> LiveReload::Newest(const std::string& path) const {
+    return _content->Contains(path) ? _content->Get<engine::Asset>(path).Shared() : nullptr;
+}
+
+void LiveReload::ReadInto(const std::string& path, const std::string& text, const engine::Asset& target) const {
+    // Only an object of the very type the file now holds takes its fields.
+    const engine::TypeInfo* type = engine::TypeRegistry::Global().Find(TypeOf(text));
+    if (!type || engine::TypeRegistry::Global().Find(typeid(target)) != type || !InPlace(type->name)) return;
     std::vector<engine::ContentIssue> issues;
     auto document = engine::ParseContentJson(text, path, issues);
-    const engine::TypeInfo* type = engine::TypeRegistry::Global().Find(TypeOf(text));
-    if (!document || !type || !type->makeAsset) throw std::logic_error(path + ": validated, yet not an asset");
+    if (!document || !type->makeAsset) throw std::logic_error(path + ": validated, yet not an asset");
     // Read whole into a new instance first, so fields the file no longer sets go back to
     // their defaults, then copied over the object the game holds.
     auto fresh = type->makeAsset();
-    LiveResolver resolver(find);
+    LiveResolver resolver([this](const std::string& p) { return Newest(p); });
     engine::ReadContext context(path, issues, &resolver, nullptr);
     context.ReadFields(*document, *type, type->fromAsset(*fresh), {"$type"});
     if (!issues.empty()) throw engine::ContentError(issues);
-    auto& live = const_cast<engine::Asset&>(*find(path));
+    auto& live = const_cast<engine::Asset&>(target);
     CopyFields(*type, type->fromAsset(live), type->fromAsset(*fresh));
 }
 
-void LiveReload::Restart(std::unique_ptr<engine::AssetDatabase> fresh, const std::string& reason) {
+void LiveReload::Restart(std::unique_ptr<engine::AssetDatabase> fresh, const std::string& reason, const Texts& now) {
     const std::string level = LevelName();
     // The old generation lives on only in what the scene still holds.
     Generation held;
@@ -290,6 +293,12 @@ void LiveReload::Restart(std::unique_ptr<engine::AssetDatabase> fresh, const std
         return std::all_of(g.begin(), g.end(), [](const auto& entry) { return entry.second.expired(); });
     });
     _content = std::move(fresh);
+    // The settings the scene's controllers hold are read again against the new content, so
+    // they name its clips, models and templates.
+    for (const Generation& older : _older)
+        for (const auto& [path, weak] : older)
+            if (auto asset = weak.lock(); asset && now.contains(path) && path.ends_with(".json"))
+                ReadInto(path, now.at(path), *asset);
     // A scene loaded from now on (the game's, while the boot scene shows) is the new one.
     _content->RegisterScenes(_world);
     if (auto* levels = _world.FindObjectOfType<LevelController>())

@@ -78,15 +78,17 @@ private:
     std::optional<std::string> RestartReason(const Change& change, const Texts& now) const;
     std::optional<std::string> RestartReason(const std::string& path, const Texts& now) const;
     void ReloadInPlace(const Change& change, const Texts& now);
-    // An asset by path: the one of a generation, or, where it has none, the newest.
-    using Lookup = std::function<std::shared_ptr<const engine::Asset>(const std::string& path)>;
-    static void ReadInto(const Lookup& find, const std::string& path, const std::string& text);
-    Lookup Newest() const;
+    // The file read again into `target` (an object of its type), its references resolved
+    // against the newest content.
+    void ReadInto(const std::string& path, const std::string& text, const engine::Asset& target) const;
+    std::shared_ptr<const engine::Asset> Newest(const std::string& path) const;
+    // The objects loaded from `path` that are still held: the newest, and older ones.
+    std::vector<std::shared_ptr<const engine::Asset>> Holders(const std::string& path) const;
     // The templates and scenes a file's fields name, resolved against the newest content.
     std::set<std::string> BoardsNamed(const std::string& path, const std::string& text) const;
     // Older generations, held weakly: gone once the game holds none of their objects.
     using Generation = std::map<std::string, std::weak_ptr<const engine::Asset>>;
-    void Restart(std::unique_ptr<engine::AssetDatabase> fresh, const std::string& reason);
+    void Restart(std::unique_ptr<engine::AssetDatabase> fresh, const std::string& reason, const Texts& now);
     std::string LevelName() const;
 
     std::filesystem::path _folder;

@@ -10,9 +10,13 @@
 #include <regex>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/ContentWatcher.h"
+#include "app/FrontEndCommands.h"
+#include "app/Usage.h"
 #include "app/PlayWorld.h"
 #include "app/scripting/StateDump.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -20,6 +24,10 @@
 #include "engine/io/FileIO.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "game/charging/Charger.h"
+#include "game/feedback/SoundManager.h"
+#include "game/windmills/EntityController.h"
 #include "game/levels/LevelController.h"
 #include "support/TempFolder.h"
 
@@ -110,6 +118,36 @@ TEST_F(LiveReloadTest, ACapacityAndAColourApplyInPlaceWithoutRestartingTheLevel)
     EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
+// What the level copied when it started follows the edit: prices no purchase has raised, the
+// lighting; a station that is full keeps its capacity.
+TEST_F(LiveReloadTest, PricesLightingAndOpenStationsFollowTheEditWhileAFullStationKeepsItsCapacity) {
+    auto* first = Levels().LevelFacade()->Chargers[0].Get();
+    first->ChargeCharger(first->ChargeCapacity());  // full
+    ASSERT_EQ(Dump()["stations"][0]["state"], "Full");
+    Edit(content / "settings/Level1Windmill.json", "\"InitialPurchaseCost\": 6", "\"InitialPurchaseCost\": 9");
+    Edit(content / "settings/Level1Income.json", "\"InitialPurchaseCost\": 21", "\"InitialPurchaseCost\": 30");
+    Edit(content / "settings/LightMorning.json", "0.62,", "0.1,");
+    Edit(content / "settings/Level1Chargers.json", "  8,\n  60,", "  5,\n  70,");
+
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::InPlace);
+    const auto state = Dump();
+    EXPECT_EQ(state["windmillPrice"], 9);
+    EXPECT_EQ(state["incomePrice"], 30);
+    EXPECT_FLOAT_EQ(world->Get<engine::RenderSettings>().ambientSkyColor.x, 0.1f);
+    EXPECT_EQ(state["stations"][0]["capacity"], 8) << "a full station keeps its own";
+    EXPECT_EQ(state["stations"][1]["capacity"], 70);
+}
+
+TEST_F(LiveReloadTest, ABoughtWindmillsPriceStaysAsThePurchaseLeftIt) {
+    Levels().AddCurrency(100);
+    Levels().EntityController().PurchaseWindmill();
+    const int price = Dump()["windmillPrice"];
+    ASSERT_NE(price, 6);
+    Edit(content / "settings/Level1Windmill.json", "\"InitialPurchaseCost\": 6", "\"InitialPurchaseCost\": 9");
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::InPlace);
+    EXPECT_EQ(Dump()["windmillPrice"], price);
+}
+
 TEST_F(LiveReloadTest, ABrokenEditKeepsTheLastGoodValuesAndNamesTheFieldUntilItIsMended) {
     Edit(content / "settings/Level1Chargers.json", "  8,", "  -8,");
     EXPECT_EQ(Settle(), app::LiveReload::Outcome::Refused);
@@ -149,6 +187,30 @@ TEST_F(LiveReloadTest, ABoardChangeRestartsTheLevelFromItsSave) {
     EXPECT_FALSE(facade) << "the old board is gone";
     EXPECT_EQ(Levels().Currency(), currency) << "the level came back from its save";
     EXPECT_EQ(Dump()["level"], 1);
+}
+
+// After a restart the scene's controllers still hold the settings they started with, the
+// new level holds newly loaded ones: an edit in place reaches both.
+TEST_F(LiveReloadTest, AnEditAfterARestartReachesTheNewLevelAndTheScenesOwnSettings) {
+    Edit(content / "templates/LevelSmall.json", "-0.5", "-0.6");
+    ASSERT_EQ(Settle(), app::LiveReload::Outcome::Restarted);
+    StepUntilReady();
+    Edit(content / "settings/Level1Chargers.json", "  8,", "  11,");
+    Edit(content / "sounds/SoundBank.json", "\"MusicVolume\": 0.5", "\"MusicVolume\": 0.25");
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::InPlace);
+    EXPECT_EQ(Dump()["stations"][0]["capacity"], 11);
+    EXPECT_FLOAT_EQ(world->FindObjectOfType<SoundManager>()->Bank().MusicVolume, 0.25f);
+}
+
+TEST_F(LiveReloadTest, ANewSoundClipRestartsTheLevelAndTheScenesSoundBankPlaysIt) {
+    fs::copy_file(content / "sounds/Pop.ogg", content / "sounds/Click.ogg", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::Restarted);
+    EXPECT_EQ(out.str(), "restarted level 1 from its save: sounds/Click.ogg changed (models and sounds load with the level)\n");
+    StepUntilReady();
+    const auto& click = world->FindObjectOfType<SoundManager>()->Bank().Moments[0];
+    ASSERT_EQ(click.Clip->Path(), "sounds/Click.ogg");
+    EXPECT_EQ(click.Clip.get(), reload->Content().Get<engine::AudioClip>("sounds/Click.ogg").Get()) << "the new clip";
+    EXPECT_EQ(click.Clip->Samples(), reload->Content().Get<engine::AudioClip>("sounds/Pop.ogg")->Samples());
 }
 
 TEST_F(LiveReloadTest, ALevelNamingAnotherBoardRestartsIt) {
@@ -231,6 +293,15 @@ TEST_F(LiveReloadDocs, TheWorkedExampleRunsAsWritten) {
         EXPECT_EQ(printed, m[4].str()) << "after: sed 's/" << m[1] << "/" << m[2] << "/' " << m[3];
     }
     EXPECT_EQ(steps, 4) << "the example's edits";
+}
+
+TEST(LiveReloadOptions, WatchNeedsAContentFolderAndNoReplay) {
+    testing_support::TempFolder folder;
+    EXPECT_THROW(RunHeadless({"--headless", "--watch"}), CommandLine::UsageError);
+    EXPECT_THROW(RunHeadless({"--headless", "--watch", "--content", WC_SOURCE_DIR "/content", "--replay", folder.File("r.wcr")}),
+                 CommandLine::UsageError);
+    EXPECT_NE(app::UsageText("play").find("--watch"), std::string::npos);
+    EXPECT_NE(app::UsageText("run").find("--watch"), std::string::npos);
 }
 
 TEST(ContentWatcher, ABurstCountsOnceItsQuietTimeHasPassed) {
