@@ -113,7 +113,19 @@ LiveReload::LiveReload(std::filesystem::path folder, engine::World& world, std::
 
 LiveReload::~LiveReload() = default;
 
-LiveReload::Outcome LiveReload::Poll(double now) { return _watcher.Poll(now) ? Apply() : Outcome::Unchanged; }
+LiveReload::Outcome LiveReload::Poll(double now) {
+    if (!_watcher.Poll(now)) return Outcome::Unchanged;
+    try {
+        return Apply();
+    } catch (const std::exception& e) {
+        // Content that validated yet could not be applied: the game goes on, and says so.
+        _problems = {fmt::format("{}: could not be applied ({}); restart the game to be sure of what it plays",
+                                 _folder.generic_string(), e.what())};
+        _err << _problems[0] << "\n";
+        _err.flush();
+        return Outcome::Refused;
+    }
+}
 
 LiveReload::Outcome LiveReload::Apply() {
     std::unique_ptr<engine::FolderContentSource> folder;
