@@ -19,6 +19,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/FileIO.h"
+#include "engine/render/Material.h"
 #include "game/levels/LevelController.h"
 
 namespace app {
@@ -292,6 +293,8 @@ void LiveReload::ReadInto(const std::string& path, const std::string& text, cons
     context.ReadFields(*document, *type, type->fromAsset(*fresh), {"$type"});
     if (!issues.empty()) throw engine::ContentError(issues);
     auto& live = const_cast<engine::Asset&>(target);
+    // A material's tables are copied entry by entry: a property the file no longer names must go first.
+    if (auto* material = dynamic_cast<engine::Material*>(&live)) material->properties = {};
     CopyFields(*type, type->fromAsset(live), type->fromAsset(*fresh));
 }
 

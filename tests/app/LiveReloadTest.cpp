@@ -138,6 +138,18 @@ TEST_F(LiveReloadTest, PricesLightingAndOpenStationsFollowTheEditWhileAFullStati
     EXPECT_EQ(state["stations"][1]["capacity"], 70);
 }
 
+TEST_F(LiveReloadTest, AMaterialPropertyTheFileNoLongerNamesIsGone) {
+    const int id = engine::Material::PropertyToID("_Glow");
+    Edit(content / "materials/BoardFarm.json", "\"colors\": {", "\"floats\": {\"_Glow\": 2}, \"colors\": {");
+    ASSERT_EQ(Settle(), app::LiveReload::Outcome::InPlace);
+    const auto board = reload->Content().Get<engine::Material>("materials/BoardFarm.json");
+    EXPECT_EQ(board->properties.FindFloat(id), 2.0f);
+    Edit(content / "materials/BoardFarm.json", "\"floats\": {\"_Glow\": 2}, ", "");
+    ASSERT_EQ(Settle(), app::LiveReload::Outcome::InPlace);
+    EXPECT_FALSE(board->properties.FindFloat(id).has_value());
+    EXPECT_FLOAT_EQ(BoardColour().x, 0.74f) << "what it still names stays";
+}
+
 TEST_F(LiveReloadTest, ABoughtWindmillsPriceStaysAsThePurchaseLeftIt) {
     Levels().AddCurrency(100);
     Levels().EntityController().PurchaseWindmill();
