@@ -8,7 +8,8 @@
 // --audio-out FILE.wav writes the run's whole mix (OpenAL Soft's loopback renders it
 // frame by frame, no sound device is opened; the same run gives the same samples).
 // --watch (with --content DIR) reloads the folder as it changes (LiveReload); the frames
-// then keep real time, so edits made while the run plays land in it.
+// then keep real time, so edits made while the run plays land in it, and with no script or
+// length the run goes on until Ctrl+C or SIGTERM.
 // A script starts once the level is ready (loaded, its HUD shown), after the clock moves
 // at its top; without a script or a length the run lasts until then and one frame more,
 // so the screenshot shows the level.
@@ -145,6 +146,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
 std::optional<std::int64_t> FrameLimit(const RunOptions& options) {
     if (options.frames) return *options.frames;
     if (options.seconds) return static_cast<std::int64_t>(std::ceil(*options.seconds / options.dt - 1e-9));
+    // Watched with no end set: a designer's session, until Ctrl+C or SIGTERM.
+    if (options.watch && !options.script) return RunLimits::kMaxFrames;
     return std::nullopt;
 }
 

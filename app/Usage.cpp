@@ -24,7 +24,8 @@ constexpr std::array kCommands{
                  "               [--watch]\n"
                  "    the game with no window, at a fixed step, driven by a script (docs/scripting.md); without\n"
                  "    --frames, --seconds or a script it runs until the level is loaded and drawn once;\n"
-                 "    --watch (with --content): frames keep real time and edits to DIR apply as they are saved\n"},
+                 "    --watch (with --content): frames keep real time, edits to DIR apply as they are saved, and\n"
+                 "    with no script or length the run lasts until Ctrl+C\n"},
     CommandUsage{"simulate",
                  "windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy cheapest|best-return|save|all]\n"
                  "                    [--out DIR] [--content DIR | --compare DIR_A DIR_B] [--dt S] [--max-seconds S]\n"
