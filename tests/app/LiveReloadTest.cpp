@@ -138,6 +138,17 @@ TEST_F(LiveReloadTest, PricesLightingAndOpenStationsFollowTheEditWhileAFullStati
     EXPECT_EQ(state["stations"][1]["capacity"], 70);
 }
 
+TEST_F(LiveReloadTest, ACapacityLoweredBelowWhatTheStationHoldsFillsItAndOpensTheNext) {
+    Levels().LevelFacade()->Chargers[0]->ChargeCharger(5);
+    Edit(content / "settings/Level1Chargers.json", "  8,", "  4,");
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::InPlace);
+    const auto stations = Dump()["stations"];
+    EXPECT_EQ(stations[0]["capacity"], 4);
+    EXPECT_EQ(stations[0]["amount"], 4) << "a station never holds more than it takes";
+    EXPECT_EQ(stations[0]["state"], "Full");
+    EXPECT_EQ(stations[1]["state"], "Next");
+}
+
 TEST_F(LiveReloadTest, AMaterialPropertyTheFileNoLongerNamesIsGone) {
     const int id = engine::Material::PropertyToID("_Glow");
     Edit(content / "materials/BoardFarm.json", "\"colors\": {", "\"floats\": {\"_Glow\": 2}, \"colors\": {");
