@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/ContentSource.h"
+#include "engine/content/FileAssets.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/Scene.h"
 #include "engine/content/Template.h"
@@ -49,6 +51,17 @@ std::optional<std::string_view> RebuiltBecause(std::string_view type) {
 
 // Settings-like: nothing builds lasting state from the object itself, so it may change under its holders.
 bool InPlace(std::string_view type) { return type != "Scene" && type != "SceneList" && !RebuiltBecause(type); }
+
+// What the content loader reads as an asset; other files (notes, a README) play no part.
+bool IsAssetFile(const std::string& path) {
+    return path.ends_with(".json") || path.ends_with(".glb") || engine::FindFileAssetReader(path);
+}
+
+std::vector<std::string> AssetsAmong(const std::vector<std::string>& paths) {
+    std::vector<std::string> out;
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(out), IsAssetFile);
+    return out;
+}
 
 std::string TypeOf(const std::string& text) {
     std::vector<engine::ContentIssue> ignored;
@@ -198,12 +211,8 @@ LiveReload::Outcome LiveReload::Settled() {
 }
 
 bool LiveReload::TouchesAssets(const Change& change) const {
-    const auto isAsset = [&](const std::string& path) {
-        return path.ends_with(".json") || Content().Contains(path);
-    };
-    return std::any_of(change.modified.begin(), change.modified.end(), isAsset) ||
-           std::any_of(change.added.begin(), change.added.end(), isAsset) ||
-           std::any_of(change.removed.begin(), change.removed.end(), isAsset);
+    return !AssetsAmong(change.modified).empty() || !AssetsAmong(change.added).empty() ||
+           !AssetsAmong(change.removed).empty();
 }
 
 LiveReload::Outcome LiveReload::Refuse(const std::vector<engine::ContentIssue>& issues) {
@@ -219,8 +228,8 @@ LiveReload::Outcome LiveReload::Refuse(const std::vector<engine::ContentIssue>& 
 }
 
 std::optional<std::string> LiveReload::RestartReason(const Change& change, const Texts& now) const {
-    if (!change.added.empty()) return "files were added (" + Joined(change.added) + ")";
-    if (!change.removed.empty()) return "files were removed (" + Joined(change.removed) + ")";
+    if (auto added = AssetsAmong(change.added); !added.empty()) return "files were added (" + Joined(added) + ")";
+    if (auto removed = AssetsAmong(change.removed); !removed.empty()) return "files were removed (" + Joined(removed) + ")";
     for (const std::string& path : change.modified)
         if (auto reason = RestartReason(path, now)) return reason;
     return std::nullopt;
@@ -228,7 +237,7 @@ std::optional<std::string> LiveReload::RestartReason(const Change& change, const
 
 std::optional<std::string> LiveReload::RestartReason(const std::string& path, const Texts& now) const {
     if (!path.ends_with(".json")) {
-        if (!Content().Contains(path)) return std::nullopt;  // not an asset: nothing plays it
+        if (!IsAssetFile(path)) return std::nullopt;  // nothing plays it
         return fmt::format("{} changed (models and sounds load with the level)", path);
     }
     const std::string before = TypeOf(_played.at(path)), after = TypeOf(now.at(path));

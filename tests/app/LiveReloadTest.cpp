@@ -318,6 +318,16 @@ TEST_F(LiveReloadDocs, TheWorkedExampleRunsAsWritten) {
     EXPECT_EQ(steps, 4) << "the example's edits";
 }
 
+TEST_F(LiveReloadTest, NotesBesideTheContentChangeNothing) {
+    Write(content / "notes.txt", "level 1 feels slow");
+    Edit(content / "README.md", "#", "##");
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::Unchanged);
+    Write(content / "notes.txt", "level 1 feels slow\n");
+    Edit(content / "settings/Level1Chargers.json", "  8,", "  9,");
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::InPlace) << "notes added and edited beside a change";
+    EXPECT_EQ(out.str(), "reloaded settings/Level1Chargers.json in place\n");
+}
+
 TEST(LiveReloadOptions, WatchNeedsAContentFolderAndNoReplay) {
     testing_support::TempFolder folder;
     EXPECT_THROW(RunHeadless({"--headless", "--watch"}), CommandLine::UsageError);
