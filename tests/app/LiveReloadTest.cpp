@@ -200,8 +200,12 @@ TEST_F(LiveReloadTest, UndoingABrokenEditClearsTheProblemsWithNothingToLoad) {
 
 TEST_F(LiveReloadTest, ABoardChangeRestartsTheLevelFromItsSave) {
     Levels().AddCurrency(123);
+    Levels().EntityController().PurchaseWindmill();
+    world->Tick(1.0 / 60);
+    ASSERT_EQ(Dump()["windmills"].size(), 1u);
     const int currency = Levels().Currency();
     const engine::Ref<LevelFacade> facade(Levels().LevelFacade());
+    const auto screens = Dump()["screens"];
     Edit(content / "templates/LevelSmall.json", "-0.5", "-0.6");
 
     EXPECT_EQ(Settle(), app::LiveReload::Outcome::Restarted);
@@ -210,6 +214,8 @@ TEST_F(LiveReloadTest, ABoardChangeRestartsTheLevelFromItsSave) {
     EXPECT_FALSE(facade) << "the old board is gone";
     EXPECT_EQ(Levels().Currency(), currency) << "the level came back from its save";
     EXPECT_EQ(Dump()["level"], 1);
+    EXPECT_EQ(Dump()["screens"], screens) << "the same screens, no welcome back";
+    EXPECT_EQ(Dump()["windmills"].size(), 1u) << "the windmill bought stands again";
 }
 
 // After a restart the scene's controllers still hold the settings they started with, the
