@@ -6,6 +6,8 @@
 // seconds with no input the window is drawn at a lower rate (IdlePacer) until input returns.
 //   F11 full screen, F12 a screenshot into the data folder; with --developer, ` the
 //   developer console (a player's game has none).
+// --watch (with --content DIR) reloads the folder as it changes (LiveReload) and shows its
+// errors in a panel (ReloadOverlay) while the last good content plays on.
 // --record FILE writes the session for `run --replay`: the world then steps by the
 // measured frame times and reads a wall clock sampled once a frame (LiveRecorder).
 #include <fmt/format.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 
@@ -20,8 +23,10 @@
 #include "FrontEndCommands.h"
 #include "app/ContentSelection.h"
 #include "app/DeveloperConsole.h"
+#include "app/LiveReload.h"
 #include "app/PlayWorld.h"
 #include "app/QualityChooser.h"
+#include "app/ReloadOverlay.h"
 #include "app/scripting/LiveRecorder.h"
 #include "app/scripting/RecordFile.h"
 #include "engine/content/AssetDatabase.h"
@@ -51,6 +56,7 @@ struct PlayOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> record;
     bool developer = false;
+    bool watch = false;
 };
 
 PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
@@ -71,9 +77,14 @@ PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
             options.window.fullScreen = true;
         else if (arg == "--developer")
             options.developer = true;
+        else if (arg == "--watch")
+            options.watch = true;
         else
             throw CommandLine::UsageError(fmt::format("unknown option {}", CommandLine::Quote(arg)));
     }
+    if (options.watch && !options.content) throw CommandLine::UsageError("--watch needs --content DIR: the folder to watch");
+    if (options.watch && options.record)
+        throw CommandLine::UsageError("a --record replays on the content it started with; give --watch without it");
     return options;
 }
 
@@ -119,6 +130,8 @@ int PlayGame(const std::vector<std::string>& args) {
     if (options.record) recorder.emplace(recordedClock, 1);
     auto world = app::MakePlayWorld(
         *content, {.seed = 1, .dataFolder = dataFolder, .wallClock = recorder ? &recordedClock : nullptr});
+    std::optional<app::LiveReload> reload;
+    if (options.watch) reload.emplace(*options.content, *world, std::move(content), std::cout, std::cerr);
     app::ConnectFrontEnd(*world, renderer);
     app::ConnectSoundDevice(*world);
     app::DeveloperConsole console(*world, options.developer);
@@ -189,6 +202,7 @@ int PlayGame(const std::vector<std::string>& args) {
             world->FrameAt(now - start);
         }
         last = now;
+        if (reload) reload->Poll(now);
 
         if (size.x <= 0 || size.y <= 0) {  // minimised: the world runs on, nothing is drawn
             limiter.SetTargetFrameRate(10);
@@ -204,7 +218,9 @@ int PlayGame(const std::vector<std::string>& args) {
             platform::Renderer::Finish();
             quality.Record((Seconds() - drawStart) * 1000.0);
         }
-        console.Draw(gpu.BeginUi(), renderer.Text(), size);
+        auto& ui = gpu.BeginUi();
+        console.Draw(ui, renderer.Text(), size);
+        if (reload) app::ReloadOverlay::Draw(reload->Problems(), ui, renderer.Text(), size);
         gpu.EndUi();
         if (screenshot) {
             screenshot = false;

@@ -7,25 +7,32 @@
 // --record FILE writes what reached the world (Recording); --replay FILE plays one again.
 // --audio-out FILE.wav writes the run's whole mix (OpenAL Soft's loopback renders it
 // frame by frame, no sound device is opened; the same run gives the same samples).
+// --watch (with --content DIR) reloads the folder as it changes (LiveReload); the frames
+// then keep real time, so edits made while the run plays land in it, and with no script or
+// length the run goes on until Ctrl+C or SIGTERM.
 // A script starts once the level is ready (loaded, its HUD shown), after the clock moves
 // at its top; without a script or a length the run lasts until then and one frame more,
 // so the screenshot shows the level.
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "CommandLine.h"
 #include "FrontEndCommands.h"
 #include "app/ContentSelection.h"
 #include "app/DeveloperConsole.h"
+#include "app/LiveReload.h"
 #include "app/PlayWorld.h"
 #include "app/RunLimits.h"
 #include "app/QualityChooser.h"
+#include "app/ReloadOverlay.h"
 #include "app/ScratchFolder.h"
 #include "app/scripting/RecordFile.h"
 #include "app/scripting/Script.h"
@@ -77,6 +84,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> content;
     std::optional<std::filesystem::path> dataDir;
     bool console = false;
+    bool watch = false;
 };
 
 RunOptions ParseRunOptions(const std::vector<std::string>& args) {
@@ -116,10 +124,14 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             options.dataDir = CommandLine::Value(args, i);
         else if (arg == "--console")
             options.console = true;
+        else if (arg == "--watch")
+            options.watch = true;
         else
             throw CommandLine::UsageError(fmt::format("unknown option {}", CommandLine::Quote(arg)));
     }
     if (!options.headless) throw CommandLine::UsageError("only --headless runs exist so far");
+    if (options.watch && !options.content) throw CommandLine::UsageError("--watch needs --content DIR: the folder to watch");
+    if (options.watch && options.replay) throw CommandLine::UsageError("a --replay plays its recorded content; give --watch without it");
     if (options.replay && options.script) throw CommandLine::UsageError("give --script or --replay, not both");
     if (options.frames && options.seconds) throw CommandLine::UsageError("give --frames or --seconds, not both");
     if (options.console && options.screenshot.empty())
@@ -135,6 +147,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
 std::optional<std::int64_t> FrameLimit(const RunOptions& options) {
     if (options.frames) return *options.frames;
     if (options.seconds) return static_cast<std::int64_t>(std::ceil(*options.seconds / options.dt - 1e-9));
+    // Watched with no end set: a designer's session, until Ctrl+C or SIGTERM.
+    if (options.watch && !options.script) return RunLimits::kMaxFrames;
     return std::nullopt;
 }
 
@@ -156,14 +170,16 @@ public:
 
     platform::WorldRenderer& Renderer() { return _renderer; }
 
-    void Draw(engine::World& world, app::DeveloperConsole& console, double dt) {
+    void Draw(engine::World& world, app::DeveloperConsole& console, const std::vector<std::string>& problems, double dt) {
         console.RecordFrame(dt);
         _target.Bind();
         // A screenshot is the same picture on every machine: the preference, else high.
         _renderer.SetQuality(platform::RenderQuality::FromLevel(world.Prefs().GetInt(app::QualityChooser::kPreference, 1)));
         _renderer.Draw(world, _size);
-        if (_console) {
-            console.Draw(_gpu.BeginUi(), _renderer.Text(), _size);
+        if (_console || !problems.empty()) {
+            auto& ui = _gpu.BeginUi();
+            if (_console) console.Draw(ui, _renderer.Text(), _size);
+            app::ReloadOverlay::Draw(problems, ui, _renderer.Text(), _size);
             _gpu.EndUi();
         }
     }
@@ -241,6 +257,8 @@ int RunHeadless(const std::vector<std::string>& args) {
     std::optional<platform::WavWriter> wav;
     if (options.audioOut) wav.emplace(*options.audioOut, platform::OpenAlAudioBackend::kLoopbackRate, 2);
     auto world = app::MakePlayWorld(*content, worldOptions);
+    std::optional<app::LiveReload> reload;
+    if (options.watch) reload.emplace(*options.content, *world, std::move(content), std::cout, std::cerr);
     if (wav)
         world->Get<engine::Audio>().SetBackend(platform::OpenAlAudioBackend::OpenLoopback(
             [&wav](std::span<const std::int16_t> samples) { wav->Write(samples); }));
@@ -264,8 +282,15 @@ int RunHeadless(const std::vector<std::string>& args) {
     if (options.record) runnerOptions.recording = &recording;
     runnerOptions.quitRequested = [] { return platform::QuitSignal::Raised(); };
     scripting::ScriptRunner runner(*world, clock, runnerOptions);
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<std::string> noProblems;
     runner.afterFrame = [&] {
-        if (screenshot) screenshot->Draw(*world, console, options.dt);
+        if (reload) {
+            // Real time, so the watcher's quiet time and the designer's edits line up with the frames.
+            std::this_thread::sleep_until(started + std::chrono::duration<double>(options.dt * static_cast<double>(runner.Frames())));
+            reload->Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
+        if (screenshot) screenshot->Draw(*world, console, reload ? reload->Problems() : noProblems, options.dt);
         engine::Screen::SetSize(*world, options.size);
     };
     if (replay) {

@@ -13,15 +13,19 @@ struct CommandUsage {
 constexpr std::array kCommands{
     CommandUsage{"play",
                  "windcharge play [--content DIR] [--size WxH] [--gles] [--data-dir DIR] [--full-screen]\n"
-                 "                [--record FILE] [--developer]\n"
+                 "                [--record FILE] [--developer] [--watch]\n"
                  "    the game in a window (F11 full screen, F12 a screenshot into the data folder);\n"
-                 "    --developer: the backquote key opens the developer console\n"},
+                 "    --developer: the backquote key opens the developer console; --watch (with --content):\n"
+                 "    edits to DIR apply while the game plays, errors show in a panel (docs/live-reload.md)\n"},
     CommandUsage{"run",
                  "windcharge run --headless [--script FILE] [--frames N | --seconds S] [--seed N] [--dt S]\n"
                  "               [--data-dir DIR] [--content DIR] [--dump FILE] [--record FILE] [--replay FILE]\n"
                  "               [--screenshot PATH [--size WxH] [--gles] [--console]] [--audio-out FILE.wav]\n"
+                 "               [--watch]\n"
                  "    the game with no window, at a fixed step, driven by a script (docs/scripting.md); without\n"
-                 "    --frames, --seconds or a script it runs until the level is loaded and drawn once\n"},
+                 "    --frames, --seconds or a script it runs until the level is loaded and drawn once;\n"
+                 "    --watch (with --content): frames keep real time, edits to DIR apply as they are saved, and\n"
+                 "    with no script or length the run lasts until Ctrl+C\n"},
     CommandUsage{"simulate",
                  "windcharge simulate [--levels A-B] [--runs K] [--seed N] [--strategy cheapest|best-return|save|all]\n"
                  "                    [--out DIR] [--content DIR | --compare DIR_A DIR_B] [--dt S] [--max-seconds S]\n"

@@ -3,11 +3,24 @@
 // runs. Exit status: 0 clean, 1 when there is any problem, 2 for a usage error or a
 // folder that is not there.
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentIssue.h"
+
+namespace engine {
+class ContentSource;
+}
+
 namespace app {
+
+// Every problem of `source` as the command reports it, each file named from where the
+// command runs (inside `folder` when one is given). Live reload checks with it too.
+std::vector<engine::ContentIssue> ValidateContent(const engine::ContentSource& source,
+                                                  const std::optional<std::filesystem::path>& folder);
 
 // `args` are the words after "validate".
 int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

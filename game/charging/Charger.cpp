@@ -101,8 +101,15 @@ void Charger::Unlock() {
     if (auto* animator = _animator.Get()) animator->Play(Ids().Unlocked);
 }
 
-void Charger::ChargeCharger(float producedElectric) {
-    const bool wasFull = IsReachedCapacity();
+void Charger::ChargeCharger(float producedElectric) { Fill(producedElectric, IsReachedCapacity()); }
+
+void Charger::SetChargeCapacity(float capacity) {
+    if (IsReachedCapacity() || capacity <= 0) return;
+    _chargeCapacity = capacity;
+    Fill(0, false);
+}
+
+void Charger::Fill(float producedElectric, bool wasFull) {
     const float sum = _chargedAmount + producedElectric;
     _chargedAmount = sum < _chargeCapacity ? sum : _chargeCapacity;
     SetParkingZoneActive(IsReachedCapacity());

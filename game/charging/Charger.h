@@ -41,6 +41,9 @@ public:
     // Full and open to cars.
     void Unlock();
     void ChargeCharger(float producedElectric);
+    // A capacity edited while the level plays (live reload): a station not yet full takes
+    // it, and fills at once if it already holds that much; a full one keeps its own.
+    void SetChargeCapacity(float capacity);
     // Serves a car that has just driven into the parking zone. Returns what the charge
     // will pay: the amount is decided now, so the car shows what is paid even if the
     // income changes during the charge.
@@ -54,6 +57,7 @@ public:
 private:
     void Lock();
     void UpdateVisual();
+    void Fill(float producedElectric, bool wasFull);
     void SetParkingZoneActive(bool active);
     LevelController& Levels();
 

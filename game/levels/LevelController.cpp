@@ -152,6 +152,28 @@ void LevelController::CollectOfflinePayout() {
     SaveData();
 }
 
+void LevelController::ApplyEditedSettings() {
+    if (!_levelFacade) return;
+    UpdateLightingSettings();
+    const auto& capacities = ChargerSettings().ChargerCapacities;
+    for (const auto& charger : _levelFacade->Chargers)
+        if (charger && charger->Id() >= 0 && charger->Id() < static_cast<int>(capacities.size()))
+            charger->SetChargeCapacity(capacities[static_cast<std::size_t>(charger->Id())]);
+    if (_incomeLevel == 0) {
+        _incomeCost = IncomeSettings().InitialPurchaseCost;
+        EventManager::IncomeCostChangedEvent.Raise();
+    }
+    EntityController().ApplyEditedSettings();
+}
+
+void LevelController::RestartWithLevels(
+    const std::function<engine::AssetRef<LevelSettings>(const engine::AssetRef<LevelSettings>&)>& relink) {
+    SaveData();
+    for (auto& level : _allLevels) level = relink(level);
+    for (auto& level : _randomRepeatLevels) level = relink(level);
+    RestartLevel();
+}
+
 void LevelController::InitChargers() {
     const auto& chargers = _levelFacade->Chargers;
     for (const auto& charger : chargers) charger->Init();

@@ -6,6 +6,7 @@
 // EventManager, engine/core (Random).
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -52,6 +53,14 @@ public:
     std::int32_t GetChargeIncomeAt(std::int32_t incomeLevel) const;
     // Opens the station after `previousChargerId`, if there is one.
     void UnlockNextCharger(std::int32_t previousChargerId);
+    // The level's settings were edited in place while it plays (live reload): the lighting
+    // again, the capacities of the stations not yet full, and the prices no purchase has
+    // raised yet. Timings and incomes are read when used and need nothing.
+    void ApplyEditedSettings();
+    // Content loaded again (live reload): the level's state saved, every level swapped for
+    // the one `relink` gives for it (the same file, newly loaded), and the level built again
+    // from the save.
+    void RestartWithLevels(const std::function<engine::AssetRef<LevelSettings>(const engine::AssetRef<LevelSettings>&)>& relink);
     // Every station full and the target currency reached.
     bool CheckNextLevelRequirements() const;
 

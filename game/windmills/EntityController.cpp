@@ -61,6 +61,7 @@ void EntityController::Init() {
     _windmills.clear();
     ProgressionSaveManager& progression = Progression();
     const std::int32_t stored = progression.WindmillCost();
+    _startingCost = stored == -1 && progression.Windmills().empty();
     if (stored == -1) {
         // Nothing stored: the price as if every level of every windmill had been bought.
         // The levels as the windmills come back (clamped), so an edited save neither
@@ -144,9 +145,16 @@ void EntityController::PurchaseWindmill() {
     if (!_levelController->Purchase(_windmillCost)) return;
     SpawnWindmill(nullptr);
     FeedbackEvents::PurchasedEvent.Raise(BuyButtonKind::Windmill);
+    _startingCost = false;
     DrawNextCost();
     EventManager::WindmillCostChangedEvent.Raise();
     ShowMergeTutorialOnce();
+}
+
+void EntityController::ApplyEditedSettings() {
+    if (!_startingCost) return;
+    _windmillCost = _levelController->WindmillSettings().InitialPurchaseCost;
+    EventManager::WindmillCostChangedEvent.Raise();
 }
 
 void EntityController::ShowMergeTutorialOnce() {

@@ -48,6 +48,9 @@ public:
     // The windmill price and the stored windmills, at every level preparation.
     void Init();
     void PurchaseWindmill();
+    // The level's windmill settings were edited while it plays (live reload): a price no
+    // purchase has raised yet is the new starting price.
+    void ApplyEditedSettings();
     // Every windmill makes up the steps it missed while the game was paused.
     void ChargeForIdleTime();
     // Electricity a second from all windmills at their normal speed.
@@ -88,6 +91,8 @@ private:
     engine::Ref<Entity> _entity;
     std::optional<int> _entityFinger;  // the finger holding _entity, once heard
     std::int32_t _windmillCost = 0;
+    // The price is still the settings' starting one: nothing bought, nothing restored.
+    bool _startingCost = false;
     std::vector<engine::Ref<Windmill>> _windmills;
     engine::Ref<IngameUI> _ingameUI;
 };
