@@ -48,8 +48,13 @@ FramingShape ScreenFraming::ShapeFor(float aspect) const {
         if (aspect > hi.aspect) continue;
         // Blended by the logarithm of the aspect, so 1:2 and 2:1 sit equally far from square.
         float t = (std::log(aspect) - std::log(lo.aspect)) / (std::log(hi.aspect) - std::log(lo.aspect));
-        return {aspect, lo.pitch + (hi.pitch - lo.pitch) * t, lo.fieldOfView + (hi.fieldOfView - lo.fieldOfView) * t,
-                lo.margins + (hi.margins - lo.margins) * t};
+        FramingShape blend;
+        blend.aspect = aspect;
+        blend.pitch = lo.pitch + (hi.pitch - lo.pitch) * t;
+        blend.fieldOfView = lo.fieldOfView + (hi.fieldOfView - lo.fieldOfView) * t;
+        blend.yaw = lo.yaw + (hi.yaw - lo.yaw) * t;
+        blend.margins = lo.margins + (hi.margins - lo.margins) * t;
+        return blend;
     }
     return shapes.back();
 }
@@ -57,7 +62,7 @@ FramingShape ScreenFraming::ShapeFor(float aspect) const {
 FramingPose ScreenFraming::Solve(float aspect) const {
     FramingShape shape = ShapeFor(aspect);
     FramingPose pose;
-    pose.eulerAngles = {shape.pitch, yaw, 0};
+    pose.eulerAngles = {shape.pitch, yaw + shape.yaw, 0};
     pose.fieldOfView = shape.fieldOfView;
     glm::quat turn = QuatFromEuler(pose.eulerAngles);
     glm::vec3 right = turn * glm::vec3(1, 0, 0), up = turn * glm::vec3(0, 1, 0), forward = turn * glm::vec3(0, 0, 1);
@@ -91,6 +96,7 @@ void FramingShape::Describe(TypeBuilder<FramingShape>& type) {
         .Field("aspect", &FramingShape::aspect)
         .Field("pitch", &FramingShape::pitch)
         .Field("fieldOfView", &FramingShape::fieldOfView)
+        .Field("yaw", &FramingShape::yaw)
         .Field("margins", &FramingShape::margins);
 }
 

@@ -27,6 +27,7 @@
 #include "game/charging/Car.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
+#include "game/windmills/Windmill.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
@@ -224,6 +225,69 @@ TEST_F(LevelRenderTest, TheSuccessShotShowsTheSuccessTitleOnScreen) {
             yellow += p.x > 220 && p.y > 190 && p.z < 120 ? 1 : 0;
         }
     EXPECT_GT(yellow, 3000) << "the title's glyphs are on the screen";
+}
+
+// Held, a windmill rises off the board and a shadow lies on the pad under the finger. A
+// bought windmill is measured on its pad, then held over a free pad in the board's middle.
+TEST_F(LevelRenderTest, AHeldWindmillRisesOffTheBoardWithItsShadowOnThePadBelowIt) {
+    Play("wait 0.5\ntap Windmill\nwait 1\n");
+    engine::GameObject* windmill = world->FindGameObject("Windmill_0");
+    ASSERT_NE(windmill, nullptr);
+    engine::GameObject& visual = windmill->GetTransform().Find("Visual")->GetGameObject();
+    engine::GameObject& shadow = windmill->GetTransform().Find("HeldShadow")->GetGameObject();
+    // Its "Lv1" lies over the base; measured without it.
+    windmill->GetTransform().Find("Label")->GetGameObject().SetActive(false);
+    // A pixel that `with` shows in shadow where `without` shows it lit: darker, in its colour.
+    auto shaded = [](glm::u8vec4 with, glm::u8vec4 without) {
+        const glm::vec3 a(with.x, with.y, with.z), b(without.x, without.y, without.z);
+        const glm::vec3 ratio = (a + 1.0f) / (b + 1.0f);
+        const bool sameHue = std::max({ratio.x, ratio.y, ratio.z}) - std::min({ratio.x, ratio.y, ratio.z}) < 0.2f;
+        return sameHue && a.x + a.y + a.z < 0.85f * (b.x + b.y + b.z);
+    };
+    // How far the model's lowest drawn row lies above its base point: in a column over the
+    // base, the first pixel from below that hiding the model changes, and not into a shadow.
+    auto gapOverBase = [&] {
+        const platform::Image shown = Render();
+        visual.SetActive(false);
+        const platform::Image hidden = Render();
+        visual.SetActive(true);
+        const glm::ivec2 base = BaseOnScreen("Windmill_0");
+        for (int y = base.y + 40; y > base.y - 300; --y)
+            for (int x = base.x - 4; x <= base.x + 4; ++x) {
+                const glm::u8vec4 a = shown.At(x, y), b = hidden.At(x, y);
+                const bool changed = std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) > 60;
+                if (changed && !shaded(a, b) && !shaded(b, a)) return base.y - y;
+            }
+        return 1000;
+    };
+    EXPECT_LT(gapOverBase(), 20) << "a windmill on its pad stands on its base";
+
+    Play("down @Windmill_0\nhold 0.6\nmove @Point4\nhold 0.5\n");
+    ASSERT_TRUE(windmill->GetComponent<Windmill>()->IsHolding());
+    const int held = gapOverBase();
+    // The same windmill set down where it is held, so that only the lift differs.
+    const glm::vec3 lifted = visual.GetTransform().LocalPosition();
+    ASSERT_GT(lifted.y, 0.5f);
+    visual.GetTransform().SetLocalPosition({0, 0, 0});
+    const int down = gapOverBase();
+    visual.GetTransform().SetLocalPosition(lifted);
+    EXPECT_LT(down, 20);
+    EXPECT_GT(held, down + 15) << "the held windmill is drawn higher over its base than a standing one";
+
+    // The pad under the finger, round the base point, is darker with the shadow than
+    // without, in the same colour.
+    const platform::Image with = Render();
+    shadow.SetActive(false);
+    const platform::Image without = Render();
+    shadow.SetActive(true);
+    const glm::ivec2 base = BaseOnScreen("Windmill_0");
+    int darker = 0, samples = 0;
+    for (int y = base.y - 4; y <= base.y + 6; y += 2)
+        for (int x = base.x - 12; x <= base.x + 12; x += 2) {
+            ++samples;
+            darker += shaded(with.At(x, y), without.At(x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(darker, samples * 3 / 4) << "the pad under the held windmill is in its shadow";
 }
 
 // The effects the content authors play where the game shows them, and are drawn: each
