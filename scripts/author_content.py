@@ -1261,15 +1261,17 @@ atmosphere_anim = controller("Atmosphere", [{"name": "AtmosphereBlend", "type": 
 GAMEPLAY_AREA = ([[x, 0, z] for x in (-7.6, 5.6) for z in (-5.1, 5.1)] + [[x, 4, z] for x in (-7, 5) for z in (-3, 3)]
                  + [[x, y, z] for x in (8.9, 11.2) for y in (0, 3.6) for z in (-7.8, 7.8)])
 GAMEPLAY_SHAPES = [
-    {"aspect": 0.45, "pitch": 38, "fieldOfView": 84, "yaw": 90, "margins": [0.08, 0.08, 0.2, 0.3]},
-    {"aspect": 0.5625, "pitch": 38, "fieldOfView": 84, "yaw": 90, "margins": [0.08, 0.08, 0.22, 0.3]},
+    {"aspect": 0.45, "pitch": 38, "fieldOfView": 84, "yaw": 90, "margins": [0.08, 0.08, 0.26, 0.6]},
+    {"aspect": 0.5625, "pitch": 38, "fieldOfView": 84, "yaw": 90, "margins": [0.08, 0.08, 0.26, 0.6]},
     {"aspect": 0.889, "pitch": 33, "fieldOfView": 68, "margins": [0.1, 0.1, 0.3, 0.34]},
     {"aspect": 1.778, "pitch": 25, "fieldOfView": 62, "margins": [0.1, 0.1, 0.32, 0.38]},
     {"aspect": 2.37, "pitch": 23, "fieldOfView": 56, "margins": [0.1, 0.1, 0.34, 0.42]},
 ]
 # The close-up after a win: the stations, full, with their labels, over the centred title.
+# Seen along the row, as on a wide window: on a portrait one the row then runs up the
+# screen beside the tally, and the camera swings round to it from the board as the level ends.
 SUCCESS_AREA = [[x, y, z] for x in (6.0, 11.4) for y in (0, 3.9) for z in (-7.6, 7.6)]
-SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4, margins=[0.06, 0.06, 0.1, 0.2]) for s in GAMEPLAY_SHAPES]
+SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4, yaw=0, margins=[0.06, 0.06, 0.1, 0.2]) for s in GAMEPLAY_SHAPES]
 FAIL_SHAPES = [dict(s, pitch=s["pitch"] + 8) for s in GAMEPLAY_SHAPES]
 
 

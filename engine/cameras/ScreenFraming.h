@@ -2,7 +2,8 @@
 // window, whatever its shape. Each frame it reads the main camera's aspect, takes the pitch,
 // turn and field of view authored for that shape (between two authored shapes, a blend of
 // them), and moves its object to the nearest point from which every point of `area`
-// projects inside the screen less its margins (kept for the HUD). A tall window thus sees
+// projects inside the screen less its margins (kept for the HUD), midway between the
+// margins on the axis it does not fill. A tall window thus sees
 // the region from higher up and at a wider angle, so the sky stays in view at the top,
 // and a wide one at a lower angle, so the sides are not left empty. A shape may also turn
 // the view, so that a tall window looks along the region's long side.

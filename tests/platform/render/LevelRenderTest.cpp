@@ -225,6 +225,19 @@ TEST_F(LevelRenderTest, TheSuccessShotShowsTheSuccessTitleOnScreen) {
             yellow += p.x > 220 && p.y > 190 && p.z < 120 ? 1 : 0;
         }
     EXPECT_GT(yellow, 3000) << "the title's glyphs are on the screen";
+
+    // Under the tally, the postcard of level 2's coast: its sky's blues fill the top of it.
+    const engine::Transform* preview = success->GetTransform().Find("Panel/Preview");
+    ASSERT_NE(preview, nullptr);
+    const engine::Rect card = preview->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
+    int sky = 0, samples = 0;
+    for (int y = static_cast<int>(card.max.y) - 30; y > static_cast<int>(card.max.y) - 60; y -= 3)
+        for (int x = static_cast<int>(card.min.x) + 20; x < static_cast<int>(card.max.x) - 20; x += 3) {
+            const glm::u8vec4 p = image.At(x, Screen.y - 1 - y);
+            ++samples;
+            sky += p.z > 200 && p.x < 190 && p.z > p.x + 40 ? 1 : 0;
+        }
+    EXPECT_GT(sky, samples / 2) << "the coast's sky shows on the postcard";
 }
 
 // Held, a windmill rises off the board and a shadow lies on the pad under the finger. A
@@ -387,13 +400,14 @@ TEST_F(LevelRenderTest, OnEveryScreenShapeTheWorldLabelsAreInsideTheScreenAndApa
                 EXPECT_FALSE(l.min.x < o.max.x && o.min.x < l.max.x && l.min.y < o.max.y && o.min.y < l.max.y)
                     << "'" << l.text << "' lies on '" << o.text << "'";
             }
-            int white = 0;
+            // The labels' white, or the yellow of a car's pay.
+            int glyphs = 0;
             for (int y = static_cast<int>(l.min.y); y < static_cast<int>(l.max.y); ++y)
                 for (int x = static_cast<int>(l.min.x); x < static_cast<int>(l.max.x); ++x) {
                     const glm::u8vec4 p = image.At(std::clamp(x, 0, shape.x - 1), std::clamp(shape.y - 1 - y, 0, shape.y - 1));
-                    white += p.x > 235 && p.y > 235 && p.z > 235 ? 1 : 0;
+                    glyphs += p.x > 235 && p.y > 200 && (p.z > 235 || p.z < 100) ? 1 : 0;
                 }
-            EXPECT_GT(white, 10) << "no glyphs where the label was placed";
+            EXPECT_GT(glyphs, 10) << "no glyphs where the label was placed";
         }
     }
 }
