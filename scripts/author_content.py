@@ -278,8 +278,8 @@ def windmill_template():
                  events=[{"time": 0.3, "method": "ShowGainIndicator"}])
     # Held, the windmill rises off its pad (its base ring stays on the ground, showing where
     # it would land) and settles with a small bounce when dropped. While it is up, a soft
-    # shadow lies on the ring under it, under the finger, whatever the sun's angle (the
-    # tower's own shadow from the sun falls off to the side, beyond the pad).
+    # shadow lies on the ring under it, under the finger, whatever the sun's angle; the
+    # lifted tower's own shadow from the sun starts at the ring's edge and runs off beside it.
     lift = clip("WindmillLift", 0.18, [curve("Visual", "LocalPosition", [(0, [0, 0, 0]), (0.09, [0, LIFT * 0.8, 0]),
                                                                          (0.18, [0, LIFT, 0])]),
                                        curve("HeldShadow", "Active", [(0, 1)]),

@@ -790,13 +790,13 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
                 }
             // The board fills its share of the screen. Seen across its long side as on a wide
             // window, a phone's board was a strip of a tenth of the height (0.11 on 1080x2400,
-            // 0.13 on 720x1280) in a large empty field; turned to look along it, it takes 0.18
-            // to 0.29 (16:9 shows it at 0.21), and the other shapes keep theirs.
+            // 0.13 on 720x1280) in a large empty field; turned to look along it, it takes 0.23
+            // to 0.37, more than 16:9 gives it (0.22), and the other shapes keep theirs.
             const float boardShare = (boardTop - boardBottom) / size.y;
             const bool phone = size.x / size.y < 0.7f;
             RecordProperty(fmt::format("Level{}BoardShare{}x{}", levelIndex + 1, screen.x, screen.y),
                            static_cast<int>(boardShare * 100));
-            EXPECT_GE(boardShare, phone ? 0.17f : 0.15f) << "the board is a strip of the screen";
+            EXPECT_GE(boardShare, phone ? 0.2f : 0.15f) << "the board is a strip of the screen";
             // The horizon straight ahead is on the screen, on a phone with a band of sky above it.
             const glm::vec3 ahead = camera.GetTransform().Forward();
             const glm::vec3 horizon = camera.GetTransform().Position() + glm::normalize(glm::vec3(ahead.x, 0, ahead.z)) * 200.0f;
