@@ -128,6 +128,8 @@ BLOCKED = material("Blocked", [0.95, 0.3, 0.28, 1])
 # Amber, apart from the tutorial arrow's and the station roofs' yellow, even in full sun.
 MERGE = material("Merge", [1.0, 0.6, 0.1, 1])
 WINDMILL_BASE = material("WindmillBase", [0.55, 0.56, 0.62, 1])
+HELD_SHADOW = material("HeldShadow", [0.02, 0.03, 0.06, 0.32])
+HELD_SHADOW_RIM = material("HeldShadowRim", [0.02, 0.03, 0.06, 0.2])
 STATION_BODY = material("StationBody", [0.35, 0.38, 0.45, 1], shader="StationFill",
                         floats={"_VerticalFogThreshold": 0}, colors={"_FillColor": [0.25, 0.85, 1.0, 1]})
 ARROW = material("Arrow", [1.0, 0.85, 0.2, 1])
@@ -262,6 +264,10 @@ def windmill_level(index):
     ])
 
 
+# How high a held windmill rises off the board.
+LIFT = 1.0
+
+
 def windmill_template():
     pop_in = clip("WindmillAdd", 0.35, [curve("Visual", "LocalScale", [(0, [0.2, 0.2, 0.2]), (0.2, [1.15, 1.15, 1.15]),
                                                                         (0.35, [1, 1, 1])]),
@@ -270,11 +276,28 @@ def windmill_template():
                                                                          (0.3, [1.25, 0.85, 1.25]), (0.45, [1, 1, 1])]),
                                           curve("MergeFx", "Active", [(0, 0), (0.05, 1)])],
                  events=[{"time": 0.3, "method": "ShowGainIndicator"}])
-    anim = controller("Windmill", [trigger("Add"), trigger("Merge")],
-                      [{"name": "Idle"}, {"name": "Add", "clip": pop_in}, {"name": "Merge", "clip": merge}],
+    # Held, the windmill rises off its pad (its base ring stays on the ground, showing where
+    # it would land) and settles with a small bounce when dropped. While it is up, a soft
+    # shadow lies on the ring under it, under the finger, whatever the sun's angle; the
+    # lifted tower's own shadow from the sun starts at the ring's edge and runs off beside it.
+    lift = clip("WindmillLift", 0.18, [curve("Visual", "LocalPosition", [(0, [0, 0, 0]), (0.09, [0, LIFT * 0.8, 0]),
+                                                                         (0.18, [0, LIFT, 0])]),
+                                       curve("HeldShadow", "Active", [(0, 1)]),
+                                       curve("HeldShadow", "LocalScale", [(0, [0.4, 1, 0.4]), (0.18, [1, 1, 1])])])
+    settle = clip("WindmillSettle", 0.24, [curve("Visual", "LocalPosition", [(0, [0, LIFT, 0]), (0.14, [0, -0.06, 0]),
+                                                                             (0.24, [0, 0, 0])]),
+                                           curve("HeldShadow", "LocalScale", [(0, [1, 1, 1]), (0.14, [0.4, 1, 0.4])]),
+                                           curve("HeldShadow", "Active", [(0, 1), (0.14, 0)])])
+    anim = controller("Windmill", [trigger("Add"), trigger("Merge"), {"name": "Held", "type": "Bool"}],
+                      [{"name": "Idle"}, {"name": "Add", "clip": pop_in}, {"name": "Merge", "clip": merge},
+                       {"name": "Lifted", "clip": lift}, {"name": "Settle", "clip": settle}],
                       [{"to": "Add", "conditions": [on("Add")]}, {"to": "Merge", "conditions": [on("Merge")]},
                        {"from": "Add", "to": "Idle", "afterClip": True},
-                       {"from": "Merge", "to": "Idle", "afterClip": True}], default="Idle")
+                       {"from": "Merge", "to": "Idle", "afterClip": True},
+                       {"from": "Idle", "to": "Lifted", "conditions": [on("Held")]},
+                       {"from": "Settle", "to": "Lifted", "conditions": [on("Held")]},
+                       {"from": "Lifted", "to": "Settle", "conditions": [on("Held", "IfNot")]},
+                       {"from": "Settle", "to": "Idle", "afterClip": True}], default="Idle")
     levels = [windmill_level(i) for i in range(MAX_LEVEL)]
     put("templates/Windmill.json", {"$type": "Template", "root": obj("Windmill", layer=ENTITY_LAYER, components=[
         {"$type": "Rigidbody"},
@@ -291,6 +314,10 @@ def windmill_template():
         # Just above the pad (its top is at 0.13), so the drag colours show.
         obj("Base", position=(0, 0.1, 0), components=render(model("BaseRing"), WINDMILL_BASE)),
         obj("Visual", children=levels),
+        # On the ring, under a lifted windmill: a dark centre in a fainter rim, for a soft edge.
+        obj("HeldShadow", active=False, position=(0, 0.19, 0), children=[
+            obj("Rim", scale=(0.7, 0.05, 0.7), components=render(model("BaseRing"), HELD_SHADOW_RIM)),
+            obj("Core", position=(0, 0.005, 0), scale=(0.48, 0.05, 0.48), components=render(model("BaseRing"), HELD_SHADOW))]),
         obj("Label", position=(0, 0.6, -1.1), components=[
             {"$type": "TextLabel", "text": "1", "size": 0.55, "color": [1, 1, 1, 1], "alignment": "Center"},
             {"$type": "BillboardFacingY"}]),
@@ -450,18 +477,29 @@ SIDES = [(-34, -10, -8, 30), (-9, 4, 9, 40), (13, 36, -8, 34), (10, 14, 12, 40)]
 
 
 def horizon_hills(seed, colour_material, count=9):
+    """Hills along the far horizon, and a shorter row out to the right of the stations, which
+    is where a portrait window looks (it turns to see the board and stations lengthwise)."""
     hills = []
     for i in range(count):
         x = -120 + 240 * i / (count - 1) + ((seed * 31 + i * 17) % 13) - 6
         z = 105 + ((seed * 13 + i * 29) % 30)
         hills.append(prop("Hill", (round(x, 1), -0.5, z), (26 + (i * 7) % 14, 5 + (i * 5) % 6, 14), 0, [colour_material]))
+    for i in range(count - 2):
+        z = -120 + 200 * i / (count - 3) + ((seed * 23 + i * 11) % 13) - 6
+        x = 105 + ((seed * 17 + i * 31) % 30)
+        hills.append(prop("Hill", (x, -0.5, round(z, 1)), (26 + (i * 5) % 14, 5 + (i * 7) % 6, 14), 90, [colour_material]))
     return hills
 
 
 def clouds(seed, colour_material, count=6):
-    return [prop("Cloud", (-90 + 180 * i / (count - 1) + (seed * 11 + i * 23) % 20, 20 + (i * 7 + seed) % 9,
-                           125 + (i * 37 + seed * 5) % 40), 2.5 + (i % 3) * 0.6, 0, [colour_material])
-            for i in range(count)]
+    far = [prop("Cloud", (-90 + 180 * i / (count - 1) + (seed * 11 + i * 23) % 20, 20 + (i * 7 + seed) % 9,
+                          125 + (i * 37 + seed * 5) % 40), 2.5 + (i % 3) * 0.6, 0, [colour_material])
+           for i in range(count)]
+    right = [prop("Cloud", (125 + (i * 31 + seed * 7) % 40, 20 + (i * 5 + seed) % 9,
+                            -90 + 150 * i / (count - 2) + (seed * 13 + i * 19) % 20), 2.5 + (i % 3) * 0.6, 90,
+                  [colour_material])
+             for i in range(count - 1)]
+    return far + right
 
 
 def world(name, ground, board, rim, pad, road, sky, light, sun, props, screen=None, sea=None):
@@ -473,7 +511,8 @@ def world(name, ground, board, rim, pad, road, sky, light, sun, props, screen=No
     return {"name": name, "ground": material(f"Ground{name}", ground), "board": material(f"Board{name}", board),
             "rim": material(f"Rim{name}", rim), "pad": material(f"Pad{name}", pad), "road": material(f"Road{name}", road),
             "screen": screen or STATION_BODY, "light": lighting, "sun": sun, "props": props,
-            "sea": material(f"Sea{name}", sea) if sea else None}
+            "sea": material(f"Sea{name}", sea) if sea else None, "sky": sky, "ground_colour": ground,
+            "sea_colour": sea}
 
 
 def paint(name, colour, emission=None):
@@ -574,6 +613,8 @@ def make_worlds():
     city += scatter(5, 10, [(-24, -10, -8, 14), (13, 24, -8, 14)], [("Bush", 1.0, [paint("HedgeNight", [0.14, 0.26, 0.2, 1])])])
     city += [prop("BuildingTall", (-110 + 24 * k, 0, 120 + (k * 17) % 25), 2.5 + (k % 3) * 0.6, 0, [walls, windows])
              for k in range(10)]
+    city += [prop("BuildingTall", (120 + (k * 13) % 25, 0, -100 + 24 * k), 2.5 + (k % 3) * 0.6, -90, [walls, windows])
+             for k in range(8)]
     night_screen = material("StationBodyNight", [0.35, 0.38, 0.45, 1], shader="StationFill",
                             floats={"_VerticalFogThreshold": 0},
                             colors={"_FillColor": [0.3, 0.95, 1.0, 1], "_EmissionColor": [0.1, 0.35, 0.45, 1]})
@@ -593,6 +634,9 @@ def world_objects(w):
                                                              "intensity": w["sun"][1]}])]
     if w["sea"]:
         objects.append(obj("Sea", position=(0, 0.03, 130), scale=(400, 1, 220), components=render(PLANE, w["sea"])))
+        # Out beyond the palms right of the stations, where a portrait window looks.
+        objects.append(obj("SeaRight", position=(150, 0.03, -70), scale=(220, 1, 180),
+                           components=render(PLANE, w["sea"])))
     props = []
     for i, p in enumerate(w["props"]):
         props.append(obj(f"{p['kind']}{i}", position=p["position"], rotation=(0, p["turn"], 0), scale=p["scale"],
@@ -705,6 +749,117 @@ def top_windmill(level_name):
 
 # name, template, initial currency, target, windmill cost, cost x, speed, speed x/level, capacities,
 # income cost, income cost x, charge income, income x, world (its place, sky and light: WORLDS)
+def rect(anchor_min, anchor_max, pivot, position, size):
+    return {"$type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(position), "sizeDelta": list(size)}
+
+
+def stretch():
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def label(name, text, size, colour=(1, 1, 1, 1), alignment="Center", r=None, active=None):
+    return obj(name, active=active, components=[r or stretch(), {"$type": "TextLabel", "text": text, "size": size,
+                                                                  "color": list(colour), "alignment": alignment}])
+
+
+# --- postcards -------------------------------------------------------------------------------
+# The success screen shows where the next level is: a small flat picture of its world (its
+# sky from top to horizon, the sun, hills, its props' shapes and colours, the ground) with
+# the world's name. UI rectangles only, so it draws the same headless and on every screen.
+def pic(name, x0, y0, x1, y1, colour, children=None):
+    """A rectangle between fractions of its parent (left, bottom, right, top)."""
+    return obj(name, components=[rect((x0, y0), (x1, y1), (0.5, 0.5), (0, 0), (0, 0)),
+                                 {"$type": "Panel", "color": list(colour), "raycastTarget": False}],
+               children=children)
+
+
+def mix(a, b, t):
+    return [round(a[i] + (b[i] - a[i]) * t, 3) for i in range(3)] + [1]
+
+
+HORIZON = 0.45
+
+
+def pic_tree(i, x, crown, trunk=(0.45, 0.3, 0.18, 1), kind="Round", size=1.0):
+    w, h = 0.022 * size, 0.2 * size
+    trunk_box = pic(f"Trunk{i}", x - w / 4, HORIZON - 0.12, x + w / 4, HORIZON - 0.12 + h * 0.45, trunk)
+    if kind == "Pine":
+        layers = [pic(f"Pine{i}_{k}", x - w * (1.2 - 0.35 * k), HORIZON - 0.06 + h * 0.28 * k,
+                      x + w * (1.2 - 0.35 * k), HORIZON - 0.06 + h * 0.28 * (k + 1.2), crown) for k in range(3)]
+        return [trunk_box] + layers
+    return [trunk_box, pic(f"Crown{i}", x - w, HORIZON - 0.12 + h * 0.35, x + w, HORIZON - 0.12 + h * 1.05, crown)]
+
+
+def pic_building(i, x, wall, lit, height):
+    w = 0.05
+    windows = [pic(f"Window{i}_{r}_{c}", x - w + 0.012 + c * 0.038, HORIZON - 0.06 + 0.06 + r * 0.1,
+                   x - w + 0.03 + c * 0.038, HORIZON - 0.06 + 0.1 + r * 0.1, lit)
+               for r in range(int(height / 0.1) - 1) for c in range(2)]
+    return [pic(f"Block{i}", x - w, HORIZON - 0.06, x + w, HORIZON - 0.06 + height, wall, children=None)] + windows
+
+
+def postcard(world_name, title, hills, shapes, sun_at=(0.8, 0.8), sun_colour=(1, 0.95, 0.7, 1), sun_size=0.07):
+    w = WORLDS[world_name]
+    top, horizon, _ = w["sky"]
+    parts = [pic(f"Sky{i}", 0, HORIZON + (1 - HORIZON) * i / 6, 1, HORIZON + (1 - HORIZON) * (i + 1) / 6,
+                 mix(horizon, top, (i + 0.5) / 6)) for i in range(6)]
+    sx, sy = sun_at
+    parts.append(pic("Sun", sx - sun_size / 4, sy - sun_size, sx + sun_size / 4, sy + sun_size, sun_colour))
+    parts += [pic(f"Hill{i}", x0, HORIZON - 0.02, x1, HORIZON + h, colour) for i, (x0, x1, h, colour) in enumerate(hills)]
+    parts.append(pic("Ground", 0, 0, 1, HORIZON, w["ground_colour"]))
+    if w["sea_colour"]:
+        parts.append(pic("Sea", 0, HORIZON - 0.1, 1, HORIZON, w["sea_colour"]))
+    parts += shapes
+    # The caption's strip: the level number goes on its left (the success screen writes it).
+    parts.append(pic("Strip", 0, 0, 1, 0.26, (0.04, 0.06, 0.12, 0.72), children=[
+        label("Title", title, 26, colour=(1, 0.9, 0.45, 1), alignment="Right",
+              r=rect((0, 0), (1, 1), (1, 0.5), (-14, 0), (-28, 0)))]))
+    name = f"Postcard{world_name}"
+    put(f"templates/{name}.json", {"$type": "Template", "root": obj(
+        "Postcard", components=[stretch(), {"$type": "Panel", "color": [0.96, 0.95, 0.9, 1], "raycastTarget": False}],
+        children=[obj("Picture", components=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-12, -12))], children=parts)])})
+    return f"templates/{name}.json"
+
+
+def make_postcards():
+    green, dark_green = [0.3, 0.62, 0.24, 1], [0.34, 0.56, 0.3, 1]
+    farm = postcard("Farm", "GREEN FARMLAND",
+                    [(0.0, 0.3, 0.12, dark_green), (0.25, 0.6, 0.08, dark_green), (0.55, 1.0, 0.14, dark_green)],
+                    pic_tree(0, 0.12, green) + pic_tree(1, 0.2, green, size=1.3)
+                    + [pic("Barn", 0.62, HORIZON - 0.1, 0.72, HORIZON + 0.1, [0.78, 0.2, 0.16, 1]),
+                       pic("Roof", 0.61, HORIZON + 0.1, 0.73, HORIZON + 0.15, [0.42, 0.42, 0.46, 1])]
+                    + pic_tree(2, 0.88, green, size=1.1))
+    coast = postcard("Coast", "SUNNY COAST",
+                     [(0.15, 0.3, 0.05, [0.3, 0.55, 0.35, 1]), (0.6, 0.82, 0.07, [0.3, 0.55, 0.35, 1])],
+                     pic_tree(0, 0.1, [0.22, 0.66, 0.28, 1], trunk=[0.66, 0.5, 0.32, 1], size=1.5)
+                     + pic_tree(1, 0.9, [0.22, 0.66, 0.28, 1], trunk=[0.66, 0.5, 0.32, 1], size=1.2)
+                     + [pic("Rock", 0.45, HORIZON - 0.16, 0.52, HORIZON - 0.08, [0.8, 0.74, 0.62, 1])],
+                     sun_at=(0.72, 0.82))
+    rust, orange, red = [0.55, 0.33, 0.18, 1], [0.95, 0.48, 0.12, 1], [0.78, 0.2, 0.1, 1]
+    autumn = postcard("Autumn", "AUTUMN HILLS",
+                      [(0.0, 0.4, 0.16, rust), (0.35, 0.75, 0.1, rust), (0.7, 1.0, 0.18, rust)],
+                      pic_tree(0, 0.1, orange) + pic_tree(1, 0.18, red, size=1.2)
+                      + pic_tree(2, 0.8, [0.18, 0.34, 0.22, 1], kind="Pine", size=1.3) + pic_tree(3, 0.9, orange),
+                      sun_at=(0.55, HORIZON + 0.12), sun_colour=(1, 0.62, 0.36, 1), sun_size=0.09)
+    snow_white, pine, snowy = [0.93, 0.96, 1.0, 1], [0.18, 0.34, 0.22, 1], [0.8, 0.88, 0.9, 1]
+    snow = postcard("Snow", "SNOWY PLAIN",
+                    [(0.0, 0.45, 0.12, snow_white), (0.4, 1.0, 0.09, snow_white)],
+                    pic_tree(0, 0.1, pine, kind="Pine", size=1.3) + pic_tree(1, 0.19, snowy, kind="Pine")
+                    + pic_tree(2, 0.82, pine, kind="Pine", size=1.5) + pic_tree(3, 0.91, snowy, kind="Pine", size=1.1),
+                    sun_at=(0.6, 0.8), sun_colour=(0.95, 0.97, 1, 1))
+    wall, lit = [0.3, 0.32, 0.42, 1], [1.0, 0.85, 0.5, 1]
+    night = postcard("Night", "CITY AT NIGHT", [],
+                     pic_building(0, 0.08, wall, lit, 0.42) + pic_building(1, 0.22, wall, lit, 0.3)
+                     + pic_building(2, 0.7, wall, lit, 0.5) + pic_building(3, 0.86, wall, lit, 0.34)
+                     + [pic("Lamp", 0.45, HORIZON - 0.12, 0.455, HORIZON + 0.1, [0.32, 0.32, 0.38, 1]),
+                        pic("LampLight", 0.44, HORIZON + 0.1, 0.465, HORIZON + 0.14, [1, 0.92, 0.7, 1])],
+                     sun_at=(0.58, 0.82), sun_colour=(0.9, 0.92, 1, 1), sun_size=0.06)
+    return {"Farm": farm, "Coast": coast, "Autumn": autumn, "Snow": snow, "Night": night}
+
+
+POSTCARDS = make_postcards()
+
 LEVELS = [
     ("Level1", SMALL, 40, 1700, 6, [1.13, 1.18], 1.0, MERGE_X, [8, 60, 140], 21, [1.3, 1.4], 6, 1.4, "Farm"),
     ("Level2", SMALL, 50, 1800, 20, [1.08, 1.12], 1.2, MERGE_X, [30, 300, 640], 60, [1.3, 1.4], 15, 1.4, "Coast"),
@@ -741,27 +896,14 @@ for (name, template, initial, target, cost, cost_x, speed, speed_x, capacities, 
                                 "TargetCurrency": target, "BuyTutorialShowDelay": 1.5,
                                 "MergeTutorialShowDuration": 4, "WindmillSettings": windmill,
                                 "ChargerSettings": chargers, "IncomeSettings": incomes, "CarSettings": CARS,
-                                "LightingSettings": place["light"], **offline_fields(name)})
+                                "LightingSettings": place["light"], **offline_fields(name),
+                                "Preview": POSTCARDS[world_name]})
 
 ALL_LEVELS = [f"levels/{l[0]}.json" for l in LEVELS if l[0].startswith("Level")]
 REPEAT_LEVELS = [f"levels/{l[0]}.json" for l in LEVELS if l[0].startswith("Repeat")]
 
 # --- scenes ----------------------------------------------------------------------------------
 put("scenes/Boot.json", {"$type": "Scene", "objects": [obj("GameSceneLoader", components=[{"$type": "GameSceneLoader"}])]})
-
-
-def rect(anchor_min, anchor_max, pivot, position, size):
-    return {"$type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(position), "sizeDelta": list(size)}
-
-
-def stretch():
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
-
-
-def label(name, text, size, colour=(1, 1, 1, 1), alignment="Center", r=None, active=None):
-    return obj(name, active=active, components=[r or stretch(), {"$type": "TextLabel", "text": text, "size": size,
-                                                                  "color": list(colour), "alignment": alignment}])
 
 
 def button_controller():
@@ -967,29 +1109,35 @@ def celebrate(success):
     """The success screen counts the level's tally up and names the next level."""
     panel = child(success, "Panel")
     title = child(panel, "Title")
-    title["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 250), (900, 100))
+    title["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 264), (900, 90))
     base = "Canvas/SuccessUI/Panel/Tally"
     rows = []
     for i, (name, caption) in enumerate([("Time", "TIME"), ("Merges", "MERGES"), ("Highest", "HIGHEST WINDMILL"),
                                          ("Earned", "EARNED")]):
-        rows.append(obj(name, components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -16 - 50 * i), (520, 46))], children=[
+        rows.append(obj(name, components=[rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -10 - 42 * i), (520, 40))], children=[
             label("Caption", caption, 30, colour=(0.85, 0.92, 1, 1), alignment="Left",
                   r=rect((0, 0), (0.65, 1), (0, 0.5), (0, 0), (0, 0))),
             label("Value", "", 34, colour=(1, 0.86, 0.3, 1), alignment="Right", r=rect((0.65, 0), (1, 1), (1, 0.5), (0, 0), (0, 0))),
         ]))
-    panel["children"].append(obj("Tally", components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 90), (580, 232)),
+    panel["children"].append(obj("Tally", components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 122), (580, 186)),
                                                          {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.85]}],
                                     children=rows))
-    panel["children"].append(label("Next", "NEXT: LEVEL 2", 36, r=rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (600, 48))))
+    # The next level's world on a postcard (its Preview, made under Picture), the level's
+    # number on the postcard's strip.
+    panel["children"].append(obj("Preview", components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -62), (580, 156))],
+                                 children=[obj("Picture", components=[stretch()]),
+                                           label("Next", "NEXT: LEVEL 2", 30, alignment="Left",
+                                                 r=rect((0, 0), (0.6, 0), (0, 0), (20, 6), (0, 40)))]))
     button = child(panel, "Button")
-    button["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -160), (360, 110))
+    button["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -218), (360, 110))
     component(button, "Button")["onClick"] = [call("Canvas/Fader:ScreenFader", "FadeToNextLevel")]
     # A place for the success confetti, under the tally.
     panel["children"].append(obj("Confetti", components=[stretch()]))
     component(success, "SuccessUI").update({
         "_timeText": f"{base}/Time/Value:TextLabel", "_mergesText": f"{base}/Merges/Value:TextLabel",
         "_highestWindmillText": f"{base}/Highest/Value:TextLabel", "_earnedText": f"{base}/Earned/Value:TextLabel",
-        "_nextLevelText": "Canvas/SuccessUI/Panel/Next:TextLabel", "_nextLevelFormat": "NEXT: LEVEL {0}"})
+        "_nextLevelText": "Canvas/SuccessUI/Panel/Preview/Next:TextLabel", "_nextLevelFormat": "NEXT: LEVEL {0}",
+        "_nextLevelPreviewParent": "Canvas/SuccessUI/Panel/Preview/Picture:Transform"})
 
 
 def new_windmill_banner():
@@ -1086,32 +1234,44 @@ canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithSc
 
 experience_hud(canvas)
 
-atmosphere = clip("Atmosphere", 4, [curve("Sun", "LocalEulerAngles", [(0, [35, -40, 0]), (1, [45, -35, 0]),
-                                                                       (2, [55, -30, 0]), (3, [48, -20, 0]),
-                                                                       (4, [30, -10, 0])])])
+# The day goes on as the player grows richer: from the world's own morning sun higher to
+# noon, round into the afternoon, and down to a warm, dimmer dusk. It turns and tints the
+# level's own sun (AtmosphereController), so every world keeps its light and its look.
+ATMOSPHERE = "AtmosphereController"
+atmosphere = clip("Atmosphere", 4, [
+    curve("", "ComponentValue", [(0, [0, 0, 0]), (1, [8, 5, 0]), (2, [16, 10, 0]), (3, [6, 25, 0]), (4, [-12, 40, 0])],
+          name="SunTurn", component=ATMOSPHERE),
+    curve("", "ComponentValue", [(0, [1, 1, 1, 1]), (1, [1, 1, 1, 1.05]), (2, [1, 1, 0.97, 1.1]),
+                                 (3, [1, 0.92, 0.8, 1.0]), (4, [1, 0.72, 0.5, 0.85])],
+          name="SunTint", component=ATMOSPHERE)])
 atmosphere_anim = controller("Atmosphere", [{"name": "AtmosphereBlend", "type": "Float"}],
                              [{"name": "Blend", "clip": atmosphere, "timeParameter": "AtmosphereBlend"}], [])
 
 # --- cameras ---------------------------------------------------------------------------------
 # What each camera keeps in view, on any window shape (ScreenFraming): the board of the
-# larger levels with the tops of its back row, the stations with their labels and markers,
+# larger levels with the tops of its rotors, the stations with their labels and markers,
 # and the road where the cars come in. A landscape window looks lower, so the horizon and
-# the sky show above the far props; a portrait one looks from higher at a wider angle.
+# the sky show above the far props. A portrait one turns a quarter to look along the board,
+# the road and the stations (the long side of the layout then runs up the screen, not
+# across it, so they fill the tall screen instead of a strip of it), at an angle shallow
+# enough that a band of horizon and sky stays above them.
 # Margins keep the top bar, the tip and the buy buttons off the board (fractions of the
 # half-screen: left, right, bottom, top).
 # The markers over the stations and the rotors of the back row may rise into the top margin.
-GAMEPLAY_AREA = ([[x, 0, z] for x in (-7.6, 5.6) for z in (-5.1, 5.1)] + [[x, 4, 3] for x in (-7, 5)]
+GAMEPLAY_AREA = ([[x, 0, z] for x in (-7.6, 5.6) for z in (-5.1, 5.1)] + [[x, 4, z] for x in (-7, 5) for z in (-3, 3)]
                  + [[x, y, z] for x in (8.9, 11.2) for y in (0, 3.6) for z in (-7.8, 7.8)])
 GAMEPLAY_SHAPES = [
-    {"aspect": 0.45, "pitch": 40, "fieldOfView": 82, "margins": [0.1, 0.1, 0.2, 0.3]},
-    {"aspect": 0.5625, "pitch": 38, "fieldOfView": 76, "margins": [0.1, 0.1, 0.22, 0.3]},
+    {"aspect": 0.45, "pitch": 38, "fieldOfView": 84, "yaw": 90, "margins": [0.08, 0.08, 0.26, 0.6]},
+    {"aspect": 0.5625, "pitch": 38, "fieldOfView": 84, "yaw": 90, "margins": [0.08, 0.08, 0.26, 0.6]},
     {"aspect": 0.889, "pitch": 33, "fieldOfView": 68, "margins": [0.1, 0.1, 0.3, 0.34]},
     {"aspect": 1.778, "pitch": 25, "fieldOfView": 62, "margins": [0.1, 0.1, 0.32, 0.38]},
     {"aspect": 2.37, "pitch": 23, "fieldOfView": 56, "margins": [0.1, 0.1, 0.34, 0.42]},
 ]
 # The close-up after a win: the stations, full, with their labels, over the centred title.
+# Seen along the row, as on a wide window: on a portrait one the row then runs up the
+# screen beside the tally, and the camera swings round to it from the board as the level ends.
 SUCCESS_AREA = [[x, y, z] for x in (6.0, 11.4) for y in (0, 3.9) for z in (-7.6, 7.6)]
-SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4, margins=[0.06, 0.06, 0.1, 0.2]) for s in GAMEPLAY_SHAPES]
+SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4, yaw=0, margins=[0.06, 0.06, 0.1, 0.2]) for s in GAMEPLAY_SHAPES]
 FAIL_SHAPES = [dict(s, pitch=s["pitch"] + 8) for s in GAMEPLAY_SHAPES]
 
 
@@ -1165,10 +1325,7 @@ put("scenes/Game.json", {"$type": "Scene", "objects": [
         {"$type": "Animator", "controller": atmosphere_anim},
         {"$type": "AtmosphereController", "_atmosphereAnimator": "Atmosphere:Animator",
          "_levelController": "Controllers:LevelController"},
-    ], children=[
-        # A fallback for content without a sun of its own: every level brings a brighter one.
-        obj("Sun", rotation=(35, -40, 0), components=[
-            {"$type": "Light", "color": [1.0, 0.96, 0.88, 1], "intensity": 0.3}])]),
+    ]),
     obj("LevelParent"),
     obj("DebugController", components=[{"$type": "DebugController", "_timerText": "Canvas/Debug/Timer:TextLabel",
                                          "_runningColor": [1, 1, 1, 0.4], "_stoppedColor": [1, 0.8, 0.5, 0.55]}]),

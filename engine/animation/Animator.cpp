@@ -136,6 +136,11 @@ std::optional<std::size_t> Animator::FindState(int id) const {
 
 bool Animator::HasState(int stateId) const { return FindState(stateId).has_value(); }
 
+bool Animator::HasParameter(int id) const {
+    const Runtime& r = Bound();
+    return std::any_of(r.parameters.begin(), r.parameters.end(), [id](const Parameter& p) { return p.id == id; });
+}
+
 int Animator::CurrentStateId() const {
     const Runtime& r = Bound();
     if (!r.controller) return _playedWithoutController;

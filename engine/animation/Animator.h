@@ -61,6 +61,9 @@ public:
     // that fraction of its duration.
     void Play(int stateId, std::optional<float> normalizedTime = std::nullopt);
     bool HasState(int stateId) const;
+    // Whether the controller has a parameter of that id (of any type); without a
+    // controller, whether one was set.
+    bool HasParameter(int id) const;
     // 0 before the first state is entered.
     int CurrentStateId() const;
     bool IsInState(int stateId) const { return CurrentStateId() == stateId; }

@@ -18,7 +18,7 @@ namespace {
 
 // The camera offset along one screen axis and the depth that fit every point between the
 // two edges at slopes `low` (< 0) and `high` (> 0) of that axis: the nearest depth from
-// which the points' spread just fits, centred between the edges.
+// which the points' spread just fits, and the one offset that fits from there.
 struct AxisFit {
     float offset;
     float depth;
@@ -36,6 +36,34 @@ AxisFit FitAxis(const std::vector<glm::vec2>& points, float low, float high) {
     return {offset, a + offset / high};
 }
 
+// From a camera at `depth`, which the other axis may have set further back than this
+// axis needs, the offset that keeps every point inside with as much room at one edge as
+// at the other: the region sits midway in its band, not against one edge of it. Between
+// the least and the most offset that keep the points inside, where the nearer edge's room
+// turns from the low side to the high one (it only grows on one side as the offset moves).
+float CentredOffset(const std::vector<glm::vec2>& points, float low, float high, float depth) {
+    float least = std::numeric_limits<float>::lowest(), most = std::numeric_limits<float>::max();
+    for (glm::vec2 p : points) {
+        least = std::max(least, p.x - high * (p.y - depth));
+        most = std::min(most, p.x - low * (p.y - depth));
+    }
+    if (!(least < most)) return (least + most) / 2;  // no room: the one offset that fits
+    auto lowSideHasMore = [&](float offset) {
+        float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
+        for (glm::vec2 p : points) {
+            const float slope = (p.x - offset) / (p.y - depth);
+            lowest = std::min(lowest, slope);
+            highest = std::max(highest, slope);
+        }
+        return lowest - low > high - highest;
+    };
+    for (int step = 0; step < 40; ++step) {
+        const float middle = (least + most) / 2;
+        (lowSideHasMore(middle) ? least : most) = middle;
+    }
+    return (least + most) / 2;
+}
+
 }  // namespace
 
 FramingShape ScreenFraming::ShapeFor(float aspect) const {
@@ -48,8 +76,13 @@ FramingShape ScreenFraming::ShapeFor(float aspect) const {
         if (aspect > hi.aspect) continue;
         // Blended by the logarithm of the aspect, so 1:2 and 2:1 sit equally far from square.
         float t = (std::log(aspect) - std::log(lo.aspect)) / (std::log(hi.aspect) - std::log(lo.aspect));
-        return {aspect, lo.pitch + (hi.pitch - lo.pitch) * t, lo.fieldOfView + (hi.fieldOfView - lo.fieldOfView) * t,
-                lo.margins + (hi.margins - lo.margins) * t};
+        FramingShape blend;
+        blend.aspect = aspect;
+        blend.pitch = lo.pitch + (hi.pitch - lo.pitch) * t;
+        blend.fieldOfView = lo.fieldOfView + (hi.fieldOfView - lo.fieldOfView) * t;
+        blend.yaw = lo.yaw + (hi.yaw - lo.yaw) * t;
+        blend.margins = lo.margins + (hi.margins - lo.margins) * t;
+        return blend;
     }
     return shapes.back();
 }
@@ -57,7 +90,7 @@ FramingShape ScreenFraming::ShapeFor(float aspect) const {
 FramingPose ScreenFraming::Solve(float aspect) const {
     FramingShape shape = ShapeFor(aspect);
     FramingPose pose;
-    pose.eulerAngles = {shape.pitch, yaw, 0};
+    pose.eulerAngles = {shape.pitch, yaw + shape.yaw, 0};
     pose.fieldOfView = shape.fieldOfView;
     glm::quat turn = QuatFromEuler(pose.eulerAngles);
     glm::vec3 right = turn * glm::vec3(1, 0, 0), up = turn * glm::vec3(0, 1, 0), forward = turn * glm::vec3(0, 0, 1);
@@ -70,9 +103,10 @@ FramingPose ScreenFraming::Solve(float aspect) const {
     }
     if (area.empty()) return pose;
     const glm::vec4& m = shape.margins;
-    AxisFit x = FitAxis(across, -(1 - m.x) * tanX, (1 - m.y) * tanX);
-    AxisFit y = FitAxis(upwards, -(1 - m.z) * tanY, (1 - m.w) * tanY);
-    pose.position = right * x.offset + up * y.offset + forward * std::min(x.depth, y.depth);
+    const float left = -(1 - m.x) * tanX, rightEdge = (1 - m.y) * tanX, bottom = -(1 - m.z) * tanY, top = (1 - m.w) * tanY;
+    const float depth = std::min(FitAxis(across, left, rightEdge).depth, FitAxis(upwards, bottom, top).depth);
+    pose.position = right * CentredOffset(across, left, rightEdge, depth) + up * CentredOffset(upwards, bottom, top, depth) +
+                    forward * depth;
     return pose;
 }
 
@@ -91,6 +125,7 @@ void FramingShape::Describe(TypeBuilder<FramingShape>& type) {
         .Field("aspect", &FramingShape::aspect)
         .Field("pitch", &FramingShape::pitch)
         .Field("fieldOfView", &FramingShape::fieldOfView)
+        .Field("yaw", &FramingShape::yaw)
         .Field("margins", &FramingShape::margins);
 }
 

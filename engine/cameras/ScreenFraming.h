@@ -1,13 +1,15 @@
 // ScreenFraming: places a virtual camera so that an authored region of the world fills the
-// window, whatever its shape. Each frame it reads the main camera's aspect, takes the pitch
-// and field of view authored for that shape (between two authored shapes, a blend of
+// window, whatever its shape. Each frame it reads the main camera's aspect, takes the pitch,
+// turn and field of view authored for that shape (between two authored shapes, a blend of
 // them), and moves its object to the nearest point from which every point of `area`
-// projects inside the screen less its margins (kept for the HUD). A tall window thus sees
+// projects inside the screen less its margins (kept for the HUD), midway between the
+// margins on the axis it does not fill. A tall window thus sees
 // the region from higher up and at a wider angle, so the sky stays in view at the top,
-// and a wide one at a lower angle, so the sides are not left empty.
+// and a wide one at a lower angle, so the sides are not left empty. A shape may also turn
+// the view, so that a tall window looks along the region's long side.
 //
 // It only moves its own object and the lens of the VirtualCamera beside it; the camera
-// brain does the rest. The yaw is the same for every shape.
+// brain does the rest.
 #pragma once
 #include <vector>
 
@@ -27,6 +29,9 @@ struct FramingShape {
     // Fractions of the half-screen kept clear at each side (left, right, bottom, top):
     // the HUD takes a different share of a tall window than of a wide one.
     glm::vec4 margins{0.05f, 0.05f, 0.05f, 0.05f};
+    // Degrees about the vertical, added to the framing's own yaw: a tall window may look
+    // along the region's long side, so that side runs up the screen instead of across it.
+    float yaw = 0;
 
     static void Describe(TypeBuilder<FramingShape>& type);
 };
@@ -41,7 +46,7 @@ class ScreenFraming final : public Behaviour {
 public:
     std::vector<glm::vec3> area;        // world points that must be in view
     std::vector<FramingShape> shapes;   // by rising aspect
-    float yaw = 0;                      // degrees about the vertical
+    float yaw = 0;                      // degrees about the vertical, for every shape
 
     void Update() override;
     // Where the camera goes for a window of `aspect`; pure, for tests and tools.

@@ -40,6 +40,15 @@ const LevelSettings& BaseLevelController::CurrentLevelSettings() const {
     return *_levelSettings;
 }
 
+const LevelSettings* BaseLevelController::StoredLevelSettings() const {
+    LevelSaveManager& levels = ControllerHub::Get<DataManager>().LevelSaveManager();
+    const bool repeating = levels.CurrentLevelNo() - 1 >= static_cast<int>(_allLevels.size());
+    const auto& list = repeating ? _randomRepeatLevels : _allLevels;
+    const int index = levels.CurrentLevelIndex();
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(index)].Get();
+}
+
 void BaseLevelController::Init() { LoadLevel(); }
 
 void BaseLevelController::AddListeners(EventListeners& listeners) {

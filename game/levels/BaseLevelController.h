@@ -28,6 +28,9 @@ public:
     int RepeatLevelCount() const { return static_cast<int>(_randomRepeatLevels.size()); }
     // Throws std::logic_error before a level has been chosen.
     const LevelSettings& CurrentLevelSettings() const;
+    // The level the save points at: after a success, the one that follows. Null when the
+    // stored place lies outside its list (the next load mends it).
+    const LevelSettings* StoredLevelSettings() const;
 
     void Init() override;
 

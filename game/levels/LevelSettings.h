@@ -31,6 +31,9 @@ public:
     engine::AssetRef<game::LightingSettings> LightingSettings;
     // None: nothing is paid while away.
     engine::AssetRef<game::OfflineSettings> OfflineSettings;
+    // A small picture of the level's world (UI objects), which the success screen of the
+    // level before shows; none: no picture.
+    engine::TemplateRef<engine::GameObject> Preview;
 
     static void Describe(engine::TypeBuilder<LevelSettings>& type);
 };

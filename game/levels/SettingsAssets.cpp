@@ -195,6 +195,7 @@ void LevelSettings::Describe(engine::TypeBuilder<LevelSettings>& type) {
         .Field("CarSettings", &LevelSettings::CarSettings).Required()
         .Field("LightingSettings", &LevelSettings::LightingSettings).Required()
         .Field("OfflineSettings", &LevelSettings::OfflineSettings)
+        .Field("Preview", &LevelSettings::Preview)
         .Validate([](const LevelSettings& s, engine::ValidationContext& v) {
             // Every charger of the level reads its capacity by its Id.
             if (!s.LevelFacade || !s.ChargerSettings) return;

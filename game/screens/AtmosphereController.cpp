@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/animation/AnimatableProperties.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Light.h"
 #include "game/levels/LevelController.h"
 
 namespace game {
@@ -28,6 +31,10 @@ void AtmosphereController::Describe(engine::TypeBuilder<AtmosphereController>& t
             engine::Animator::RequireParameter(v, "_atmosphereAnimator", v.Resolve(a._atmosphereAnimator),
                                                engine::Animator::StringToHash(AtmosphereBlend), engine::AnimatorParameterType::Float);
         });
+    engine::AnimatableProperties::Global().Vector3<AtmosphereController>("AtmosphereController", "SunTurn",
+                                                                         &AtmosphereController::SunTurn);
+    engine::AnimatableProperties::Global().Vector4<AtmosphereController>("AtmosphereController", "SunTint",
+                                                                         &AtmosphereController::SunTint);
 }
 
 AtmosphereController::Look AtmosphereController::LookFor(std::int32_t currency) {
@@ -48,6 +55,27 @@ void AtmosphereController::Update() {
     _currency = levels->Currency();
     const Look look = LookFor(_currency);
     animator->SetFloat(AtmosphereBlend, look.Target, look.DampingTime, GetWorld().GetTime().DeltaTime());
+}
+
+// The first light of the level being played; a new level brings a new one, whose authored
+// look is taken before anything turns it.
+engine::Light* AtmosphereController::LevelSun() {
+    LevelController* levels = _levelController.Get();
+    game::LevelFacade* level = levels ? levels->LevelFacade() : nullptr;
+    engine::Light* sun = level ? level->GetComponentInChildren<engine::Light>() : nullptr;
+    if (sun && sun != _sun.Get()) {
+        _sun = sun;
+        _authored = {sun->GetTransform().LocalEulerAngles(), sun->color, sun->intensity};
+    }
+    return sun;
+}
+
+void AtmosphereController::LateUpdate() {
+    engine::Light* sun = LevelSun();
+    if (!sun) return;
+    sun->GetTransform().SetLocalEulerAngles(_authored.eulerAngles + SunTurn);
+    sun->color = engine::Color(glm::vec3(_authored.color) * glm::vec3(SunTint), _authored.color.w);
+    sun->intensity = _authored.intensity * SunTint.w;
 }
 
 }  // namespace game

@@ -2,9 +2,15 @@
 // from the player's currency, so the world changes its look as the player grows richer.
 // Every frame the animator's "AtmosphereBlend" is damped towards the look of the
 // currency band the player is in.
-// Depends on: LevelController (Currency), engine/animation (Animator).
+// The animation keys SunTurn and SunTint, which act on the level's own sun (the light
+// its world brings) from where and how its world set it, so a world keeps its own
+// sun and still goes from morning to dusk.
+// Depends on: LevelController (Currency, LevelFacade), engine/animation (Animator),
+// engine/render (Light).
 #pragma once
 #include <cstdint>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -12,6 +18,7 @@
 
 namespace engine {
 class Animator;
+class Light;
 }
 
 namespace game {
@@ -34,13 +41,31 @@ public:
 
     std::int32_t Currency() const { return _currency; }
 
+    // Keyed by the atmosphere animation: degrees added to the level sun's authored turn
+    // (about x, down from the horizon, and about y), and its colour (rgb) and intensity (a)
+    // as factors of the authored ones.
+    glm::vec3 SunTurn{0};
+    glm::vec4 SunTint{1, 1, 1, 1};
+
     static void Describe(engine::TypeBuilder<AtmosphereController>& type);
 
 protected:
     void Update() override;
+    // After the animation has keyed this frame's look.
+    void LateUpdate() override;
 
 private:
+    // The level's sun and how its world set it, kept while that level is played.
+    struct AuthoredSun {
+        glm::vec3 eulerAngles{0};
+        glm::vec4 color{1};
+        float intensity = 1;
+    };
+    engine::Light* LevelSun();
+
     std::int32_t _currency = 0;
+    engine::Ref<engine::Light> _sun;
+    AuthoredSun _authored;
 };
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/text/TextLabel.h"
 #include "game/feedback/DebugController.h"
@@ -21,7 +24,8 @@ void SuccessUI::Describe(engine::TypeBuilder<SuccessUI>& type) {
         .Field("_highestWindmillText", &SuccessUI::_highestWindmillText)
         .Field("_earnedText", &SuccessUI::_earnedText)
         .Field("_nextLevelText", &SuccessUI::_nextLevelText)
-        .Field("_nextLevelFormat", &SuccessUI::_nextLevelFormat);
+        .Field("_nextLevelFormat", &SuccessUI::_nextLevelFormat)
+        .Field("_nextLevelPreviewParent", &SuccessUI::_nextLevelPreviewParent);
 }
 
 void SuccessUI::AddListeners(EventListeners& listeners) {
@@ -35,6 +39,7 @@ void SuccessUI::OnControllersPopulated() { _levelController = &ControllerHub::Ge
 
 void SuccessUI::OnLevelLoaded() {
     _counting = false;
+    DropNextLevelPreview();
     Hide();
 }
 
@@ -43,13 +48,35 @@ void SuccessUI::OnLevelLoaded() {
 void SuccessUI::OnLevelSuccess() {
     _countUp.Start(GetWorld().GetTime().RealtimeAsDouble());
     _counting = true;
+    _previewPending = true;
     Show();
 }
 
+// From the frame after the success, when the level controller has moved the save on to
+// the level the button leads to.
+void SuccessUI::ShowNextLevelPreview() {
+    DropNextLevelPreview();
+    engine::Transform* parent = _nextLevelPreviewParent.Get();
+    const LevelController* levels = _levelController.Get();
+    if (!parent || !levels) return;
+    const LevelSettings* next = levels->StoredLevelSettings();
+    if (!next || !next->Preview) return;
+    _nextLevelPreview = &next->Preview.Get()->Instantiate(GetWorld(), parent);
+}
+
 void SuccessUI::Update() {
+    if (_previewPending) {
+        _previewPending = false;
+        ShowNextLevelPreview();
+    }
     if (!_counting) return;
     DrawTally();
     _counting = !_countUp.Done(GetWorld().GetTime().RealtimeAsDouble());
+}
+
+void SuccessUI::DropNextLevelPreview() {
+    if (engine::GameObject* old = _nextLevelPreview.Get()) GetWorld().Destroy(*old);
+    _nextLevelPreview.Reset();
 }
 
 void SuccessUI::Write(const engine::Ref<engine::TextLabel>& label, const std::string& text) {

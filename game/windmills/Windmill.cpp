@@ -28,6 +28,7 @@ namespace game {
 
 const int Windmill::Add = engine::Animator::StringToHash("Add");
 const int Windmill::Merge = engine::Animator::StringToHash("Merge");
+const int Windmill::Held = engine::Animator::StringToHash("Held");
 
 const WindmillSettings& Windmill::Settings() const { return _levelController->WindmillSettings(); }
 
@@ -210,6 +211,13 @@ void Windmill::OnFullChargerLostCharge() {
 void Windmill::OnHold() {
     Entity::OnHold();
     StopGenerating();
+    ShowHeld(true);
+}
+
+// The lift is the look's alone: a windmill whose controller has no "Held" stays down.
+void Windmill::ShowHeld(bool held) {
+    engine::Animator* animator = _windmillAnimator.Get();
+    if (animator && animator->HasParameter(Held)) animator->SetBool(Held, held);
 }
 
 void Windmill::OnDrag(glm::vec3 worldPosition) {
@@ -240,6 +248,7 @@ WindmillPoint* Windmill::OwnPoint() const {
 }
 
 void Windmill::OnUp() {
+    ShowHeld(false);
     Entity::OnUp();
     if (_isMergedToAnotherEntity) return;
 

@@ -44,6 +44,8 @@ public:
     // Animation parameter ids, computed once.
     static const int Add;
     static const int Merge;
+    // A bool: the windmill is held (its look lifts it off the board while it is).
+    static const int Held;
 
     std::int32_t Id() const { return _id; }
     double LastGenerationTime() const { return _lastGenerationTime; }
@@ -93,6 +95,7 @@ private:
     // The charger chain moves on when the current station is full (or none was kept).
     void RefreshCharger();
     void OnFullChargerLostCharge();
+    void ShowHeld(bool held);
     void OnDownInput(const DownInputData& downInputData);
     void OnUpInput(const UpInputData& upInputData);
     engine::Routine GenerateElectricity();

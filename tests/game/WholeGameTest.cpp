@@ -65,6 +65,8 @@
 #include "game/screens/BuyButton.h"
 #include "game/screens/GoalStripUI.h"
 #include "game/screens/NewWindmillBanner.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Panel.h"
 #include "game/screens/ScreenFader.h"
 #include "game/screens/SettingsUI.h"
 #include "game/screens/WelcomeBackUI.h"
@@ -780,9 +782,27 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
                 high = glm::max(high, v.position);
             }
             ASSERT_GT(high.x - low.x, 9.0f) << "the board spans its points";
+            float boardBottom = size.y, boardTop = 0;
             for (float x : {low.x, high.x})
-                for (float z : {low.z, high.z})
-                    inView(board->TransformPoint(glm::vec3(x, high.y, z)), "a board corner", belowBar);
+                for (float z : {low.z, high.z}) {
+                    const glm::vec3 corner = board->TransformPoint(glm::vec3(x, high.y, z));
+                    inView(corner, "a board corner", belowBar);
+                    boardBottom = std::min(boardBottom, camera.WorldToScreenPoint(corner).y);
+                    boardTop = std::max(boardTop, camera.WorldToScreenPoint(corner).y);
+                }
+            // The board fills its share of the screen. Seen across its long side as on a wide
+            // window, a phone's board was a strip of a tenth of the height (0.11 on 1080x2400,
+            // 0.13 on 720x1280) in a large empty field; turned to look along it, it takes 0.23
+            // to 0.37, more than 16:9 gives it (0.22), and the other shapes keep theirs.
+            const float boardShare = (boardTop - boardBottom) / size.y;
+            const bool phone = size.x / size.y < 0.7f;
+            RecordProperty(fmt::format("Level{}BoardShare{}x{}", levelIndex + 1, screen.x, screen.y),
+                           static_cast<int>(boardShare * 100));
+            EXPECT_GE(boardShare, phone ? 0.2f : 0.15f) << "the board is a strip of the screen";
+            // The horizon straight ahead is on the screen, on a phone with a band of sky above it.
+            const glm::vec3 ahead = camera.GetTransform().Forward();
+            const glm::vec3 horizon = camera.GetTransform().Position() + glm::normalize(glm::vec3(ahead.x, 0, ahead.z)) * 200.0f;
+            EXPECT_LT(camera.WorldToScreenPoint(horizon).y, (phone ? 0.95f : 1.0f) * size.y) << "no sky shows";
             const auto stations = game.world->FindObjectsOfType<Charger>();
             ASSERT_FALSE(stations.empty());
             // A station's body either side of its foot, its percentage and the marker over it.
@@ -1111,7 +1131,7 @@ TEST_F(WholeGameTest, TheSuccessTallyCountsUpTheLevelsOwnNumbers) {
     EXPECT_EQ(LabelText(panel, "Tally/Highest/Value"), fmt::format("LEVEL {}", highest));
     EXPECT_EQ(LabelText(panel, "Tally/Earned/Value"), Extension::FormatNumberText(static_cast<std::int32_t>(paid)));
     EXPECT_EQ(LabelText(panel, "Tally/Time/Value"), DebugController::FormatElapsed(tally.seconds));
-    EXPECT_EQ(LabelText(panel, "Next"), "NEXT: LEVEL 2");
+    EXPECT_EQ(LabelText(panel, "Preview/Next"), "NEXT: LEVEL 2");
 
     // The next level fades in: the cover darkens, the level changes behind it, it clears.
     game.TapObject(panel.GetTransform().Find("Button")->GetGameObject());
@@ -1182,4 +1202,86 @@ TEST_F(WholeGameTest, TheSettingsPauseTheGameAndAreKeptAcrossRestarts) {
     EXPECT_EQ(game.Levels()->Currency(), game.Levels()->CurrentLevelSettings().InitialCurrency);
     EXPECT_EQ(game.HudText("TopBar/Level"), "LEVEL 1");
     EXPECT_EQ(game.world->GetTime().TimeScale(), 1);
+}
+
+// Won, a level shows where the next one is: a postcard of the next level's world, on every
+// screen shape inside the screen and clear of the title, the tally and the button, and
+// each world's its own.
+TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
+    const glm::ivec2 screens[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
+    std::vector<std::string> names;
+    std::vector<glm::vec4> skies;
+    WholeGame game(data);
+    for (int levelIndex : {0, 1, 2, 3}) {
+        SCOPED_TRACE(fmt::format("level {} won", levelIndex + 1));
+        game.screen = Screen;
+        EventManager::LevelSuccessEvent.Raise();
+        game.Run(1);
+        const engine::GameObject& panel = Panel(*game.Find<SuccessUI>());
+        ASSERT_TRUE(panel.ActiveInHierarchy());
+        const engine::Transform* card = panel.GetTransform().Find("Preview/Picture/Postcard");
+        ASSERT_NE(card, nullptr) << "no postcard of the next level";
+        ASSERT_TRUE(card->GetGameObject().ActiveInHierarchy());
+        names.push_back(LabelText(card->GetGameObject(), "Picture/Strip/Title"));
+        skies.push_back(card->Find("Picture/Sky5")->GetGameObject().GetComponent<engine::Panel>()->color);
+        EXPECT_EQ(LabelText(panel, "Preview/Next"), fmt::format("NEXT: LEVEL {}", levelIndex + 2));
+        for (glm::ivec2 screen : screens) {
+            SCOPED_TRACE(fmt::format("{}x{}", screen.x, screen.y));
+            game.screen = screen;
+            game.Run(0.1);
+            const glm::vec2 size(screen);
+            auto rectOf = [&](const std::string& path) {
+                return panel.GetTransform().Find(path)->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(size);
+            };
+            const engine::Rect postcard = rectOf("Preview");
+            EXPECT_TRUE(inside(postcard, {{0, 0}, size})) << "the postcard runs off the screen";
+            for (const char* other : {"Title", "Tally", "Button"})
+                EXPECT_FALSE(overlap(postcard, rectOf(other))) << "the postcard covers the " << other;
+            // Drawn: the UI lists its picture's panels.
+            int drawn = 0;
+            for (const engine::UiDrawItem& item : game.world->Get<engine::UiSystem>().DrawList())
+                drawn += item.graphic && item.graphic->GetTransform().IsChildOf(*card) ? 1 : 0;
+            EXPECT_GT(drawn, 10);
+        }
+        // On to the next level, whose success makes a new postcard in place of this one.
+        game.screen = Screen;
+        game.Run(0.1);
+        game.TapObject(panel.GetTransform().Find("Button")->GetGameObject());
+        game.Run(2);
+        ASSERT_EQ(game.HudText("TopBar/Level"), fmt::format("LEVEL {}", levelIndex + 2));
+        EXPECT_EQ(panel.GetTransform().Find("Preview/Picture/Postcard"), nullptr) << "the old postcard is gone";
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"SUNNY COAST", "AUTUMN HILLS", "SNOWY PLAIN", "CITY AT NIGHT"}));
+    for (std::size_t a = 0; a < skies.size(); ++a)
+        for (std::size_t b = a + 1; b < skies.size(); ++b) EXPECT_NE(skies[a], skies[b]) << names[a] << " and " << names[b];
+}
+
+// The atmosphere's day acts on the world's own sun, the one light of the scene: as the
+// player grows rich it turns from where the world set it and warms towards dusk; back at
+// the first stage it is the world's sun again.
+TEST_F(WholeGameTest, TheAtmosphereTurnsAndTintsTheWorldsOwnSun) {
+    for (int levelIndex : {0, 2}) {
+        SCOPED_TRACE(fmt::format("level {}", levelIndex + 1));
+        save_testing::SaveFolder folder;
+        StandAtLevel(folder, levelIndex);
+        WholeGame game(folder);
+        game.Run(1);
+        std::vector<engine::Light*> lights;
+        for (engine::Light* light : game.world->FindObjectsOfType<engine::Light>())
+            if (light->enabled && light->GetGameObject().ActiveInHierarchy()) lights.push_back(light);
+        ASSERT_EQ(lights.size(), 1u) << "one sun lights the scene";
+        engine::Light& sun = *lights.front();
+        ASSERT_TRUE(sun.GetTransform().IsChildOf(game.Levels()->LevelFacade()->GetTransform())) << "the level's own";
+        const glm::vec3 morning = sun.GetTransform().Forward();
+        const engine::Color morningColour = sun.color;
+        game.Levels()->AddCurrency(60000);  // the last look: dusk
+        game.Run(40);
+        const float turned = glm::degrees(std::acos(std::clamp(glm::dot(morning, sun.GetTransform().Forward()), -1.0f, 1.0f)));
+        EXPECT_GT(turned, 20) << "the sun moved on through the day";
+        EXPECT_LT(sun.color.z, morningColour.z * 0.7f) << "and warmed at dusk";
+        game.Levels()->AddCurrency(200000);  // past the fifth stage the first look returns
+        game.Run(40);
+        EXPECT_LT(glm::length(sun.GetTransform().Forward() - morning), 0.01f);
+        EXPECT_NEAR(sun.color.z, morningColour.z, 0.01f);
+    }
 }

@@ -71,6 +71,17 @@ TEST_F(Animated, ATriggerPlaysAClipThatChangesTheScaleOverTime) {
     EXPECT_FLOAT_EQ(ScaleX(animator), 2);
 }
 
+// The game asks before it sets what content may leave out (a windmill's "Held").
+TEST_F(Animated, ItTellsWhichParametersItsControllerHas) {
+    Animator& animator = Make(PopOnMerge());
+    EXPECT_TRUE(animator.HasParameter(Merge));
+    EXPECT_FALSE(animator.HasParameter(Animator::StringToHash("Held")));
+    Animator& bare = Make(nullptr, "Bare");
+    EXPECT_FALSE(bare.HasParameter(Merge));
+    bare.SetTrigger(Merge);
+    EXPECT_TRUE(bare.HasParameter(Merge)) << "without a controller, what the game set";
+}
+
 TEST_F(Animated, ATriggerSetTwiceDuringThePopRestartsItFromAnyState) {
     Animator& animator = Make(PopOnMerge());
     animator.SetTrigger(Merge);

@@ -73,6 +73,10 @@ TEST_F(Framed, EveryShapeKeepsTheRegionInsideItsMarginsAndFillsItOnOneAxis) {
         const bool acrossFull = low.x < -(1 - m.x) + 0.01f && high.x > 1 - m.y - 0.01f;
         const bool upFull = low.y < -(1 - m.z) + 0.01f && high.y > 1 - m.w - 0.01f;
         EXPECT_TRUE(acrossFull || upFull) << "the region is left smaller than the screen lets it be";
+        // On the axis with room, the region lies midway between its margins, not against one.
+        const float roomLow = acrossFull ? low.y + (1 - m.z) : low.x + (1 - m.x);
+        const float roomHigh = acrossFull ? (1 - m.w) - high.y : (1 - m.y) - high.x;
+        EXPECT_NEAR(roomLow, roomHigh, 0.05f) << "the region is pushed against one side";
     }
 }
 

@@ -28,6 +28,7 @@
 #include "game/charging/Car.h"
 #include "game/screens/IngameUI.h"
 #include "game/screens/SuccessUI.h"
+#include "game/windmills/Windmill.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
@@ -227,6 +228,82 @@ TEST_F(LevelRenderTest, TheSuccessShotShowsTheSuccessTitleOnScreen) {
             yellow += p.x > 220 && p.y > 190 && p.z < 120 ? 1 : 0;
         }
     EXPECT_GT(yellow, 3000) << "the title's glyphs are on the screen";
+
+    // Under the tally, the postcard of level 2's coast: its sky's blues fill the top of it.
+    const engine::Transform* preview = success->GetTransform().Find("Panel/Preview");
+    ASSERT_NE(preview, nullptr);
+    const engine::Rect card = preview->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
+    int sky = 0, samples = 0;
+    for (int y = static_cast<int>(card.max.y) - 30; y > static_cast<int>(card.max.y) - 60; y -= 3)
+        for (int x = static_cast<int>(card.min.x) + 20; x < static_cast<int>(card.max.x) - 20; x += 3) {
+            const glm::u8vec4 p = image.At(x, Screen.y - 1 - y);
+            ++samples;
+            sky += p.z > 200 && p.x < 190 && p.z > p.x + 40 ? 1 : 0;
+        }
+    EXPECT_GT(sky, samples / 2) << "the coast's sky shows on the postcard";
+}
+
+// Held, a windmill rises off the board and a shadow lies on the pad under the finger. A
+// bought windmill is measured on its pad, then held over a free pad in the board's middle.
+TEST_F(LevelRenderTest, AHeldWindmillRisesOffTheBoardWithItsShadowOnThePadBelowIt) {
+    Play("wait 0.5\ntap Windmill\nwait 1\n");
+    engine::GameObject* windmill = world->FindGameObject("Windmill_0");
+    ASSERT_NE(windmill, nullptr);
+    engine::GameObject& visual = windmill->GetTransform().Find("Visual")->GetGameObject();
+    engine::GameObject& shadow = windmill->GetTransform().Find("HeldShadow")->GetGameObject();
+    // Its "Lv1" lies over the base; measured without it.
+    windmill->GetTransform().Find("Label")->GetGameObject().SetActive(false);
+    // A pixel that `with` shows in shadow where `without` shows it lit: darker, in its colour.
+    auto shaded = [](glm::u8vec4 with, glm::u8vec4 without) {
+        const glm::vec3 a(with.x, with.y, with.z), b(without.x, without.y, without.z);
+        const glm::vec3 ratio = (a + 1.0f) / (b + 1.0f);
+        const bool sameHue = std::max({ratio.x, ratio.y, ratio.z}) - std::min({ratio.x, ratio.y, ratio.z}) < 0.2f;
+        return sameHue && a.x + a.y + a.z < 0.85f * (b.x + b.y + b.z);
+    };
+    // How far the model's lowest drawn row lies above its base point: in a column over the
+    // base, the first pixel from below that hiding the model changes, and not into a shadow.
+    auto gapOverBase = [&] {
+        const platform::Image shown = Render();
+        visual.SetActive(false);
+        const platform::Image hidden = Render();
+        visual.SetActive(true);
+        const glm::ivec2 base = BaseOnScreen("Windmill_0");
+        for (int y = base.y + 40; y > base.y - 300; --y)
+            for (int x = base.x - 4; x <= base.x + 4; ++x) {
+                const glm::u8vec4 a = shown.At(x, y), b = hidden.At(x, y);
+                const bool changed = std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) > 60;
+                if (changed && !shaded(a, b) && !shaded(b, a)) return base.y - y;
+            }
+        return 1000;
+    };
+    EXPECT_LT(gapOverBase(), 20) << "a windmill on its pad stands on its base";
+
+    Play("down @Windmill_0\nhold 0.6\nmove @Point4\nhold 0.5\n");
+    ASSERT_TRUE(windmill->GetComponent<Windmill>()->IsHolding());
+    const int held = gapOverBase();
+    // The same windmill set down where it is held, so that only the lift differs.
+    const glm::vec3 lifted = visual.GetTransform().LocalPosition();
+    ASSERT_GT(lifted.y, 0.5f);
+    visual.GetTransform().SetLocalPosition({0, 0, 0});
+    const int down = gapOverBase();
+    visual.GetTransform().SetLocalPosition(lifted);
+    EXPECT_LT(down, 20);
+    EXPECT_GT(held, down + 15) << "the held windmill is drawn higher over its base than a standing one";
+
+    // The pad under the finger, round the base point, is darker with the shadow than
+    // without, in the same colour.
+    const platform::Image with = Render();
+    shadow.SetActive(false);
+    const platform::Image without = Render();
+    shadow.SetActive(true);
+    const glm::ivec2 base = BaseOnScreen("Windmill_0");
+    int darker = 0, samples = 0;
+    for (int y = base.y - 4; y <= base.y + 6; y += 2)
+        for (int x = base.x - 12; x <= base.x + 12; x += 2) {
+            ++samples;
+            darker += shaded(with.At(x, y), without.At(x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(darker, samples * 3 / 4) << "the pad under the held windmill is in its shadow";
 }
 
 // The effects the content authors play where the game shows them, and are drawn: each
@@ -326,13 +403,14 @@ TEST_F(LevelRenderTest, OnEveryScreenShapeTheWorldLabelsAreInsideTheScreenAndApa
                 EXPECT_FALSE(l.min.x < o.max.x && o.min.x < l.max.x && l.min.y < o.max.y && o.min.y < l.max.y)
                     << "'" << l.text << "' lies on '" << o.text << "'";
             }
-            int white = 0;
+            // The labels' white, or the yellow of a car's pay.
+            int glyphs = 0;
             for (int y = static_cast<int>(l.min.y); y < static_cast<int>(l.max.y); ++y)
                 for (int x = static_cast<int>(l.min.x); x < static_cast<int>(l.max.x); ++x) {
                     const glm::u8vec4 p = image.At(std::clamp(x, 0, shape.x - 1), std::clamp(shape.y - 1 - y, 0, shape.y - 1));
-                    white += p.x > 235 && p.y > 235 && p.z > 235 ? 1 : 0;
+                    glyphs += p.x > 235 && p.y > 200 && (p.z > 235 || p.z < 100) ? 1 : 0;
                 }
-            EXPECT_GT(white, 10) << "no glyphs where the label was placed";
+            EXPECT_GT(glyphs, 10) << "no glyphs where the label was placed";
         }
     }
 }
