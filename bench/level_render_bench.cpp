@@ -4,7 +4,7 @@
 // the HUD. Each frame is the game's logic (World::Tick) plus the draw, waited for; the
 // counters give the logic's own time and its share of the frame. Run at the low and the
 // high quality, and once more profiled (each pass waited for) for the frame's split:
-// shadow, opaque, sky, transparent, particles, UI in milliseconds.
+// shadow, opaque, sky, transparent, particles, resolve, UI in milliseconds.
 //
 // The floor in the same program: BM_FlatFill fills the 1280x720 target once with one
 // flat colour (clear, then one full-screen triangle of a constant-colour shader), the
@@ -120,14 +120,19 @@ struct FullBoard {
 RenderQuality QualityOf(const benchmark::State& state) {
     RenderQuality quality = state.range(0) ? RenderQuality::High() : RenderQuality::Low();
     if (state.range(1) > 0) quality.resolutionScale = static_cast<float>(state.range(1)) / 100.0f;
-    if (state.range(2) > 0) quality.samples = static_cast<int>(state.range(2));
+    if (state.range(2) > 0) {
+        quality.samples = static_cast<int>(state.range(2));
+        quality.multisampleInSoftware = quality.samples > 1;  // asked for: even on llvmpipe
+    }
+    if (state.range(3) > 0) quality.shadowMapSize = static_cast<int>(state.range(3));
     return quality;
 }
 
 }  // namespace
 
 // Arguments: quality (0 low, 1 high), resolution scale in percent, samples for smooth
-// edges (1: the post-process pass).
+// edges (1: the post-process pass; more: multisampled even on a software rasteriser), the
+// shadow map's size; 0 keeps the quality's own.
 static void BM_LevelOneFullBoard(benchmark::State& state) {
     FullBoard board;
     if (!board.Open(state, QualityOf(state))) return;
@@ -136,11 +141,12 @@ static void BM_LevelOneFullBoard(benchmark::State& state) {
     MeasureFrames(state, *board.world, *board.renderer, *board.target, Size, Step);
 }
 BENCHMARK(BM_LevelOneFullBoard)
-    ->ArgNames({"high", "scale", "samples"})
-    ->Args({0, 100, 0})
-    ->Args({1, 100, 1})
-    ->Args({1, 100, 4})
-    ->Args({0, 75, 0})
+    ->ArgNames({"high", "scale", "samples", "shadowmap"})
+    ->Args({0, 100, 0, 0})
+    ->Args({1, 100, 0, 0})
+    ->Args({1, 85, 0, 0})
+    ->Args({1, 100, 4, 0})
+    ->Args({0, 75, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
@@ -162,6 +168,7 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
         sum.sky += split.sky;
         sum.transparent += split.transparent;
         sum.particles += split.particles;
+        sum.resolve += split.resolve;
         sum.ui += split.ui;
     }
     auto frames = static_cast<double>(state.iterations());
@@ -170,13 +177,16 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
     state.counters["sky_ms"] = sum.sky / frames;
     state.counters["transparent_ms"] = sum.transparent / frames;
     state.counters["particles_ms"] = sum.particles / frames;
+    state.counters["resolve_ms"] = sum.resolve / frames;
     state.counters["ui_ms"] = sum.ui / frames;
 }
 BENCHMARK(BM_LevelOneFrameSplit)
-    ->ArgNames({"high", "scale", "samples"})
-    ->Args({0, 100, 0})
-    ->Args({1, 100, 1})
-    ->Args({1, 100, 4})
+    ->ArgNames({"high", "scale", "samples", "shadowmap"})
+    ->Args({0, 100, 0, 0})
+    ->Args({1, 100, 0, 0})
+    ->Args({1, 100, 0, 512})
+    ->Args({1, 85, 0, 0})
+    ->Args({1, 100, 4, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
