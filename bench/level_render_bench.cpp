@@ -123,6 +123,7 @@ RenderQuality QualityOf(const benchmark::State& state) {
     if (state.range(2) > 0) {
         quality.samples = static_cast<int>(state.range(2));
         quality.multisampleInSoftware = quality.samples > 1;  // asked for: even on llvmpipe
+        quality.softwareScale = 1;                            // and at the scale asked for
     }
     if (state.range(3) > 0) quality.shadowMapSize = static_cast<int>(state.range(3));
     return quality;
@@ -131,8 +132,9 @@ RenderQuality QualityOf(const benchmark::State& state) {
 }  // namespace
 
 // Arguments: quality (0 low, 1 high), resolution scale in percent, samples for smooth
-// edges (1: the post-process pass; more: multisampled even on a software rasteriser), the
-// shadow map's size; 0 keeps the quality's own.
+// edges (1: the post-process pass; more: multisampled even on a software rasteriser; either
+// at the scale asked for, where the high quality itself draws a software rasteriser's scene
+// smaller), the shadow map's size; 0 keeps the quality's own.
 static void BM_LevelOneFullBoard(benchmark::State& state) {
     FullBoard board;
     if (!board.Open(state, QualityOf(state))) return;
@@ -144,7 +146,7 @@ BENCHMARK(BM_LevelOneFullBoard)
     ->ArgNames({"high", "scale", "samples", "shadowmap"})
     ->Args({0, 100, 0, 0})
     ->Args({1, 100, 0, 0})
-    ->Args({1, 85, 0, 0})
+    ->Args({1, 100, 1, 0})
     ->Args({1, 100, 4, 0})
     ->Args({0, 75, 0, 0})
     ->Unit(benchmark::kMillisecond)
@@ -184,8 +186,7 @@ BENCHMARK(BM_LevelOneFrameSplit)
     ->ArgNames({"high", "scale", "samples", "shadowmap"})
     ->Args({0, 100, 0, 0})
     ->Args({1, 100, 0, 0})
-    ->Args({1, 100, 0, 512})
-    ->Args({1, 85, 0, 0})
+    ->Args({1, 100, 1, 0})
     ->Args({1, 100, 4, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

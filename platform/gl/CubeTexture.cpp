@@ -1,5 +1,7 @@
 #include "platform/gl/CubeTexture.h"
 
+#include <cstddef>
+
 #include "platform/gl/Gl.h"
 
 namespace platform {

@@ -14,11 +14,14 @@ struct RenderQuality {
     // A software rasteriser shades and stores every sample (4 samples cost about twice the
     // frame there): it smooths by the post-process pass unless this asks for samples anyway.
     bool multisampleInSoftware = false;
+    // What a software rasteriser scales the scene by on top of resolutionScale: it pays per
+    // pixel, and the post-process pass that scales the scene up smooths its edges as well.
+    float softwareScale = 1.0f;
     float resolutionScale = 1.0f;  // 0.25..1 of the window's pixels for the scene
     int shadowMapSize = 1024;
 
     static RenderQuality Low() { return {}; }
-    static RenderQuality High() { return {.shadows = true, .smoothEdges = true}; }
+    static RenderQuality High() { return {.shadows = true, .smoothEdges = true, .softwareScale = 0.85f}; }
     // The quality a `Quality` preference names: 0 low, anything else high.
     static RenderQuality FromLevel(int level) { return level <= 0 ? Low() : High(); }
 

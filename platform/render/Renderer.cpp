@@ -137,7 +137,7 @@ void Renderer::PrepareSceneTarget() {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     _frameTarget = static_cast<unsigned int>(bound);
-    float scale = std::clamp(_quality.resolutionScale, 0.25f, 1.0f);
+    float scale = std::clamp(_quality.resolutionScale * (_softwareRasteriser ? _quality.softwareScale : 1.0f), 0.25f, 1.0f);
     _sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(_viewport) * scale)));
     bool multisample = Multisampling();
     bool postSmooth = _quality.smoothEdges && !multisample;
@@ -261,8 +261,10 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    // Both faces cast (thin blades and open meshes), pushed back by their slope: no acne.
-    glDisable(GL_CULL_FACE);
+    // The faces towards the sun cast (of a closed mesh they are the nearer ones, which the
+    // depth test keeps anyway: culling the others halves the rasterising), pushed back by
+    // their slope: no acne. The light's view mirrors nothing; a mirroring model still does.
+    _viewMirrored = false;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     SetBlending(false);
@@ -273,12 +275,13 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
 
 void Renderer::DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
     _depth->Set("uLightModelViewProjection", _viewProjection * model);
+    SetMirrored(model);
     mesh.Draw();
 }
 
 void Renderer::EndShadows() {
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    _viewMirrored = glm::determinant(glm::mat3(_camera.view)) < 0;
     if (_multisampled)
         _multisampled->Bind();
     else if (_resolved)
