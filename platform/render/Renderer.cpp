@@ -265,6 +265,8 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
     // depth test keeps anyway: culling the others halves the rasterising), pushed back by
     // their slope: no acne. The light's view mirrors nothing; a mirroring model still does.
     _viewMirrored = false;
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     SetBlending(false);
