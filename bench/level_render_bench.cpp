@@ -30,6 +30,7 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "platform/gl/Framebuffer.h"
+#include "platform/gl/Gl.h"
 #include "platform/gl/ShaderProgram.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
@@ -215,3 +216,39 @@ static void BM_FlatFill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FlatFill)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The pass that brings the scene onto the frame alone: the high quality's 85 % scene image
+// scaled up onto the 1280x720 target by one fetch a pixel, filtered (`filter` 1, as the
+// game draws it) or the nearest pixel (0): what the filter costs against the fill floor.
+static void BM_PresentPass(benchmark::State& state) {
+    std::unique_ptr<Window> window = OpenOffscreenWindow(state);
+    if (!window) return;
+    Framebuffer scene(glm::ivec2(glm::vec2(Size) * 0.85f));
+    Framebuffer target(Size);
+    ShaderProgram present("present", window->Api(),
+                          "out vec2 vUv;\n"
+                          "void main() {\n"
+                          "    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+                          "    vUv = corner;\n"
+                          "    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);\n"
+                          "}\n",
+                          "in vec2 vUv;\nuniform sampler2D uScene;\nout vec4 fragColour;\n"
+                          "void main() { fragColour = texture(uScene, vUv); }\n");
+    Renderer gpu(window->Api());
+    glBindTexture(GL_TEXTURE_2D, scene.ColourTexture());
+    GLint filter = state.range(0) ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    for (auto _ : state) {
+        target.Bind();
+        gpu.BeginFrame(Size);
+        glDisable(GL_DEPTH_TEST);
+        present.Use();
+        present.Set("uScene", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.ColourTexture());
+        gpu.DrawFullScreen();
+        Renderer::Finish();
+    }
+}
+BENCHMARK(BM_PresentPass)->ArgNames({"filter"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
