@@ -291,17 +291,18 @@ void main() {
 }
 )";
 
-// The scene onto the frame with its edges smoothed: each pixel samples at the corner of
-// four scene pixels, which the texture filter averages: the scene is flat-shaded polygons, so inside
-// a face nothing changes, while every edge, stepped or not, gets a band of in-between
-// colours, for one fetch a pixel (a software renderer pays per fetch).
+// The scene onto the frame, scaled up by the texture filter and/or with its edges smoothed:
+// to smooth, each pixel samples at the corner of four scene pixels (uShift), which the
+// filter averages: the scene is flat-shaded polygons, so inside a face nothing changes,
+// while every edge, stepped or not, gets a band of in-between colours, for one fetch a
+// pixel (a software renderer pays per fetch).
 const char* const PresentFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 fragColour;
 
 void main() {
-    fragColour = texture(uScene, vUv);
+    fragColour = vec4(texture(uScene, vUv).rgb, 1.0);  // the frame stays opaque (a page's canvas)
 }
 )";
 
