@@ -4,7 +4,7 @@
 // the HUD. Each frame is the game's logic (World::Tick) plus the draw, waited for; the
 // counters give the logic's own time and its share of the frame. Run at the low and the
 // high quality, and once more profiled (each pass waited for) for the frame's split:
-// shadow, opaque, sky, transparent, particles, UI in milliseconds.
+// shadow, opaque, sky, transparent, particles, resolve, UI in milliseconds.
 //
 // The floor in the same program: BM_FlatFill fills the 1280x720 target once with one
 // flat colour (clear, then one full-screen triangle of a constant-colour shader), the
@@ -31,6 +31,7 @@
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "platform/gl/Framebuffer.h"
+#include "platform/gl/Gl.h"
 #include "platform/gl/ShaderProgram.h"
 #include "platform/image/PngWriter.h"
 #include "platform/render/WorldRenderer.h"
@@ -112,14 +113,21 @@ struct FullBoard {
 RenderQuality QualityOf(const benchmark::State& state) {
     RenderQuality quality = state.range(0) ? RenderQuality::High() : RenderQuality::Low();
     if (state.range(1) > 0) quality.resolutionScale = static_cast<float>(state.range(1)) / 100.0f;
-    if (state.range(2) > 0) quality.samples = static_cast<int>(state.range(2));
+    if (state.range(2) > 0) {
+        quality.samples = static_cast<int>(state.range(2));
+        quality.multisampleInSoftware = quality.samples > 1;  // asked for: even on llvmpipe
+        quality.softwareScale = 1;                            // and at the scale asked for
+    }
+    if (state.range(3) > 0) quality.shadowMapSize = static_cast<int>(state.range(3));
     return quality;
 }
 
 }  // namespace
 
 // Arguments: quality (0 low, 1 high), resolution scale in percent, samples for smooth
-// edges (1: the post-process pass).
+// edges (1: the post-process pass; more: multisampled even on a software rasteriser; either
+// at the scale asked for, where the high quality itself draws a software rasteriser's scene
+// smaller), the shadow map's size; 0 keeps the quality's own.
 static void BM_LevelOneFullBoard(benchmark::State& state) {
     FullBoard board;
     if (!board.Open(state, QualityOf(state))) return;
@@ -128,11 +136,12 @@ static void BM_LevelOneFullBoard(benchmark::State& state) {
     MeasureFrames(state, *board.world, *board.renderer, *board.target, Size, Step);
 }
 BENCHMARK(BM_LevelOneFullBoard)
-    ->ArgNames({"high", "scale", "samples"})
-    ->Args({0, 100, 0})
-    ->Args({1, 100, 1})
-    ->Args({1, 100, 4})
-    ->Args({0, 75, 0})
+    ->ArgNames({"high", "scale", "samples", "shadowmap"})
+    ->Args({0, 100, 0, 0})
+    ->Args({1, 100, 0, 0})
+    ->Args({1, 100, 1, 0})
+    ->Args({1, 100, 4, 0})
+    ->Args({0, 75, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
@@ -154,6 +163,7 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
         sum.sky += split.sky;
         sum.transparent += split.transparent;
         sum.particles += split.particles;
+        sum.resolve += split.resolve;
         sum.ui += split.ui;
     }
     auto frames = static_cast<double>(state.iterations());
@@ -162,13 +172,15 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
     state.counters["sky_ms"] = sum.sky / frames;
     state.counters["transparent_ms"] = sum.transparent / frames;
     state.counters["particles_ms"] = sum.particles / frames;
+    state.counters["resolve_ms"] = sum.resolve / frames;
     state.counters["ui_ms"] = sum.ui / frames;
 }
 BENCHMARK(BM_LevelOneFrameSplit)
-    ->ArgNames({"high", "scale", "samples"})
-    ->Args({0, 100, 0})
-    ->Args({1, 100, 1})
-    ->Args({1, 100, 4})
+    ->ArgNames({"high", "scale", "samples", "shadowmap"})
+    ->Args({0, 100, 0, 0})
+    ->Args({1, 100, 0, 0})
+    ->Args({1, 100, 1, 0})
+    ->Args({1, 100, 4, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
@@ -196,3 +208,39 @@ static void BM_FlatFill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FlatFill)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The pass that brings the scene onto the frame alone: the high quality's 85 % scene image
+// scaled up onto the 1280x720 target by one fetch a pixel, filtered (`filter` 1, as the
+// game draws it) or the nearest pixel (0): what the filter costs against the fill floor.
+static void BM_PresentPass(benchmark::State& state) {
+    std::unique_ptr<Window> window = OpenOffscreenWindow(state);
+    if (!window) return;
+    Framebuffer scene(glm::ivec2(glm::vec2(Size) * 0.85f));
+    Framebuffer target(Size);
+    ShaderProgram present("present", window->Api(),
+                          "out vec2 vUv;\n"
+                          "void main() {\n"
+                          "    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+                          "    vUv = corner;\n"
+                          "    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);\n"
+                          "}\n",
+                          "in vec2 vUv;\nuniform sampler2D uScene;\nout vec4 fragColour;\n"
+                          "void main() { fragColour = texture(uScene, vUv); }\n");
+    Renderer gpu(window->Api());
+    glBindTexture(GL_TEXTURE_2D, scene.ColourTexture());
+    GLint filter = state.range(0) ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    for (auto _ : state) {
+        target.Bind();
+        gpu.BeginFrame(Size);
+        glDisable(GL_DEPTH_TEST);
+        present.Use();
+        present.Set("uScene", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.ColourTexture());
+        gpu.DrawFullScreen();
+        Renderer::Finish();
+    }
+}
+BENCHMARK(BM_PresentPass)->ArgNames({"filter"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -10,7 +10,9 @@ files into OUT_DIR instead (the tests compare that with content/).
 import json
 import math
 import os
+import struct
 import sys
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -24,6 +26,48 @@ files = {}
 
 def put(path, data):
     files[path] = data
+
+
+def png(width, height, rows):
+    """The bytes of an 8-bit RGB PNG; `rows` holds `height` rows of `width` (r, g, b) in 0..1."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + bytes(min(255, max(0, round(c * 255))) for pixel in row for c in pixel) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+# The way each cube-map face (+X, -X, +Y, -Y, +Z, -Z) is seen from the centre, as OpenGL
+# lays them out: the direction through a face's point at (s, t), both -1..1 with t down
+# the image.
+CUBE_FACES = [lambda s, t: (1, -t, -s), lambda s, t: (-1, -t, s), lambda s, t: (s, 1, t),
+              lambda s, t: (s, -1, -t), lambda s, t: (s, -t, 1), lambda s, t: (-s, -t, -1)]
+
+
+def cubemap(name, colour_of, face=32):
+    """A cube map asset and its PNG: six square faces side by side, each pixel the colour
+    `colour_of` gives its unit direction."""
+    rows = []
+    for j in range(face):
+        row = []
+        for direction in CUBE_FACES:
+            for i in range(face):
+                d = direction(2 * (i + 0.5) / face - 1, 2 * (j + 0.5) / face - 1)
+                length = math.sqrt(sum(c * c for c in d))
+                row.append(colour_of([c / length for c in d]))
+        rows.append(row)
+    put(f"textures/{name}.png", png(6 * face, face, rows))
+    put(f"textures/{name}.json", {"$type": "Cubemap", "name": name, "path": f"textures/{name}.png"})
+    return f"textures/{name}.json"
+
+
+def smoothstep(edge0, edge1, x):
+    t = min(1.0, max(0.0, (x - edge0) / (edge1 - edge0)))
+    return t * t * (3 - 2 * t)
+
+
+def mix(a, b, t):
+    return [x + (y - x) * t for x, y in zip(a, b)]
 
 
 def material(name, colour, shader="Standard", floats=None, colors=None):
@@ -393,7 +437,8 @@ def car_controller():
     ], default="Waiting")
 
 
-CAR_PAINTS = [material(f"CarPaint{i}", c) for i, c in enumerate(
+# Glossy: where a world's light names a cube map (the coast's), the paint mirrors it.
+CAR_PAINTS = [material(f"CarPaint{i}", c, floats={"_Glossiness": 0.3}) for i, c in enumerate(
     [[0.92, 0.26, 0.25, 1], [0.25, 0.5, 0.95, 1], [0.98, 0.8, 0.2, 1], [0.3, 0.8, 0.45, 1]])]
 # Body styles (slot 0 takes the paint, slot 1 keeps the baked glass, lamps and bumpers).
 CAR_BODIES = [model(n) for n in ("CarHatch", "CarVan", "CarSport", "CarPickup")]
@@ -502,7 +547,7 @@ def clouds(seed, colour_material, count=6):
     return far + right
 
 
-def world(name, ground, board, rim, pad, road, sky, light, sun, props, screen=None, sea=None):
+def world(name, ground, board, rim, pad, road, sky, light, sun, props, screen=None, sea=None, sea_gloss=0.0):
     """One world's materials, lighting and props. `sky`: top, horizon, bottom colours."""
     top, horizon, bottom = sky
     skybox = material(f"Sky{name}", [1, 1, 1, 1], shader="Skybox",
@@ -511,8 +556,8 @@ def world(name, ground, board, rim, pad, road, sky, light, sun, props, screen=No
     return {"name": name, "ground": material(f"Ground{name}", ground), "board": material(f"Board{name}", board),
             "rim": material(f"Rim{name}", rim), "pad": material(f"Pad{name}", pad), "road": material(f"Road{name}", road),
             "screen": screen or STATION_BODY, "light": lighting, "sun": sun, "props": props,
-            "sea": material(f"Sea{name}", sea) if sea else None, "sky": sky, "ground_colour": ground,
-            "sea_colour": sea}
+            "sea": material(f"Sea{name}", sea, floats={"_Glossiness": sea_gloss} if sea_gloss else None) if sea else None,
+            "sky": sky, "ground_colour": ground, "sea_colour": sea}
 
 
 def paint(name, colour, emission=None):
@@ -555,12 +600,25 @@ def make_worlds():
                            [("PalmTree", 1.3, [palm, palm_trunk]), ("Rock", 0.9, [sand_rock]),
                             ("PalmTree", 1.6, [palm, palm_trunk]), ("Bush", 0.9, [palm])])
                    + horizon_hills(2, paint("IslandGreen", [0.3, 0.55, 0.35, 1]), count=5) + clouds(2, cloud))
+    coast_top, coast_horizon, coast_sea = [0.08, 0.42, 0.95], [0.68, 0.9, 1.0], [0.06, 0.4, 0.68]
+    coast_sun = [0.181, 0.848, -0.498]  # towards the coast's sun (its light turned 58, -20)
+
+    def coast_sky(d):
+        """What the coast's glossy things mirror: the sky over the sea, the sun's glare."""
+        if d[1] >= 0:
+            colour = mix(coast_horizon, coast_top, smoothstep(0.0, 0.6, d[1]))
+        else:
+            colour = mix(mix(coast_horizon, coast_sea, 0.5), coast_sea, smoothstep(0.0, 0.25, -d[1]))
+        glare = max(0.0, sum(a * b for a, b in zip(d, coast_sun))) ** 48
+        return mix(colour, [1.0, 0.98, 0.9], glare)
+
     WORLDS["Coast"] = world(
         "Coast", [0.84, 0.7, 0.46, 1], [0.78, 0.62, 0.42, 1], [0.9, 0.93, 0.97, 1], [0.62, 0.5, 0.36, 1],
-        [0.42, 0.42, 0.46, 1], ([0.08, 0.42, 0.95, 1], [0.68, 0.9, 1.0, 1], [0.68, 0.9, 1.0, 1]),
-        dict(file="LightNoon", LightingSource="Flat", AmbientColor=[0.4, 0.43, 0.48, 1], Fog=True,
+        [0.42, 0.42, 0.46, 1], ([*coast_top, 1], [*coast_horizon, 1], [*coast_horizon, 1]),
+        dict(file="LightNoon", LightingSource="Flat", AmbientColor=[0.4, 0.43, 0.48, 1], ReflectionSource="Custom",
+             Cubemap=cubemap("CoastSky", coast_sky), ReflectionIntensityMultiplier=0.8, Fog=True,
              FogColor=[0.68, 0.9, 1.0, 1], Mode="Linear", Start=80, End=230),
-        ([1.0, 0.98, 0.92, 1], 0.9, (58, -20, 0)), coast_props, sea=[0.06, 0.4, 0.68, 1])
+        ([1.0, 0.98, 0.92, 1], 0.9, (58, -20, 0)), coast_props, sea=[*coast_sea, 1], sea_gloss=0.35)
 
     # Autumn hills at dusk: ochre ground, orange and red trees, a low warm sun, a pink sky.
     orange, red, pine = paint("LeafOrange", [0.95, 0.48, 0.12, 1]), paint("LeafRed", [0.78, 0.2, 0.1, 1]), \
@@ -1377,6 +1435,10 @@ def main():
     for path, data in files.items():
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
+        if isinstance(data, bytes):
+            with open(full, "wb") as f:
+                f.write(data)
+            continue
         with open(full, "w") as f:
             json.dump(data, f, indent=1)
             f.write("\n")

@@ -3,7 +3,9 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/content/FileAssets.h"
 #include "engine/render/Cubemap.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -42,6 +44,11 @@ void DescribeRenderTypes() {
     TypeBuilder<MeshPart>("MeshPart");
     TypeBuilder<Mesh>("Mesh");
     TypeBuilder<Texture>("Texture");
+    // Images are their own files (textures/CoastSky.png), never a JSON asset: no makeAsset.
+    TypeBuilder<ImageFile>("ImageFile").Base<Asset>().Info().isAsset = true;
+    RegisterFileAsset(".png", [](std::string_view bytes, const std::string&) -> std::shared_ptr<Asset> {
+        return ImageFile::DecodePng(bytes);
+    });
     TypeBuilder<Cubemap>("Cubemap");
     TypeBuilder<MeshFilter>("MeshFilter");
     TypeBuilder<Renderer>("Renderer");

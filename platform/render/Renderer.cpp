@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/gl/CubeTexture.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/gl/Gl.h"
 #include "platform/gl/ShaderProgram.h"
@@ -18,9 +20,12 @@ namespace platform {
 
 namespace {
 
-std::size_t LitIndex(int fogMode, bool glow, bool shadows) {
-    return static_cast<std::size_t>(fogMode * 4 + (glow ? 2 : 0) + (shadows ? 1 : 0));
+std::size_t LitIndex(int fogMode, bool glow, bool shadows, bool reflection) {
+    return static_cast<std::size_t>(fogMode * 8 + (glow ? 4 : 0) + (shadows ? 2 : 0) + (reflection ? 1 : 0));
 }
+
+// The texture units the lit shaders read besides the UI's 0.
+constexpr int kShadowUnit = 1, kReflectionUnit = 2;
 
 double Now() {
     using namespace std::chrono;
@@ -63,6 +68,10 @@ Renderer::Renderer(GraphicsApi api)
     _present->Use();
     _present->Set("uScene", 0);
     _maxSamples = Framebuffer::MaxSamples();
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(software) != std::string::npos) _softwareRasteriser = true;
 }
 
 Renderer::~Renderer() {
@@ -74,13 +83,14 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Multisampling() const {
+    if (_softwareRasteriser && !_quality.multisampleInSoftware) return false;
     return _quality.smoothEdges && _quality.samples > 1 && _maxSamples >= std::min(_quality.samples, 4);
 }
 
-Renderer::LitProgram& Renderer::LitVariant(bool glow) {
-    LitProgram& lit = _lit[LitIndex(_fogMode, glow, _shadowsThisFrame)];
+Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection) {
+    LitProgram& lit = _lit[LitIndex(_fogMode, glow, _shadowsThisFrame, reflection)];
     if (!lit.program) {
-        std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame);
+        std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame, reflection);
         lit.program = std::make_unique<ShaderProgram>("lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader,
                                                       defines + Shaders::LitFragmentShader);
         ShaderProgram& p = *lit.program;
@@ -90,8 +100,10 @@ Renderer::LitProgram& Renderer::LitVariant(bool glow) {
         lit.emission = p.Location("uEmission");
         lit.fillHeight = p.Location("uFillHeight");
         lit.fillColour = p.Location("uFillColour");
+        lit.reflectivity = p.Location("uReflectivity");
         p.Use();
-        p.Set("uShadowMap", 1);
+        p.Set("uShadowMap", kShadowUnit);
+        if (reflection) p.Set("uReflection", kReflectionUnit);
     }
     lit.program->Use();
     if (!lit.sceneSet) {
@@ -104,7 +116,7 @@ Renderer::LitProgram& Renderer::LitVariant(bool glow) {
 Renderer::RingProgram& Renderer::RingVariant() {
     RingProgram& ring = _ring[static_cast<std::size_t>(_fogMode)];
     if (!ring.program) {
-        std::string defines = Shaders::VariantDefines(_fogMode, false, false);
+        std::string defines = Shaders::VariantDefines(_fogMode, false, false, false);
         ring.program = std::make_unique<ShaderProgram>("ring", _api, defines + Shaders::MeshVertexShader,
                                                        defines + Shaders::RingFragmentShader);
         ShaderProgram& p = *ring.program;
@@ -125,7 +137,7 @@ void Renderer::PrepareSceneTarget() {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     _frameTarget = static_cast<unsigned int>(bound);
-    float scale = std::clamp(_quality.resolutionScale, 0.25f, 1.0f);
+    float scale = std::clamp(_quality.resolutionScale * (_softwareRasteriser ? _quality.softwareScale : 1.0f), 0.25f, 1.0f);
     _sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(_viewport) * scale)));
     bool multisample = Multisampling();
     bool postSmooth = _quality.smoothEdges && !multisample;
@@ -153,6 +165,7 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     _clear = clearColour;
     _presented = false;
     _shadowsThisFrame = false;
+    _reflection = nullptr;
     _split = {};
     _markedAt = _profiling ? Now() : 0;
     PrepareSceneTarget();
@@ -248,8 +261,12 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    // Both faces cast (thin blades and open meshes), pushed back by their slope: no acne.
-    glDisable(GL_CULL_FACE);
+    // The faces towards the sun cast (of a closed mesh they are the nearer ones, which the
+    // depth test keeps anyway: culling the others halves the rasterising), pushed back by
+    // their slope: no acne. The light's view mirrors nothing; a mirroring model still does.
+    _viewMirrored = false;
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     SetBlending(false);
@@ -260,12 +277,13 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
 
 void Renderer::DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
     _depth->Set("uLightModelViewProjection", _viewProjection * model);
+    SetMirrored(model);
     mesh.Draw();
 }
 
 void Renderer::EndShadows() {
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    _viewMirrored = glm::determinant(glm::mat3(_camera.view)) < 0;
     if (_multisampled)
         _multisampled->Bind();
     else if (_resolved)
@@ -275,7 +293,7 @@ void Renderer::EndShadows() {
         glViewport(0, 0, _viewport.x, _viewport.y);
     }
     _viewProjection = _camera.projection * _camera.view;
-    glActiveTexture(GL_TEXTURE1);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     _shadowsThisFrame = true;
@@ -347,8 +365,17 @@ void Renderer::SetMirrored(const glm::mat4& model) {
     }
 }
 
+void Renderer::SetReflection(const CubeTexture* environment, float intensity) {
+    _reflection = intensity > 0 ? environment : nullptr;
+    _reflectionIntensity = std::clamp(intensity, 0.0f, 1.0f);
+    if (_reflection) _reflection->Bind(kReflectionUnit);
+}
+
 void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface) {
-    LitProgram& lit = LitVariant(surface.fillHeight > -1e29f);
+    // Only a glossy surface in a scene with an environment pays for the reflection.
+    bool reflects = _reflection && surface.reflectivity > 0;
+    LitProgram& lit = LitVariant(surface.fillHeight > -1e29f, reflects);
+    if (reflects) ShaderProgram::Set(lit.reflectivity, std::min(surface.reflectivity, 1.0f) * _reflectionIntensity);
     ShaderProgram::Set(lit.model, model);
     ShaderProgram::Set(lit.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
     ShaderProgram::Set(lit.colour, surface.colour);
@@ -430,17 +457,16 @@ void Renderer::PresentScene() {
         _multisampled->ResolveInto(_frameTarget, _viewport);
     } else {
         if (_multisampled) _multisampled->ResolveInto(_resolved->Id(), _sceneSize);
-        if (!postSmooth) {
-            _resolved->ResolveInto(_frameTarget, _viewport);  // scaled up by the blit's filter
-        } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
-            _present->Use();
-            _present->Set("uTexel", 1.0f / glm::vec2(_sceneSize));
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, _resolved->ColourTexture());
-            glViewport(0, 0, _viewport.x, _viewport.y);
-            DrawFullScreen();
-        }
+        // Drawn rather than blitted: a software rasteriser's filtered blit costs nearly
+        // twice this pass. Smoothing samples between four scene pixels; scaling up alone
+        // samples at each pixel's centre.
+        glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
+        _present->Use();
+        _present->Set("uShift", postSmooth ? 0.5f / glm::vec2(_sceneSize) : glm::vec2(0));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _resolved->ColourTexture());
+        glViewport(0, 0, _viewport.x, _viewport.y);
+        DrawFullScreen();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
     glViewport(0, 0, _viewport.x, _viewport.y);
@@ -449,6 +475,7 @@ void Renderer::PresentScene() {
 
 UiRenderer& Renderer::BeginUi() {
     PresentScene();
+    Mark(RenderPass::Resolve);
     _ui->Begin(_viewport);
     return *_ui;
 }
@@ -481,6 +508,7 @@ void Renderer::Mark(RenderPass pass) {
         case RenderPass::Sky: _split.sky += spent; break;
         case RenderPass::Transparent: _split.transparent += spent; break;
         case RenderPass::Particles: _split.particles += spent; break;
+        case RenderPass::Resolve: _split.resolve += spent; break;
         case RenderPass::Ui: _split.ui += spent; break;
     }
 }

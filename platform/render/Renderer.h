@@ -3,6 +3,7 @@
 //
 //   renderer.BeginFrame(size);                       the scene target bound and cleared
 //   renderer.SetScene(camera, lighting, fog, sky);   per-frame uniforms
+//   renderer.SetReflection(cubeMap, intensity);      optional: what glossy surfaces mirror
 //   renderer.BeginShadows(lightViewProjection);      optional: the sun's shadow map
 //   renderer.DrawShadowCaster(mesh, model); ...  renderer.EndShadows();
 //   renderer.Draw(PrimitiveShape::Box, model, surface);  ...   opaque, front to back
@@ -12,7 +13,8 @@
 //
 // BeginUi brings the scene onto the frame's target (resolving samples, scaling up, or
 // smoothing edges) before the UI is drawn over it. Lit meshes use the shader variant of
-// the frame's fog mode, their glow and the shadows, compiled once when first needed.
+// the frame's fog mode, their glow, the shadows and their reflection, compiled once when
+// first needed.
 // Blending is on only for what is not opaque. It owns the shader programs and the GPU
 // copies of the built-in primitives; other meshes are uploaded as GpuMesh by their owner.
 // Needs a current GL context for its whole life.
@@ -33,6 +35,7 @@
 
 namespace platform {
 
+class CubeTexture;
 class Framebuffer;
 class ShaderProgram;
 
@@ -46,10 +49,11 @@ struct ParticleVertex {
 // Where a frame's time went, in milliseconds, when the renderer is profiling (each pass
 // then waits for the GPU, so the parts add up to the frame).
 struct FrameSplit {
-    double shadow = 0, opaque = 0, sky = 0, transparent = 0, particles = 0, ui = 0;
+    double shadow = 0, opaque = 0, sky = 0, transparent = 0, particles = 0, resolve = 0, ui = 0;
 };
 
-enum class RenderPass { Shadow, Opaque, Sky, Transparent, Particles, Ui };
+// Resolve: the scene brought onto the frame (samples resolved, scaled up, edges smoothed).
+enum class RenderPass { Shadow, Opaque, Sky, Transparent, Particles, Resolve, Ui };
 
 class Renderer {
 public:
@@ -66,6 +70,8 @@ public:
     const RenderQuality& Quality() const { return _quality; }
     // True when the frames smooth edges by multisampling (false: by the post-process pass).
     bool Multisampling() const;
+    // The driver draws on the CPU (llvmpipe, softpipe, SwiftShader).
+    bool SoftwareRasteriser() const { return _softwareRasteriser; }
 
     // The framebuffer bound now is the frame's target, `viewportSize` its size.
     void BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour = {0, 0, 0});
@@ -75,6 +81,10 @@ public:
     void DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model);
     void EndShadows();
     bool ShadowsOn() const { return _shadowsThisFrame; }
+
+    // The environment glossy surfaces mirror this frame, scaled by `intensity` (0..1);
+    // none, or intensity 0, draws them without it. Set after BeginFrame (which clears it).
+    void SetReflection(const CubeTexture* environment, float intensity);
 
     void DrawSky();
     // The same after the opaque meshes: only the pixels they left open are shaded (cheaper).
@@ -116,7 +126,8 @@ public:
 private:
     struct LitProgram {
         std::unique_ptr<ShaderProgram> program;
-        int model = -1, normalMatrix = -1, colour = -1, emission = -1, fillHeight = -1, fillColour = -1;
+        int model = -1, normalMatrix = -1, colour = -1, emission = -1, fillHeight = -1, fillColour = -1,
+            reflectivity = -1;
         bool sceneSet = false;  // this frame's scene uniforms are in
     };
     struct RingProgram {
@@ -124,7 +135,7 @@ private:
         int model = -1, fill = -1, fillColour = -1, emptyColour = -1;
         bool sceneSet = false;
     };
-    LitProgram& LitVariant(bool glow);
+    LitProgram& LitVariant(bool glow, bool reflection);
     RingProgram& RingVariant();
     void SetSceneUniforms(ShaderProgram& program, bool lit);
     void DrawSkyPass(bool behind);
@@ -136,7 +147,7 @@ private:
 
     GraphicsApi _api;
     RenderQuality _quality;
-    std::array<LitProgram, 16> _lit;  // by fog mode, glow, shadows
+    std::array<LitProgram, 32> _lit;  // by fog mode, glow, shadows, reflection
     std::array<RingProgram, 4> _ring;  // by fog mode
     std::unique_ptr<ShaderProgram> _sky;
     std::unique_ptr<ShaderProgram> _depth;
@@ -155,6 +166,10 @@ private:
     glm::mat4 _shadowMatrix{1};
     bool _shadowsThisFrame = false;
 
+    // This frame's environment for glossy surfaces (none: they show no reflection).
+    const CubeTexture* _reflection = nullptr;
+    float _reflectionIntensity = 0;
+
     // The scene's own target when it is not the frame's: multisampled and/or scaled.
     std::unique_ptr<Framebuffer> _multisampled;
     std::unique_ptr<Framebuffer> _resolved;
@@ -162,6 +177,7 @@ private:
     bool _sceneOwnTarget = false;
     bool _presented = true;
     int _maxSamples = 1;
+    bool _softwareRasteriser = false;
 
     glm::ivec2 _viewport{1};
     glm::ivec2 _sceneSize{1};

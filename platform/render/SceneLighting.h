@@ -59,6 +59,9 @@ struct Surface {
     // Off while fillHeight is far below the mesh (the default).
     float fillHeight = -1e30f;
     glm::vec4 fillColour{0.3f, 0.9f, 1.0f, 1.0f};
+    // The share of the surface (0..1) that mirrors the scene's environment cube map, times
+    // the scene's reflection intensity; 0 mirrors nothing and costs nothing.
+    float reflectivity = 0;
 };
 
 // The car's charge ring: the first `fill` (0..1) of the turn around the object's y axis,

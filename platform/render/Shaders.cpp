@@ -4,14 +4,14 @@
 
 namespace platform::Shaders {
 
-std::string VariantDefines(int fogMode, bool glow, bool shadows) {
-    return fmt::format("#define FOG_MODE {}\n#define GLOW {}\n#define SHADOWS {}\n", fogMode, glow ? 1 : 0,
-                       shadows ? 1 : 0);
+std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection) {
+    return fmt::format("#define FOG_MODE {}\n#define GLOW {}\n#define SHADOWS {}\n#define REFLECTION {}\n", fogMode,
+                       glow ? 1 : 0, shadows ? 1 : 0, reflection ? 1 : 0);
 }
 
 // Lighting is per vertex: the meshes are low-poly with flat faces, where a directional
 // sun and the ambient light are the same at every point of a face. What the fragment stage
-// still does is the shadow lookup, the glow's edge and the fog.
+// still does is the shadow lookup, the environment's reflection, the glow's edge and the fog.
 const char* const MeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,6 +44,9 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
 out vec3 vShadowPosition;
 #endif
+#if REFLECTION
+out vec3 vReflected;
+#endif
 #else
 out vec4 vColour;
 out vec3 vObjectPosition;
@@ -74,6 +77,11 @@ void main() {
     // Looked up a little off the surface along its normal: no self-shadowing stripes.
     vec4 lookup = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
     vShadowPosition = lookup.xyz;
+#endif
+#if REFLECTION
+    // The view ray mirrored in the surface. Across a flat face the normal is one and the
+    // mirrored ray is linear in the position, so the interpolated ray is the exact one.
+    vReflected = reflect(world.xyz - uCameraPosition, n);
 #endif
 #else
     vColour = aColour;
@@ -124,6 +132,11 @@ in vec3 vShadowPosition;
 // map (a few pixels on screen) instead of stepping.
 float Sunlit() { return texture(uShadowMap, vShadowPosition); }
 #endif
+#if REFLECTION
+uniform mediump samplerCube uReflection;  // the scene's environment
+uniform float uReflectivity;              // the mirrored share: the material's times the scene's intensity
+in vec3 vReflected;
+#endif
 
 out vec4 fragColour;
 
@@ -132,6 +145,9 @@ void main() {
     vec3 colour = vAmbientLit.rgb + vSunLit * Sunlit();
 #else
     vec3 colour = vAmbientLit.rgb + vSunLit;
+#endif
+#if REFLECTION
+    colour = mix(colour, texture(uReflection, vReflected).rgb, uReflectivity);
 #endif
 #if GLOW
     // The glow stands in the body up to the fill height, its soft edge (about a pixel)
@@ -178,9 +194,9 @@ uniform mat4 uLightModelViewProjection;
 void main() { gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0); }
 )";
 
+// No colour is written: a software rasteriser then skips shading and only tests depth.
 const char* const DepthFragmentShader = R"(
-out vec4 fragColour;
-void main() { fragColour = vec4(1.0); }
+void main() {}
 )";
 
 // A unit square on the ground (x, z in -1..1), darkest at its centre.
@@ -266,26 +282,27 @@ void main() {
 )";
 
 const char* const PresentVertexShader = R"(
+uniform vec2 uShift;  // where each pixel samples the scene, from its centre
 out vec2 vUv;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
+    vUv = corner + uShift;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The scene onto the frame with its edges smoothed: each pixel samples at the corner of
-// four scene pixels, which the texture filter averages: the scene is flat-shaded polygons, so inside
-// a face nothing changes, while every edge, stepped or not, gets a band of in-between
-// colours, for one fetch a pixel (a software renderer pays per fetch).
+// The scene onto the frame, scaled up by the texture filter and/or with its edges smoothed:
+// to smooth, each pixel samples at the corner of four scene pixels (uShift), which the
+// filter averages: the scene is flat-shaded polygons, so inside a face nothing changes,
+// while every edge, stepped or not, gets a band of in-between colours, for one fetch a
+// pixel (a software renderer pays per fetch).
 const char* const PresentFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColour;
 
 void main() {
-    fragColour = vec4(texture(uScene, vUv + 0.5 * uTexel).rgb, 1.0);
+    fragColour = vec4(texture(uScene, vUv).rgb, 1.0);  // the frame stays opaque (a page's canvas)
 }
 )";
 

@@ -1,14 +1,15 @@
 // The renderer's GLSL sources, without a #version line (ShaderHeader adds it), written in
 // the common subset of GLSL 3.30 core and GLSL ES 3.00.
 //   lit:      meshes lit by the sun and the ambient light, fogged, with the station's fill
-//             glow and the sun's shadow; compiled once per feature set (VariantDefines),
+//             glow, the sun's shadow and a mirror of the environment's cube map on glossy
+//             materials; compiled once per feature set (VariantDefines),
 //             so no fragment pays for a branch it does not take
 //   ring:     the car's charge ring, filled by angle, fogged
 //   depth:    the sun's shadow map (depth only)
 //   blob:     the soft contact shadow under a standing object, darkening what is below
 //   particle: camera-facing particle quads, soft round or hard square
 //   sky:      the gradient behind everything, one full-screen triangle
-//   present:  the scene image onto the window, its edges smoothed
+//   present:  the scene image onto the window, scaled up and/or its edges smoothed
 //   ui:       screen-space rectangles and text quads, pixels with y up
 #pragma once
 #include <string>
@@ -31,7 +32,8 @@ extern const char* const PresentFragmentShader;
 extern const char* const UiVertexShader;
 extern const char* const UiFragmentShader;
 
-// The #define lines that select a variant: fog mode 0 (off) to 3, the fill glow, shadows.
-std::string VariantDefines(int fogMode, bool glow, bool shadows);
+// The #define lines that select a variant: fog mode 0 (off) to 3, the fill glow, shadows,
+// the reflection of the environment's cube map.
+std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection);
 
 }  // namespace platform::Shaders

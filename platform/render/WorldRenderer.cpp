@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/gl/CubeTexture.h"
 #include "platform/render/LabelLayout.h"
 
 namespace platform {
@@ -45,6 +47,7 @@ struct PropertyIds {
     int groundColor = engine::Material::PropertyToID("_GroundColor");
     int additive = engine::Material::PropertyToID("_Additive");
     int soft = engine::Material::PropertyToID("_Soft");
+    int glossiness = engine::Material::PropertyToID("_Glossiness");
 };
 
 const PropertyIds& Ids() {
@@ -204,6 +207,7 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         _camera->view.position = camera->GetTransform().Position();
         Lighting lighting = LightingOf(settings);
         _renderer.SetScene(_camera->view, lighting, FogOf(settings), SkyOf(settings));
+        _renderer.SetReflection(Environment(settings), settings.reflectionIntensity);
         CollectMeshes(world);
         DrawShadows(lighting);
         _renderer.Mark(RenderPass::Shadow);
@@ -271,6 +275,21 @@ const WorldRenderer::CachedMesh& WorldRenderer::Upload(const engine::MeshRef& me
     return _meshes.insert_or_assign(mesh.get(), std::move(cached)).first->second;
 }
 
+const CubeTexture* WorldRenderer::Environment(const engine::RenderSettings& settings) {
+    if (settings.defaultReflectionMode != engine::DefaultReflectionMode::Custom || !settings.customReflection ||
+        !settings.customReflection->image) {
+        return nullptr;
+    }
+    const engine::ImageFileRef& image = settings.customReflection->image;
+    if (_environment && _environmentSource.lock() == image) return _environment.get();
+    if (image->Width() != 6 * image->Height())
+        throw std::invalid_argument(fmt::format("cube map '{}': {}x{} is not six square faces side by side",
+                                                settings.customReflection->Path(), image->Width(), image->Height()));
+    _environment = std::make_unique<CubeTexture>(image->Height(), image->Pixels().data());
+    _environmentSource = image;
+    return _environment.get();
+}
+
 void WorldRenderer::DropUnusedMeshes() {
     // Meshes nobody drew for a while and that are gone from the content are let go.
     for (auto it = _meshes.begin(); it != _meshes.end();) {
@@ -304,6 +323,7 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
                 surface.fillHeight = FillHeight(*threshold, mesh.bottom, mesh.top);
                 if (auto f = p.FindColor(ids.fillColor)) surface.fillColour = *f;
             }
+            if (auto g = p.FindFloat(ids.glossiness)) surface.reflectivity = std::clamp(*g, 0.0f, 1.0f);
             // Opaque by its farthest point: the broad ground comes after what stands on it.
             if (surface.colour.w >= 1.0f)
                 _opaque.push_back({slot.mesh.get(), model, surface, bounds, distance + bounds.Radius()});

@@ -5,8 +5,10 @@
 //  - the view of the main camera (engine::Camera::Main), its clear flags and colour
 //  - every active, enabled MeshRenderer with its MeshFilter's mesh, one draw per material
 //    slot, with the values Renderer::Resolve gives: "_Color" (times the part's tint),
-//    "_EmissionColor" (added after lighting), and the station fill "_VerticalFogThreshold"
-//    with its colour "_FillColor"
+//    "_EmissionColor" (added after lighting), the station fill "_VerticalFogThreshold"
+//    with its colour "_FillColor", and "_Glossiness" (0..1), the share that mirrors the
+//    custom reflection's cube map (RenderSettings' customReflection, when the reflection
+//    mode is Custom) times its reflectionIntensity
 //  - every ParticleSystemRenderer with "_Fillpercentage" (0..1) as the car's charge ring,
 //    flat around its object's y axis, "_Color" filled and "_EmptyColor" empty
 //  - every other ParticleSystemRenderer's particles (of the ParticleSystem on its object)
@@ -50,6 +52,7 @@
 #include "platform/text/GlyphQuadBuilder.h"
 
 namespace engine {
+class ImageFile;
 class World;
 class Light;
 class Renderer;
@@ -57,6 +60,8 @@ class RenderSettings;
 }  // namespace engine
 
 namespace platform {
+
+class CubeTexture;
 
 class WorldRenderer {
 public:
@@ -126,6 +131,8 @@ private:
     void DrawUi(engine::World& world);
     void DrawHapticCue(engine::World& world, glm::ivec2 viewport);
     void DropUnusedMeshes();
+    // The custom reflection's cube map on the GPU, uploaded when the settings name a new one.
+    const CubeTexture* Environment(const engine::RenderSettings& settings);
 
     Renderer& _renderer;
     GlyphQuadBuilder _text;
@@ -137,6 +144,8 @@ private:
     int _frame = 0;
     std::vector<DrawnLabel> _drawnLabels;
     std::optional<engine::HapticPulse> _cue;
+    std::weak_ptr<const engine::ImageFile> _environmentSource;
+    std::unique_ptr<CubeTexture> _environment;
     struct SceneCamera;
     std::unique_ptr<SceneCamera> _camera;
 };

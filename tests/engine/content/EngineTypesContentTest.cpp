@@ -26,6 +26,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cubemap.h"
+#include "support/PngBytes.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -74,6 +75,7 @@ void WriteAssets(FixtureContent& content) {
         .Write("meshes/Ball.json", R"({"$type": "Mesh", "primitive": "Sphere"})")
         .Write("textures/Grass.json", R"({"$type": "Texture", "path": "textures/grass.png"})")
         .Write("textures/Sky.json", R"({"$type": "Cubemap", "name": "Sky", "path": "textures/sky.png"})")
+        .Write("textures/sky.png", testing_support::PlainCubemapPng(4, {90, 140, 220, 255}))
         .Write("navigation/Floor.json", R"({"$type": "NavMeshData", "name": "Floor",
             "sourceBounds": {"center": [0, 0, 0], "extents": [10, 1, 10]},
             "walkableAreas": [{"center": [0, 0, 0], "size": [20, 0, 20], "area": 2}]})")
@@ -228,7 +230,12 @@ TEST_F(EngineTypesContent, RenderingAndEffectsComeFromTheirFiles) {
 
     auto texture = database->Get<engine::Texture>("textures/Grass.json");
     EXPECT_EQ(texture->path, "textures/grass.png");
-    EXPECT_EQ(database->Get<engine::Cubemap>("textures/Sky.json")->name, "Sky");
+    auto sky = database->Get<engine::Cubemap>("textures/Sky.json");
+    EXPECT_EQ(sky->name, "Sky");
+    ASSERT_NE(sky->image, nullptr);
+    EXPECT_EQ(sky->FaceSize(), 4);
+    EXPECT_EQ(sky->image->Pixels().size(), 24u * 4 * 4);
+    EXPECT_EQ(sky->image->Pixels()[2], 220) << "the faces' pixels load with the content";
     auto floor = database->Get<engine::NavMeshData>("navigation/Floor.json");
     EXPECT_TRUE(floor->SamplePosition({3, 5, 3}, 10).hit);
     EXPECT_EQ(floor->walkableAreas.at(0).area, 2);
@@ -464,4 +471,23 @@ TEST_F(EngineTypesContent, WhatCodeSetsOrPlaysOnAnAnimatorMustBeInItsController)
         for (const std::string& message : c.messages) expected.push_back("templates/Driven.json:/root/components/1/animator: " + message);
         EXPECT_EQ(lines, expected) << c.animator;
     }
+}
+
+TEST_F(EngineTypesContent, ACubemapIsAPngOfSixSquareFacesSideBySide) {
+    content.Write("textures/Wide.json", R"({"$type": "Cubemap", "name": "Wide", "path": "textures/wide.png"})")
+        .Write("textures/wide.png", testing_support::PngBytes(8, 4, [](int, int) { return glm::u8vec4(255); }))
+        .Write("textures/Broken.json", R"({"$type": "Cubemap", "name": "Broken", "path": "textures/broken.png"})")
+        .Write("textures/broken.png", "not an image")
+        .Write("textures/Gone.json", R"({"$type": "Cubemap", "name": "Gone", "path": "textures/gone.png"})");
+    std::vector<std::string> lines;
+    for (const engine::ContentIssue& issue : content.Check()) lines.push_back(issue.ToString());
+    auto reported = [&](const std::string& start, const std::string& part) {
+        for (const std::string& line : lines)
+            if (line.starts_with(start) && line.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(reported("textures/Wide.json:/path:", "24 pixels wide for 4 high; 'textures/wide.png' is 8x4"))
+        << testing::PrintToString(lines);
+    EXPECT_TRUE(reported("textures/broken.png:", "not a PNG image")) << testing::PrintToString(lines);
+    EXPECT_TRUE(reported("textures/Gone.json:/path:", "textures/gone.png")) << testing::PrintToString(lines);
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "game/levels/LightingSettings.h"
+#include "support/PngBytes.h"
 #include "support/game/LevelTestKit.h"
 
 using namespace game;
@@ -83,6 +84,7 @@ TEST(LevelContentStandard, ALightingNamesItsSkyAndKeepsTheScenesSunAndSkyWhenItN
 TEST(LevelContentStandard, ACustomReflectionNamesItsCubemap) {
     LevelGame game;
     game.Write("textures/Bay.json", R"({"$type": "Cubemap", "name": "Bay", "path": "textures/bay.png"})");
+    game.Write("textures/bay.png", testing_support::PlainCubemapPng(2, {20, 80, 160, 255}));
     game.Write("settings/Bay.json",
                R"({"$type": "LightingSettings", "ReflectionSource": "Custom", "Cubemap": "textures/Bay.json"})");
     ASSERT_EQ(Issues(game), std::vector<std::string>{});
@@ -93,7 +95,8 @@ TEST(LevelContentStandard, ACustomReflectionNamesItsCubemap) {
     assets.Get<LightingSettings>("settings/Bay.json")->ApplyTo(render);
     EXPECT_EQ(render.defaultReflectionMode, engine::DefaultReflectionMode::Custom);
     ASSERT_NE(render.customReflection, nullptr);
-    EXPECT_EQ(render.customReflection->path, "textures/bay.png");
+    ASSERT_NE(render.customReflection->image, nullptr);
+    EXPECT_EQ(render.customReflection->image->Path(), "textures/bay.png");
 }
 
 TEST_P(LevelContent, IsRefusedWithTheFieldNamed) {

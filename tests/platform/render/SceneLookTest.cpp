@@ -20,6 +20,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Cubemap.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Screen.h"
 #include "platform/gl/Framebuffer.h"
@@ -104,6 +106,14 @@ protected:
     std::unique_ptr<WorldRenderer> renderer;
 };
 
+// The high quality with samples even on a software rasteriser (which smooths by the
+// post-process pass otherwise).
+RenderQuality Multisampled() {
+    RenderQuality quality = RenderQuality::High();
+    quality.multisampleInSoftware = true;
+    return quality;
+}
+
 float Brightness(glm::u8vec4 p) { return (p.x + p.y + p.z) / (3.0f * 255.0f); }
 
 // The mean brightness of a small square around a pixel.
@@ -135,7 +145,7 @@ TEST_P(SceneLookTest, TheSunsShadowOfATowerDarkensTheGroundWhereItLands) {
     // The sun runs 1 across for 1.6 down: the tower's middle height casts ~0.9 units to +x.
     glm::vec3 inShadow{-1.5f + 1.5f / 1.6f + 0.3f, 0, 0};
     glm::vec3 open{1.5f, 0, -3.0f};
-    for (const RenderQuality& high : {RenderQuality::High(), [] {
+    for (const RenderQuality& high : {Multisampled(), [] {
              RenderQuality q = RenderQuality::High();
              q.samples = 1;
              return q;
@@ -205,7 +215,7 @@ TEST_P(SceneLookTest, SmoothedEdgesCarryIntermediateColoursAndPlainOnesDoNot) {
     RenderQuality post = RenderQuality::High();
     post.samples = 1;
     int plain = CountPixels(Render(RenderQuality::Low()), blends);
-    int multisampled = CountPixels(Render(RenderQuality::High()), blends);
+    int multisampled = CountPixels(Render(Multisampled()), blends);
     bool multisampling = gpu->Multisampling();
     int processed = CountPixels(Render(post), blends);
     EXPECT_LE(plain, 4) << "a plain edge is all or nothing";
@@ -213,6 +223,53 @@ TEST_P(SceneLookTest, SmoothedEdgesCarryIntermediateColoursAndPlainOnesDoNot) {
         EXPECT_GT(multisampled, 60) << "multisampling blends the edge's pixels";
     }
     EXPECT_GT(processed, 40) << "the post-process pass blends along the steps";
+    if (gpu->SoftwareRasteriser()) {
+        renderer->SetQuality(RenderQuality::High());
+        EXPECT_FALSE(gpu->Multisampling()) << "a software rasteriser smooths the high quality by the cheaper pass";
+    }
+}
+
+TEST_P(SceneLookTest, AGlossyMaterialMirrorsTheCustomCubemapScaledByTheIntensity) {
+    Stage();
+    Sun();
+    // A magenta environment: every face, every direction.
+    constexpr int face = 4;
+    std::vector<std::uint8_t> strip;
+    for (int i = 0; i < 6 * face * face; ++i) strip.insert(strip.end(), {255, 0, 255, 255});
+    auto cubemap = std::make_shared<engine::Cubemap>();
+    cubemap->image = std::make_shared<engine::ImageFile>(6 * face, face, std::move(strip));
+    auto& settings = world.Get<engine::RenderSettings>();
+    settings.defaultReflectionMode = engine::DefaultReflectionMode::Custom;
+    settings.customReflection = cubemap;
+    auto& glossy = Mesh("Glossy", engine::PrimitiveType::Box, {-1.5f, 0.5f, 0}, {1.5f, 1, 1.5f}, {0.5f, 0.5f, 0.5f, 1});
+    auto paint = std::make_shared<engine::Material>();
+    paint->properties.SetColor("_Color", glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    paint->properties.SetFloat("_Glossiness", 0.8f);
+    glossy.GetComponent<engine::MeshRenderer>()->sharedMaterials = {paint};
+    Mesh("Matte", engine::PrimitiveType::Box, {1.5f, 0.5f, 0}, {1.5f, 1, 1.5f}, {0.5f, 0.5f, 0.5f, 1});
+    auto magenta = [](glm::u8vec4 p) { return p.x > p.y + 60 && p.z > p.y + 60; };
+    Render(RenderQuality::Low());  // the camera learns the screen's size
+    glm::ivec2 glossyTop = PixelOf({-1.5f, 1, 0}), matteTop = PixelOf({1.5f, 1, 0});
+    for (const RenderQuality& quality : {RenderQuality::Low(), RenderQuality::High()}) {
+        settings.reflectionIntensity = 1;
+        Image mirrored = Render(quality);
+        EXPECT_TRUE(magenta(mirrored.At(glossyTop.x, glossyTop.y))) << "the glossy box shows the environment's colour";
+        EXPECT_FALSE(magenta(mirrored.At(matteTop.x, matteTop.y))) << "a material without gloss mirrors nothing";
+        settings.reflectionIntensity = 0.5f;
+        Image half = Render(quality);
+        glm::u8vec4 p = half.At(glossyTop.x, glossyTop.y), full = mirrored.At(glossyTop.x, glossyTop.y);
+        EXPECT_LT(p.x - p.y, full.x - full.y) << "half the intensity, less of the environment";
+        EXPECT_GT(p.x - p.y, 30) << "but still some";
+        settings.reflectionIntensity = 0;
+        Image none = Render(quality);
+        glm::u8vec4 plain = none.At(glossyTop.x, glossyTop.y), matte = none.At(matteTop.x, matteTop.y);
+        EXPECT_NEAR(plain.x, plain.y, 3) << "intensity 0 removes the reflection";
+        EXPECT_NEAR(plain.y, matte.y, 3) << "and the glossy box looks as the matte one";
+    }
+    settings.reflectionIntensity = 1;
+    settings.defaultReflectionMode = engine::DefaultReflectionMode::Skybox;
+    Image skybox = Render(RenderQuality::Low());
+    EXPECT_FALSE(magenta(skybox.At(glossyTop.x, glossyTop.y))) << "the cube map reflects only in the custom mode";
 }
 
 TEST_P(SceneLookTest, ParticlesAreDrawnWhilePlayingAndGoneWhenSwitchedOff) {
