@@ -56,7 +56,8 @@ void ReloadOverlay::Draw(const std::vector<std::string>& problems, platform::UiR
     // seen, yet the buttons at the bottom stay free.
     const float top = size.y - std::max(margin, shortSide * (size.x >= size.y ? 0.175f : 0.21f));
     const glm::vec2 min{margin, top - height};
-    ui.DrawRect(min, {width, height}, {0.08f, 0.06f, 0.1f, 0.9f});
+    // Nearly opaque: the game's own banners behind it would otherwise read through the text.
+    ui.DrawRect(min, {width, height}, {0.08f, 0.06f, 0.1f, 0.97f});
     ui.DrawFrame(min, {width, height}, 3, {0.95f, 0.55f, 0.25f, 1});
 
     float y = top - pad;
