@@ -37,6 +37,8 @@ enum class TweenChannel : std::uint8_t {
     SizeDelta,
 };
 
+inline bool IsPlanar(TweenChannel c) { return c == TweenChannel::AnchoredPosition || c == TweenChannel::SizeDelta; }
+
 struct VectorMotion {
     glm::vec3 start, end;
 };

@@ -236,4 +236,19 @@ private:
     bool _compact = false;
 };
 
+template <class T>
+void Tweens::Borrow(std::vector<T>& list, std::vector<std::vector<T>>& spares) {
+    if (list.capacity() > 0 || spares.empty()) return;
+    list.swap(spares.back());
+    spares.pop_back();
+}
+
+template <class T>
+void Tweens::GiveBack(std::vector<T>& list, std::vector<std::vector<T>>& spares) {
+    list.clear();
+    if (list.capacity() == 0) return;
+    spares.push_back(std::move(list));
+    list = std::vector<T>();
+}
+
 }  // namespace engine
