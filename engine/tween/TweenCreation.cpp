@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenMath.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -38,7 +39,10 @@ Tweens::Slot Tweens::NewSlot(MotionKind kind, TweenChannel channel, float durati
     s.c.kind = kind;
     s.c.channel = channel;
     s.c.SetDuration(duration);
+    s.c.active = static_cast<std::uint32_t>(_active.size());
     _active.push_back(s.index);
+    _lanes.emplace_back();
+    _positions.push_back(0);
     return s;
 }
 
@@ -55,6 +59,13 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
     const Slot s = NewSlot(MotionKind::Float, TweenChannel::None, duration, "Tweens.To");
     s.r.getter = std::move(getter);
     s.c.setter = std::move(setter);
+    s.c.floatEnd = end;
+    return HandleOf(s);
+}
+
+Tween Tweens::To(float& value, float end, float duration) {
+    const Slot s = NewSlot(MotionKind::Float, TweenChannel::None, duration, "Tweens.To");
+    s.c.value = &value;
     s.c.floatEnd = end;
     return HandleOf(s);
 }
@@ -81,6 +92,17 @@ Tween Tweens::AnchorPos(RectTransform& rect, const glm::vec2& end, float duratio
 }
 Tween Tweens::SizeDelta(RectTransform& rect, const glm::vec2& end, float duration, bool snapping) {
     return Vector(rect, TweenChannel::SizeDelta, {end, 0}, duration, snapping, "Tweens.SizeDelta");
+}
+
+Tween Tweens::Tint(Graphic& target, const glm::vec4& end, float duration) {
+    const Slot s = NewTargeted(MotionKind::Color, TweenChannel::GraphicColor, duration, target, "Tweens.Tint");
+    s.r.motion.color = {glm::vec4(0), end};
+    return HandleOf(s);
+}
+Tween Tweens::Fade(Graphic& target, float endAlpha, float duration) {
+    const Slot s = NewTargeted(MotionKind::Color, TweenChannel::GraphicAlpha, duration, target, "Tweens.Fade");
+    s.r.motion.color = {glm::vec4(0), glm::vec4(0, 0, 0, endAlpha)};
+    return HandleOf(s);
 }
 
 Tween Tweens::Rotation(Transform& target, TweenChannel channel, const glm::vec3& endEuler, float duration,

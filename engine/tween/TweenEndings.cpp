@@ -48,13 +48,14 @@ void Tweens::Complete(const Slot& s, bool withCallbacks) {
         }
     }
     if (s.r.generation != generation) return;
-    s.c.position = s.c.duration;
+    SetPosition(s, s.c.duration);
     Conclude(s);
 }
 
 void Tweens::Die(const Slot& s) {
     if (s.c.phase != TweenPhase::Alive) return;
     s.c.phase = TweenPhase::Dead;
+    if (s.c.active != NotActive) _lanes[s.c.active].store = LaneStore::None;
     if (++s.r.generation == 0) s.r.generation = 1;
     _dying.push_back(s.index);
     _compact = true;
@@ -68,10 +69,23 @@ void Tweens::Die(const Slot& s) {
 
 void Tweens::Compact() {
     _compact = false;
-    std::erase_if(_active, [this](std::uint32_t i) {
-        const TweenCore& c = At(i).c;
-        return c.phase != TweenPhase::Alive || c.nested;
-    });
+    // Keeps the order they were made in; the lanes and times move with their tweens.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < _active.size(); ++k) {
+        TweenCore& c = CoreAt(_active[k]);
+        if (c.phase != TweenPhase::Alive || c.nested) {
+            if (c.active == k) c.active = NotActive;
+            continue;
+        }
+        c.active = static_cast<std::uint32_t>(kept);
+        _active[kept] = _active[k];
+        _lanes[kept] = _lanes[k];
+        _positions[kept] = _positions[k];
+        ++kept;
+    }
+    _active.resize(kept);
+    _lanes.resize(kept);
+    _positions.resize(kept);
 }
 
 void Tweens::Sweep() {

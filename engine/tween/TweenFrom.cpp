@@ -19,6 +19,7 @@ void Tweens::MakeFrom(const Slot& s, const glm::vec3* value, int dimensions) {
                 case MotionKind::Vector:
                 case MotionKind::Jump: return dimensions == (IsPlanar(s.c.channel) ? 2 : 3);
                 case MotionKind::Rotation: return dimensions == 3;
+                case MotionKind::Color: return dimensions == 1 && s.c.channel == TweenChannel::GraphicAlpha;
                 default: return false;
             }
         }();
@@ -37,6 +38,7 @@ void Tweens::MakeFrom(const Slot& s, const glm::vec3* value, int dimensions) {
             case MotionKind::Float: s.c.floatStart = value->x; break;
             case MotionKind::Vector: s.r.motion.vector.start = *value; break;
             case MotionKind::Jump: s.r.motion.jump.start = *value; break;
+            case MotionKind::Color: s.r.motion.color.start.w = value->x; break;
             case MotionKind::Rotation:
                 s.r.motion.rotation.start = QuatFromEuler(*value);
                 s.r.motion.rotation.startEuler = *value;

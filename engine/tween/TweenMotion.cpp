@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenMath.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -13,6 +14,14 @@ namespace {
 
 Transform& AsTransform(Object* o) { return *static_cast<Transform*>(o); }
 RectTransform& AsRect(Object* o) { return *static_cast<RectTransform*>(o); }
+Graphic& AsGraphic(Object* o) { return *static_cast<Graphic*>(o); }
+
+void WriteColor(Object* o, TweenChannel c, const glm::vec4& color) {
+    if (c == TweenChannel::GraphicAlpha)
+        AsGraphic(o).color.w = color.w;
+    else
+        AsGraphic(o).color = color;
+}
 
 glm::vec3 ReadVector(Object* o, TweenChannel c) {
     switch (c) {
@@ -76,7 +85,7 @@ bool Tweens::CaptureStart(const Slot& s) {
     Object* target = TargetOf(s);
     Motion& m = s.r.motion;
     switch (s.c.kind) {
-        case MotionKind::Float: s.c.floatStart = s.r.getter(); break;
+        case MotionKind::Float: s.c.floatStart = s.c.value ? *s.c.value : s.r.getter(); break;
         case MotionKind::Vector: m.vector.start = ReadVector(target, s.c.channel); break;
         case MotionKind::Rotation:
             m.rotation.start = ReadRotation(target, s.c.channel);
@@ -96,6 +105,7 @@ bool Tweens::CaptureStart(const Slot& s) {
             tweenmath::MeasurePath(s.r.points, m.path.type, m.path.resolution, s.r.lengths);
             m.path.length = s.r.lengths.back();
             break;
+        case MotionKind::Color: m.color.start = AsGraphic(target).color; break;
         case MotionKind::Sequence: break;
     }
     return true;
@@ -117,7 +127,7 @@ bool Tweens::ApplyMotion(const Slot& s, Object* target, float e, float increment
     const Motion& m = s.r.motion;
     const TweenChannel channel = s.c.channel;
     switch (s.c.kind) {
-        case MotionKind::Float: s.c.setter(s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (e + increments)); break;
+        case MotionKind::Float: WriteFloat(s.c, s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (e + increments)); break;
         case MotionKind::Vector:
             WriteVector(target, channel, m.vector.start + (m.vector.end - m.vector.start) * (e + increments),
                         s.c.snapping);
@@ -157,6 +167,9 @@ bool Tweens::ApplyMotion(const Slot& s, Object* target, float e, float increment
             }
             break;
         }
+        case MotionKind::Color:
+            WriteColor(target, channel, m.color.start + (m.color.end - m.color.start) * (e + increments));
+            break;
         case MotionKind::Sequence: break;
     }
     return true;

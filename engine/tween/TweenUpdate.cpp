@@ -7,6 +7,21 @@
 
 namespace engine {
 
+namespace {
+
+// The value a lane's tween takes at `position`: the same arithmetic as the full path
+// (Progress, then SetValue), so both write the same bits.
+float LaneValue(const TweenLane& lane, float position) {
+    float t = position * lane.perSecond;
+    if (lane.backwards) t = 1 - t;
+    const auto ease = static_cast<Ease>(lane.ease);
+    float eased = ease == Ease::Unset || ease == Ease::OutQuad ? t * (2 - t) : Evaluate(ease, t);
+    if (lane.reversed) eased = 1 - eased;
+    return lane.start + (lane.end - lane.start) * (eased + lane.increments);
+}
+
+}  // namespace
+
 void Tweens::Update() {
     Busy busy(*this);
     const Time& time = _world.GetTime();
@@ -15,18 +30,51 @@ void Tweens::Update() {
     // Tweens created by callbacks during the pass wait for the next frame.
     const std::size_t count = _active.size();
     for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t index = _active[k];
-        TweenCore& c = CoreAt(index);
-        if (c.phase != TweenPhase::Alive || c.nested) continue;
-        const float dt = c.unscaled ? unscaled : scaled;
-        const float position = c.position + dt;
-        if (IsPlainValue(c) && position < c.duration) {
-            // Most of the pass: a value tween inside its loop.
-            c.position = position;
-            SetValue(c, Progress(c, index, position), Increments(c));
+        // Most of the pass: a value tween inside its loop, read from its lane alone.
+        const TweenLane& lane = _lanes[k];
+        const float position = _positions[k] + (lane.unscaled ? unscaled : scaled);
+        if (lane.store == LaneStore::None || !(position < lane.duration)) {
+            AdvanceAt(k, scaled, unscaled);
             continue;
         }
-        Advance(At(index), dt);
+        _positions[k] = position;
+        const float value = LaneValue(lane, position);
+        if (lane.store == LaneStore::Value)
+            *static_cast<float*>(lane.target) = value;
+        else  // the setter may make tweens, which moves the lanes: nothing reads `lane` after it
+            static_cast<TweenCore*>(lane.target)->setter(value);
+    }
+}
+
+// The full path: delays, starts, loop ends, links, targets and every other kind.
+void Tweens::AdvanceAt(std::size_t active, float scaled, float unscaled) {
+    const Slot s = At(_active[active]);
+    if (s.c.phase != TweenPhase::Alive || s.c.nested) return;
+    const std::uint32_t generation = s.r.generation;
+    Advance(s, s.c.unscaled ? unscaled : scaled);
+    if (s.r.generation == generation) Relane(s);
+}
+
+void Tweens::Relane(const Slot& s) {
+    if (s.c.active == NotActive) return;
+    TweenLane& lane = _lanes[s.c.active];
+    lane = TweenLane{};
+    lane.unscaled = s.c.unscaled;
+    if (!FitsLane(s.c)) return;
+    lane.perSecond = s.c.perSecond;
+    lane.duration = s.c.duration;
+    lane.start = s.c.floatStart;
+    lane.end = s.c.floatEnd;
+    lane.increments = Increments(s.c);
+    lane.ease = s.c.ease;
+    lane.backwards = PlaysBackwards(s.c);
+    lane.reversed = s.c.reversed;
+    if (s.c.value) {
+        lane.store = LaneStore::Value;
+        lane.target = s.c.value;
+    } else {
+        lane.store = LaneStore::Setter;
+        lane.target = &s.c;
     }
 }
 
@@ -62,10 +110,10 @@ bool Tweens::Begin(const Slot& s) {
 
 void Tweens::Step(const Slot& s, float dt) {
     const float d = s.c.duration;
-    float position = s.c.position + dt;
+    float position = Position(s) + dt;
     if (position < d) {
         // The common case: inside the current loop.
-        s.c.position = position;
+        SetPosition(s, position);
         Render(s, position);
         return;
     }
@@ -93,7 +141,7 @@ void Tweens::Step(const Slot& s, float dt) {
             }
         }
     }
-    s.c.position = position;
+    SetPosition(s, position);
     Render(s, position);
 }
 
@@ -102,8 +150,8 @@ void Tweens::NextLoop(const Slot& s) {
     if (s.c.kind == MotionKind::Sequence && s.c.Loops() != LoopType::Yoyo) Rewind(s);
 }
 
-float Tweens::Eased(const TweenCore& c, std::uint32_t index, float t) const {
-    switch (c.EaseKind()) {
+bool Tweens::UsesParams(Ease ease) {
+    switch (ease) {
         case Ease::InElastic:
         case Ease::OutElastic:
         case Ease::InOutElastic:
@@ -113,9 +161,14 @@ float Tweens::Eased(const TweenCore& c, std::uint32_t index, float t) const {
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:
-        case Ease::InOutFlash: return Evaluate(c.EaseKind(), t, At(index).r.easeParams);
-        default: return Evaluate(c.EaseKind(), t);
+        case Ease::InOutFlash: return true;
+        default: return false;
     }
+}
+
+float Tweens::Eased(const TweenCore& c, std::uint32_t index, float t) const {
+    if (UsesParams(c.EaseKind())) return Evaluate(c.EaseKind(), t, At(index).r.easeParams);
+    return Evaluate(c.EaseKind(), t);
 }
 
 bool Tweens::Render(const Slot& s, float position) {
@@ -127,7 +180,7 @@ bool Tweens::Render(const Slot& s, float position) {
 }
 
 void Tweens::Finish(const Slot& s) {
-    s.c.position = s.c.duration;
+    SetPosition(s, s.c.duration);
     if (Render(s, s.c.duration)) Conclude(s);
 }
 

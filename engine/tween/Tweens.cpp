@@ -52,6 +52,8 @@ void Tweens::Grow() {
     // Every list that can hold all slots gets room for all, so nothing grows in a pass.
     _free.reserve(PoolSize());
     _active.reserve(PoolSize());
+    _lanes.reserve(PoolSize());
+    _positions.reserve(PoolSize());
     _dying.reserve(PoolSize());
     for (std::uint32_t i = ChunkSize; i-- > 0;) _free.push_back(first + i);
 }

@@ -1,8 +1,9 @@
 // Tweens: the world's tween engine, a service (world.Get<Tweens>()) that advances every
 // running tween in the frame's Tweens phase, on scaled or, per tween, unscaled time.
 //
-// What it tweens: a float through a getter and setter; a transform's world or local
-// position, rotation and local scale; a UI rectangle's anchored position and size;
+// What it tweens: a float in place, or through a getter and setter; a transform's world
+// or local position, rotation and local scale; a UI rectangle's anchored position and
+// size; a UI element's colour or alpha;
 // punches and shakes of position, rotation, scale and anchored position; jumps;
 // look-ats; paths; and sequences of all of these (Tween.h, Sequence.h).
 //
@@ -13,6 +14,10 @@
 // reaches it), so a tween that follows another on the same target starts where that
 // one ended. A tween whose target (or link) is destroyed ends quietly at its next
 // update: nothing is written and no callback fires.
+//
+// The running value tweens update in a tight pass over their lanes (TweenRecord.h), so a
+// float written in place costs a few nanoseconds a frame; every other tween takes the
+// full path, in the same pass and the same order (the order they were made).
 //
 // Records are pooled and never freed while the world lives: once the pool has grown
 // to the number of tweens alive at the same time, creating a tween and updating
@@ -40,6 +45,7 @@ class World;
 class Object;
 class Transform;
 class RectTransform;
+class Graphic;
 
 class Tweens {
 public:
@@ -53,6 +59,9 @@ public:
 
     // --- values
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    // Writes the float itself, which must outlive the tween: link the tween (SetLink) to
+    // the object that holds the float, so it ends when that object is destroyed.
+    Tween To(float& value, float end, float duration);
 
     // --- transforms
     Tween Move(Transform& target, const glm::vec3& end, float duration, bool snapping = false);
@@ -66,6 +75,10 @@ public:
     // --- UI rectangles
     Tween AnchorPos(RectTransform& target, const glm::vec2& end, float duration, bool snapping = false);
     Tween SizeDelta(RectTransform& target, const glm::vec2& end, float duration, bool snapping = false);
+
+    // --- UI colours
+    Tween Tint(Graphic& target, const glm::vec4& end, float duration);
+    Tween Fade(Graphic& target, float endAlpha, float duration);
 
     // --- punches: a decaying oscillation along `punch` that ends where it began.
     // Position punches move the local position; rotation punches add Euler degrees.
@@ -149,10 +162,20 @@ private:
 
     // --- playing
     TweenCore& CoreAt(std::uint32_t index) const { return _cores[index >> ChunkBits][index & (ChunkSize - 1)]; }
-    // A value tween that has started, has no link and waits for nothing: its update reads only its core.
-    static bool IsPlainValue(const TweenCore& c) {
-        return c.kind == MotionKind::Float && c.started && !c.delayed && !c.hasLink;
+    // Time into the current loop of a tween that runs on its own.
+    float Position(const Slot& s) const { return s.c.active == NotActive ? 0.0f : _positions[s.c.active]; }
+    void SetPosition(const Slot& s, float position) {
+        if (s.c.active != NotActive) _positions[s.c.active] = position;
     }
+    // Copies what the pass needs into the tween's lane after its core changed.
+    void Relane(const Slot& s);
+    // A value tween that has started, has no link and waits for nothing: its lane holds all its update reads.
+    static bool FitsLane(const TweenCore& c) {
+        return c.phase == TweenPhase::Alive && c.kind == MotionKind::Float && c.started && !c.delayed &&
+               !c.hasLink && !c.nested && c.duration > 0 && !UsesParams(c.EaseKind());
+    }
+    static bool UsesParams(Ease ease);
+    void AdvanceAt(std::size_t active, float scaled, float unscaled);
     // Eased progress through the current loop at `position` (backwards on a yoyo's odd loops).
     float Progress(const TweenCore& c, std::uint32_t index, float position) const {
         float t = c.duration > 0 ? position * c.perSecond : 1;
@@ -166,7 +189,13 @@ private:
     }
     static void SetValue(TweenCore& c, float eased, float increments) {
         if (c.reversed) eased = 1 - eased;
-        c.setter(c.floatStart + (c.floatEnd - c.floatStart) * (eased + increments));
+        WriteFloat(c, c.floatStart + (c.floatEnd - c.floatStart) * (eased + increments));
+    }
+    static void WriteFloat(TweenCore& c, float v) {
+        if (c.value)
+            *c.value = v;
+        else
+            c.setter(v);
     }
     void Advance(const Slot& s, float dt);
     bool Begin(const Slot& s);
@@ -227,6 +256,9 @@ private:
     std::vector<std::unique_ptr<TweenRecord[]>> _records;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // slots that run on their own, in creation order
+    // Beside _active, entry for entry: the hot copy of each one, and its time into the current loop.
+    std::vector<TweenLane> _lanes;
+    std::vector<float> _positions;
     std::vector<std::uint32_t> _dying;   // ended slots waiting for the pass to finish
     // Lists given back by ended sequences and paths, with their room, for the next ones.
     std::vector<std::vector<SequenceItem>> _spareItems;
