@@ -111,6 +111,20 @@ bool Tweens::CaptureStart(const Slot& s) {
     return true;
 }
 
+bool Tweens::WriteLaneTarget(const TweenLane& lane, float e) const {
+    const TweenRecord& r = *static_cast<const TweenRecord*>(lane.target);
+    Object* target = _world.Resolve(r.target);
+    if (!target) return false;
+    if (lane.store == LaneStore::Vector) {
+        const VectorMotion& m = r.motion.vector;
+        WriteVector(target, lane.channel, m.start + (m.end - m.start) * (e + lane.increments), lane.snapping);
+    } else {
+        const ColorMotion& m = r.motion.color;
+        WriteColor(target, lane.channel, m.start + (m.end - m.start) * (e + lane.increments));
+    }
+    return true;
+}
+
 bool Tweens::Apply(const Slot& s, float e, float increments) {
     if (s.c.kind == MotionKind::Float && !s.c.hasLink) {
         SetValue(s.c, e, increments);

@@ -150,23 +150,30 @@ struct TweenCore {
 };
 static_assert(sizeof(TweenCore) <= 128, "a tween's core stays within two cache lines");
 
-// How a value tween in the lane writes its value; None: the update takes the full path.
-enum class LaneStore : std::uint8_t { None, Value, Setter };
+// How a tween in the lane writes its value: a float in place, through its setter, or a
+// vector or colour to its target (the motion's ends are read from its record). None:
+// the update takes the full path.
+enum class LaneStore : std::uint8_t { None, Value, Setter, Vector, Color };
 
-// Everything a running value tween's update reads, copied from its core whenever the
-// core changes (Tweens::Relane); the time into the loop sits beside it in its own array.
+// Everything a running tween's update reads besides its motion, copied from its core
+// whenever the core changes (Tweens::Relane); the time into the loop sits beside it in
+// its own array.
 struct TweenLane {
     float perSecond = 0;
     float duration = 0;
     float start = 0;
     float end = 0;
     float increments = 0;  // the loops to add on an incremental tween
-    std::uint8_t ease = 0;  // an Ease
-    LaneStore store : 2 = LaneStore::None;
+    std::uint8_t ease = 0;     // an Ease
+    TweenChannel channel = TweenChannel::None;
+    LaneStore store : 3 = LaneStore::None;
     bool unscaled : 1 = false;
     bool backwards : 1 = false;  // a yoyo's odd loop
     bool reversed : 1 = false;   // a From tween without a value
-    void* target = nullptr;  // the float (Value), or the core whose setter is called (Setter)
+    bool snapping : 1 = false;
+    // The float (Value), the core whose setter is called (Setter), or the record that
+    // names the target and holds the motion (Vector, Color).
+    void* target = nullptr;
 };
 static_assert(sizeof(TweenLane) <= 32, "lanes stay small, so the pass reads few bytes per tween");
 

@@ -9,15 +9,35 @@ namespace engine {
 
 namespace {
 
-// The value a lane's tween takes at `position`: the same arithmetic as the full path
-// (Progress, then SetValue), so both write the same bits.
-float LaneValue(const TweenLane& lane, float position) {
+// A lane's eased progress at `position`: the same arithmetic as the full path
+// (Progress, then Apply or SetValue), so both write the same bits. Inlined into the
+// tight loop, where a call would cost as much as the arithmetic.
+[[gnu::always_inline]] inline float LaneEased(const TweenLane& lane, float position) {
     float t = position * lane.perSecond;
     if (lane.backwards) t = 1 - t;
     const auto ease = static_cast<Ease>(lane.ease);
     float eased = ease == Ease::Unset || ease == Ease::OutQuad ? t * (2 - t) : Evaluate(ease, t);
     if (lane.reversed) eased = 1 - eased;
+    return eased;
+}
+
+[[gnu::always_inline]] inline float LaneValue(const TweenLane& lane, float eased) {
     return lane.start + (lane.end - lane.start) * (eased + lane.increments);
+}
+
+// Floats written in place, from `k` on while they stay inside their loops: the bulk of
+// a large pass, with nothing called that could move the lanes under it. Returns where it stopped.
+std::size_t WriteValues(const TweenLane* lanes, float* positions, std::size_t k, std::size_t count, float scaled,
+                        float unscaled) {
+    for (; k < count; ++k) {
+        const TweenLane& lane = lanes[k];
+        if (lane.store != LaneStore::Value) break;
+        const float position = positions[k] + (lane.unscaled ? unscaled : scaled);
+        if (!(position < lane.duration)) break;
+        positions[k] = position;
+        *static_cast<float*>(lane.target) = LaneValue(lane, LaneEased(lane, position));
+    }
+    return k;
 }
 
 }  // namespace
@@ -30,19 +50,25 @@ void Tweens::Update() {
     // Tweens created by callbacks during the pass wait for the next frame.
     const std::size_t count = _active.size();
     for (std::size_t k = 0; k < count; ++k) {
-        // Most of the pass: a value tween inside its loop, read from its lane alone.
+        k = WriteValues(_lanes.data(), _positions.data(), k, count, scaled, unscaled);
+        if (k == count) break;
+        // The rest of the lane: setters, vectors and colours inside their loops.
         const TweenLane& lane = _lanes[k];
         const float position = _positions[k] + (lane.unscaled ? unscaled : scaled);
-        if (lane.store == LaneStore::None || !(position < lane.duration)) {
+        if (lane.store == LaneStore::None || lane.store == LaneStore::Value || !(position < lane.duration)) {
             AdvanceAt(k, scaled, unscaled);
             continue;
         }
-        _positions[k] = position;
-        const float value = LaneValue(lane, position);
-        if (lane.store == LaneStore::Value)
-            *static_cast<float*>(lane.target) = value;
-        else  // the setter may make tweens, which moves the lanes: nothing reads `lane` after it
-            static_cast<TweenCore*>(lane.target)->setter(value);
+        const float eased = LaneEased(lane, position);
+        if (lane.store == LaneStore::Setter) {
+            _positions[k] = position;
+            // The setter may make tweens, which moves the lanes: nothing reads `lane` after it.
+            static_cast<TweenCore*>(lane.target)->setter(LaneValue(lane, eased));
+        } else if (WriteLaneTarget(lane, eased)) {
+            _positions[k] = position;
+        } else {
+            AdvanceAt(k, scaled, unscaled);  // the target is gone: the full path ends the tween
+        }
     }
 }
 
@@ -52,7 +78,7 @@ void Tweens::AdvanceAt(std::size_t active, float scaled, float unscaled) {
     if (s.c.phase != TweenPhase::Alive || s.c.nested) return;
     const std::uint32_t generation = s.r.generation;
     Advance(s, s.c.unscaled ? unscaled : scaled);
-    if (s.r.generation == generation) Relane(s);
+    if (Lanes(s.c.kind) && s.r.generation == generation) Relane(s);
 }
 
 void Tweens::Relane(const Slot& s) {
@@ -69,7 +95,12 @@ void Tweens::Relane(const Slot& s) {
     lane.ease = s.c.ease;
     lane.backwards = PlaysBackwards(s.c);
     lane.reversed = s.c.reversed;
-    if (s.c.value) {
+    lane.channel = s.c.channel;
+    lane.snapping = s.c.snapping;
+    if (s.c.kind != MotionKind::Float) {
+        lane.store = s.c.kind == MotionKind::Vector ? LaneStore::Vector : LaneStore::Color;
+        lane.target = &s.r;
+    } else if (s.c.value) {
         lane.store = LaneStore::Value;
         lane.target = s.c.value;
     } else {

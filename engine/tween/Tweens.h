@@ -169,13 +169,19 @@ private:
     }
     // Copies what the pass needs into the tween's lane after its core changed.
     void Relane(const Slot& s);
-    // A value tween that has started, has no link and waits for nothing: its lane holds all its update reads.
+    // Value, vector and colour tweens take the lane once they run on their own: started,
+    // waiting for nothing and with no link, with a length and an ease without parameters.
+    static bool Lanes(MotionKind kind) {
+        return kind == MotionKind::Float || kind == MotionKind::Vector || kind == MotionKind::Color;
+    }
     static bool FitsLane(const TweenCore& c) {
-        return c.phase == TweenPhase::Alive && c.kind == MotionKind::Float && c.started && !c.delayed &&
-               !c.hasLink && !c.nested && c.duration > 0 && !UsesParams(c.EaseKind());
+        return c.phase == TweenPhase::Alive && Lanes(c.kind) && c.started && !c.delayed && !c.hasLink &&
+               !c.nested && c.duration > 0 && !UsesParams(c.EaseKind());
     }
     static bool UsesParams(Ease ease);
     void AdvanceAt(std::size_t active, float scaled, float unscaled);
+    // Writes a vector or colour lane's value; false when its target is gone.
+    bool WriteLaneTarget(const TweenLane& lane, float eased) const;
     // Eased progress through the current loop at `position` (backwards on a yoyo's odd loops).
     float Progress(const TweenCore& c, std::uint32_t index, float position) const {
         float t = c.duration > 0 ? position * c.perSecond : 1;

@@ -1,14 +1,17 @@
 // Typed stores: tweens that write a float in place or a UI element's colour, and the
 // fast pass that running value tweens take. The fast pass must write exactly what the
 // full path writes (a linked tween always takes the full path), whatever the settings.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -70,6 +73,90 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreCase{"FromTheEnd", Ease::InQuad, 1, LoopType::Restart, 0, false, 1},
                     StoreCase{"FromAValue", Ease::OutQuad, 2, LoopType::Incremental, 0.2f, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each target kind the fast pass writes, set up twice: the second tween is linked, so
+// it takes the full path. Both targets must hold the same bits after every frame.
+struct TargetCase {
+    const char* name;
+    std::function<Tween(Tweens&, GameObject&)> make;
+    std::function<glm::vec4(GameObject&)> read;
+};
+
+class TypedTargetsMatchFullPath : public testing::TestWithParam<TargetCase> {};
+
+TEST_P(TypedTargetsMatchFullPath, BitForBitEveryFrame) {
+    const TargetCase& c = GetParam();
+    World world;
+    Tweens& tweens = world.Get<Tweens>();
+    GameObject& parent = world.CreateGameObject("Parent");
+    parent.GetTransform().SetPosition({1, 2, 3});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& fast = world.CreateGameObject("Fast", &parent.GetTransform());
+    GameObject& full = world.CreateGameObject("Full", &parent.GetTransform());
+    GameObject& owner = world.CreateGameObject("Owner");
+    for (GameObject* g : {&fast, &full}) {
+        g->AddComponent<RectTransform>();
+        g->AddComponent<Image>().color = {0.9f, 0.8f, 0.7f, 0.6f};
+        g->GetTransform().SetLocalPosition({0.5f, -1, 2});
+    }
+    const auto configure = [](Tween t) { return t.SetEase(Ease::InOutSine).SetLoops(3, LoopType::Yoyo).SetDelay(0.1f); };
+    Tween a = configure(c.make(tweens, fast));
+    configure(c.make(tweens, full)).SetLink(owner);
+    for (int frame = 0; frame < 150; ++frame) {
+        world.Tick(frame % 5 == 0 ? 0.045f : 0.0167f);
+        ASSERT_EQ(c.read(fast), c.read(full)) << "frame " << frame;
+    }
+    EXPECT_FALSE(a.IsActive());
+}
+
+glm::vec4 Position(GameObject& g) { return {g.GetTransform().Position(), 0}; }
+glm::vec4 LocalPosition(GameObject& g) { return {g.GetTransform().LocalPosition(), 0}; }
+glm::vec4 Scale(GameObject& g) { return {g.GetTransform().LocalScale(), 0}; }
+glm::vec4 Rect(GameObject& g) {
+    auto* r = g.GetComponent<RectTransform>();
+    return {r->anchoredPosition, r->sizeDelta};
+}
+glm::vec4 Colour(GameObject& g) { return g.GetComponent<Image>()->color; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TypedTargetsMatchFullPath,
+    testing::Values(
+        TargetCase{"Move", [](Tweens& t, GameObject& g) { return t.Move(g.GetTransform(), {4, 5, 6}, 0.6f); }, Position},
+        TargetCase{"LocalMoveSnapping",
+                   [](Tweens& t, GameObject& g) { return t.LocalMove(g.GetTransform(), {40, -5, 6}, 0.6f, true); },
+                   LocalPosition},
+        TargetCase{"Scale", [](Tweens& t, GameObject& g) { return t.Scale(g.GetTransform(), {3, 0.5f, 1}, 0.6f); }, Scale},
+        TargetCase{"AnchorPos",
+                   [](Tweens& t, GameObject& g) {
+                       return t.AnchorPos(*g.GetComponent<RectTransform>(), {30, -20}, 0.6f);
+                   },
+                   Rect},
+        TargetCase{"SizeDelta",
+                   [](Tweens& t, GameObject& g) {
+                       return t.SizeDelta(*g.GetComponent<RectTransform>(), {300, 200}, 0.6f).From();
+                   },
+                   Rect},
+        TargetCase{"Tint",
+                   [](Tweens& t, GameObject& g) { return t.Tint(*g.GetComponent<Image>(), {0, 0.5f, 1, 1}, 0.6f); },
+                   Colour},
+        TargetCase{"Fade", [](Tweens& t, GameObject& g) { return t.Fade(*g.GetComponent<Image>(), 0, 0.6f).From(1.0f); },
+                   Colour}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TweenStores, ATransformDestroyedWhileItsTweenRunsEndsItQuietly) {
+    World world;
+    Tweens& tweens = world.Get<Tweens>();
+    GameObject& g = world.CreateGameObject("Doomed");
+    std::vector<std::string> journal;
+    Tween t = tweens.Scale(g.GetTransform(), {3, 3, 3}, 1).OnComplete([&] { journal.push_back("complete"); });
+    world.Tick(0.25f);
+    world.Tick(0.25f);  // running in the fast pass
+    world.DestroyImmediate(g);
+    world.Tick(0.25f);
+    EXPECT_FALSE(t.IsActive());
+    world.Tick(1);
+    EXPECT_TRUE(journal.empty());
+}
 
 class TweenStoresTest : public testing::Test {
 protected:
