@@ -2,9 +2,9 @@
 // private to the tween engine. The core holds what most updates read, the record beside
 // it the rest; both live in fixed chunks, so their addresses never change while callbacks
 // create more tweens. A handle names a slot by index and generation; the generation
-// moves on when the tween ends. The lane is the hot copy of a running value tween
-// that the update pass reads in place of its core: lanes sit side by side in the
-// order tweens were made, so the pass streams through them (see Tweens::Update).
+// moves on when the tween ends. The lane is the hot copy of a running value, vector or
+// colour tween that the update pass reads in place of its core: lanes sit side by side
+// in the order tweens were made, so the pass streams through them (see Tweens::Update).
 #pragma once
 #include <cstdint>
 #include <functional>

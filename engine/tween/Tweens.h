@@ -15,9 +15,10 @@
 // one ended. A tween whose target (or link) is destroyed ends quietly at its next
 // update: nothing is written and no callback fires.
 //
-// The running value tweens update in a tight pass over their lanes (TweenRecord.h), so a
-// float written in place costs a few nanoseconds a frame; every other tween takes the
-// full path, in the same pass and the same order (the order they were made).
+// Running value, vector and colour tweens update in a tight pass over their lanes
+// (TweenRecord.h), so a float written in place costs a few nanoseconds a frame; starts,
+// delays, loop ends, links and every other kind take the full path, in the same pass
+// and the same order (the order the tweens were made).
 //
 // Records are pooled and never freed while the world lives: once the pool has grown
 // to the number of tweens alive at the same time, creating a tween and updating
