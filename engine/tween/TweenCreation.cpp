@@ -65,7 +65,7 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
 
 Tween Tweens::To(float& value, float end, float duration) {
     const Slot s = NewSlot(MotionKind::Float, TweenChannel::None, duration, "Tweens.To");
-    s.c.value = &value;
+    s.r.value = &value;
     s.c.floatEnd = end;
     return HandleOf(s);
 }

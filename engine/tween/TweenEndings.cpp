@@ -113,6 +113,7 @@ void Tweens::Recycle(const Slot& s) {
     r.loops = 1;
     r.delay = 0;
     r.target = r.link = ObjectId{};
+    r.value = nullptr;
     r.easeParams = {};
     r.motion = Motion();
     _free.push_back(s.index);

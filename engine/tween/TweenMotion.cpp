@@ -85,7 +85,7 @@ bool Tweens::CaptureStart(const Slot& s) {
     Object* target = TargetOf(s);
     Motion& m = s.r.motion;
     switch (s.c.kind) {
-        case MotionKind::Float: s.c.floatStart = s.c.value ? *s.c.value : s.r.getter(); break;
+        case MotionKind::Float: s.c.floatStart = s.r.value ? *s.r.value : s.r.getter(); break;
         case MotionKind::Vector: m.vector.start = ReadVector(target, s.c.channel); break;
         case MotionKind::Rotation:
             m.rotation.start = ReadRotation(target, s.c.channel);
@@ -127,7 +127,7 @@ bool Tweens::WriteLaneTarget(const TweenLane& lane, float e) const {
 
 bool Tweens::Apply(const Slot& s, float e, float increments) {
     if (s.c.kind == MotionKind::Float && !s.c.hasLink) {
-        SetValue(s.c, e, increments);
+        SetValue(s, e, increments);
         return true;
     }
     if (s.c.reversed) e = 1 - e;
@@ -141,7 +141,7 @@ bool Tweens::ApplyMotion(const Slot& s, Object* target, float e, float increment
     const Motion& m = s.r.motion;
     const TweenChannel channel = s.c.channel;
     switch (s.c.kind) {
-        case MotionKind::Float: WriteFloat(s.c, s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (e + increments)); break;
+        case MotionKind::Float: WriteFloat(s, s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (e + increments)); break;
         case MotionKind::Vector:
             WriteVector(target, channel, m.vector.start + (m.vector.end - m.vector.start) * (e + increments),
                         s.c.snapping);

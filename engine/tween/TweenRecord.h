@@ -114,7 +114,7 @@ inline constexpr float TimelineBeforeStart = -std::numeric_limits<float>::infini
 
 inline constexpr std::uint32_t NotActive = std::numeric_limits<std::uint32_t>::max();
 
-struct TweenCore {
+struct alignas(64) TweenCore {
     TweenPhase phase = TweenPhase::Free;
     MotionKind kind = MotionKind::Float;
     TweenChannel channel = TweenChannel::None;
@@ -137,7 +137,6 @@ struct TweenCore {
     // loop), or NotActive once it has ended or joined a sequence.
     std::uint32_t active = NotActive;
     std::function<void(float)> setter;
-    float* value = nullptr;  // a value tween's float, written in place of calling a setter
     float floatStart = 0;
     float floatEnd = 0;
 
@@ -148,6 +147,8 @@ struct TweenCore {
         perSecond = seconds > 0 ? 1 / seconds : 0;
     }
 };
+// One cache line with libstdc++'s std::function (32 bytes), so a setter is called from
+// one line; two where std::function is larger.
 static_assert(sizeof(TweenCore) <= 128, "a tween's core stays within two cache lines");
 
 // How a tween in the lane writes its value: a float in place, through its setter, or a
@@ -184,6 +185,7 @@ struct TweenRecord {
     float delay = 0;         // left to wait before the start
     ObjectId target{};
     ObjectId link{};
+    float* value = nullptr;  // a value tween's float, written in place of calling a setter
     EaseParams easeParams;
     Motion motion;
     std::function<float()> getter;

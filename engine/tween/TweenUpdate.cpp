@@ -100,9 +100,9 @@ void Tweens::Relane(const Slot& s) {
     if (s.c.kind != MotionKind::Float) {
         lane.store = s.c.kind == MotionKind::Vector ? LaneStore::Vector : LaneStore::Color;
         lane.target = &s.r;
-    } else if (s.c.value) {
+    } else if (s.r.value) {
         lane.store = LaneStore::Value;
-        lane.target = s.c.value;
+        lane.target = s.r.value;
     } else {
         lane.store = LaneStore::Setter;
         lane.target = &s.c;

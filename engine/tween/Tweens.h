@@ -194,15 +194,15 @@ private:
     static float Increments(const TweenCore& c) {
         return c.Loops() == LoopType::Incremental ? float(c.loop) : 0.0f;
     }
-    static void SetValue(TweenCore& c, float eased, float increments) {
-        if (c.reversed) eased = 1 - eased;
-        WriteFloat(c, c.floatStart + (c.floatEnd - c.floatStart) * (eased + increments));
+    static void SetValue(const Slot& s, float eased, float increments) {
+        if (s.c.reversed) eased = 1 - eased;
+        WriteFloat(s, s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (eased + increments));
     }
-    static void WriteFloat(TweenCore& c, float v) {
-        if (c.value)
-            *c.value = v;
+    static void WriteFloat(const Slot& s, float v) {
+        if (s.r.value)
+            *s.r.value = v;
         else
-            c.setter(v);
+            s.c.setter(v);
     }
     void Advance(const Slot& s, float dt);
     bool Begin(const Slot& s);

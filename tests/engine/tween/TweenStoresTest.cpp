@@ -320,6 +320,15 @@ TEST_F(TweenStoresTest, AColourTweenWhoseElementIsDestroyedEndsQuietly) {
     EXPECT_EQ(journal, (std::vector<std::string>{"start"}));
 }
 
+TEST_F(TweenStoresTest, ASetterTweenInTheRecordOfAFloatInPlaceWritesOnlyThroughItsSetter) {
+    float old = 5, set = 0;
+    tweens.To(old, 1, 1).Kill();
+    tweens.To([&] { return set; }, [&](float v) { set = v; }, 1, 1).SetEase(Ease::Linear);  // reuses the record
+    world.Tick(0.5f);
+    EXPECT_EQ(old, 5);
+    EXPECT_FLOAT_EQ(set, 0.5f);
+}
+
 TEST_F(TweenStoresTest, KillCompletingAFloatInPlaceWritesItsEnd) {
     float value = 0;
     Tween t = tweens.To(value, 4, 1).SetLoops(3, LoopType::Incremental).OnComplete([&] { journal.push_back("complete"); });
