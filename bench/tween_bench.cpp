@@ -1,12 +1,17 @@
-// The tween engine side by side with the tweeny library on the same work: 64,000
-// float tweens with an out-quad ease stepped for 100 frames, and 10,000 tweens of a
-// transform's position. Both write every stepped value where it belongs (a float, the
-// transform). Reports ns per tween per update, and heap allocations per tween created
-// after warm-up and per frame (global operator new is counted).
+// The tween engine side by side with the tweeny library on the same work: float tweens
+// with an out-quad ease stepped for 100 frames, from 1,000 to 1,000,000 at once, and
+// 10,000 tweens of a transform's position. Both write every stepped value where it
+// belongs (a float, the transform). Our floats are measured twice: written straight
+// into the float (the typed store) and through a setter callback. A plain loop over
+// contiguous arrays doing the same arithmetic is the floor. Reports ns per tween per
+// update, and heap allocations per tween created after warm-up and per frame (global
+// operator new is counted). Run with --benchmark_enable_random_interleaving and
+// repetitions to compare medians.
 // Depends on tweeny (libtweeny-dev, header only) for the comparison; nothing else does.
 #include <benchmark/benchmark.h>
 #include <tweeny.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -17,7 +22,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int FloatTweens = 64000;
 constexpr int PositionTweens = 10000;
 constexpr int Frames = 100;
 constexpr double FrameSeconds = 0.016;
@@ -36,7 +40,14 @@ void Report(benchmark::State& state, int tweens, long long createAllocs, long lo
     state.counters["allocs/frame"] = double(updateAllocs) / (runs * Frames);
 }
 
-void StartFloats(Tweens& tweens, std::vector<float>& values) {
+void StartStores(Tweens& tweens, std::vector<float>& values) {
+    for (float& v : values) {
+        v = 0;
+        tweens.To(v, 1.0f, Duration).SetEase(Ease::OutQuad);
+    }
+}
+
+void StartSetters(Tweens& tweens, std::vector<float>& values) {
     for (float& v : values) {
         v = 0;
         float* p = &v;
@@ -44,11 +55,13 @@ void StartFloats(Tweens& tweens, std::vector<float>& values) {
     }
 }
 
-void BM_EngineFloats(benchmark::State& state) {
+template <void (*Start)(Tweens&, std::vector<float>&)>
+void EngineFloats(benchmark::State& state) {
+    const int count = int(state.range(0));
     World world;
     Tweens& tweens = world.Get<Tweens>();
-    std::vector<float> values(FloatTweens);
-    StartFloats(tweens, values);  // warm-up: the pool grows to its working size once
+    std::vector<float> values(static_cast<std::size_t>(count));
+    Start(tweens, values);  // warm-up: the pool grows to its working size once
     world.Tick(FrameSeconds);
     tweens.KillAll();
     long long createAllocs = 0, updateAllocs = 0;
@@ -56,7 +69,7 @@ void BM_EngineFloats(benchmark::State& state) {
         state.PauseTiming();
         tweens.KillAll();
         long long before = Allocations();
-        StartFloats(tweens, values);
+        Start(tweens, values);
         createAllocs += Allocations() - before;
         state.ResumeTiming();
         before = Allocations();
@@ -65,19 +78,22 @@ void BM_EngineFloats(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
-    Report(state, FloatTweens, createAllocs, updateAllocs);
+    Report(state, count, createAllocs, updateAllocs);
 }
+void BM_EngineFloats(benchmark::State& state) { EngineFloats<StartStores>(state); }
+void BM_EngineFloatSetters(benchmark::State& state) { EngineFloats<StartSetters>(state); }
 
 void BM_TweenyFloats(benchmark::State& state) {
+    const int count = int(state.range(0));
     std::vector<tweeny::tween<float>> tweens;
-    tweens.reserve(FloatTweens);
-    std::vector<float> values(FloatTweens);
+    tweens.reserve(std::size_t(count));
+    std::vector<float> values(static_cast<std::size_t>(count));
     long long createAllocs = 0, updateAllocs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tweens.clear();
         long long before = Allocations();
-        for (int i = 0; i < FloatTweens; ++i)
+        for (int i = 0; i < count; ++i)
             tweens.push_back(tweeny::from(0.0f).to(1.0f).during(DurationMs).via(tweeny::easing::quadraticOut));
         createAllocs += Allocations() - before;
         state.ResumeTiming();
@@ -88,7 +104,26 @@ void BM_TweenyFloats(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
-    Report(state, FloatTweens, createAllocs, updateAllocs);
+    Report(state, count, createAllocs, updateAllocs);
+}
+
+// The floor: the same eased values from contiguous arrays of time, rate, start and end.
+void BM_FloorFloats(benchmark::State& state) {
+    const auto count = std::size_t(state.range(0));
+    std::vector<float> time(count), rate(count, 1 / Duration), start(count), end(count, 1.0f), values(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(time.begin(), time.end(), 0.0f);
+        state.ResumeTiming();
+        for (int f = 0; f < Frames; ++f)
+            for (std::size_t i = 0; i < count; ++i) {
+                const float t = (time[i] += float(FrameSeconds)) * rate[i];
+                values[i] = start[i] + (end[i] - start[i]) * (t * (2 - t));
+            }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    Report(state, int(count), 0, 0);
 }
 
 std::vector<Transform*> MakeObjects(World& world) {
@@ -195,8 +230,15 @@ void BM_EngineCreate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EngineFloats)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TweenyFloats)->Unit(benchmark::kMillisecond);
+// The float tweens at every size from 1k to 1M.
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int count : {1000, 16000, 64000, 256000, 1000000}) b->Arg(count);
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_EngineFloats)->Apply(Sizes);
+BENCHMARK(BM_EngineFloatSetters)->Apply(Sizes);
+BENCHMARK(BM_TweenyFloats)->Apply(Sizes);
+BENCHMARK(BM_FloorFloats)->Apply(Sizes);
 BENCHMARK(BM_EnginePositions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TweenyPositions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineCreate)->Unit(benchmark::kMicrosecond);

@@ -25,6 +25,7 @@ Tween& Tween::SetEase(Ease ease, const EaseParams& params) {
         auto s = t->At(_index);
         s.c.ease = static_cast<std::uint8_t>(ease);
         s.r.easeParams = params;
+        t->Relane(s);
     }
     return *this;
 }
@@ -36,6 +37,7 @@ Tween& Tween::SetLoops(int count, LoopType type) {
         auto s = t->At(_index);
         s.r.loops = count < 0 ? -1 : std::max(1, count);
         s.c.loopType = static_cast<std::uint8_t>(type);
+        t->Relane(s);
     }
     return *this;
 }
@@ -52,7 +54,11 @@ Tween& Tween::SetDelay(float seconds) {
 }
 
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
-    if (Tweens* t = Owner()) t->At(_index).c.unscaled = ignoreTimeScale;
+    if (Tweens* t = Owner()) {
+        auto s = t->At(_index);
+        s.c.unscaled = ignoreTimeScale;
+        t->Relane(s);
+    }
     return *this;
 }
 
@@ -61,6 +67,7 @@ Tween& Tween::SetLink(const Object& object) {
         auto s = t->At(_index);
         s.r.link = object.Id();
         s.c.hasLink = true;
+        t->Relane(s);
     }
     return *this;
 }

@@ -1,8 +1,9 @@
 // Tweens: the world's tween engine, a service (world.Get<Tweens>()) that advances every
 // running tween in the frame's Tweens phase, on scaled or, per tween, unscaled time.
 //
-// What it tweens: a float through a getter and setter; a transform's world or local
-// position, rotation and local scale; a UI rectangle's anchored position and size;
+// What it tweens: a float in place, or through a getter and setter; a transform's world
+// or local position, rotation and local scale; a UI rectangle's anchored position and
+// size; a UI element's colour or alpha;
 // punches and shakes of position, rotation, scale and anchored position; jumps;
 // look-ats; paths; and sequences of all of these (Tween.h, Sequence.h).
 //
@@ -13,6 +14,11 @@
 // reaches it), so a tween that follows another on the same target starts where that
 // one ended. A tween whose target (or link) is destroyed ends quietly at its next
 // update: nothing is written and no callback fires.
+//
+// Running value, vector and colour tweens update in a tight pass over their lanes
+// (TweenRecord.h), so a float written in place costs a few nanoseconds a frame; starts,
+// delays, loop ends, links and every other kind take the full path, in the same pass
+// and the same order (the order the tweens were made).
 //
 // Records are pooled and never freed while the world lives: once the pool has grown
 // to the number of tweens alive at the same time, creating a tween and updating
@@ -40,6 +46,7 @@ class World;
 class Object;
 class Transform;
 class RectTransform;
+class Graphic;
 
 class Tweens {
 public:
@@ -53,6 +60,9 @@ public:
 
     // --- values
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    // Writes the float itself, which must outlive the tween: link the tween (SetLink) to
+    // the object that holds the float, so it ends when that object is destroyed.
+    Tween To(float& value, float end, float duration);
 
     // --- transforms
     Tween Move(Transform& target, const glm::vec3& end, float duration, bool snapping = false);
@@ -66,6 +76,10 @@ public:
     // --- UI rectangles
     Tween AnchorPos(RectTransform& target, const glm::vec2& end, float duration, bool snapping = false);
     Tween SizeDelta(RectTransform& target, const glm::vec2& end, float duration, bool snapping = false);
+
+    // --- UI colours
+    Tween Tint(Graphic& target, const glm::vec4& end, float duration);
+    Tween Fade(Graphic& target, float endAlpha, float duration);
 
     // --- punches: a decaying oscillation along `punch` that ends where it began.
     // Position punches move the local position; rotation punches add Euler degrees.
@@ -149,10 +163,26 @@ private:
 
     // --- playing
     TweenCore& CoreAt(std::uint32_t index) const { return _cores[index >> ChunkBits][index & (ChunkSize - 1)]; }
-    // A value tween that has started, has no link and waits for nothing: its update reads only its core.
-    static bool IsPlainValue(const TweenCore& c) {
-        return c.kind == MotionKind::Float && c.started && !c.delayed && !c.hasLink;
+    // Time into the current loop of a tween that runs on its own.
+    float Position(const Slot& s) const { return s.c.active == NotActive ? 0.0f : _positions[s.c.active]; }
+    void SetPosition(const Slot& s, float position) {
+        if (s.c.active != NotActive) _positions[s.c.active] = position;
     }
+    // Copies what the pass needs into the tween's lane after its core changed.
+    void Relane(const Slot& s);
+    // Value, vector and colour tweens take the lane once they run on their own: started,
+    // waiting for nothing and with no link, with a length and an ease without parameters.
+    static bool Lanes(MotionKind kind) {
+        return kind == MotionKind::Float || kind == MotionKind::Vector || kind == MotionKind::Color;
+    }
+    static bool FitsLane(const TweenCore& c) {
+        return c.phase == TweenPhase::Alive && Lanes(c.kind) && c.started && !c.delayed && !c.hasLink &&
+               !c.nested && c.duration > 0 && !UsesParams(c.EaseKind());
+    }
+    static bool UsesParams(Ease ease);
+    void AdvanceAt(std::size_t active, float scaled, float unscaled);
+    // Writes a vector or colour lane's value; false when its target is gone.
+    bool WriteLaneTarget(const TweenLane& lane, float eased) const;
     // Eased progress through the current loop at `position` (backwards on a yoyo's odd loops).
     float Progress(const TweenCore& c, std::uint32_t index, float position) const {
         float t = c.duration > 0 ? position * c.perSecond : 1;
@@ -164,9 +194,15 @@ private:
     static float Increments(const TweenCore& c) {
         return c.Loops() == LoopType::Incremental ? float(c.loop) : 0.0f;
     }
-    static void SetValue(TweenCore& c, float eased, float increments) {
-        if (c.reversed) eased = 1 - eased;
-        c.setter(c.floatStart + (c.floatEnd - c.floatStart) * (eased + increments));
+    static void SetValue(const Slot& s, float eased, float increments) {
+        if (s.c.reversed) eased = 1 - eased;
+        WriteFloat(s, s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (eased + increments));
+    }
+    static void WriteFloat(const Slot& s, float v) {
+        if (s.r.value)
+            *s.r.value = v;
+        else
+            s.c.setter(v);
     }
     void Advance(const Slot& s, float dt);
     bool Begin(const Slot& s);
@@ -227,6 +263,9 @@ private:
     std::vector<std::unique_ptr<TweenRecord[]>> _records;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // slots that run on their own, in creation order
+    // Beside _active, entry for entry: the hot copy of each one, and its time into the current loop.
+    std::vector<TweenLane> _lanes;
+    std::vector<float> _positions;
     std::vector<std::uint32_t> _dying;   // ended slots waiting for the pass to finish
     // Lists given back by ended sequences and paths, with their room, for the next ones.
     std::vector<std::vector<SequenceItem>> _spareItems;
@@ -235,5 +274,20 @@ private:
     int _busy = 0;
     bool _compact = false;
 };
+
+template <class T>
+void Tweens::Borrow(std::vector<T>& list, std::vector<std::vector<T>>& spares) {
+    if (list.capacity() > 0 || spares.empty()) return;
+    list.swap(spares.back());
+    spares.pop_back();
+}
+
+template <class T>
+void Tweens::GiveBack(std::vector<T>& list, std::vector<std::vector<T>>& spares) {
+    list.clear();
+    if (list.capacity() == 0) return;
+    spares.push_back(std::move(list));
+    list = std::vector<T>();
+}
 
 }  // namespace engine
