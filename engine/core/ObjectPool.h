@@ -11,6 +11,7 @@
 // Builds with AddressSanitizer use the heap for everything, so it still sees every block.
 #pragma once
 #include <cstddef>
+#include <new>
 
 namespace engine {
 
@@ -22,6 +23,25 @@ public:
     static void* Allocate(std::size_t size);
     // `size` is the one the block was allocated with.
     static void Free(void* block, std::size_t size) noexcept;
+    // False in sanitizer builds, where every block comes from the heap.
+    static bool Pools();
+};
+
+// For the engine's own small per-object lists (an object's components, a transform's
+// children), so they come from the pools too.
+template <class T>
+struct PoolAllocator {
+    static_assert(alignof(T) <= ObjectPool::kGranule, "the pools align blocks to their granule only");
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(ObjectPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { ObjectPool::Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 }  // namespace engine
