@@ -67,7 +67,7 @@ public:
     Transform& Root();
 
     // Bumps on every change of this transform or an ancestor; lets caches stay cheap.
-    std::uint64_t Version() const;
+    std::uint64_t Version() const { return _version; }
     // Bump on any change of any transform on this thread (placement, or parent only),
     // so a cache over many transforms (physics) can tell in one compare that none moved.
     static std::uint64_t PlacementStamp();
