@@ -1,6 +1,7 @@
 // Copying a template: 30 scene objects with 60 components (beside their transforms),
 // with references inside the copy, lists, strings, callbacks and shared settings.
-// Goal: at most 20 microseconds per copy (median of repetitions).
+// Goal: at most 10 microseconds per copy with 256 copies alive (median of repetitions),
+// about what it costs with 16: objects and components come from pools by size.
 //
 // The argument is how many copies live under the level before it is reset (destroyed,
 // outside the timing): 16 is a level's worth of windmills; 256 leaves the allocator

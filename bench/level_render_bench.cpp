@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <unistd.h>
 
@@ -145,6 +146,24 @@ BENCHMARK(BM_LevelOneFullBoard)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The logic's yardstick: the same board's logic, frame after frame, with nothing drawn in
+// between. BM_LevelOneFullBoard's logic_median_us is the same logic inside the render
+// loop, where the driver's threads and the frame's memory traffic evict it.
+static void BM_LevelOneLogicAlone(benchmark::State& state) {
+    FullBoard board;
+    if (!board.Open(state, RenderQuality::Low())) return;
+    std::vector<double> logics;
+    for (auto _ : state) {
+        double start = BenchSeconds();
+        WorldRenderer::SetScreenSize(*board.world, Size);
+        board.world->Tick(Step);
+        logics.push_back(BenchSeconds() - start);
+    }
+    std::nth_element(logics.begin(), logics.begin() + logics.size() / 2, logics.end());
+    state.counters["logic_median_us"] = logics[logics.size() / 2] * 1e6;
+}
+BENCHMARK(BM_LevelOneLogicAlone)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
 // The same frames with every pass waited for: where the time goes.
 static void BM_LevelOneFrameSplit(benchmark::State& state) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -110,14 +112,35 @@ FramingPose ScreenFraming::Solve(float aspect) const {
     return pose;
 }
 
+// Compared bit for bit: the fields are plain numbers, and a pose solved from the same bits is the same.
+template <class T>
+static bool SameValues(const std::vector<T>& a, const std::vector<T>& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool ScreenFraming::SolvedFor(float aspect) const {
+    return _solved && std::memcmp(&aspect, &_solvedAspect, sizeof aspect) == 0 &&
+           std::memcmp(&yaw, &_solvedYaw, sizeof yaw) == 0 && SameValues(area, _solvedArea) &&
+           SameValues(shapes, _solvedShapes);
+}
+
 void ScreenFraming::Update() {
     Camera* camera = Camera::Main(GetWorld());
     if (!camera) return;
-    FramingPose pose = Solve(camera->Aspect());
+    float aspect = camera->Aspect();
+    if (!SolvedFor(aspect)) {
+        _pose = Solve(aspect);
+        _solved = true;
+        _solvedAspect = aspect;
+        _solvedYaw = yaw;
+        _solvedArea = area;
+        _solvedShapes = shapes;
+    }
     Transform& t = GetTransform();
-    t.SetPosition(pose.position);
-    t.SetRotation(QuatFromEuler(pose.eulerAngles));
-    if (auto* virtualCamera = GetGameObject().GetComponent<VirtualCamera>()) virtualCamera->lens.fieldOfView = pose.fieldOfView;
+    t.SetPosition(_pose.position);
+    t.SetRotation(QuatFromEuler(_pose.eulerAngles));
+    if (auto* virtualCamera = GetGameObject().GetComponent<VirtualCamera>()) virtualCamera->lens.fieldOfView = _pose.fieldOfView;
 }
 
 void FramingShape::Describe(TypeBuilder<FramingShape>& type) {

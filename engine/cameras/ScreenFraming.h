@@ -54,6 +54,17 @@ public:
     FramingShape ShapeFor(float aspect) const;
 
     static void Describe(TypeBuilder<ScreenFraming>& type);
+
+private:
+    // The last pose and what it was solved from: the window's shape and the fields rarely
+    // change, so most frames only place the camera again.
+    bool SolvedFor(float aspect) const;
+    bool _solved = false;
+    float _solvedAspect = 0;
+    float _solvedYaw = 0;
+    std::vector<glm::vec3> _solvedArea;
+    std::vector<FramingShape> _solvedShapes;
+    FramingPose _pose;
 };
 
 }  // namespace engine

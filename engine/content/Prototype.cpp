@@ -42,7 +42,7 @@ int Prototype::Find(int object, std::string_view path) const {
 
 GameObject* Prototype::Instantiate(World& world, Transform* parent) const {
     // The one scratch table: node -> id of what was made for it.
-    std::vector<ObjectId> ids(nodeCount);
+    std::vector<ObjectId, PoolAllocator<ObjectId>> ids(nodeCount);
     auto made = [&](int object) -> GameObject& {
         return *static_cast<GameObject*>(world.Resolve(ids[objects[static_cast<std::size_t>(object)].node]));
     };

@@ -40,8 +40,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour that leaves Update or LateUpdate to these is not called for it again
+    // (the world notes it at the first call): overrides must not call them.
+    virtual void Update() { _idleUpdate = true; }
+    virtual void LateUpdate() { _idleLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -64,6 +66,8 @@ private:
     bool _live = false;
     bool _started = false;
     bool _startQueued = false;
+    bool _idleUpdate = false;
+    bool _idleLateUpdate = false;
     std::int32_t _updateIndex = -1;
     std::vector<RoutineHandle> _routines;
 };

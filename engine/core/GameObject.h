@@ -94,7 +94,7 @@ private:
     bool _activeInHierarchy = true;
     int _scene = 0;
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> _components;
 };
 
 template <class T, class... Args>

@@ -1,7 +1,11 @@
 // Object: the base of everything the world owns (scene objects and components).
 // The world hands out ids; a Ref<T> resolves an id to the object or to none.
 #pragma once
+#include <cstddef>
+#include <new>
+
 #include "engine/core/ObjectId.h"
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -13,6 +17,15 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
+
+    // Scene objects and components come from pools by size (engine/core/ObjectPool.h).
+    static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::Free(block, size); }
+    // Types aligned past what the pools give use the heap.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
     ObjectId Id() const { return _id; }
     World& GetWorld() const { return *_world; }

@@ -78,8 +78,6 @@ void Transform::MarkDirty() {
     for (Transform* c : _children) c->MarkDirty();
 }
 
-std::uint64_t Transform::Version() const { return _version; }
-
 // Setting what is already there changes nothing: the transform and its descendants stay
 // clean (things that face the camera every frame set the same rotation again and again).
 // Compared bit for bit, so even a zero's sign, which atan2 can tell apart, is kept.

@@ -15,6 +15,9 @@ namespace engine {
 
 enum class Space { Self, World };
 
+// A transform's children, from the object pools.
+using TransformList = std::vector<Transform*, PoolAllocator<Transform*>>;
+
 class Transform final : public Component {
 public:
     // Local placement.
@@ -57,14 +60,14 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t ChildCount() const { return _children.size(); }
     Transform& Child(std::size_t index) const { return *_children.at(index); }
-    const std::vector<Transform*>& Children() const { return _children; }
+    const TransformList& Children() const { return _children; }
     bool IsChildOf(const Transform& ancestor) const;
     // Path of names below this transform, e.g. "Body/Wheel"; null when absent.
     Transform* Find(std::string_view path) const;
     Transform& Root();
 
     // Bumps on every change of this transform or an ancestor; lets caches stay cheap.
-    std::uint64_t Version() const;
+    std::uint64_t Version() const { return _version; }
     // Bump on any change of any transform on this thread (placement, or parent only),
     // so a cache over many transforms (physics) can tell in one compare that none moved.
     static std::uint64_t PlacementStamp();
@@ -75,7 +78,7 @@ private:
     void MarkDirty();
 
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    TransformList _children;
     glm::vec3 _localPosition{0};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1};

@@ -106,8 +106,7 @@ void World::Refresh(Behaviour& b) {
     bool shouldLive = b._enabled && b._awoken && b.GetGameObject().ActiveInHierarchy();
     if (shouldLive && !b._live) {
         b._live = true;
-        b._updateIndex = static_cast<std::int32_t>(_updateList.size());
-        _updateList.push_back(&b);
+        JoinUpdateList(b);
         if (!b._started && !b._startQueued) {
             b._startQueued = true;
             _startQueue.emplace_back(b);
@@ -116,11 +115,7 @@ void World::Refresh(Behaviour& b) {
         b.OnEnable();
     } else if (!shouldLive && b._live) {
         b._live = false;
-        if (b._updateIndex >= 0) {
-            _updateList[static_cast<std::size_t>(b._updateIndex)] = nullptr;
-            ++_updateHoles;
-            b._updateIndex = -1;
-        }
+        LeaveUpdateList(b);
         b.BeforeOnDisable();
         b.OnDisable();
     }
@@ -273,11 +268,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
             for (Behaviour* b : behaviours(*g))
                 if (b->_live) {
                     b->_live = false;
-                    if (b->_updateIndex >= 0) {
-                        _updateList[static_cast<std::size_t>(b->_updateIndex)] = nullptr;
-                        ++_updateHoles;
-                        b->_updateIndex = -1;
-                    }
+                    LeaveUpdateList(*b);
                     b->BeforeOnDisable();
                     b->OnDisable();
                 }
@@ -381,6 +372,7 @@ void World::RunStarts() {
         b->_startQueued = false;
         if (!b->_live || b->_started) continue;
         b->_started = true;
+        if (b->_updateIndex >= 0) _updateSkips[static_cast<std::size_t>(b->_updateIndex)] &= static_cast<std::uint8_t>(~unsigned{kWaitsForStart});
         try {
             b->Start();
         } catch (...) {
@@ -420,28 +412,54 @@ void World::RunPhase(FramePhase phase) {
         }
 }
 
+void World::JoinUpdateList(Behaviour& b) {
+    b._updateIndex = static_cast<std::int32_t>(_updateList.size());
+    _updateList.push_back(&b);
+    _updateSkips.push_back(static_cast<std::uint8_t>((b._started ? 0 : kWaitsForStart) | (b._idleUpdate ? kNoUpdate : 0) |
+                                                     (b._idleLateUpdate ? kNoLateUpdate : 0)));
+}
+
+void World::LeaveUpdateList(Behaviour& b) {
+    if (b._updateIndex < 0) return;
+    auto index = static_cast<std::size_t>(b._updateIndex);
+    _updateList[index] = nullptr;
+    _updateSkips[index] = kHole;
+    ++_updateHoles;
+    b._updateIndex = -1;
+}
+
+// Only the skip marks are read for behaviours that are not called, so a frame does not
+// touch what has nothing to do. A behaviour that leaves a hook to the base is not called
+// for it again.
 void World::RunUpdates(bool late) {
     // Behaviours enabled during the pass wait for the next frame (and their Start).
     const std::size_t count = _updateList.size();
+    const std::uint8_t skip = kHole | kWaitsForStart | (late ? kNoLateUpdate : kNoUpdate);
     for (std::size_t i = 0; i < count; ++i) {
+        if (_updateSkips[i] & skip) continue;
         Behaviour* b = _updateList[i];
-        if (!b || !b->_started) continue;
         if (late)
             b->LateUpdate();
         else
             b->Update();
+        // Still in its place, so still alive: holes are filled only between frames.
+        if (_updateList[i] != b) continue;
+        if (late ? b->_idleLateUpdate : b->_idleUpdate) _updateSkips[i] |= late ? kNoLateUpdate : kNoUpdate;
     }
 }
 
 void World::CompactUpdateList() {
     if (_updateHoles == 0) return;
     std::size_t out = 0;
-    for (Behaviour* b : _updateList) {
+    for (std::size_t i = 0; i < _updateList.size(); ++i) {
+        Behaviour* b = _updateList[i];
         if (!b) continue;
         b->_updateIndex = static_cast<std::int32_t>(out);
+        _updateSkips[out] = _updateSkips[i];
         _updateList[out++] = b;
     }
     _updateList.resize(out);
+    _updateSkips.resize(out);
     _updateHoles = 0;
 }
 

@@ -151,6 +151,8 @@ private:
     void ProcessDestroyQueue();
     void ProcessSceneLoad();
     void CompactUpdateList();
+    void JoinUpdateList(Behaviour& b);
+    void LeaveUpdateList(Behaviour& b);
 
     void Wake(Behaviour& b);
     void Refresh(Behaviour& b);
@@ -171,6 +173,9 @@ private:
     RoutineScheduler _routines{_time};
 
     std::vector<Behaviour*> _updateList;
+    // Beside each entry of _updateList: why the per-frame pass skips it.
+    enum UpdateSkip : std::uint8_t { kHole = 1, kWaitsForStart = 2, kNoUpdate = 4, kNoLateUpdate = 8 };
+    std::vector<std::uint8_t> _updateSkips;
     std::size_t _updateHoles = 0;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<Ref<Behaviour>> _startWork;

@@ -61,6 +61,7 @@ void CollisionLayers::SetCollide(int a, int b, bool collide) {
         rowA &= ~(1u << b);
         rowB &= ~(1u << a);
     }
+    ++_version;
 }
 
 LayerMask CollisionLayers::CollisionMask(int layer) const {

@@ -29,11 +29,14 @@ public:
     void SetCollide(int a, int b, bool collide);
     // The layers that `layer` collides with.
     LayerMask CollisionMask(int layer) const;
+    // Rises with every SetCollide, so physics knows when the matrix changed.
+    std::uint64_t Version() const { return _version; }
 
 private:
     static void Check(int layer, const char* operation);
     std::array<std::string, kCount> _names;
     std::array<std::uint32_t, kCount> _matrix;
+    std::uint64_t _version = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,7 @@ void Physics::Register(Collider& collider) {
     _proxies.push_back(std::move(proxy));
     _bounds.emplace_back();
     _treeDirty = true;
+    _searchAll = true;
 }
 
 void Physics::Unregister(Collider& collider) {
@@ -55,6 +56,7 @@ void Physics::RemoveProxy(Collider& collider) {
     _proxies.pop_back();
     _bounds.pop_back();
     _treeDirty = true;
+    _searchAll = true;
 }
 
 void Physics::EndContactsOf(const Collider& collider, bool report) {
@@ -83,10 +85,14 @@ void Physics::RefreshShapes(bool readFields) {
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         Proxy& proxy = _proxies[i];
         if (readFields) {
-            proxy.isTrigger = proxy.collider->isTrigger;
-            proxy.layer = proxy.collider->GetGameObject().Layer();
+            bool isTrigger = proxy.collider->isTrigger;
+            int layer = proxy.collider->GetGameObject().Layer();
+            if (isTrigger != proxy.isTrigger || layer != proxy.layer) proxy.changed = true;
+            proxy.isTrigger = isTrigger;
+            proxy.layer = layer;
         }
         if (RefreshShape(proxy)) {
+            proxy.changed = true;
             _bounds[i] = proxy.collider->Shape() == ColliderShape::Box ? proxy.box.Bounds() : proxy.sphere.Bounds();
             changed = true;
         }
@@ -110,7 +116,6 @@ bool Physics::RefreshShape(Proxy& proxy) {
     proxy.version = version;
     proxy.center = collider.center;
     proxy.extent = extent;
-    proxy.shapeSerial = ++_lastShapeSerial;
     const glm::mat4& m = transform.LocalToWorld();
     if (isBox)
         proxy.box = Obb::FromLocal(m, collider.center, extent);
@@ -186,41 +191,45 @@ void Physics::Step() {
     DeliverReports();
 }
 
-// The shape test of a trigger `a` and a partner, the last step's answer when neither
-// shape has been computed again since; noted for the next step in _testScratch.
-bool Physics::TestShapes(const Proxy& a, const Proxy& b) {
-    const std::uint64_t partner = b.collider->_creationIndex;
-    bool overlap = false;
-    auto last = std::find_if(a.tests.begin(), a.tests.end(), [&](const PairTest& t) { return t.partner == partner; });
-    if (last != a.tests.end() && last->ownSerial == a.shapeSerial && last->partnerSerial == b.shapeSerial)
-        overlap = last->overlap;
-    else
-        overlap = ShapesOverlap(a, b);
-    _testScratch.push_back({partner, a.shapeSerial, b.shapeSerial, overlap});
-    return overlap;
-}
-
-// Only triggers look for partners: every reported pair holds at least one.
+// Only colliders that changed since the last step look for partners; the pairs of two
+// unchanged ones stand as they were. So resting colliders cost nothing.
 void Physics::FindOverlaps() {
-    _overlaps.clear();
+    if (_searchedBodyGeneration != _bodyGeneration || _searchedLayersVersion != _layers.Version()) _searchAll = true;
+    if (_searchAll) {
+        _overlaps.clear();
+        for (Proxy& proxy : _proxies) proxy.changed = true;
+    } else {
+        std::erase_if(_overlaps, [this](const Overlap& o) {
+            return _proxies[o.first].changed || _proxies[o.second].changed;
+        });
+    }
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
-        Proxy& a = _proxies[i];
-        if (!a.isTrigger) continue;
-        LayerMask partners = _layers.CollisionMask(a.layer);
-        _testScratch.clear();
+        if (!_proxies[i].changed) continue;
         _tree.Query(_bounds[i], [&](int item) {
             auto j = static_cast<std::size_t>(item);
-            if (j == i) return;
-            Proxy& b = _proxies[j];
-            if (b.isTrigger && j < i) return;  // two triggers find each other; keep one
-            if (!partners.Contains(b.layer)) return;
-            if (!TestShapes(a, b)) return;
-            if (&Owner(a) == &Owner(b)) return;
-            _overlaps.push_back(MakePair(*a.collider, *b.collider));
+            if (j == i || (j < i && _proxies[j].changed)) return;  // two changed ones: found from the first
+            AddOverlapIfTouching(i, j);
         });
-        a.tests.swap(_testScratch);
     }
+    for (Proxy& proxy : _proxies) proxy.changed = false;
+    _searchAll = false;
+    _searchedBodyGeneration = _bodyGeneration;
+    _searchedLayersVersion = _layers.Version();
     std::sort(_overlaps.begin(), _overlaps.end());
+}
+
+// Every pair holds a trigger; its shapes are tested from the trigger's side (of two
+// triggers, the one earlier in _proxies), its layers must collide, and its colliders
+// belong to different bodies.
+void Physics::AddOverlapIfTouching(std::size_t i, std::size_t j) {
+    if (!_proxies[i].isTrigger && !_proxies[j].isTrigger) return;
+    if (!_proxies[i].isTrigger || (_proxies[j].isTrigger && j < i)) std::swap(i, j);
+    Proxy& a = _proxies[i];
+    Proxy& b = _proxies[j];
+    if (!_layers.CollisionMask(a.layer).Contains(b.layer)) return;
+    if (!ShapesOverlap(a, b)) return;
+    if (&Owner(a) == &Owner(b)) return;
+    _overlaps.push_back({MakePair(*a.collider, *b.collider), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
 }
 
 // Ends leave the contact list now; begins join it when they are delivered, so a
@@ -231,10 +240,10 @@ void Physics::QueueChanges() {
     std::size_t c = 0;
     std::size_t o = 0;
     while (c < _contacts.size() || o < _overlaps.size()) {
-        if (o == _overlaps.size() || (c < _contacts.size() && _contacts[c] < _overlaps[o])) {
+        if (o == _overlaps.size() || (c < _contacts.size() && _contacts[c] < _overlaps[o].pair)) {
             _reports.push_back({_contacts[c++], false});
-        } else if (c == _contacts.size() || _overlaps[o] < _contacts[c]) {
-            _begins.push_back(_overlaps[o++]);
+        } else if (c == _contacts.size() || _overlaps[o].pair < _contacts[c]) {
+            _begins.push_back(_overlaps[o++].pair);
         } else {
             _contacts[kept++] = _contacts[c++];
             ++o;

@@ -83,12 +83,6 @@ public:
     void NoteBodiesChanged() { ++_bodyGeneration; }
 
 private:
-    // One trigger's shape test against one partner, with the shapes it was made on.
-    struct PairTest {
-        std::uint64_t partner = 0;  // the partner's creation index
-        std::uint64_t ownSerial = 0, partnerSerial = 0;
-        bool overlap = false;
-    };
     struct Proxy {
         Collider* collider = nullptr;
         std::uint64_t version = 0;  // of the transform the shape was computed from
@@ -101,10 +95,9 @@ private:
         // Read at the start of each step, so the pair search touches only this array.
         bool isTrigger = false;
         int layer = 0;
-        // Renewed whenever the shape is computed again: two shapes that kept their serials
-        // overlap as they did, so a resting trigger's tests are not repeated every step.
-        std::uint64_t shapeSerial = 0;
-        std::vector<PairTest> tests;  // a trigger's, from the last step
+        // Its shape, trigger flag or layer changed since the last pair search: only such
+        // colliders look for partners again; two that kept all three overlap as they did.
+        bool changed = true;
     };
     // A pair of colliders, the earlier-created one first.
     struct Pair {
@@ -119,13 +112,21 @@ private:
         Pair pair;
         bool begin = false;
     };
+    // A pair that overlapped at the last search, with the places of its colliders in
+    // _proxies then (valid while no collider comes or goes).
+    struct Overlap {
+        Pair pair;
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+        bool operator<(const Overlap& o) const { return pair < o.pair; }
+    };
 
     void RefreshShapes(bool readFields);
     bool RefreshShape(Proxy& proxy);
     GameObject& Owner(Proxy& proxy);
     bool ShapesOverlap(const Proxy& a, const Proxy& b) const;
-    bool TestShapes(const Proxy& a, const Proxy& b);
     void FindOverlaps();
+    void AddOverlapIfTouching(std::size_t i, std::size_t j);
     void QueueChanges();
     void EndContactsOf(const Collider& collider, bool report);
     void RemoveProxy(Collider& collider);
@@ -146,11 +147,14 @@ private:
     std::uint64_t _placementStamp = 0;
     std::uint64_t _hierarchyStamp = 0;
     std::uint64_t _bodyGeneration = 1;
-    std::uint64_t _lastShapeSerial = 0;
-    std::vector<PairTest> _testScratch;
+    // Every pair is searched again after colliders come or go, bodies change or the
+    // layer matrix changes; otherwise only the pairs of changed colliders.
+    bool _searchAll = true;
+    std::uint64_t _searchedBodyGeneration = 0;
+    std::uint64_t _searchedLayersVersion = 0;
 
-    std::vector<Pair> _contacts;  // sorted
-    std::vector<Pair> _overlaps;  // this step's, sorted
+    std::vector<Pair> _contacts;      // sorted
+    std::vector<Overlap> _overlaps;  // this step's, sorted
     std::vector<Pair> _begins;
     std::vector<Report> _reports;
     bool _delivering = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -77,6 +78,34 @@ TEST_F(Framed, EveryShapeKeepsTheRegionInsideItsMarginsAndFillsItOnOneAxis) {
         const float roomLow = acrossFull ? low.y + (1 - m.z) : low.x + (1 - m.x);
         const float roomHigh = acrossFull ? (1 - m.w) - high.y : (1 - m.y) - high.x;
         EXPECT_NEAR(roomLow, roomHigh, 0.05f) << "the region is pushed against one side";
+    }
+}
+
+// The pose is kept from frame to frame; any change of the window or the fields is still
+// seen at the next frame.
+TEST_F(Framed, AChangedWindowOrFieldMovesTheCameraAtTheNextFrame) {
+    camera->pixelWidth = 1280;
+    camera->pixelHeight = 720;
+    struct Change {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Change changes[] = {
+        {"window", [&] { camera->pixelWidth = 720, camera->pixelHeight = 1280; }},
+        {"area", [&] { framing->area.front().x -= 6; }},
+        {"shapes", [&] { framing->shapes.back().pitch += 10; }},
+        {"yaw", [&] { framing->yaw += 30; }},
+    };
+    world.Tick(0.02);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const glm::vec3 before = framing->GetTransform().Position();
+        change.act();
+        world.Tick(0.02);
+        const FramingPose pose = framing->Solve(camera->Aspect());
+        EXPECT_GT(glm::length(framing->GetTransform().Position() - before), 0.01f);
+        EXPECT_LT(glm::length(framing->GetTransform().Position() - pose.position), 1e-4f);
+        EXPECT_FLOAT_EQ(virtualCamera->lens.fieldOfView, pose.fieldOfView);
     }
 }
 

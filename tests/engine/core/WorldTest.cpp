@@ -161,3 +161,66 @@ TEST(WorldLifecycle, AFailingAwakeInABatchReachesTheCallerAfterTheOthersWoke) {
     EXPECT_THROW(load(), std::runtime_error);
     EXPECT_EQ(j, (Journal{"Good.Awake", "Good.OnEnable"}));
 }
+
+namespace {
+
+// Overrides only the hooks it is told to, writing "Name.Hook" for each call.
+class HookSubset : public Behaviour {
+public:
+    HookSubset(Journal* j, std::string name) : _j(j), _name(std::move(name)) {}
+    void OnApplicationPause(bool) override { _j->push_back(_name + ".Pause"); }
+
+protected:
+    Journal* _j;
+    std::string _name;
+};
+class UpdatesOnly : public HookSubset {
+public:
+    using HookSubset::HookSubset;
+    void Update() override {
+        _j->push_back(_name + ".Update");
+        if (destroyAtOnce) GetWorld().DestroyImmediate(GetGameObject());
+    }
+    bool destroyAtOnce = false;
+};
+class LateUpdatesOnly : public HookSubset {
+public:
+    using HookSubset::HookSubset;
+    void LateUpdate() override { _j->push_back(_name + ".LateUpdate"); }
+};
+
+}  // namespace
+
+// Behaviours that leave a per-frame hook to the base are passed over from then on; the
+// others keep their hooks in the order they were enabled, and every live one still hears
+// the application's pause.
+TEST(WorldLifecycle, PerFrameHooksReachOnlyTheBehavioursThatHaveThem) {
+    Journal j;
+    World world;
+    auto& idle = world.CreateGameObject("Idle").AddComponent<HookSubset>(&j, "Idle");
+    auto& early = world.CreateGameObject("Early").AddComponent<UpdatesOnly>(&j, "Early");
+    world.CreateGameObject("Late").AddComponent<LateUpdatesOnly>(&j, "Late");
+    world.CreateGameObject("After").AddComponent<UpdatesOnly>(&j, "After");
+    for (int i = 0; i < 2; ++i) {
+        world.Tick(0.016);
+        EXPECT_EQ(j, (Journal{"Early.Update", "After.Update", "Late.LateUpdate"}));
+        j.clear();
+    }
+    // Enabled again, a behaviour goes to the end of the order and keeps its hooks.
+    early.SetEnabled(false);
+    early.SetEnabled(true);
+    idle.SetEnabled(false);
+    idle.SetEnabled(true);
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"After.Update", "Early.Update", "Late.LateUpdate"}));
+    j.clear();
+    world.SetApplicationPaused(true);
+    EXPECT_EQ(j, (Journal{"Late.Pause", "After.Pause", "Early.Pause", "Idle.Pause"}));
+    j.clear();
+
+    // One that destroys itself at once in its Update costs the others nothing.
+    early.destroyAtOnce = true;
+    world.Tick(0.016);
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"After.Update", "Early.Update", "Late.LateUpdate", "After.Update", "Late.LateUpdate"}));
+}

@@ -170,6 +170,67 @@ INSTANTIATE_TEST_SUITE_P(
                [](World&, Collider&, Transform& holder) { holder.SetPosition({0, 0, 0}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pairs of colliders that did not change are not searched again: a change to one
+// collider of a resting crowd must still be seen, and only its own pairs may change.
+struct RestingChange {
+    const char* name;
+    std::function<void(World&, BoxCollider& zone, BoxCollider& car)> act;
+    Journal expected;
+};
+
+class RestingChanges : public Triggers, public ::testing::WithParamInterface<RestingChange> {};
+
+TEST_P(RestingChanges, AreSeenAtTheNextStep) {
+    const RestingChange& change = GetParam();
+    auto& zone = Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", {0.9f, 0, 0}, false);
+    Piece("Stand", {0.2f, 0, 0}, false);  // rests in the zone throughout
+    Piece("Post", {0, 0.5f, 0}, true);     // a second trigger, overlapping all three
+    Tick();
+    Take();
+    for (int i = 0; i < 3; ++i) Tick();
+    ASSERT_EQ(Take(), Journal{});
+
+    change.act(world, zone, car);
+    Tick();
+    EXPECT_EQ(Take(), change.expected);
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RestingChanges,
+    ::testing::Values(
+        RestingChange{"TheCarShrinksAway", [](World&, BoxCollider&, BoxCollider& car) { car.size = glm::vec3(0.1f); },
+                      {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
+        RestingChange{"TheCarsCentreMovesOut", [](World&, BoxCollider&, BoxCollider& car) { car.center = kFar; },
+                      {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
+        RestingChange{"TheZoneStopsBeingATrigger",
+                      [](World&, BoxCollider& zone, BoxCollider&) { zone.isTrigger = false; },
+                      {"Zone.Exit(Car)", "Car.Exit(Zone)", "Zone.Exit(Stand)", "Stand.Exit(Zone)"}},
+        RestingChange{"TheCarBecomesATrigger", [](World&, BoxCollider&, BoxCollider& car) { car.isTrigger = true; },
+                      {"Car.Enter(Stand)", "Stand.Enter(Car)"}},
+        RestingChange{"TheCarTakesALayerTheZoneIgnores",
+                      [](World& w, BoxCollider&, BoxCollider& car) {
+                          w.Get<Physics>().Layers().SetCollide(0, 5, false);
+                          car.GetGameObject().SetLayer(5);
+                      },
+                      {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
+        RestingChange{"TheZoneAndTheCarJoinOneBody",
+                      [](World& w, BoxCollider& zone, BoxCollider& car) {
+                          auto& body = w.CreateGameObject("Body");
+                          body.AddComponent<Rigidbody>();
+                          zone.GetTransform().SetParent(&body.GetTransform());
+                          car.GetTransform().SetParent(&body.GetTransform());
+                      },
+                      {"Zone.Exit(Car)", "Car.Exit(Zone)"}},
+        RestingChange{"BothTriggersMoveTogether",
+                      [](World&, BoxCollider& zone, BoxCollider&) {
+                          zone.GetTransform().SetPosition({0, 0.2f, 0});
+                      },
+                      {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Triggers, DisablingTheTriggerSideEndsItsContactsToo) {
     auto& zone = Piece("Zone", {0, 0, 0}, true);
     Piece("A", kInside, false);
