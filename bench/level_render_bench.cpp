@@ -156,7 +156,7 @@ static void BM_LevelOneLogicAlone(benchmark::State& state) {
     std::vector<double> logics;
     for (auto _ : state) {
         double start = BenchSeconds();
-        WorldRenderer::SetScreenSize(*board.world, Size);
+        engine::Screen::SetSize(*board.world, Size);
         board.world->Tick(Step);
         logics.push_back(BenchSeconds() - start);
     }
