@@ -29,7 +29,8 @@ void RequirePositive(engine::ValidationContext& v, const char* field, float valu
 
 void WindmillSettings::Describe(engine::TypeBuilder<WindmillSettings>& type) {
     type.Base<engine::Asset>().Asset();
-    type.Field("WindmillTemplate", &WindmillSettings::WindmillTemplate);
+    // Every purchase instantiates it.
+    type.Field("WindmillTemplate", &WindmillSettings::WindmillTemplate).Required();
     type.Field("MaxLevel", &WindmillSettings::MaxLevel)
         .Field("InitialPurchaseCost", &WindmillSettings::InitialPurchaseCost)
         .Field("PurchaseCostMultiplier", &WindmillSettings::PurchaseCostMultiplier)
