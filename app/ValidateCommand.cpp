@@ -3,21 +3,61 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "app/ContentSelection.h"
 #include "app/Usage.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/io/FileIO.h"
 #include "game/GameTypes.h"
+#include "game/frame/GameSceneLoader.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace game;
 
 namespace app {
 
+namespace {
+
+bool HoldsType(const nlohmann::json& value, std::string_view type) {
+    if (value.is_object()) {
+        const auto found = value.find("$type");
+        if (found != value.end() && found->is_string() && found->get_ref<const std::string&>() == type) return true;
+    }
+    if (!value.is_structured()) return false;
+    return std::any_of(value.begin(), value.end(), [type](const nlohmann::json& item) { return HoldsType(item, type); });
+}
+
+nlohmann::json ParsedOrNull(const engine::ContentSource& source, const std::string& path) {
+    const auto& files = source.Files();
+    if (!std::binary_search(files.begin(), files.end(), path)) return nullptr;
+    return nlohmann::json::parse(source.Read(path), nullptr, false);
+}
+
+// A boot scene with a GameSceneLoader loads the game's scene as soon as the publisher SDK
+// is ready: without a scene at that build index the game throws on its first screen.
+// (Malformed files are left to the content check, which names them.)
+void CheckGameSceneIndex(const engine::ContentSource& source, std::vector<engine::ContentIssue>& issues) {
+    const std::string list(engine::AssetDatabase::kSceneList);
+    const nlohmann::json sceneList = ParsedOrNull(source, list);
+    if (!sceneList.is_object() || !sceneList.contains("Scenes") || !sceneList["Scenes"].is_array()) return;
+    const nlohmann::json& scenes = sceneList["Scenes"];
+    const auto index = static_cast<std::size_t>(GameSceneLoader::GameSceneBuildIndex);
+    if (scenes.size() > index || scenes.empty() || !scenes[0].is_string()) return;
+    if (!HoldsType(ParsedOrNull(source, scenes[0].get<std::string>()), "GameSceneLoader")) return;
+    issues.push_back({list, "/Scenes", fmt::format("no scene at build index {}: the boot scene's GameSceneLoader loads it once the publisher SDK is ready", index)});
+}
+
+}  // namespace
+
 std::vector<engine::ContentIssue> ValidateContent(const engine::ContentSource& source,
                                                   const std::optional<std::filesystem::path>& folder) {
     RegisterGameTypes();  // content names the game's types beside the engine's
     std::vector<engine::ContentIssue> issues = engine::AssetDatabase::Check(source);
+    CheckGameSceneIndex(source, issues);
     // Content with no scene list has nothing the game could start (an empty or unrelated folder).
     const auto& files = source.Files();
     if (!std::binary_search(files.begin(), files.end(), std::string(engine::AssetDatabase::kSceneList)))

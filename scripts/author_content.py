@@ -680,7 +680,9 @@ def make_worlds():
         "Night", [0.17, 0.19, 0.25, 1], [0.33, 0.34, 0.42, 1], [0.2, 0.7, 0.9, 1], [0.24, 0.25, 0.32, 1],
         [0.11, 0.11, 0.14, 1], ([0.02, 0.03, 0.1, 1], [0.16, 0.15, 0.36, 1], [0.1, 0.1, 0.22, 1]),
         dict(file="LightNight", LightingSource="Flat", AmbientColor=[0.26, 0.28, 0.42, 1], Fog=True,
-             FogColor=[0.1, 0.1, 0.24, 1], Mode="Linear", Start=50, End=190),
+             FogColor=[0.1, 0.1, 0.24, 1], Mode="Linear", Start=50, End=190,
+             # The moon sinks paler and colder, not into a warm evening sun.
+             DuskTint=[0.75, 0.85, 1.0, 0.85]),
         ([0.62, 0.72, 1.0, 1], 0.6, (50, -25, 0)), city, screen=night_screen)
 
 
@@ -1293,15 +1295,18 @@ canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithSc
 experience_hud(canvas)
 
 # The day goes on as the player grows richer: from the world's own morning sun higher to
-# noon, round into the afternoon, and down to a warm, dimmer dusk. It turns and tints the
-# level's own sun (AtmosphereController), so every world keeps its light and its look.
+# noon, round into the afternoon, and down to a dimmer dusk. It turns and tints the
+# level's own sun (AtmosphereController), so every world keeps its light and its look;
+# `Dusk` is how much of the world's own dusk tint (its lighting's DuskTint: warm by
+# default, cool under the night city's moon) the sun takes on.
 ATMOSPHERE = "AtmosphereController"
 atmosphere = clip("Atmosphere", 4, [
     curve("", "ComponentValue", [(0, [0, 0, 0]), (1, [8, 5, 0]), (2, [16, 10, 0]), (3, [6, 25, 0]), (4, [-12, 40, 0])],
           name="SunTurn", component=ATMOSPHERE),
-    curve("", "ComponentValue", [(0, [1, 1, 1, 1]), (1, [1, 1, 1, 1.05]), (2, [1, 1, 0.97, 1.1]),
-                                 (3, [1, 0.92, 0.8, 1.0]), (4, [1, 0.72, 0.5, 0.85])],
-          name="SunTint", component=ATMOSPHERE)])
+    curve("", "ComponentValue", [(0, [1, 1, 1, 1]), (1, [1, 1, 1, 1.05]), (2, [1, 1, 1, 1.11]),
+                                 (3, [1, 1, 1, 1.05]), (4, [1, 1, 1, 1])],
+          name="SunTint", component=ATMOSPHERE),
+    curve("", "ComponentValue", [(0, 0), (1, 0), (2, 0.06), (3, 0.33), (4, 1)], name="Dusk", component=ATMOSPHERE)])
 atmosphere_anim = controller("Atmosphere", [{"name": "AtmosphereBlend", "type": "Float"}],
                              [{"name": "Blend", "clip": atmosphere, "timeParameter": "AtmosphereBlend"}], [])
 

@@ -10,7 +10,9 @@ namespace game {
 
 void BaseUI::Describe(engine::TypeBuilder<BaseUI>& type) {
     type.Base<ListeningBehaviour>()
+        // Show and Hide switch it.
         .Field("_parentPanel", &BaseUI::_parentPanel)
+        .Required()
         .Method("Show", &BaseUI::Show)
         .Method("Hide", &BaseUI::Hide);
 }

@@ -31,6 +31,10 @@ public:
     float Start = 0;
     float End = 0;
     float Density = 0;
+    // The factors of the sun's colour (rgb) and intensity (a) that the atmosphere's dusk
+    // brings (AtmosphereController): by default the warm, dimmer evening sun; a world lit by
+    // another light (the night city's moon) chooses its own.
+    engine::Color DuskTint{1, 0.72f, 0.5f, 0.85f};
 
     // Writes these settings into `renderSettings`; what the modes do not use is left as it is.
     void ApplyTo(engine::RenderSettings& renderSettings) const;

@@ -29,7 +29,8 @@ void RequirePositive(engine::ValidationContext& v, const char* field, float valu
 
 void WindmillSettings::Describe(engine::TypeBuilder<WindmillSettings>& type) {
     type.Base<engine::Asset>().Asset();
-    type.Field("WindmillTemplate", &WindmillSettings::WindmillTemplate);
+    // Every purchase instantiates it.
+    type.Field("WindmillTemplate", &WindmillSettings::WindmillTemplate).Required();
     type.Field("MaxLevel", &WindmillSettings::MaxLevel)
         .Field("InitialPurchaseCost", &WindmillSettings::InitialPurchaseCost)
         .Field("PurchaseCostMultiplier", &WindmillSettings::PurchaseCostMultiplier)
@@ -133,6 +134,7 @@ void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {
         .Field("Start", &LightingSettings::Start)
         .Field("End", &LightingSettings::End)
         .Field("Density", &LightingSettings::Density)
+        .Field("DuskTint", &LightingSettings::DuskTint)
         .Validate([](const LightingSettings& s, engine::ValidationContext& v) {
             const auto within = [&](const char* field, double value, double least, double most) {
                 if (!(value >= least && value <= most)) v.Error(field, fmt::format("{} is outside {} to {}", value, least, most));
@@ -140,6 +142,9 @@ void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {
             within("LightingIntensityMultiplier", s.LightingIntensityMultiplier, 0, 8);
             within("ReflectionIntensityMultiplier", s.ReflectionIntensityMultiplier, 0, 1);
             within("Bounces", s.Bounces, 1, 5);
+            // Factors of a light: below 0 the sun would take light away.
+            for (int i = 0; i < 4; ++i)
+                if (!(s.DuskTint[i] >= 0)) v.Error("DuskTint/" + std::to_string(i), fmt::format("{} is below 0", s.DuskTint[i]));
             if (s.ReflectionSource == engine::DefaultReflectionMode::Custom && !s.Cubemap)
                 v.Error("Cubemap", "a custom reflection needs a Cubemap");
         });

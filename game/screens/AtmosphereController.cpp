@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelSettings.h"
+#include "game/levels/LightingSettings.h"
 
 namespace game {
 
@@ -35,6 +37,7 @@ void AtmosphereController::Describe(engine::TypeBuilder<AtmosphereController>& t
                                                                          &AtmosphereController::SunTurn);
     engine::AnimatableProperties::Global().Vector4<AtmosphereController>("AtmosphereController", "SunTint",
                                                                          &AtmosphereController::SunTint);
+    engine::AnimatableProperties::Global().Float<AtmosphereController>("AtmosphereController", "Dusk", &AtmosphereController::Dusk);
 }
 
 AtmosphereController::Look AtmosphereController::LookFor(std::int32_t currency) {
@@ -74,8 +77,9 @@ void AtmosphereController::LateUpdate() {
     engine::Light* sun = LevelSun();
     if (!sun) return;
     sun->GetTransform().SetLocalEulerAngles(_authored.eulerAngles + SunTurn);
-    sun->color = engine::Color(glm::vec3(_authored.color) * glm::vec3(SunTint), _authored.color.w);
-    sun->intensity = _authored.intensity * SunTint.w;
+    const glm::vec4 tint = SunTint * glm::mix(glm::vec4(1), _levelController->CurrentLevelSettings().LightingSettings->DuskTint, Dusk);
+    sun->color = engine::Color(glm::vec3(_authored.color) * glm::vec3(tint), _authored.color.w);
+    sun->intensity = _authored.intensity * tint.w;
 }
 
 }  // namespace game

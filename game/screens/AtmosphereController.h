@@ -2,9 +2,10 @@
 // from the player's currency, so the world changes its look as the player grows richer.
 // Every frame the animator's "AtmosphereBlend" is damped towards the look of the
 // currency band the player is in.
-// The animation keys SunTurn and SunTint, which act on the level's own sun (the light
-// its world brings) from where and how its world set it, so a world keeps its own
-// sun and still goes from morning to dusk.
+// The animation keys SunTurn, SunTint and Dusk, which act on the level's own sun (the
+// light its world brings) from where and how its world set it, so a world keeps its own
+// sun and still goes from morning to dusk; how dusk tints it is the world's own
+// (LightingSettings::DuskTint).
 // Depends on: LevelController (Currency, LevelFacade), engine/animation (Animator),
 // engine/render (Light).
 #pragma once
@@ -46,6 +47,9 @@ public:
     // as factors of the authored ones.
     glm::vec3 SunTurn{0};
     glm::vec4 SunTint{1, 1, 1, 1};
+    // How far into dusk the day is (0 to 1): the share of the level's DuskTint applied on
+    // top of SunTint.
+    float Dusk = 0;
 
     static void Describe(engine::TypeBuilder<AtmosphereController>& type);
 

@@ -79,7 +79,9 @@ void Windmill::LoadData(const WindmillSaveData& windmillSaveData) {
                              "; restored at level " + std::to_string(level));
     }
     SetLevel(level);
-    float speed = _productionSpeed;
+    // From the level's settings, not the speed it has now: a second restore of the same
+    // windmill (a live reload, a restart) must not compound it.
+    float speed = Settings().InitialProductionSpeed;
     for (std::int32_t i = 1; i < level; ++i) speed *= Settings().ProductionSpeedMultiplierPerLevel;
     SetProductionSpeed(speed);
     _lastGenerationTime = windmillSaveData.LastGenerationTime;

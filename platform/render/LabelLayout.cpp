@@ -14,11 +14,11 @@ struct Box {
 };
 
 // Moves the box inside the screen; a box larger than the screen keeps its top-left in.
-Box Inside(Box b, glm::vec2 screen, float gap) {
+Box Inside(Box b, glm::vec2 screen, float gap, float side) {
     glm::vec2 size = b.max - b.min;
     glm::vec2 shift(0);
-    if (b.max.x > screen.x - gap) shift.x = screen.x - gap - b.max.x;
-    if (b.min.x + shift.x < gap) shift.x = gap - b.min.x;
+    if (b.max.x > screen.x - side) shift.x = screen.x - side - b.max.x;
+    if (b.min.x + shift.x < side) shift.x = side - b.min.x;
     if (b.max.y > screen.y - gap) shift.y = screen.y - gap - b.max.y;
     if (b.min.y + shift.y < gap) shift.y = gap - b.min.y;
     return {b.min + shift, b.min + shift + size};
@@ -27,7 +27,7 @@ Box Inside(Box b, glm::vec2 screen, float gap) {
 }  // namespace
 
 std::vector<std::optional<glm::vec2>> LabelLayout::Place(const std::vector<LabelBox>& labels, glm::vec2 screen,
-                                                         float gap) {
+                                                         float gap, float side) {
     std::vector<std::size_t> order(labels.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return labels[a].depth < labels[b].depth; });
@@ -38,7 +38,7 @@ std::vector<std::optional<glm::vec2>> LabelLayout::Place(const std::vector<Label
         // What it names is off the screen: pulled in, it would point at something else.
         if (l.anchor.x < 0 || l.anchor.y < 0 || l.anchor.x > screen.x || l.anchor.y > screen.y) continue;
         glm::vec2 min = l.anchor - l.pivot * l.size;
-        Box box = Inside({min, min + l.size}, screen, gap);
+        Box box = Inside({min, min + l.size}, screen, gap, side);
         bool free = false;
         for (int attempt = 0; attempt < 3 && !free; ++attempt) {
             auto blocker = std::find_if(placed.begin(), placed.end(), [&](const Box& p) { return box.Overlaps(p, gap); });

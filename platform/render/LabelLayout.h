@@ -22,8 +22,9 @@ struct LabelBox {
 class LabelLayout {
 public:
     // The anchor each label is drawn at, in the order given; none for a label left out.
+    // `gap` keeps labels apart and off the top and bottom; `side` off the left and right.
     static std::vector<std::optional<glm::vec2>> Place(const std::vector<LabelBox>& labels, glm::vec2 screen,
-                                                       float gap = 2);
+                                                       float gap = 2, float side = 2);
 };
 
 }  // namespace platform

@@ -483,9 +483,14 @@ void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
         engine::TextLabel* label;
         glm::vec3 screen;
         TextStyle style;
+        std::string lines;
     };
     std::vector<Placed> placed;
     std::vector<LabelBox> boxes;
+    // A label keeps clear of the screen's sides; a long one (the merge hint on a phone)
+    // breaks into lines across that room rather than running off the screen.
+    const float side = 0.04f * static_cast<float>(viewport.x);
+    const float room = static_cast<float>(viewport.x) - 2 * side;
     float tanHalf = std::tan(glm::radians(camera.VerticalFieldOfView()) * 0.5f);
     world.ForEachGameObject([&](engine::GameObject& object) {
         if (!object.ActiveInHierarchy() || object.GetComponent<engine::RectTransform>()) return;
@@ -501,10 +506,11 @@ void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
         Alignment a = AlignmentOf(label->alignment);
         TextStyle style{.size = QuantisedTextSize(pixels), .weight = FontWeight::Bold, .colour = label->color,
                         .align = a.horizontal, .verticalAlign = a.vertical};
-        placed.push_back({label, screen, style});
-        boxes.push_back({glm::vec2(screen), _text.Measure(label->text, style), a.pivot, screen.z});
+        std::string lines = _text.Wrap(label->text, style, room);
+        boxes.push_back({glm::vec2(screen), _text.Measure(lines, style), a.pivot, screen.z});
+        placed.push_back({label, screen, style, std::move(lines)});
     });
-    std::vector<std::optional<glm::vec2>> at = LabelLayout::Place(boxes, glm::vec2(viewport));
+    std::vector<std::optional<glm::vec2>> at = LabelLayout::Place(boxes, glm::vec2(viewport), 2, side);
     _drawnLabels.clear();
     for (std::size_t i = 0; i < at.size(); ++i)
         if (at[i]) {
@@ -522,8 +528,8 @@ void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
         TextStyle shadow = p.style;
         shadow.colour = {0, 0, 0, 0.55f * p.label->color.w};
         float offset = std::max(1.0f, std::round(p.style.size / 16.0f));
-        _renderer.Ui().DrawText(_text.Build(p.label->text, *at[i] + glm::vec2(offset, -offset), shadow));
-        _renderer.Ui().DrawText(_text.Build(p.label->text, *at[i], p.style));
+        _renderer.Ui().DrawText(_text.Build(p.lines, *at[i] + glm::vec2(offset, -offset), shadow));
+        _renderer.Ui().DrawText(_text.Build(p.lines, *at[i], p.style));
     }
 }
 

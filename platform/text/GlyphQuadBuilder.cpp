@@ -52,6 +52,33 @@ std::size_t TextGeometry::QuadCount() const {
     return vertices / 6;
 }
 
+std::string GlyphQuadBuilder::Wrap(std::string_view utf8, const TextStyle& style, float width) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        const std::size_t end = std::min(utf8.find('\n', start), utf8.size());
+        std::string line;
+        std::size_t at = start;
+        while (at < end) {
+            const std::size_t space = std::min(utf8.find(' ', at), end);
+            const std::string_view word = utf8.substr(at, space - at);
+            const std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (!line.empty() && Measure(longer, style).x > width) {
+                out += line + "\n";
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = space + 1;
+        }
+        out += line;
+        if (end == utf8.size()) break;
+        out += "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
 glm::vec2 GlyphQuadBuilder::Measure(std::string_view utf8, const TextStyle& style) {
     GlyphAtlas& atlas = _fonts.Atlas(style.weight, style.size);
     auto lines = SplitLines(utf8);

@@ -6,6 +6,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     TextGeometry Build(std::string_view utf8, glm::vec2 anchor, const TextStyle& style);
     // Width and height of the block of lines.
     glm::vec2 Measure(std::string_view utf8, const TextStyle& style);
+    // The text with its spaces turned into line breaks where a line would be wider than
+    // `width`; a word wider than that keeps a line of its own, and breaks already there stay.
+    std::string Wrap(std::string_view utf8, const TextStyle& style, float width);
 
 private:
     FontCache& _fonts;

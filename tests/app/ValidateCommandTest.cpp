@@ -62,6 +62,22 @@ TEST_F(ValidateCommand, AFolderWithoutASceneListHasNothingToPlay) {
     EXPECT_EQ(Validate({dir}).status, 1);
 }
 
+// The boot scene's GameSceneLoader loads build index 1 once the publisher SDK is ready:
+// a list without it is refused before the game would throw on its first screen.
+TEST_F(ValidateCommand, ABootSceneWithAGameSceneLoaderNeedsASceneAtBuildIndexOne) {
+    content.Write("scenes/Boot.json", R"({"$type": "Scene", "objects": [{"name": "Loader", "components": [{"$type": "GameSceneLoader"}]}]})")
+        .Write("scenes.json", R"({"$type": "SceneList", "Scenes": ["scenes/Boot.json"]})");
+    const std::string dir = content.Root().string();
+    Outcome run = Validate({dir});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+              dir + "/scenes.json:/Scenes: no scene at build index 1: the boot scene's GameSceneLoader loads it once the "
+                    "publisher SDK is ready");
+    content.Write("scenes/Game.json", R"({"$type": "Scene", "objects": []})")
+        .Write("scenes.json", R"({"$type": "SceneList", "Scenes": ["scenes/Boot.json", "scenes/Game.json"]})");
+    EXPECT_EQ(Validate({dir}).status, 0);
+}
+
 TEST_F(ValidateCommand, AMissingFolderOrBadArgumentsAreUsageErrors) {
     Outcome missing = Validate({(content.Root() / "nope").string()});
     EXPECT_EQ(missing.status, 2);

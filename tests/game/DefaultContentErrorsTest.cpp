@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("name": "LevelParent", "components": [{"$type": "RectTransform"}])",
                 "scenes/Game.json:/objects/7/components/0: UI element 'LevelParent' is not under a Canvas: it would never be "
                 "drawn or touched"},
+        Mistake{"NoWindmillTemplate", "settings/Level1Windmill.json", "\"WindmillTemplate\": \"templates/Windmill.json\",\n", "",
+                "settings/Level1Windmill.json:/WindmillTemplate: missing required field 'WindmillTemplate' of WindmillSettings"},
+        Mistake{"ScreenWithoutItsPanel", "scenes/Game.json", "\"$type\": \"FailUI\",\n       \"_parentPanel\": \"Canvas/FailUI/Panel:RectTransform\"",
+                "\"$type\": \"FailUI\"",
+                "scenes/Game.json:/objects/9/children/2/components/1/_parentPanel: missing required field '_parentPanel' of "
+                "FailUI"},
         Mistake{"WindmillTriggerAuthoredAsBool", "animation/Windmill.json", "\"name\": \"Merge\",\n   \"type\": \"Trigger\"",
                 "\"name\": \"Merge\",\n   \"type\": \"Bool\"",
                 "templates/Windmill.json:/root/components/3/_windmillAnimator: the animator's controller "

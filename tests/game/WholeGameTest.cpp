@@ -1257,15 +1257,26 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
 }
 
 // The atmosphere's day acts on the world's own sun, the one light of the scene: as the
-// player grows rich it turns from where the world set it and warms towards dusk; back at
-// the first stage it is the world's sun again.
+// player grows rich it turns from where the world set it and takes on the world's dusk
+// (warm for the sun of the farm and the autumn hills, cooler for the night city's moon);
+// back at the first stage it is the world's sun again.
 TEST_F(WholeGameTest, TheAtmosphereTurnsAndTintsTheWorldsOwnSun) {
-    for (int levelIndex : {0, 2}) {
+    struct World {
+        int levelIndex;
+        bool coolDusk;
+    };
+    for (const World world : {World{0, false}, World{2, false}, World{4, true}}) {
+        const int levelIndex = world.levelIndex;
         SCOPED_TRACE(fmt::format("level {}", levelIndex + 1));
         save_testing::SaveFolder folder;
         StandAtLevel(folder, levelIndex);
         WholeGame game(folder);
         game.Run(1);
+        // The morning look: a level that starts richer (the night's) is spent down to it.
+        if (game.Levels()->Currency() > 100) {
+            ASSERT_TRUE(game.Levels()->Purchase(game.Levels()->Currency() - 100));
+            game.Run(20);
+        }
         std::vector<engine::Light*> lights;
         for (engine::Light* light : game.world->FindObjectsOfType<engine::Light>())
             if (light->enabled && light->GetGameObject().ActiveInHierarchy()) lights.push_back(light);
@@ -1278,7 +1289,12 @@ TEST_F(WholeGameTest, TheAtmosphereTurnsAndTintsTheWorldsOwnSun) {
         game.Run(40);
         const float turned = glm::degrees(std::acos(std::clamp(glm::dot(morning, sun.GetTransform().Forward()), -1.0f, 1.0f)));
         EXPECT_GT(turned, 20) << "the sun moved on through the day";
-        EXPECT_LT(sun.color.z, morningColour.z * 0.7f) << "and warmed at dusk";
+        if (world.coolDusk) {
+            EXPECT_LT(sun.color.x, morningColour.x * 0.8f) << "and cooled at dusk";
+            EXPECT_GE(sun.color.z, morningColour.z * 0.99f) << "its blue kept";
+        } else {
+            EXPECT_LT(sun.color.z, morningColour.z * 0.7f) << "and warmed at dusk";
+        }
         game.Levels()->AddCurrency(200000);  // past the fifth stage the first look returns
         game.Run(40);
         EXPECT_LT(glm::length(sun.GetTransform().Forward() - morning), 0.01f);

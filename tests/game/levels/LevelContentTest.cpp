@@ -42,7 +42,8 @@ TEST(LevelContentStandard, TheFixtureContentHasNoIssues) {
 
 TEST(LevelContentStandard, SettingsReadEasesByNameAndMasksAsRecords) {
     LevelGame game;
-    game.Write("settings/Windmill.json", R"({"$type": "WindmillSettings", "InitialProductionSpeed": 1,
+    game.Write("settings/Windmill.json", R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json",
+        "InitialProductionSpeed": 1,
         "MoveEase": "OutBack", "GainIndicatorMoveEase": "Linear", "PurchaseCostMultiplier": [1.1, 1.3]})");
     game.Write("settings/Cars.json", R"({"$type": "CarSettings", "CarLayerMask": {"value": 256}, "CarMoneyFormat": "{0}"})");
     ASSERT_EQ(Issues(game), std::vector<std::string>{});

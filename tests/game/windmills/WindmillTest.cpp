@@ -240,6 +240,17 @@ TEST_F(WindmillLevel, AStoredLevelOutsideTheRangeIsClampedWithAWarning) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the saved level 9 is outside 1..3"));
 }
 
+// Mended: a second restore on the same windmill (a live reload, a restart) multiplied the
+// speed it already had, until the interval was 0 and the next step NaN.
+TEST_F(WindmillLevel, RestoringTheSameWindmillAgainKeepsItsLevelsSpeed) {
+    WriteProgression(Progression(Record(0, 3, UtcSeconds())));
+    Game& g = Start();
+    Windmill& w = *g.On(0);
+    for (int restore = 0; restore < 40; ++restore) w.LoadData({0, 3, UtcSeconds()});
+    EXPECT_FLOAT_EQ(w.ProductionSpeed(), 2.0f);  // 0.5 x 2 x 2, as the first restore made it
+    EXPECT_FLOAT_EQ(w.NextChargeTime() - g.Now(), 0.5f);
+}
+
 // --- creation ---------------------------------------------------------------------------------
 
 TEST_F(WindmillLevel, ANewWindmillShowsLevelOnePlaysAddAndStandsOnItsPoint) {

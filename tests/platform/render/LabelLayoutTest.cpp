@@ -50,6 +50,13 @@ TEST(LabelLayout, ALabelAtTheScreensEdgeIsMovedInside) {
     }
 }
 
+TEST(LabelLayout, ALabelKeepsTheSideMarginFromTheLeftAndRightEdges) {
+    auto at = LabelLayout::Place({At({3, 150}, 10), At({397, 100}, 11)}, Screen, 2, 16);
+    ASSERT_TRUE(at[0] && at[1]);
+    EXPECT_FLOAT_EQ(at[0]->x - 20, 16);
+    EXPECT_FLOAT_EQ(at[1]->x + 20, Screen.x - 16);
+}
+
 TEST(LabelLayout, NoTwoPlacedLabelsOverlapInACrowd) {
     std::vector<LabelBox> labels;
     for (int i = 0; i < 30; ++i) labels.push_back(At({150 + (i % 5) * 12.0f, 120 + (i / 5) * 8.0f}, float(i % 7)));

@@ -415,4 +415,25 @@ TEST_F(LevelRenderTest, OnEveryScreenShapeTheWorldLabelsAreInsideTheScreenAndApa
     }
 }
 
+// Level 1's merge hint is wider than a phone's screen on one line: on every window shape it
+// keeps a margin from the sides (it ran across a portrait phone and was cut at its left edge).
+TEST_F(LevelRenderTest, OnEveryScreenShapeTheMergeHintFitsBetweenTheSides) {
+    Play("wait 0.5\nconsole currency 300\ntap Windmill\ntap Windmill\nwait 0.3\n");
+    for (glm::ivec2 shape : {glm::ivec2(720, 1280), glm::ivec2(1080, 2400), glm::ivec2(800, 900), glm::ivec2(1280, 720),
+                             glm::ivec2(1920, 1080), glm::ivec2(2560, 1080)}) {
+        SCOPED_TRACE(fmt::format("{}x{}", shape.x, shape.y));
+        screen = shape;
+        Play("wait 0.1\n");
+        Render();
+        const auto& labels = renderer->DrawnLabels();
+        const auto hint = std::find_if(labels.begin(), labels.end(), [](const auto& l) { return l.text == "DRAG ONTO A TWIN TO MERGE"; });
+        ASSERT_NE(hint, labels.end()) << "the merge hint shows";
+        const float margin = 0.04f * static_cast<float>(shape.x) - 0.5f;
+        EXPECT_GE(hint->min.x, margin);
+        EXPECT_LE(hint->max.x, static_cast<float>(shape.x) - margin);
+        EXPECT_GE(hint->min.y, 0);
+        EXPECT_LE(hint->max.y, static_cast<float>(shape.y));
+    }
+}
+
 }  // namespace

@@ -89,6 +89,29 @@ TEST_F(GlyphQuadBuilderTest, LinesStackDownOneLineSkipApart) {
     }
 }
 
+TEST_F(GlyphQuadBuilderTest, WrapBreaksBetweenWordsWhereALineWouldBeTooWide) {
+    TextStyle style{24};
+    const std::string hint = "DRAG ONTO A TWIN TO MERGE";
+    const float twoWords = builder.Measure("DRAG ONTO", style).x;
+    struct Case {
+        std::string text;
+        float width;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {hint, builder.Measure(hint, style).x, hint},                       // fits as it is
+        {hint, twoWords + 1, "DRAG ONTO\nA TWIN TO\nMERGE"},             // "A TWIN TO" is narrower than "DRAG ONTO"
+        {hint, 1, "DRAG\nONTO\nA\nTWIN\nTO\nMERGE"},                     // a word too wide keeps a line of its own
+        {"DRAG ONTO\nA TWIN", twoWords + 1, "DRAG ONTO\nA TWIN"},       // its own breaks stay
+        {"", 10, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string wrapped = builder.Wrap(c.text, style, c.width);
+        EXPECT_EQ(wrapped, c.wrapped) << c.text << " in " << c.width;
+        if (c.width > 1) EXPECT_LE(builder.Measure(wrapped, style).x, c.width) << c.text;
+    }
+}
+
 TEST_F(GlyphQuadBuilderTest, BuildingTheSameTextAgainRasterisesNothing) {
     TextStyle style{18};
     builder.Build("1,250 coins", {0, 0}, style);

@@ -91,12 +91,12 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
             {"name": "Atmosphere", "components": [
               {"$type": "Animator"},
               {"$type": "AtmosphereController", "_atmosphereAnimator": "Game/Atmosphere", "_levelController": "Game/Controllers"}]},
-            {"name": "Success", "components": [{"$type": "SuccessUI"}],
+            {"name": "Success", "components": [{"$type": "SuccessUI", "_parentPanel": "Game/Success/Panel"}],
              "children": [{"name": "Panel", "components": [{"$type": "RectTransform"}]}]},
-            {"name": "Tutorial", "components": [{"$type": "TutorailUI"}],
+            {"name": "Tutorial", "components": [{"$type": "TutorailUI", "_parentPanel": "Game/Tutorial/Panel"}],
              "children": [{"name": "Panel", "components": [{"$type": "RectTransform"}]}]},
             {"name": "HUD", "components": [
-              {"$type": "IngameUI", "_levelText": "Game/HUD/Panel/Level", "_currencyAmount": "Game/HUD/Panel/Currency",
+              {"$type": "IngameUI", "_parentPanel": "Game/HUD/Panel", "_levelText": "Game/HUD/Panel/Level", "_currencyAmount": "Game/HUD/Panel/Currency",
                "_windmillBuyButton": "Game/HUD/Panel/Windmill", "_incomeBuyButton": "Game/HUD/Panel/Income",
                "_stageBuyButton": "Game/HUD/Panel/Stage"}],
              "children": [{"name": "Panel", "components": [{"$type": "RectTransform"}], "children": [
@@ -117,11 +117,8 @@ public:
         entities = controllers.GetComponent<game::EntityController>();
         atmosphere = Find(game, "Atmosphere").GetComponent<game::AtmosphereController>();
         hud = Find(game, "HUD").GetComponent<game::IngameUI>();
-        hud->SetParentPanel(Find(game, "HUD/Panel").GetComponent<engine::RectTransform>());
         success = Find(game, "Success").GetComponent<game::SuccessUI>();
-        success->SetParentPanel(Find(game, "Success/Panel").GetComponent<engine::RectTransform>());
         tutorial = Find(game, "Tutorial").GetComponent<game::TutorailUI>();
-        tutorial->SetParentPanel(Find(game, "Tutorial/Panel").GetComponent<engine::RectTransform>());
         for (const char* name : {"Windmill", "Income", "Stage"}) {
             engine::GameObject& object = Find(game, std::string("HUD/Panel/") + name);
             buttons[name] = object.GetComponent<game::BuyButton>();
