@@ -108,7 +108,9 @@ TEST_F(GlyphQuadBuilderTest, WrapBreaksBetweenWordsWhereALineWouldBeTooWide) {
     for (const Case& c : cases) {
         const std::string wrapped = builder.Wrap(c.text, style, c.width);
         EXPECT_EQ(wrapped, c.wrapped) << c.text << " in " << c.width;
-        if (c.width > 1) EXPECT_LE(builder.Measure(wrapped, style).x, c.width) << c.text;
+        if (c.width > 1) {
+            EXPECT_LE(builder.Measure(wrapped, style).x, c.width) << c.text;
+        }
     }
 }
 
