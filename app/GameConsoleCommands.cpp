@@ -75,7 +75,7 @@ std::string Shake(engine::World& world, const Args& args) {
     if (args.size() > 2) throw std::invalid_argument("shake [STRENGTH [SECONDS]]: too many arguments");
     PlayedLevel(world);
     ShakeCameraData shake{kShakeStrength, kShakeSeconds};
-    if (args.size() >= 1) shake.Intensity = Number(args[0], "strength");
+    if (!args.empty()) shake.Intensity = Number(args[0], "strength");
     if (args.size() >= 2) shake.Time = Number(args[1], "duration");
     if (shake.Intensity < 0) throw std::invalid_argument(fmt::format("the strength {} is negative", args[0]));
     // A shake of no time never stops by itself, so only positive durations are taken.

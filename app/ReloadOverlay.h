@@ -39,7 +39,9 @@ std::vector<std::string> ReloadOverlay::Wrap(const std::string& message, Fits fi
         if (end == std::string::npos) end = message.size();
         std::string word = message.substr(at, end - at);
         at = end + 1;
-        std::string tried = line.empty() ? word : line + " " + word;
+        std::string tried = line;
+        if (!tried.empty()) tried += ' ';
+        tried += word;
         if (fits(tried)) {
             line = std::move(tried);
             continue;

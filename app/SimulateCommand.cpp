@@ -55,7 +55,7 @@ std::vector<std::string> ParseStrategy(const std::string& text) {
 class Progress {
 public:
     // `side`: which content of a comparison ("A"), before the counts.
-    Progress(std::ostream& err, bool terminal, std::string side = {})
+    Progress(std::ostream& err, bool terminal, const std::string& side = {})
         : _err(err), _terminal(terminal), _side(side.empty() ? side : side + " ") {}
 
     void Report(const simulate::JobDone& job) {

@@ -12,6 +12,9 @@
 // The replacements pair malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+// The replacement operators must be defined where the program sees them, so this header
+// defines them, and is included once per benchmark program.
+// NOLINTBEGIN(misc-definitions-in-headers)
 namespace bench_support {
 inline std::atomic<long long> allocations{0};
 inline std::atomic<long long> liveBytes{0};
@@ -36,3 +39,4 @@ void operator delete(void* p) noexcept { bench_support::Release(p); }
 void operator delete[](void* p) noexcept { bench_support::Release(p); }
 void operator delete(void* p, std::size_t) noexcept { bench_support::Release(p); }
 void operator delete[](void* p, std::size_t) noexcept { bench_support::Release(p); }
+// NOLINTEND(misc-definitions-in-headers)

@@ -40,7 +40,8 @@ struct Scene {
         ground.AddComponent<BoxCollider>();
         for (int i = 0; i < 50; ++i) {
             auto& zone = world.CreateGameObject("Zone");
-            zone.GetTransform().SetPosition({-25.0f + float(i % 10) * 5.5f, 0.5f, -22.0f + float(i / 10) * 11.0f});
+            const int row = i / 10;  // ten zones a row
+            zone.GetTransform().SetPosition({-25.0f + float(i % 10) * 5.5f, 0.5f, -22.0f + float(row) * 11.0f});
             auto& box = zone.AddComponent<BoxCollider>();
             box.isTrigger = true;
             box.size = {3, 1, 3};

@@ -128,11 +128,16 @@ void BM_FloorFloats(benchmark::State& state) {
 
 std::vector<Transform*> MakeObjects(World& world) {
     std::vector<Transform*> out;
+    out.reserve(PositionTweens);
     for (int i = 0; i < PositionTweens; ++i) out.push_back(&world.CreateGameObject("Mover").GetTransform());
     return out;
 }
 
-glm::vec3 EndOf(int i) { return {float(i % 100), float(i / 100), 1.0f}; }
+// A hundred end points a row.
+glm::vec3 EndOf(int i) {
+    const int row = i / 100;
+    return {float(i % 100), float(row), 1.0f};
+}
 
 void StartMoves(Tweens& tweens, const std::vector<Transform*>& objects) {
     for (std::size_t i = 0; i < objects.size(); ++i) {

@@ -122,6 +122,7 @@ void BM_IdleCatchUp(benchmark::State& state) {
     const double away = static_cast<double>(state.range(0)) * 24 * 3600;
     std::vector<Windmill*> windmills = board.Windmills();
     std::vector<WindmillSaveData> records;
+    records.reserve(windmills.size());
     for (Windmill* w : windmills) records.push_back({w->Id(), w->Level(), Seconds(board.clock) - away});
 
     for (auto _ : state) {

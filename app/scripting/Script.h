@@ -45,7 +45,7 @@ struct Command {
 
 class ScriptError : public std::runtime_error {
 public:
-    ScriptError(std::string source, int line, int column, const std::string& message)
+    ScriptError(const std::string& source, int line, int column, const std::string& message)
         : std::runtime_error(source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message),
           _line(line), _column(column) {}
     int Line() const { return _line; }

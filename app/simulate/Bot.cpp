@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <stdexcept>
 
 #include "app/PlayWorld.h"
@@ -480,8 +481,8 @@ void PrepareSave(const engine::AssetDatabase& content, const std::filesystem::pa
     } else {
         // A fresh shuffled pass of the repeat list, its first level being played.
         engine::Random random(options.seed ^ 0x5EED5EEDULL);
-        std::vector<std::int32_t> pass;
-        for (int i = 0; i < counts.repeat; ++i) pass.push_back(i);
+        std::vector<std::int32_t> pass(static_cast<std::size_t>(std::max(counts.repeat, 0)));
+        std::iota(pass.begin(), pass.end(), 0);
         for (int i = counts.repeat - 1; i > 0; --i) std::swap(pass[static_cast<std::size_t>(i)], pass[static_cast<std::size_t>(random.Range(0, i + 1))]);
         levels.SetCurrentLevelIndex(pass.empty() ? 0 : pass.front(), false);
         if (!pass.empty()) pass.erase(pass.begin());

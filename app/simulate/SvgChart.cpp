@@ -86,7 +86,7 @@ std::string SvgChart::Render(int width, int height) const {
         include(r.x, r.high);
     }
     if (xMin > xMax) xMin = 0, xMax = 1, yMin = 0, yMax = 1;
-    if (_ranges.size()) xMin -= 0.5, xMax += 0.5;
+    if (!_ranges.empty()) xMin -= 0.5, xMax += 0.5;
     if (xMax <= xMin) xMax = xMin + 1;
     _lo = _fixedY ? _yMin : (_logY ? std::max(1.0, yMin) : std::min(0.0, yMin));
     _hi = _fixedY ? _yMax : std::max(yMax, _lo + (_logY ? 10 : 1));

@@ -425,7 +425,7 @@ void CheckClipTargets(const Animator& animator, ValidationContext& v) {
         const std::string where = fmt::format("clip '{}' of state '{}'", clip.Path().empty() ? clip.name : clip.Path(), state.name);
         for (const AnimationCurve& curve : clip.curves)
             if (std::string problem = CurveProblem(curve, *objects, self); !problem.empty())
-                v.Error("controller", where + " " + problem);
+                v.Error("controller", fmt::format("{} {}", where, problem));
         for (const AnimationEvent& event : clip.events)
             if (!AnswersEvent(objects->objects[static_cast<std::size_t>(self)], event.method))
                 v.Error("controller", fmt::format("{} calls '{}', which no component of '{}' has", where, event.method,

@@ -26,7 +26,7 @@ bool Hidden(const fs::path& relative) {
 
 // --- folder ------------------------------------------------------------------
 
-FolderContentSource::FolderContentSource(fs::path root) {
+FolderContentSource::FolderContentSource(const fs::path& root) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) throw IoError(root.string(), "no content folder there");
     _root = fs::canonical(root, ec);

@@ -31,7 +31,7 @@ public:
 class FolderContentSource final : public ContentSource {
 public:
     // Throws IoError when `root` is not a readable folder.
-    explicit FolderContentSource(std::filesystem::path root);
+    explicit FolderContentSource(const std::filesystem::path& root);
 
     const std::vector<std::string>& Files() const override { return _files; }
     std::string Read(const std::string& path) const override;

@@ -83,6 +83,7 @@ void Transform::MarkDirty() {
 // Compared bit for bit, so even a zero's sign, which atan2 can tell apart, is kept.
 template <class V>
 static bool SameBits(const V& a, const V& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit on purpose, as said above
     return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 

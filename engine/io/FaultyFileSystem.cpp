@@ -6,7 +6,7 @@
 
 namespace engine {
 
-FaultyFileSystem::FaultyFileSystem(std::filesystem::path folder, DiskFault fault)
+FaultyFileSystem::FaultyFileSystem(const std::filesystem::path& folder, DiskFault fault)
     : _folder(std::filesystem::absolute(folder).lexically_normal().string()), _fault(fault) {
     if (!_folder.empty() && _folder.back() != '/') _folder += '/';
 }

@@ -22,7 +22,7 @@ enum class DiskFault {
 
 class FaultyFileSystem final : public FileSystem {
 public:
-    explicit FaultyFileSystem(std::filesystem::path folder, DiskFault fault = DiskFault::None);
+    explicit FaultyFileSystem(const std::filesystem::path& folder, DiskFault fault = DiskFault::None);
     // Puts the real file system back if this one is in place.
     ~FaultyFileSystem() override;
     FaultyFileSystem(const FaultyFileSystem&) = delete;

@@ -39,7 +39,7 @@ std::string Trimmed(std::string text) {
 // One accessor's elements, checked to lie inside their buffer before any is read.
 class AccessorView {
 public:
-    AccessorView(const tinygltf::Model& model, int index, int components, std::vector<int> componentTypes,
+    AccessorView(const tinygltf::Model& model, int index, int components, const std::vector<int>& componentTypes,
                  std::string pointer)
         : _pointer(std::move(pointer)) {
         if (index < 0 || index >= static_cast<int>(model.accessors.size()))

@@ -5,9 +5,12 @@
 namespace engine {
 
 glm::vec2 TextLabel::AlignmentPivot(TextAlignment alignment) {
-    int index = static_cast<int>(alignment);
-    float x = static_cast<float>(index % 3) / 2;
-    float y = 1 - static_cast<float>(index / 3) / 2;
+    // Three alignments a row (left, centre, right); the rows top, middle, bottom.
+    const int index = static_cast<int>(alignment);
+    const int column = index % 3;
+    const int row = index / 3;
+    float x = static_cast<float>(column) / 2;
+    float y = 1 - static_cast<float>(row) / 2;
     return {x, y};
 }
 

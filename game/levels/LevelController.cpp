@@ -218,7 +218,7 @@ Charger* LevelController::GetCharger() const {
 void LevelController::UnlockNextCharger(std::int32_t previousChargerId) {
     const auto& chargers = _levelFacade->Chargers;
     if (previousChargerId < static_cast<int>(chargers.size()) - 1)
-        chargers[static_cast<std::size_t>(previousChargerId + 1)]->SetNext();
+        chargers[static_cast<std::size_t>(previousChargerId) + 1]->SetNext();
 }
 
 bool LevelController::Purchase(std::int32_t currencyCost) {

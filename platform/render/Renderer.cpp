@@ -21,7 +21,8 @@ namespace platform {
 namespace {
 
 std::size_t LitIndex(int fogMode, bool glow, bool shadows, bool reflection) {
-    return static_cast<std::size_t>(fogMode * 8 + (glow ? 4 : 0) + (shadows ? 2 : 0) + (reflection ? 1 : 0));
+    const int index = fogMode * 8 + (glow ? 4 : 0) + (shadows ? 2 : 0) + (reflection ? 1 : 0);
+    return static_cast<std::size_t>(index);
 }
 
 // The texture units the lit shaders read besides the UI's 0.

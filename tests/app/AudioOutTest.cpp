@@ -94,7 +94,8 @@ Match BestMatch(const std::vector<float>& mix, const std::vector<float>& clip) {
 
 std::string RunScript(const testing_support::TempFolder& folder, const std::string& name, const std::string& script,
                       const std::string& dataDir = {}) {
-    const std::string scriptPath = folder.File(name + ".wcs"), wavPath = folder.File(name + ".wav");
+    const std::string scriptPath = folder.File(name + ".wcs");
+    std::string wavPath = folder.File(name + ".wav");
     engine::FileIO::WriteTextAtomic(scriptPath, script);
     engine::LogCapture quiet;
     std::vector<std::string> args{"--headless", "--script", scriptPath, "--audio-out", wavPath};

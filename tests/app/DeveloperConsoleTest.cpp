@@ -30,6 +30,7 @@
 #include "platform/input/InputTranslator.h"
 #include "platform/render/WorldRenderer.h"
 #include "support/HeadlessGl.h"
+#include "support/game/PlayedGame.h"
 #include "support/TempFolder.h"
 
 using namespace game;
@@ -117,32 +118,14 @@ constexpr double Frame = 1.0 / 30;
 
 // The world `windcharge play` shows, with its console, on a fresh folder: played until
 // the first level is prepared.
-class PlayedGame {
+class PlayedGame : public game_testing::PlayedGame {
 public:
-    explicit PlayedGame(const engine::AssetDatabase& content, const testing_support::TempFolder& folder) {
-        world = app::MakePlayWorld(content, {.seed = 3, .dataFolder = folder.Path(), .wallClock = &clock});
+    explicit PlayedGame(const engine::AssetDatabase& content, const testing_support::TempFolder& folder)
+        : game_testing::PlayedGame(content, {.seed = 3, .dataFolder = folder.Path()}, Frame) {
         console.emplace(*world);
-        for (int frame = 0; frame < 200 && !Levels(); ++frame) Tick();
-        if (!Levels()) throw std::runtime_error("the game scene never prepared a level");
-        Tick();
+        Start();
     }
-    ~PlayedGame() {
-        console.reset();
-        world->Quit();
-        world.reset();
-    }
-    void Tick() {
-        engine::Screen::SetSize(*world, {1280, 720});
-        world->Tick(Frame);
-    }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds; t += Frame) Tick();
-    }
-    LevelController* Levels() const {
-        for (LevelController* levels : world->FindObjectsOfType<LevelController>())
-            if (levels->LevelFacade()) return levels;
-        return nullptr;
-    }
+    ~PlayedGame() override { console.reset(); }
     std::string Do(const std::string& line) { return console->Execute(line); }
     nlohmann::json State() { return scripting::StateDump::Capture(*world); }
     std::string HudCurrency() const {
@@ -150,8 +133,6 @@ public:
         return label->GetGameObject().GetComponent<engine::TextLabel>()->Text();
     }
 
-    engine::ManualWallClock clock{engine::DateTime::FromCivil(2026, 5, 1)};
-    std::unique_ptr<engine::World> world;
     std::optional<app::DeveloperConsole> console;
 };
 

@@ -339,7 +339,8 @@ TEST_F(LiveReloadTest, NotesBesideTheContentChangeNothing) {
 TEST(LiveReloadOptions, WatchNeedsAContentFolderAndNoReplay) {
     testing_support::TempFolder folder;
     EXPECT_THROW(RunHeadless({"--headless", "--watch"}), CommandLine::UsageError);
-    EXPECT_THROW(RunHeadless({"--headless", "--watch", "--content", WC_SOURCE_DIR "/content", "--replay", folder.File("r.wcr")}),
+    const std::string content = WC_SOURCE_DIR "/content";
+    EXPECT_THROW(RunHeadless({"--headless", "--watch", "--content", content, "--replay", folder.File("r.wcr")}),
                  CommandLine::UsageError);
     EXPECT_NE(app::UsageText("play").find("--watch"), std::string::npos);
     EXPECT_NE(app::UsageText("run").find("--watch"), std::string::npos);

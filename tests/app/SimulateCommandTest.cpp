@@ -61,7 +61,9 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
 
     // The summary table's rows, parsed from the HTML.
     const std::string html = ReadFile(Out("a") + "/report.html");
-    const std::regex row(R"(<tr><td>(\d+)</td><td class="settings">Level\d</td><td class="name">([a-z-]+)</td><td>(\d+)</td><td>(\d+)</td><td>([\d.]+)</td><td>([\d.]+)</td><td>([\d.]+)</td><td>([\d.]+)</td><td>([\d.]+)</td>)");
+    const std::regex row(R"(<tr><td>(\d+)</td><td class="settings">Level\d</td><td class="name">([a-z-]+)</td>)"
+                         R"(<td>(\d+)</td><td>(\d+)</td><td>([\d.]+)</td><td>([\d.]+)</td><td>([\d.]+)</td>)"
+                         R"(<td>([\d.]+)</td><td>([\d.]+)</td>)");
     std::map<std::pair<int, std::string>, std::vector<std::string>> table;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator(); ++it)
         table[{std::stoi((*it)[1]), (*it)[2]}] = {(*it)[3], (*it)[4], (*it)[5], (*it)[6], (*it)[7], (*it)[8], (*it)[9]};

@@ -182,7 +182,7 @@ TEST(SimulateCompareDocs, TheDocumentedExampleRunsAndFlagsLevelTwo) {
     EXPECT_NE(text.find("\n" + lines[0] + "\n"), std::string::npos) << "the documented table lacks the column line:\n"
                                                                      << lines[0];
     for (const std::string& l : lines) {
-        if (l.rfind("(", 0) == 0 || l.rfind("changes from A to B", 0) == 0 || l.rfind("  levels/", 0) == 0) {
+        if (l.rfind('(', 0) == 0 || l.rfind("changes from A to B", 0) == 0 || l.rfind("  levels/", 0) == 0) {
             EXPECT_NE(text.find("\n" + l + "\n"), std::string::npos) << "the documented output lacks:\n" << l;
         }
         if (l.rfind("2 ", 0) == 0) {

@@ -1,6 +1,7 @@
 // docs/content.md shows each kind of file of the default content by an excerpt of a shipped
 // file: every excerpt must still be true to that file, and every folder of the content must
 // have one.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -59,7 +60,7 @@ bool Within(const json& excerpt, const json& actual, std::string& where) {
         if (!actual.is_object()) return false;
         for (const auto& [key, value] : excerpt.items()) {
             if (!actual.contains(key) || !Within(value, actual.at(key), where)) {
-                where = "/" + key + where;
+                where = fmt::format("/{}{}", key, where);
                 return false;
             }
         }
@@ -74,7 +75,7 @@ bool Within(const json& excerpt, const json& actual, std::string& where) {
             std::string ignored;
             while (next < actual.size() && !Within(excerpt[i], actual[next], ignored)) ++next;
             if (next == actual.size()) {
-                where = "/" + std::to_string(i) + where;
+                where = fmt::format("/{}{}", i, where);
                 return false;
             }
             ++next;

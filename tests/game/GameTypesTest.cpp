@@ -61,11 +61,13 @@ TEST(GameTypes, TheHubsAndManagersListsAndAScreensPanelAreAuthored) {
     content_fixtures::FixtureContent content;
     content.Write("scenes/Game.json", R"({"$type": "Scene", "objects": [
       {"name": "Controllers", "components": [
-        {"$type": "ControllerHub", "_targetFrameRate": 30, "_controllersPriorityList": ["Controllers/Data", "Controllers/Game"]}],
+        {"$type": "ControllerHub", "_targetFrameRate": 30,
+          "_controllersPriorityList": ["Controllers/Data", "Controllers/Game"]}],
        "children": [
         {"name": "Data", "components": [{"$type": "AuthoredController"}]},
         {"name": "Game", "components": [{"$type": "AuthoredController"}]}]},
-      {"name": "Screens", "components": [{"$type": "UIManager", "_uiPriorityList": ["Screens/Hud"]}, {"$type": "Canvas"}],
+      {"name": "Screens", "components": [{"$type": "UIManager", "_uiPriorityList": ["Screens/Hud"]},
+        {"$type": "Canvas"}],
        "children": [
         {"name": "Hud", "components": [{"$type": "PlainScreen", "_parentPanel": "Screens/Hud/Panel"}], "children": [
           {"name": "Panel", "components": [{"$type": "RectTransform"}]}]}]}]})");

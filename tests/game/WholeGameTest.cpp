@@ -538,8 +538,10 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
     EXPECT_EQ(data.Read("level.dat"), R"({"CurrentLevelIndex":1,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})");
     ASSERT_EQ(windmills.size(), 2u);
     EXPECT_EQ(data.Read("progression.dat"),
-              fmt::format(R"({{"Windmills":[{{"Id":{},"Level":{},"LastGenerationTime":{}}},{{"Id":{},"Level":{},"LastGenerationTime":{}}}],)"
-                          R"("Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":{}}},{{"Id":1,"IsUnlocked":true,"ChargedAmount":{}}},)"
+              fmt::format(R"({{"Windmills":[{{"Id":{},"Level":{},"LastGenerationTime":{}}},)"
+                          R"({{"Id":{},"Level":{},"LastGenerationTime":{}}}],)"
+                          R"("Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":{}}},)"
+                          R"({{"Id":1,"IsUnlocked":true,"ChargedAmount":{}}},)"
                           R"({{"Id":2,"IsUnlocked":false,"ChargedAmount":0.0}}],)"
                           R"("Currency":{},"IncomeLevel":1,"IncomeCost":{},"WindmillCost":{},"SavedAt":{},"OfflinePayout":0}})",
                           windmills[0].id, windmills[0].level, clockAtStart, windmills[1].id, windmills[1].level, clockAtStart,

@@ -28,7 +28,7 @@ namespace game {
 
 class Tween : public engine::Asset {
 public:
-    virtual ~Tween() = default;
+    ~Tween() override = default;
 
     float Duration = 0;  // seconds of one run; every asset hands it to the engine
     float Delay = 0;     // seconds before the start

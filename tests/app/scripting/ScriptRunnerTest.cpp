@@ -214,7 +214,8 @@ TEST(RunScriptCommand, AScriptedRunWritesTheEndStateToTheDumpFile) {
     files["scenes.json"] = R"({"$type": "SceneList", "Scenes": ["scenes/Game.json"]})";
     files["scenes/Game.json"] = R"({"$type": "Scene", "objects": [
       {"name": "Controllers", "components": [
-        {"$type": "LevelController", "_allLevels": ["levels/Level1.json"], "_randomRepeatLevels": ["levels/Level1.json"],
+        {"$type": "LevelController", "_allLevels": ["levels/Level1.json"],
+          "_randomRepeatLevels": ["levels/Level1.json"],
          "_levelParent": "LevelParent:Transform", "_entityController": "Controllers:EntityController"},
         {"$type": "EntityController"}, {"$type": "DataManager"}]},
       {"name": "LevelParent"},

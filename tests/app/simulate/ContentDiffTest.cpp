@@ -86,6 +86,7 @@ TEST_F(ContentDiffFolders, ListsFilesAddedRemovedAndChangedWithTheirFieldsInPath
 
     const auto changes = ContentDiff::Folders(a.Path(), b.Path());
     std::vector<std::string> listed;
+    listed.reserve(changes.size());
     for (const auto& c : changes) listed.push_back(c.kind + " " + c.file);
     EXPECT_EQ(listed, (std::vector<std::string>{"changed README.md", "changed levels/Broken.json", "changed levels/Layout.json",
                                                 "changed levels/Level2.json", "added levels/New.json",

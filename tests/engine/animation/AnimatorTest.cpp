@@ -25,7 +25,7 @@ std::shared_ptr<AnimationClip> ScalePop() {
 }
 
 // The windmill's shape: idle until "Merge", then the pop, then idle again.
-std::shared_ptr<AnimatorController> PopOnMerge(std::shared_ptr<AnimationClip> pop = ScalePop()) {
+std::shared_ptr<AnimatorController> PopOnMerge(const std::shared_ptr<AnimationClip>& pop = ScalePop()) {
     auto c = std::make_shared<AnimatorController>();
     c->name = "WindmillAnimator";
     c->AddTrigger("Merge").AddState("Idle").AddState("Pop", pop).OnTrigger("Merge", "Pop");

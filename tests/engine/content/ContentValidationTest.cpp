@@ -255,6 +255,7 @@ TEST(ContentValidation, FilesOutsideTheFolderAreNeverReached) {
 
     std::vector<ContentIssue> issues = content.Check();
     std::vector<std::string> lines;
+    lines.reserve(issues.size());
     for (auto& issue : issues) lines.push_back(issue.ToString());
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "A.json:/Materials/0: path '../Secret.json' leaves the content folder",

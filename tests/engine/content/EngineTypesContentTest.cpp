@@ -71,7 +71,8 @@ void WriteAssets(FixtureContent& content) {
         .Write("materials/Ring.json", R"({"$type": "Material", "shader": "Unlit", "floats": {"_Fill": 0}})")
         .Write("meshes/Windmill.json", R"({"$type": "Mesh", "name": "Windmill", "parts": [
             {"primitive": "Cylinder", "scale": [0.5, 3, 0.5]},
-            {"primitive": "Box", "position": [0, 3, 0.3], "eulerAngles": [0, 0, 45], "materialSlot": 1, "color": [1, 1, 0, 1]}]})")
+            {"primitive": "Box", "position": [0, 3, 0.3], "eulerAngles": [0, 0, 45],
+              "materialSlot": 1, "color": [1, 1, 0, 1]}]})")
         .Write("meshes/Ball.json", R"({"$type": "Mesh", "primitive": "Sphere"})")
         .Write("textures/Grass.json", R"({"$type": "Texture", "path": "textures/grass.png"})")
         .Write("textures/Sky.json", R"({"$type": "Cubemap", "name": "Sky", "path": "textures/sky.png"})")
@@ -80,7 +81,8 @@ void WriteAssets(FixtureContent& content) {
             "sourceBounds": {"center": [0, 0, 0], "extents": [10, 1, 10]},
             "walkableAreas": [{"center": [0, 0, 0], "size": [20, 0, 20], "area": 2}]})")
         .Write("animation/Pop.json", R"({"$type": "AnimationClip", "name": "Pop", "length": 1, "curves": [
-            {"path": "Body", "property": "LocalScale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [2, 2, 2]}]},
+            {"path": "Body", "property": "LocalScale", "keys": [{"time": 0, "value": [1, 1, 1]},
+              {"time": 1, "value": [2, 2, 2]}]},
             {"path": "Body", "property": "MaterialFloat", "name": "_Fill", "materialIndex": 1,
              "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]},
             {"path": "Flag", "property": "Active", "keys": [{"time": 0, "value": 0}]}],
@@ -94,7 +96,8 @@ void WriteAssets(FixtureContent& content) {
 
 const char* kScene = R"({"$type": "Scene", "objects": [
   {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 5, -10]}, "components": [
-    {"$type": "Camera", "fieldOfView": 40, "nearClipPlane": 0.5, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1]},
+    {"$type": "Camera", "fieldOfView": 40, "nearClipPlane": 0.5, "clearFlags": "SolidColor",
+      "backgroundColor": [0, 0, 0, 1]},
     {"$type": "CameraBrain", "blendTime": 0.25}]},
   {"name": "Sun", "transform": {"rotation": [50, -30, 0]}, "components": [
     {"$type": "Light", "color": [1, 0.9, 0.8, 1], "intensity": 1.5}]},
@@ -108,16 +111,20 @@ const char* kScene = R"({"$type": "Scene", "objects": [
       {"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json", "materials/Ring.json"]}]},
     {"name": "Flag"},
     {"name": "Sparks", "components": [
-      {"$type": "ParticleSystem", "main": {"duration": 2, "loop": false, "startColor": [1, 1, 0, 1]}, "emissionRate": 30},
-      {"$type": "ParticleSystemRenderer", "renderMode": "Mesh", "mesh": "meshes/Ball.json", "sharedMaterials": ["materials/Ring.json"]}]},
+      {"$type": "ParticleSystem", "main": {"duration": 2, "loop": false,
+        "startColor": [1, 1, 0, 1]}, "emissionRate": 30},
+      {"$type": "ParticleSystemRenderer", "renderMode": "Mesh", "mesh": "meshes/Ball.json",
+        "sharedMaterials": ["materials/Ring.json"]}]},
     {"name": "Ball", "components": [{"$type": "SphereCollider", "radius": 2}]}]},
   {"name": "Follow Cam", "components": [
     {"$type": "VirtualCamera", "priority": 20, "follow": "Windmill:Transform", "lookAt": "Windmill/Body:Transform",
-     "transposer": {"binding": "LockToTarget", "followOffset": [0, 2, -6], "xDamping": 0, "yDamping": 0.5, "zDamping": 2},
+     "transposer": {"binding": "LockToTarget", "followOffset": [0, 2, -6], "xDamping": 0,
+       "yDamping": 0.5, "zDamping": 2},
      "lens": {"fieldOfView": 35}},
     {"$type": "PerlinNoise", "amplitudeGain": 0.5, "seed": 7, "profile": {"positionAmplitude": [1, 1, 1]}}]},
   {"name": "Canvas", "components": [
-    {"$type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 1}], "children": [
+    {"$type": "Canvas", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+      "matchWidthOrHeight": 1}], "children": [
     {"name": "Hud", "components": [
       {"$type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
       {"$type": "Panel", "color": [0, 0, 0, 0.5], "raycastTarget": false}], "children": [
@@ -314,12 +321,15 @@ TEST_F(EngineTypesContent, TheAnimatorPlaysTheControllersClipOnItsTrigger) {
 
 TEST_F(EngineTypesContent, EachCopyOfATemplateRefersToItsOwnObjects) {
     content.Write("templates/Turbine.json", R"({"$type": "Template", "root": {
-      "name": "Turbine", "components": [{"$type": "Animator", "controller": "animation/Windmill.json"}, {"$type": "Rotator"}],
+      "name": "Turbine", "components": [{"$type": "Animator",
+        "controller": "animation/Windmill.json"}, {"$type": "Rotator"}],
       "children": [
-        {"name": "Body", "components": [{"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json", "materials/Ring.json"]}]},
+        {"name": "Body", "components": [{"$type": "MeshRenderer",
+          "sharedMaterials": ["materials/Body.json", "materials/Ring.json"]}]},
         {"name": "Flag"},
         {"name": "Hub", "components": [{"$type": "Rotator"}, {"$type": "SphereCollider"}]},
-        {"name": "Cam", "components": [{"$type": "VirtualCamera", "follow": "Turbine/Hub:Transform", "lookAt": "Turbine/Hub"}]},
+        {"name": "Cam", "components": [{"$type": "VirtualCamera", "follow": "Turbine/Hub:Transform",
+          "lookAt": "Turbine/Hub"}]},
         {"name": "Button", "components": [
           {"$type": "RectTransform"}, {"$type": "Image"},
           {"$type": "Button", "targetGraphic": "Turbine/Button:Image",

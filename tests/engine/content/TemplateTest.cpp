@@ -31,7 +31,8 @@ constexpr const char* kLevel = R"({
       {"name": "Chargers", "children": [
         {"name": "A", "transform": {"position": [0, 0, 5]},
          "components": [
-           {"$type": "TestCharger", "_id": 0, "_capacity": 10, "_zone": "Level/Chargers/A/Zone", "_label": "Level/Chargers/A",
+           {"$type": "TestCharger", "_id": 0, "_capacity": 10, "_zone": "Level/Chargers/A/Zone",
+             "_label": "Level/Chargers/A",
             "_onFull": [{"target": "Level/Chargers/B:TestCharger", "method": "Unlock"}]},
            {"$type": "TestLabel", "Text": "A"}],
          "children": [{"name": "Zone", "active": false}]},
@@ -51,7 +52,8 @@ constexpr const char* kPiece = R"({
     "name": "Piece",
     "components": [{
       "$type": "TestPiece", "_level": 2, "_body": "Piece/Body:Transform", "_tuning": "Tuning.json",
-      "_slots": [{"Label": "Piece/Body", "Material": "Red.json", "OnShow": [{"target": "Piece:TestPiece", "method": "Show"}]}]
+      "_slots": [{"Label": "Piece/Body", "Material": "Red.json",
+        "OnShow": [{"target": "Piece:TestPiece", "method": "Show"}]}]
     }],
     "children": [{"name": "Body", "components": [{"$type": "TestLabel", "Text": "body"}]}]
   }

@@ -38,13 +38,18 @@ struct GlbFixture {
             "asset": {"version": "2.0"},
             "scene": 0, "scenes": [{"nodes": [0]}],
             "nodes": [{"mesh": 0, "translation": [0, 2, 0], "scale": [2, 2, 2]}],
-            "materials": [{"name": "Paint"}, {"name": "Trim", "pbrMetallicRoughness": {"baseColorFactor": [0.5, 1, 1, 1]}}],
-            "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "COLOR_0": 2}, "indices": 3, "material": 1}]}],
+            "materials": [{"name": "Paint"}, {"name": "Trim",
+              "pbrMetallicRoughness": {"baseColorFactor": [0.5, 1, 1, 1]}}],
+            "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "COLOR_0": 2},
+              "indices": 3, "material": 1}]}],
             "buffers": [{"byteLength": 0}],
-            "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 36},
-                            {"buffer": 0, "byteOffset": 72, "byteLength": 48}, {"buffer": 0, "byteOffset": 120, "byteLength": 6}],
+            "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36},
+                            {"buffer": 0, "byteOffset": 36, "byteLength": 36},
+                            {"buffer": 0, "byteOffset": 72, "byteLength": 48},
+                            {"buffer": 0, "byteOffset": 120, "byteLength": 6}],
             "accessors": [
-                {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+                {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                  "min": [0, 0, 0], "max": [1, 1, 0]},
                 {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC3"},
                 {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC4"},
                 {"bufferView": 3, "componentType": 5123, "count": 3, "type": "SCALAR"}]
@@ -178,7 +183,7 @@ TEST(ModelReader, RefusesBrokenFilesNamingTheFieldAtFault) {
 }
 
 TEST(ModelReader, RefusesWhatIsNoGlbAtAll) {
-    for (std::string bytes : {std::string("not a model"), std::string(), GlbFixture().Bytes().substr(0, 40)}) {
+    for (const std::string& bytes : {std::string("not a model"), std::string(), GlbFixture().Bytes().substr(0, 40)}) {
         auto issues = ReadIssues(bytes);
         ASSERT_EQ(issues.size(), 1u);
         EXPECT_EQ(issues[0].pointer, "");

@@ -29,7 +29,7 @@ protected:
     Tween Step(float& value, float duration, float end = 1) {
         return tweens.To([&value] { return value; }, [&value](float v) { value = v; }, end, duration);
     }
-    std::function<void()> Note(std::string what) {
+    std::function<void()> Note(const std::string& what) {
         return [this, what] { journal.push_back(what); };
     }
     Sequence Linear() {

@@ -103,7 +103,8 @@ TEST_F(Chargers, AStoredOpenStationBehindAnEmptyOneKeepsItsLockedLookAndWaitsIts
 TEST_F(Chargers, TheFillGoesToMaterialZeroOfTheStationBodyThroughItsBlock) {
     game.Write("materials/Body.json", R"({"$type": "Material"})");
     game.Write("templates/Station.json", R"({"$type": "Template", "root": {"name": "Station", "components": [
-        {"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json"]}, {"$type": "Charger", "_id": 0, "_meshRenderer": "Station"}]}})");
+        {"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json"]}, {"$type": "Charger",
+          "_id": 0, "_meshRenderer": "Station"}]}})");
     game.RunLap();
     auto* station = game.assets->GetTemplate<Charger>("templates/Station.json").Instantiate(*game.world);
     auto& body = *station->GetComponent<engine::MeshRenderer>();

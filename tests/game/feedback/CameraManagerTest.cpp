@@ -16,7 +16,8 @@ namespace {
 
 const char* RigTemplate = R"({"$type": "Template", "root": {
   "name": "Rig",
-  "components": [{"$type": "CameraManager", "_gameplayCam": "Rig/Gameplay", "_successCam": "Rig/Success", "_failCam": "Rig/Fail"}],
+  "components": [{"$type": "CameraManager", "_gameplayCam": "Rig/Gameplay",
+    "_successCam": "Rig/Success", "_failCam": "Rig/Fail"}],
   "children": [
     {"name": "Gameplay", "components": [{"$type": "VirtualCamera"}, {"$type": "PerlinNoise"}]},
     {"name": "Success", "components": [{"$type": "VirtualCamera"}, {"$type": "PerlinNoise"}]},

@@ -32,6 +32,7 @@
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 #include "platform/input/RawTouch.h"
+#include "support/game/PlayedGame.h"
 #include "support/game/PlayerFingers.h"
 #include "support/game/SaveFolder.h"
 
@@ -41,32 +42,14 @@ namespace {
 
 constexpr double Frame = 1.0 / 32;
 
-class SoundGame {
+class SoundGame : public game_testing::PlayedGame {
 public:
-    explicit SoundGame(const save_testing::SaveFolder& data) : content(app::LoadPlayContent(std::nullopt)) {
-        world = app::MakePlayWorld(*content, engine::WorldOptions{7, data.temp.Path(), &data.clock});
+    explicit SoundGame(const save_testing::SaveFolder& data)
+        : game_testing::PlayedGame(engine::WorldOptions{7, data.temp.Path(), &data.clock}, Frame) {
         app::ConnectFingersToUi(*world);
-        for (int frame = 0; frame < 200 && !Levels(); ++frame) Tick();
-        if (!Levels()) throw std::runtime_error("the game scene never prepared a level");
-        Tick();
-    }
-    ~SoundGame() {
-        world->Quit();
-        world.reset();
+        Start();
     }
 
-    void Tick() {
-        engine::Screen::SetSize(*world, {1280, 720});
-        world->Tick(Frame);
-    }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds; t += Frame) Tick();
-    }
-    LevelController* Levels() const {
-        for (LevelController* levels : world->FindObjectsOfType<LevelController>())
-            if (levels->LevelFacade()) return levels;
-        return nullptr;
-    }
     engine::Audio& Audio() const { return world->Get<engine::Audio>(); }
     SoundManager& Sounds() const { return *world->FindObjectsOfType<SoundManager>().at(0); }
 
@@ -106,8 +89,6 @@ public:
         return found;
     }
 
-    std::unique_ptr<engine::AssetDatabase> content;
-    std::unique_ptr<engine::World> world;
 };
 
 struct SoundManagerTest : ::testing::Test {

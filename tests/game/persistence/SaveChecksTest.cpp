@@ -50,7 +50,8 @@ std::vector<WrongSave> WrongSaves() {
         {"LockedStationHoldingCharge", progression, R"({"Chargers":[{"Id":1,"IsUnlocked":false,"ChargedAmount":1e38}]})",
          true, "station 1 is locked but holds charge"},
         {"StationTwice", progression,
-         R"({"Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":1.0},{"Id":0,"IsUnlocked":true,"ChargedAmount":2.0}]})",
+         R"({"Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":1.0},)"
+         R"({"Id":0,"IsUnlocked":true,"ChargedAmount":2.0}]})",
          true, "station 0 is saved twice"},
         {"NegativeWindmillPrice", progression, R"({"Currency":10,"WindmillCost":-5})", false, "the saved windmill price -5"},
         {"NegativeIncomeLevel", progression, R"({"Currency":10,"IncomeLevel":-2,"IncomeCost":40})", false,

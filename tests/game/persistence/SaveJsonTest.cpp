@@ -141,7 +141,8 @@ TEST(SaveJsonReading, AMissingPropertyKeepsTheRecordsDefault) {
 
 TEST(SaveJsonReading, ExtraPropertiesAreIgnoredAtEveryDepth) {
     const auto data = SaveJson::Read<ProgressionSaveData>(
-        R"({"Version":3,"Id":5,"Currency":9,"Windmills":[{"Id":2,"Colour":"red","Level":4,"Extra":{"x":[1,{"Level":9}],"Currency":7}}],)"
+        R"({"Version":3,"Id":5,"Currency":9,)"
+        R"("Windmills":[{"Id":2,"Colour":"red","Level":4,"Extra":{"x":[1,{"Level":9}],"Currency":7}}],)"
         R"("Notes":[[{}],null,"Currency"]})");
     EXPECT_EQ(data.Currency, 9);
     EXPECT_EQ(data.Windmills, (std::vector<WindmillSaveData>{{2, 4, 0.0}}));

@@ -133,7 +133,7 @@ TEST_F(ExtensionTest, ShuffleReachesEveryOrderAlike) {
         ++seen[list];
     }
     ASSERT_EQ(seen.size(), 6u);
-    for (const auto& [order, count] : seen) EXPECT_NEAR(count, runs / 6, runs / 6 / 5);
+    for (const auto& [order, count] : seen) EXPECT_NEAR(count, runs / 6.0, runs / 6.0 / 5);
 }
 
 TEST_F(ExtensionTest, ShuffleOfTwoSwapsHalfTheTime) {

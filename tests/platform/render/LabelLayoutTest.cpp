@@ -38,6 +38,7 @@ TEST(LabelLayout, ALabelWhoseAnchorIsOffTheScreenIsLeftOut) {
 TEST(LabelLayout, ALabelAtTheScreensEdgeIsMovedInside) {
     const glm::vec2 anchors[] = {{3, 150}, {397, 150}, {200, 2}, {200, 298}, {2, 2}, {399, 299}};
     std::vector<LabelBox> labels;
+    labels.reserve(6);
     for (int i = 0; i < 6; ++i) labels.push_back(At(anchors[i], 10.0f + i));
     auto at = LabelLayout::Place(labels, Screen);
     for (std::size_t i = 0; i < at.size(); ++i) {
@@ -59,7 +60,11 @@ TEST(LabelLayout, ALabelKeepsTheSideMarginFromTheLeftAndRightEdges) {
 
 TEST(LabelLayout, NoTwoPlacedLabelsOverlapInACrowd) {
     std::vector<LabelBox> labels;
-    for (int i = 0; i < 30; ++i) labels.push_back(At({150 + (i % 5) * 12.0f, 120 + (i / 5) * 8.0f}, float(i % 7)));
+    labels.reserve(30);
+    for (int i = 0; i < 30; ++i) {
+        const int row = i / 5;  // five labels a row
+        labels.push_back(At({150 + (i % 5) * 12.0f, 120 + float(row) * 8.0f}, float(i % 7)));
+    }
     auto at = LabelLayout::Place(labels, Screen);
     for (std::size_t i = 0; i < at.size(); ++i)
         for (std::size_t j = i + 1; j < at.size(); ++j)

@@ -218,7 +218,7 @@ TEST_P(RendererTest, TheStationBodyGlowsUpToItsFillHeight) {
     EXPECT_EQ(CountPixels(empty, Magenta), 0);
     int halfGlow = CountPixels(half, Magenta), fullGlow = CountPixels(full, Magenta);
     EXPECT_GT(fullGlow, 1000);
-    EXPECT_NEAR(halfGlow, fullGlow / 2, fullGlow / 8);
+    EXPECT_NEAR(halfGlow, fullGlow / 2.0, fullGlow / 8.0);
     // The glow fills from the bottom: a quarter of the way up glows at half, three quarters does not.
     EXPECT_TRUE(Magenta(half.At(PixelOf(camera, {0, -0.75f, 0.75f}, Size).x, PixelOf(camera, {0, -0.75f, 0.75f}, Size).y)));
     glm::ivec2 high = PixelOf(camera, {0, 0.75f, 0.75f}, Size);

@@ -26,7 +26,7 @@
 #include "engine/ui/Screen.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/render/WorldRenderer.h"
-#include "support/HeadlessGl.h"
+#include "support/WorldRendererGl.h"
 
 using namespace platform;
 
@@ -34,22 +34,12 @@ namespace {
 
 constexpr glm::ivec2 Size{160, 120};
 
-class SceneLookTest : public testing_support::HeadlessGlTest {
+class SceneLookTest : public testing_support::WorldRendererGlTest {
 protected:
-    void SetUp() override {
-        HeadlessGlTest::SetUp();
-        if (IsSkipped()) return;
-        gpu = std::make_unique<Renderer>(GetParam());
-        renderer = std::make_unique<WorldRenderer>(*gpu, fonts);
-    }
-
+    using WorldRendererGlTest::Render;
     Image Render(const RenderQuality& quality, glm::ivec2 size = Size) {
         renderer->SetQuality(quality);
-        Framebuffer target(size);
-        engine::Screen::SetSize(world, size);
-        target.Bind();
-        renderer->Draw(world, size);
-        return target.Read();
+        return Render(world, size);
     }
 
     // Where a world point lands in the image (rows from the top).
@@ -101,9 +91,6 @@ protected:
     }
 
     engine::World world;
-    FontCache fonts;
-    std::unique_ptr<Renderer> gpu;
-    std::unique_ptr<WorldRenderer> renderer;
 };
 
 // The high quality with samples even on a software rasteriser (which smooths by the
@@ -304,7 +291,7 @@ TEST_P(SceneLookTest, AScaledDownSceneKeepsTheHudAtFullSize) {
     EXPECT_EQ(gpu->SceneSize(), Size / 2);
     ASSERT_EQ(scaled.width, Size.x) << "the frame itself keeps the window's size";
     auto white = [](glm::u8vec4 p) { return p.x > 200; };
-    EXPECT_NEAR(CountPixels(scaled, white), CountPixels(full, white), CountPixels(full, white) / 10)
+    EXPECT_NEAR(CountPixels(scaled, white), CountPixels(full, white), CountPixels(full, white) / 10.0)
         << "the same picture, only coarser";
 
     // A one-pixel HUD line stays one pixel wide.

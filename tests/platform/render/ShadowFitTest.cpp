@@ -17,6 +17,7 @@ glm::vec3 Clip(const glm::mat4& m, glm::vec3 p) {
 
 std::vector<glm::vec3> Corners(const Bounds& b) {
     std::vector<glm::vec3> out;
+    out.reserve(8);
     for (int i = 0; i < 8; ++i) out.push_back({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
     return out;
 }

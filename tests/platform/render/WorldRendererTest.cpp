@@ -24,34 +24,14 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
-#include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
+#include "support/WorldRendererGl.h"
 
 using namespace platform;
 
 namespace {
 
-class WorldRendererTest : public testing_support::HeadlessGlTest {
-protected:
-    void SetUp() override {
-        HeadlessGlTest::SetUp();
-        if (IsSkipped()) return;
-        gpu = std::make_unique<Renderer>(GetParam());
-        renderer = std::make_unique<WorldRenderer>(*gpu, fonts);
-    }
-
-    Image Render(engine::World& world, glm::ivec2 size) {
-        Framebuffer target(size);
-        engine::Screen::SetSize(world, size);
-        target.Bind();
-        renderer->Draw(world, size);
-        return target.Read();
-    }
-
-    FontCache fonts;
-    std::unique_ptr<Renderer> gpu;
-    std::unique_ptr<WorldRenderer> renderer;
-};
+using WorldRendererTest = testing_support::WorldRendererGlTest;
 
 // A camera at z = -6 looking along +z at the origin, a black background, and light that
 // leaves every surface its own colour (no sun, flat white ambient, no fog).
@@ -152,7 +132,7 @@ TEST_P(WorldRendererTest, TheStationFillRisesWithItsThresholdInStationUnits) {
     int empty = cyanAt(0), half = cyanAt(engine::ChargeProperties::kStationFull / 2),
         full = cyanAt(engine::ChargeProperties::kStationFull);
     EXPECT_EQ(empty, 0) << "0 shows no glow";
-    EXPECT_NEAR(half, full / 2, full / 8) << "11 fills half the body";
+    EXPECT_NEAR(half, full / 2.0, full / 8.0) << "11 fills half the body";
     EXPECT_GT(full, bodyPixels * 9 / 10) << "22 fills all of it";
 }
 

@@ -68,17 +68,21 @@ TEST(GlyphAtlas, AFullPageOpensAnotherAndPlacedGlyphsNeverMove) {
 
     // No two glyphs of a page overlap.
     std::vector<std::vector<bool>> taken(atlas.Pages().size());
-    for (std::size_t p = 0; p < taken.size(); ++p) taken[p].assign(static_cast<std::size_t>(atlas.Pages()[p]->size * atlas.Pages()[p]->size), false);
+    for (std::size_t p = 0; p < taken.size(); ++p) {
+        const auto side = static_cast<std::size_t>(atlas.Pages()[p]->size);
+        taken[p].assign(side * side, false);
+    }
     std::set<char32_t> seen;
     for (char32_t c : codes) {
         const Glyph& g = atlas.Find(c);
         if (g.page < 0 || !seen.insert(c).second) continue;
         auto& used = taken[static_cast<std::size_t>(g.page)];
-        int size = atlas.Pages()[static_cast<std::size_t>(g.page)]->size;
+        const auto size = static_cast<std::size_t>(atlas.Pages()[static_cast<std::size_t>(g.page)]->size);
         for (int y = g.origin.y; y < g.origin.y + g.size.y; ++y)
             for (int x = g.origin.x; x < g.origin.x + g.size.x; ++x) {
-                ASSERT_FALSE(used[static_cast<std::size_t>(y * size + x)]) << "U+" << std::hex << static_cast<unsigned>(c);
-                used[static_cast<std::size_t>(y * size + x)] = true;
+                const std::size_t at = static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x);
+                ASSERT_FALSE(used[at]) << "U+" << std::hex << static_cast<unsigned>(c);
+                used[at] = true;
             }
     }
 }

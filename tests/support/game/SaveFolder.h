@@ -13,11 +13,15 @@ namespace save_testing {
 
 inline const std::string LevelDefaults = R"({"CurrentLevelIndex":0,"CurrentLevelNo":1,"LevelIndicesToRepeat":[]})";
 inline const std::string ProgressionDefaults =
-    R"({"Windmills":[],"Chargers":[],"Currency":-1,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})";
+    R"({"Windmills":[],"Chargers":[],"Currency":-1,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1,)"
+    R"("SavedAt":0.0,"OfflinePayout":0})";
 inline const std::string ProgressionInPlay =
-    R"({"Windmills":[{"Id":0,"Level":2,"LastGenerationTime":1712000000.25},{"Id":3,"Level":1,"LastGenerationTime":1712000001.5}],)"
-    R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":40.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":12.5},)"
-    R"({"Id":2,"IsUnlocked":false,"ChargedAmount":0.0}],"Currency":125,"IncomeLevel":1,"IncomeCost":36,"WindmillCost":-1,)"
+    R"({"Windmills":[{"Id":0,"Level":2,"LastGenerationTime":1712000000.25},)"
+    R"({"Id":3,"Level":1,"LastGenerationTime":1712000001.5}],)"
+    R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":40.0},)"
+    R"({"Id":1,"IsUnlocked":true,"ChargedAmount":12.5},)"
+    R"({"Id":2,"IsUnlocked":false,"ChargedAmount":0.0}],)"
+    R"("Currency":125,"IncomeLevel":1,"IncomeCost":36,"WindmillCost":-1,)"
     R"("SavedAt":0.0,"OfflinePayout":0})";
 
 // The clock's reading as the suffix of a set-aside copy.

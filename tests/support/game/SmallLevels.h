@@ -40,9 +40,11 @@ inline std::map<std::string, std::string> SmallLevelFiles() {
     files["settings/SmallChargers2.json"] = R"({"$type": "ChargerSettings", "ChargerCapacities": [5, 8, 12]})";
     files["settings/SmallWindmill.json"] = R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json",
       "MaxLevel": 3, "InitialPurchaseCost": 10, "PurchaseCostMultiplier": [1.2, 1.3], "InitialProductionSpeed": 1.0,
-      "ProductionSpeedMultiplierPerLevel": 1.6, "ProductionSpeedMultiplierOnTap": 1.5, "WindmillRotationSpeedMultiplierOnTap": 2,
-      "ElectricProduction": 1, "GainIndicatorTemplate": "templates/GainIndicator.json", "GainIndicatorMoveDistance": 1.5,
-      "GainIndicatorMoveDuration": 0.8, "GainIndicatorMoveEase": "OutQuad", "MoveDuration": 0.25, "MoveEase": "OutQuad"})";
+      "ProductionSpeedMultiplierPerLevel": 1.6, "ProductionSpeedMultiplierOnTap": 1.5,
+      "WindmillRotationSpeedMultiplierOnTap": 2, "ElectricProduction": 1,
+      "GainIndicatorTemplate": "templates/GainIndicator.json", "GainIndicatorMoveDistance": 1.5,
+      "GainIndicatorMoveDuration": 0.8, "GainIndicatorMoveEase": "OutQuad",
+      "MoveDuration": 0.25, "MoveEase": "OutQuad"})";
     files["settings/SmallIncome.json"] = R"({"$type": "IncomeSettings", "InitialPurchaseCost": 15,
       "PurchaseCostMultiplier": [1.3, 1.4], "InitialChargeIncome": 5, "IncomeMultiplier": 1.5})";
     return files;

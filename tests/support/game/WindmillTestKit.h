@@ -97,7 +97,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
                                                                   .MergeTutorialShowDuration = v.MergeTutorialShowDuration}
                                       .Text();
     files["settings/Windmill.json"] = fmt::format(
-        R"({{"$type":"WindmillSettings","WindmillTemplate":"templates/Windmill.json","MaxLevel":{},"InitialPurchaseCost":{},
+        R"({{"$type":"WindmillSettings","WindmillTemplate":"templates/Windmill.json",
+          "MaxLevel":{},"InitialPurchaseCost":{},
             "PurchaseCostMultiplier":[{},{}],"InitialProductionSpeed":{},"ProductionSpeedMultiplierPerLevel":{},
             "ProductionSpeedMultiplierOnTap":{},"WindmillRotationSpeedMultiplierOnTap":{},"ElectricProduction":{},
             "GainIndicatorTemplate":"templates/Gain.json","GainIndicatorMoveDistance":2,"GainIndicatorMoveDuration":0.5,
@@ -107,9 +108,11 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
         v.ElectricProduction, v.MoveDuration);
     files["settings/Chargers.json"] = R"({"$type":"ChargerSettings","ChargerCapacities":)" + Floats(v.ChargerCapacities) + "}";
     files["settings/Income.json"] =
-        R"({"$type":"IncomeSettings","InitialPurchaseCost":50,"PurchaseCostMultiplier":[1.2,1.2],"InitialChargeIncome":5,"IncomeMultiplier":1.5})";
+        R"({"$type":"IncomeSettings","InitialPurchaseCost":50,"PurchaseCostMultiplier":[1.2,1.2],)"
+        R"("InitialChargeIncome":5,"IncomeMultiplier":1.5})";
     files["settings/Cars.json"] =
-        R"({"$type":"CarSettings","MoveLimit":30,"CarEnterDuration":0.5,"CarChargeDuration":1,"CarExitDuration":0.5,"CarMoneyFormat":"+{0}"})";
+        R"({"$type":"CarSettings","MoveLimit":30,"CarEnterDuration":0.5,"CarChargeDuration":1,)"
+        R"("CarExitDuration":0.5,"CarMoneyFormat":"+{0}"})";
     files["settings/Light.json"] = R"({"$type":"LightingSettings"})";
     for (const char* name : {"Body", "Free", "Blocked", "Merge"}) files[fmt::format("materials/{}.json", name)] = R"({"$type":"Material"})";
     files["templates/Gain.json"] = R"({"$type":"Template","root":{"name":"Gain"}})";
@@ -118,7 +121,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
     for (int i = 0; i < v.Points; ++i) {
         points += fmt::format(
             R"({}{{"name":"Point{}","tag":"WindmillPoint","layer":{},"transform":{{"position":[{},0,0]}},
-                "components":[{{"$type":"BoxCollider"}},{{"$type":"WindmillPoint","Id":{},"Collider":"Level/Points/Point{}:BoxCollider"}}]}})",
+                "components":[{{"$type":"BoxCollider"}},{{"$type":"WindmillPoint","Id":{},
+                  "Collider":"Level/Points/Point{}:BoxCollider"}}]}})",
             i ? "," : "", i, PointLayer, PointSpacing * static_cast<float>(i), i, i);
         pointRefs += fmt::format(R"({}"Level/Points/Point{}")", i ? "," : "", i);
     }
@@ -130,7 +134,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
     for (int i = 0; i < v.Cars; ++i)
         cars += fmt::format(
             R"(,{{"name":"Start{0}","transform":{{"position":[{1},0,-20]}},
-                "components":[{{"$type":"CarStartPoint","_car":"Level/Start{0}/Car:Car","_triggerParent":"Level/Start{0}/Trigger:Transform"}}],
+                "components":[{{"$type":"CarStartPoint","_car":"Level/Start{0}/Car:Car",
+                  "_triggerParent":"Level/Start{0}/Trigger:Transform"}}],
                 "children":[{{"name":"Trigger","components":[{{"$type":"BoxCollider","isTrigger":true}}]}},
                   {{"name":"Car","layer":{3},"transform":{{"position":[0,0,{2}]}},
                     "components":[{{"$type":"Rigidbody"}},{{"$type":"BoxCollider"}},
@@ -140,7 +145,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
             i, -8 - 3 * i, 2 * i, CarLayer);
     files["templates/Level.json"] = fmt::format(
         R"({{"$type":"Template","root":{{"name":"Level",
-            "components":[{{"$type":"LevelFacade","WindmillPoints":[{}],"Chargers":[{}],"MergeTutorial":"Level/MergeTutorial"}}],
+            "components":[{{"$type":"LevelFacade","WindmillPoints":[{}],"Chargers":[{}],
+              "MergeTutorial":"Level/MergeTutorial"}}],
             "children":[{{"name":"Points","children":[{}]}},{{"name":"Chargers","children":[{}]}},
               {{"name":"Ground","layer":{},"transform":{{"position":[0,-0.5,0]}},
                 "components":[{{"$type":"BoxCollider","size":[200,1,200]}}]}},
@@ -157,7 +163,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
                 "_windmillLevelObjects":["Windmill/L1","Windmill/L2","Windmill/L3","Windmill/L4"],
                 "_windmillPropellerRotations":["Windmill/Propeller:Rotator"],
                 "_gainTextParent":"Windmill/GainParent:Transform","_windmillAnimator":"Windmill:Animator"}}],
-            "children":[{{"name":"Body","components":[{{"$type":"MeshRenderer"}}]}},{{"name":"Label","components":[{{"$type":"TextLabel"}}]}},
+            "children":[{{"name":"Body","components":[{{"$type":"MeshRenderer"}}]}},
+              {{"name":"Label","components":[{{"$type":"TextLabel"}}]}},
               {{"name":"L1"}},{{"name":"L2"}},{{"name":"L3"}},{{"name":"L4"}},
               {{"name":"Propeller","components":[{{"$type":"Rotator"}}]}},{{"name":"GainParent"}}]}}}})",
         EntityLayer, v.ContactSize, v.ContactSize, v.ContactSize);

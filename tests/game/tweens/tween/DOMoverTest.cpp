@@ -33,8 +33,6 @@ protected:
     void Play(float seconds = 1) { world.Tick(seconds); }
 };
 
-using testing_support::ExpectNear;
-
 }  // namespace
 
 TEST_F(DOMoverTest, WithoutFlagsMovesToTheStoredWorldPoint) {

@@ -45,7 +45,7 @@ protected:
         step.InsertTime = step.IntervalTime = time;
         return step;
     }
-    SequenceTweenData Call(TweenType type, std::string what, float time = 0) {
+    SequenceTweenData Call(TweenType type, const std::string& what, float time = 0) {
         SequenceTweenData step = Step(type, nullptr, time);
         step.Callback.Add([this, what] { journal.push_back(what); });
         return step;

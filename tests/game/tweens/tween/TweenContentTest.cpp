@@ -75,7 +75,8 @@ TEST(TweenContent, RepeatedEntryNamesAndUnknownEasesAreReported) {
                               {"tweens/Grow.json", R"({"$type": "DOScaler"})"},
                               {"P.json", R"({"$type": "Template", "root": {"name": "P", "components": [{
                                   "$type": "DOPlayer",
-                                  "TweenDOers": [{"Name": "Same", "Target": "P:Transform", "Tween": "tweens/Grow.json"}],
+                                  "TweenDOers": [{"Name": "Same", "Target": "P:Transform",
+                                    "Tween": "tweens/Grow.json"}],
                                   "SequenceDOers": [{"Name": "Same"}]}]}})"}});
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("P.json:/root/components/0/TweenDOers: the entry name 'Same' is used more than once"),
@@ -103,9 +104,11 @@ TEST(TweenContent, AnEntryNeedsItsTweenAndATargetOfTheKindTheTweenMoves) {
         {R"("TweenDOers": [{"Target": "P:Transform", "Tween": "tweens/Slide.json"}])",
          "P.json:/root/components/0/TweenDOers/0/Target: tweens/Slide.json tweens a RectTransform, which the target on 'P' "
          "is not"},
-        {R"("SequenceDOers": [{"Tweens": [{"TweenType": "AppendInverval", "IntervalTime": 1}, {"TweenType": "Join"}]}])",
+        {R"("SequenceDOers": [{"Tweens": [{"TweenType": "AppendInverval", "IntervalTime": 1}, )"
+         R"({"TweenType": "Join"}]}])",
          "P.json:/root/components/0/SequenceDOers/0/Tweens/1/Tween: names no Tween asset, which this kind of step plays"},
-        {R"("SequenceDOers": [{"Tweens": [{"TweenType": "Append", "Target": "P:Transform", "Tween": "tweens/Slide.json"}]}])",
+        {R"("SequenceDOers": [{"Tweens": [{"TweenType": "Append", "Target": "P:Transform", )"
+         R"("Tween": "tweens/Slide.json"}]}])",
          "P.json:/root/components/0/SequenceDOers/0/Tweens/0/Target: tweens/Slide.json tweens a RectTransform, which the "
          "target on 'P' is not"},
     };
