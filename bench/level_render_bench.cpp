@@ -165,6 +165,9 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
         sum.particles += split.particles;
         sum.resolve += split.resolve;
         sum.ui += split.ui;
+        sum.meshDraws += split.meshDraws;
+        sum.meshTriangles += split.meshTriangles;
+        sum.uiDraws += split.uiDraws;
     }
     auto frames = static_cast<double>(state.iterations());
     state.counters["shadow_ms"] = sum.shadow / frames;
@@ -174,6 +177,9 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
     state.counters["particles_ms"] = sum.particles / frames;
     state.counters["resolve_ms"] = sum.resolve / frames;
     state.counters["ui_ms"] = sum.ui / frames;
+    state.counters["mesh_draws"] = sum.meshDraws / frames;
+    state.counters["mesh_triangles"] = sum.meshTriangles / frames;
+    state.counters["ui_draws"] = sum.uiDraws / frames;
 }
 BENCHMARK(BM_LevelOneFrameSplit)
     ->ArgNames({"high", "scale", "samples", "shadowmap"})

@@ -211,7 +211,7 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         CollectMeshes(world);
         DrawShadows(lighting);
         _renderer.Mark(RenderPass::Shadow);
-        for (const MeshDraw& draw : _opaque) _renderer.Draw(*draw.mesh, draw.model, draw.surface);
+        DrawOpaque();
         _renderer.Mark(RenderPass::Opaque);
         if (sky) _renderer.DrawSkyBehind();
         _renderer.Mark(RenderPass::Sky);
@@ -334,6 +334,28 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
     auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
     std::stable_sort(_opaque.begin(), _opaque.end(), byOrder);
     std::stable_sort(_transparent.begin(), _transparent.end(), byOrder);
+}
+
+void WorldRenderer::DrawOpaque() {
+    // A software renderer pays dearly per draw: the copies of a mesh go in one draw, the
+    // groups in the order of their nearest copy and the copies in each front to back, so the
+    // ground, one broad copy, still comes after what stands on it.
+    _groupCount = 0;
+    for (const MeshDraw& draw : _opaque) {
+        MeshInstance instance = Renderer::InstanceOf(draw.model, draw.surface);
+        auto end = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount);
+        auto group = std::find_if(_groups.begin(), end, [&](const InstanceGroup& g) {
+            return g.mesh == draw.mesh && Renderer::SameDraw(g.instances.front(), instance);
+        });
+        if (group == end) {
+            if (_groupCount == _groups.size()) _groups.emplace_back();
+            group = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount++);
+            group->mesh = draw.mesh;
+            group->instances.clear();
+        }
+        group->instances.push_back(instance);
+    }
+    for (std::size_t i = 0; i < _groupCount; ++i) _renderer.DrawInstances(*_groups[i].mesh, _groups[i].instances);
 }
 
 namespace {
