@@ -119,6 +119,7 @@ private:
         Surface surface;
         Bounds bounds;  // world space
         float order;    // ascending draw order within its pass
+        bool inView;    // else it is only here to cast its shadow into the view
     };
 
     // The copies of one mesh drawn alike: one instanced draw.
