@@ -37,8 +37,9 @@ uniform vec3 uAmbientGround;
 out vec4 vAmbientLit;  // base times ambient, plus emission; the base's alpha
 out vec3 vSunLit;      // base times the sun where nothing shadows it
 #if GLOW
-out vec4 vGlow;        // a: the glow's strength
-out float vAboveFill;  // object height above the fill height
+out vec4 vGlow;            // a: the glow's strength
+out float vObjectHeight;
+flat out float vFillHeight;
 #endif
 #if SHADOWS
 uniform mat4 uShadowMatrix;
@@ -82,7 +83,8 @@ void main() {
     vSunLit = base.rgb * uSunColour * diffuse;
 #if GLOW
     vGlow = vec4(aFillColour.rgb * (0.8 + 0.2 * diffuse), aFillColour.a);
-    vAboveFill = aPosition.y - aFillHeight;
+    vObjectHeight = aPosition.y;
+    vFillHeight = aFillHeight;
 #endif
 #if SHADOWS
     // Looked up a little off the surface along its normal: no self-shadowing stripes.
@@ -130,7 +132,8 @@ in vec3 vSunLit;
 
 #if GLOW
 in vec4 vGlow;
-in float vAboveFill;
+in float vObjectHeight;
+flat in float vFillHeight;
 #endif
 #if SHADOWS
 uniform highp sampler2DShadow uShadowMap;
@@ -160,8 +163,8 @@ void main() {
 #if GLOW
     // The glow stands in the body up to the fill height, its soft edge (about a pixel)
     // just below it: nothing at or above the height glows, so an empty body shows none.
-    float edge = fwidth(vAboveFill);
-    float below = 1.0 - smoothstep(-edge, 0.0, vAboveFill);
+    float edge = fwidth(vObjectHeight);
+    float below = 1.0 - smoothstep(vFillHeight - edge, vFillHeight, vObjectHeight);
     colour = mix(colour, vGlow.rgb, below * vGlow.a);
 #endif
     fragColour = vec4(Fogged(colour), vAmbientLit.a);
