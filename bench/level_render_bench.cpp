@@ -4,7 +4,8 @@
 // the HUD. Each frame is the game's logic (World::Tick) plus the draw, waited for; the
 // counters give the logic's own time and its share of the frame. Run at the low and the
 // high quality, and once more profiled (each pass waited for) for the frame's split:
-// shadow, opaque, sky, transparent, particles, resolve, UI in milliseconds.
+// shadow, opaque, sky, transparent, particles, resolve, UI in milliseconds, with the lit
+// draws, their triangles and the UI's draws per frame.
 //
 // The floor in the same program: BM_FlatFill fills the 1280x720 target once with one
 // flat colour (clear, then one full-screen triangle of a constant-colour shader), the
