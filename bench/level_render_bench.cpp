@@ -4,7 +4,8 @@
 // the HUD. Each frame is the game's logic (World::Tick) plus the draw, waited for; the
 // counters give the logic's own time and its share of the frame. Run at the low and the
 // high quality, and once more profiled (each pass waited for) for the frame's split:
-// shadow, opaque, sky, transparent, particles, resolve, UI in milliseconds.
+// shadow, opaque, sky, transparent, particles, resolve, UI in milliseconds, with the lit
+// draws, their triangles and the UI's draws per frame.
 //
 // The floor in the same program: BM_FlatFill fills the 1280x720 target once with one
 // flat colour (clear, then one full-screen triangle of a constant-colour shader), the
@@ -184,6 +185,9 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
         sum.particles += split.particles;
         sum.resolve += split.resolve;
         sum.ui += split.ui;
+        sum.meshDraws += split.meshDraws;
+        sum.meshTriangles += split.meshTriangles;
+        sum.uiDraws += split.uiDraws;
     }
     auto frames = static_cast<double>(state.iterations());
     state.counters["shadow_ms"] = sum.shadow / frames;
@@ -193,6 +197,9 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
     state.counters["particles_ms"] = sum.particles / frames;
     state.counters["resolve_ms"] = sum.resolve / frames;
     state.counters["ui_ms"] = sum.ui / frames;
+    state.counters["mesh_draws"] = sum.meshDraws / frames;
+    state.counters["mesh_triangles"] = sum.meshTriangles / frames;
+    state.counters["ui_draws"] = sum.uiDraws / frames;
 }
 BENCHMARK(BM_LevelOneFrameSplit)
     ->ArgNames({"high", "scale", "samples", "shadowmap"})

@@ -44,4 +44,22 @@ void GpuMesh::Draw() const {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indexCount), GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::DrawInstanced(unsigned int instanceBuffer, std::size_t firstByte, int count) const {
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    auto perInstance = [&](GLuint location, GLint components, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<const void*>(firstByte + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column)
+        perInstance(4 + column, 4, offsetof(MeshInstance, model) + column * sizeof(glm::vec4));
+    perInstance(8, 4, offsetof(MeshInstance, colour));
+    perInstance(9, 4, offsetof(MeshInstance, emission));
+    perInstance(10, 4, offsetof(MeshInstance, fillColour));
+    perInstance(11, 1, offsetof(MeshInstance, fillHeight));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(_indexCount), GL_UNSIGNED_INT, nullptr, count);
+}
+
 }  // namespace platform

@@ -15,6 +15,8 @@ public:
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     void Draw() const;
+    // `count` copies, their MeshInstance records from `firstByte` of `instanceBuffer` on.
+    void DrawInstanced(unsigned int instanceBuffer, std::size_t firstByte, int count) const;
     std::size_t IndexCount() const { return _indexCount; }
 
 private:

@@ -52,6 +52,7 @@ Renderer::Renderer(GraphicsApi api)
         _primitives[i] = std::make_unique<GpuMesh>(Primitives::Make(static_cast<PrimitiveShape>(i)));
     glGenVertexArrays(1, &_emptyVertexArray);
 
+    glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_particleVertexArray);
     glGenBuffers(1, &_particleBuffer);
     glBindVertexArray(_particleVertexArray);
@@ -79,6 +80,7 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &_emptyVertexArray);
     glDeleteVertexArrays(1, &_particleVertexArray);
     glDeleteBuffers(1, &_particleBuffer);
+    glDeleteBuffers(1, &_instanceBuffer);
     glDeleteFramebuffers(1, &_shadowFramebuffer);
     glDeleteTextures(1, &_shadowTexture);
 }
@@ -95,13 +97,6 @@ Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection) {
         lit.program = std::make_unique<ShaderProgram>("lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader,
                                                       defines + Shaders::LitFragmentShader);
         ShaderProgram& p = *lit.program;
-        lit.model = p.Location("uModel");
-        lit.normalMatrix = p.Location("uNormalMatrix");
-        lit.colour = p.Location("uColour");
-        lit.emission = p.Location("uEmission");
-        lit.fillHeight = p.Location("uFillHeight");
-        lit.fillColour = p.Location("uFillColour");
-        lit.reflectivity = p.Location("uReflectivity");
         p.Use();
         p.Set("uShadowMap", kShadowUnit);
         if (reflection) p.Set("uReflection", kReflectionUnit);
@@ -226,6 +221,7 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
     program.Set("uAmbientSky", ambient.sky);
     program.Set("uAmbientEquator", ambient.equator);
     program.Set("uAmbientGround", ambient.ground);
+    program.Set("uReflectionIntensity", _reflectionIntensity);
     if (_shadowsThisFrame) {
         program.Set("uShadowMatrix", _shadowMatrix);
         program.Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(_shadowSize)));
@@ -372,23 +368,50 @@ void Renderer::SetReflection(const CubeTexture* environment, float intensity) {
     if (_reflection) _reflection->Bind(kReflectionUnit);
 }
 
+MeshInstance Renderer::InstanceOf(const glm::mat4& model, const Surface& surface) {
+    return {.model = model,
+            .colour = surface.colour,
+            .emission = glm::vec4(surface.emission, std::clamp(surface.reflectivity, 0.0f, 1.0f)),
+            .fillColour = surface.fillColour,
+            .fillHeight = surface.fillHeight};
+}
+
+namespace {
+
+bool Glows(const MeshInstance& instance) { return instance.fillHeight > -1e29f; }
+bool Mirrors(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
+
+}  // namespace
+
+bool Renderer::SameDraw(const MeshInstance& a, const MeshInstance& b) {
+    return Glows(a) == Glows(b) && (a.emission.w > 0) == (b.emission.w > 0) && (a.colour.w < 1) == (b.colour.w < 1) &&
+           Mirrors(a.model) == Mirrors(b.model);
+}
+
 void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface) {
+    MeshInstance instance = InstanceOf(model, surface);
+    DrawInstances(mesh, {&instance, 1});
+}
+
+void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances) {
+    if (instances.empty()) return;
+    const MeshInstance& first = instances.front();
     // Only a glossy surface in a scene with an environment pays for the reflection.
-    bool reflects = _reflection && surface.reflectivity > 0;
-    LitProgram& lit = LitVariant(surface.fillHeight > -1e29f, reflects);
-    if (reflects) ShaderProgram::Set(lit.reflectivity, std::min(surface.reflectivity, 1.0f) * _reflectionIntensity);
-    ShaderProgram::Set(lit.model, model);
-    ShaderProgram::Set(lit.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
-    ShaderProgram::Set(lit.colour, surface.colour);
-    ShaderProgram::Set(lit.emission, surface.emission);
-    ShaderProgram::Set(lit.fillHeight, surface.fillHeight);
-    ShaderProgram::Set(lit.fillColour, surface.fillColour);
-    bool transparent = surface.colour.w < 1.0f;
+    LitVariant(Glows(first), _reflection && first.emission.w > 0);
+    bool transparent = first.colour.w < 1.0f;
     SetBlending(transparent);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
-    SetMirrored(model);
-    mesh.Draw();
+    SetMirrored(first.model);
+    // A fresh store for each draw: the driver need not wait for the draws still reading the last.
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size_bytes()), instances.data(), GL_STREAM_DRAW);
+    mesh.DrawInstanced(_instanceBuffer, 0, static_cast<int>(instances.size()));
+    glBindVertexArray(0);
     if (transparent) glDepthMask(GL_TRUE);
+    if (_profiling) {
+        _split.meshDraws += 1;
+        _split.meshTriangles += static_cast<double>(mesh.IndexCount() / 3 * instances.size());
+    }
 }
 
 void Renderer::DrawRing(const GpuMesh& mesh, const glm::mat4& model, const RingFill& ring) {
@@ -482,6 +505,7 @@ UiRenderer& Renderer::BeginUi() {
 }
 
 void Renderer::EndUi() {
+    if (_profiling) _split.uiDraws += static_cast<double>(_ui->PendingDraws());
     _ui->End();
     _blending = true;  // the UI pass leaves blending on
     _additive = false;

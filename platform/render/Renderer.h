@@ -50,6 +50,8 @@ struct ParticleVertex {
 // then waits for the GPU, so the parts add up to the frame).
 struct FrameSplit {
     double shadow = 0, opaque = 0, sky = 0, transparent = 0, particles = 0, resolve = 0, ui = 0;
+    // What the lit and UI draws asked of the driver: a software rasteriser pays per draw.
+    double meshDraws = 0, meshTriangles = 0, uiDraws = 0;
 };
 
 // Resolve: the scene brought onto the frame (samples resolved, scaled up, edges smoothed).
@@ -90,6 +92,13 @@ public:
     // The same after the opaque meshes: only the pixels they left open are shaded (cheaper).
     void DrawSkyBehind();
     void Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface);
+    // Copies of one mesh in one draw, in the order given. They share what the first one
+    // picks: the shader variant (glow, reflection), blending and which faces are culled, so
+    // group only copies alike in those (SameDraw).
+    void DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances);
+    static MeshInstance InstanceOf(const glm::mat4& model, const Surface& surface);
+    // Whether two copies can share one draw.
+    static bool SameDraw(const MeshInstance& a, const MeshInstance& b);
     void Draw(PrimitiveShape shape, const glm::mat4& model, const Surface& surface) {
         Draw(Mesh(shape), model, surface);
     }
@@ -126,8 +135,6 @@ public:
 private:
     struct LitProgram {
         std::unique_ptr<ShaderProgram> program;
-        int model = -1, normalMatrix = -1, colour = -1, emission = -1, fillHeight = -1, fillColour = -1,
-            reflectivity = -1;
         bool sceneSet = false;  // this frame's scene uniforms are in
     };
     struct RingProgram {
@@ -158,6 +165,7 @@ private:
     std::array<std::unique_ptr<GpuMesh>, 6> _primitives;
     unsigned int _emptyVertexArray = 0;  // core profiles draw nothing without a bound VAO
     unsigned int _particleVertexArray = 0, _particleBuffer = 0;
+    unsigned int _instanceBuffer = 0;  // MeshInstance records, a fresh store per draw
     std::size_t _particleCapacity = 0;
 
     // The sun's shadow map: a depth texture compared on lookup.

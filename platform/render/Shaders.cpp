@@ -18,26 +18,28 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec2 aUv;
 
-uniform mat4 uModel;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec3 uCameraPosition;
 
 // Every varying is paid for at every pixel: a variant passes only what it reads.
 #ifdef LIT
+// Per instance: the lit meshes are drawn many to a draw (a software renderer pays per draw).
+layout(location = 4) in mat4 aModel;          // 4 to 7
+layout(location = 8) in vec4 aSurfaceColour;
+layout(location = 9) in vec4 aEmission;       // w: the mirrored share of the environment
+layout(location = 10) in vec4 aFillColour;
+layout(location = 11) in float aFillHeight;
 uniform vec3 uSunDirection;  // towards the sun, unit length
 uniform vec3 uSunColour;     // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-uniform vec4 uColour;
-uniform vec3 uEmission;
 out vec4 vAmbientLit;  // base times ambient, plus emission; the base's alpha
 out vec3 vSunLit;      // base times the sun where nothing shadows it
 #if GLOW
-uniform vec4 uFillColour;
-out vec3 vGlow;
+out vec4 vGlow;            // a: the glow's strength
 out float vObjectHeight;
+flat out float vFillHeight;
 #endif
 #if SHADOWS
 uniform mat4 uShadowMatrix;
@@ -45,9 +47,11 @@ uniform float uShadowNormalOffset;
 out vec3 vShadowPosition;
 #endif
 #if REFLECTION
-out vec3 vReflected;
+uniform float uReflectionIntensity;
+out vec4 vReflected;  // w: the mirrored share
 #endif
 #else
+uniform mat4 uModel;
 out vec4 vColour;
 out vec3 vObjectPosition;
 #endif
@@ -57,21 +61,30 @@ out vec3 vFromCamera;
 #endif
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef LIT
+    mat4 model = aModel;
+#else
+    mat4 model = uModel;
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
 #if FOG_MODE != 0
     vFromCamera = world.xyz - uCameraPosition;
 #endif
     gl_Position = uViewProjection * world;
 #ifdef LIT
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec4 base = aColour * uColour;
+    // The normal matrix is the model's cofactor matrix up to its determinant's size and sign.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactor * aNormal) * sign(dot(m[0], cofactor[0]));
+    vec4 base = aColour * aSurfaceColour;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     float diffuse = max(dot(n, uSunDirection), 0.0);
-    vAmbientLit = vec4(base.rgb * ambient + uEmission, base.a);
+    vAmbientLit = vec4(base.rgb * ambient + aEmission.rgb, base.a);
     vSunLit = base.rgb * uSunColour * diffuse;
 #if GLOW
-    vGlow = uFillColour.rgb * (0.8 + 0.2 * diffuse);
+    vGlow = vec4(aFillColour.rgb * (0.8 + 0.2 * diffuse), aFillColour.a);
     vObjectHeight = aPosition.y;
+    vFillHeight = aFillHeight;
 #endif
 #if SHADOWS
     // Looked up a little off the surface along its normal: no self-shadowing stripes.
@@ -81,7 +94,7 @@ void main() {
 #if REFLECTION
     // The view ray mirrored in the surface. Across a flat face the normal is one and the
     // mirrored ray is linear in the position, so the interpolated ray is the exact one.
-    vReflected = reflect(world.xyz - uCameraPosition, n);
+    vReflected = vec4(reflect(world.xyz - uCameraPosition, n), min(aEmission.w, 1.0) * uReflectionIntensity);
 #endif
 #else
     vColour = aColour;
@@ -118,10 +131,9 @@ in vec4 vAmbientLit;
 in vec3 vSunLit;
 
 #if GLOW
-uniform float uFillHeight;
-uniform vec4 uFillColour;
-in vec3 vGlow;
+in vec4 vGlow;
 in float vObjectHeight;
+flat in float vFillHeight;
 #endif
 #if SHADOWS
 uniform highp sampler2DShadow uShadowMap;
@@ -134,8 +146,7 @@ float Sunlit() { return texture(uShadowMap, vShadowPosition); }
 #endif
 #if REFLECTION
 uniform mediump samplerCube uReflection;  // the scene's environment
-uniform float uReflectivity;              // the mirrored share: the material's times the scene's intensity
-in vec3 vReflected;
+in vec4 vReflected;  // w: the mirrored share, the material's times the scene's intensity
 #endif
 
 out vec4 fragColour;
@@ -147,14 +158,14 @@ void main() {
     vec3 colour = vAmbientLit.rgb + vSunLit;
 #endif
 #if REFLECTION
-    colour = mix(colour, texture(uReflection, vReflected).rgb, uReflectivity);
+    colour = mix(colour, texture(uReflection, vReflected.xyz).rgb, vReflected.w);
 #endif
 #if GLOW
     // The glow stands in the body up to the fill height, its soft edge (about a pixel)
     // just below it: nothing at or above the height glows, so an empty body shows none.
     float edge = fwidth(vObjectHeight);
-    float below = 1.0 - smoothstep(uFillHeight - edge, uFillHeight, vObjectHeight);
-    colour = mix(colour, vGlow, below * uFillColour.a);
+    float below = 1.0 - smoothstep(vFillHeight - edge, vFillHeight, vObjectHeight);
+    colour = mix(colour, vGlow.rgb, below * vGlow.a);
 #endif
     fragColour = vec4(Fogged(colour), vAmbientLit.a);
 }
@@ -322,13 +333,13 @@ void main() {
 )";
 
 const char* const UiFragmentShader = R"(
-in vec2 vUv;
+in vec2 vUv;  // below 0: an untextured rectangle, drawn in the same batch as text
 in vec4 vColour;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 
 void main() {
-    fragColour = vColour * texture(uTexture, vUv);
+    fragColour = vUv.x < 0.0 ? vColour : vColour * texture(uTexture, vUv);
 }
 )";
 

@@ -43,13 +43,19 @@ void UiRenderer::Begin(glm::ivec2 viewportSize) {
 }
 
 std::vector<UiVertex>& UiRenderer::Queue(const AtlasPage* page) {
-    if (_batches.empty() || _batches.back().page != page) _batches.push_back({page, _vertices.size(), 0});
+    // A rectangle reads no texture (its uv says so), so it joins whatever batch is open: the
+    // HUD's panels and their text go in a few draws, not one each.
+    if (!_batches.empty() && (!page || !_batches.back().page || _batches.back().page == page)) {
+        if (page) _batches.back().page = page;
+        return _vertices;
+    }
+    _batches.push_back({page, _vertices.size(), 0});
     return _vertices;
 }
 
 void UiRenderer::DrawRect(glm::vec2 min, glm::vec2 size, glm::vec4 colour) {
     if (size.x <= 0 || size.y <= 0) return;
-    glm::vec2 max = min + size, uv{0.5f};
+    glm::vec2 max = min + size, uv{-1.0f};  // below 0: untextured
     auto& out = Queue(nullptr);
     out.insert(out.end(), {{min, uv, colour},
                            {{max.x, min.y}, uv, colour},

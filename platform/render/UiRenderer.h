@@ -35,6 +35,7 @@ public:
     void DrawFrame(glm::vec2 min, glm::vec2 size, float thickness, glm::vec4 colour);
     void DrawText(const TextGeometry& text);
     void End();
+    std::size_t PendingDraws() const { return _batches.size(); }  // the draws End will make
 
     // Atlas page uploads so far (a page whose glyphs are all cached is not sent again).
     int PageUploads() const { return _pageUploads; }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
+#include <glm/vector_relational.hpp>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -211,7 +212,7 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         CollectMeshes(world);
         DrawShadows(lighting);
         _renderer.Mark(RenderPass::Shadow);
-        for (const MeshDraw& draw : _opaque) _renderer.Draw(*draw.mesh, draw.model, draw.surface);
+        DrawOpaque();
         _renderer.Mark(RenderPass::Opaque);
         if (sky) _renderer.DrawSkyBehind();
         _renderer.Mark(RenderPass::Sky);
@@ -300,11 +301,34 @@ void WorldRenderer::DropUnusedMeshes() {
     }
 }
 
+namespace {
+
+// Whether a world box reaches into the camera's frustum: tested against each of its six
+// planes by the box's corner farthest along the plane's normal. Conservative: a box near a
+// corner of the frustum may pass while outside.
+bool InFrustum(const glm::mat4& viewProjection, const Bounds& bounds) {
+    glm::vec4 w{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3], viewProjection[3][3]};
+    for (int axis = 0; axis < 3; ++axis) {
+        glm::vec4 row{viewProjection[0][axis], viewProjection[1][axis], viewProjection[2][axis], viewProjection[3][axis]};
+        for (glm::vec4 plane : {w + row, w - row}) {
+            glm::vec3 normal{plane};
+            glm::vec3 farthest = glm::mix(bounds.min, bounds.max, glm::vec3(glm::greaterThanEqual(normal, glm::vec3(0))));
+            if (glm::dot(normal, farthest) + plane.w < 0) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void WorldRenderer::CollectMeshes(engine::World& world) {
     const auto& ids = Ids();
     _opaque.clear();
     _transparent.clear();
     glm::vec3 eye = _camera->view.position;
+    // Out of the view a mesh costs its triangles all the same (a software renderer sets up
+    // each one): only shadow casters are kept, for the shadows they throw into the view.
+    glm::mat4 viewProjection = _camera->view.projection * _camera->view.view;
     world.ForEachGameObject([&](engine::GameObject& object) {
         if (!object.ActiveInHierarchy()) return;
         auto* renderer = object.GetComponent<engine::MeshRenderer>();
@@ -314,6 +338,7 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
         const glm::mat4& model = object.GetTransform().LocalToWorld();
         Bounds bounds = Bounds{mesh.boundsMin, mesh.boundsMax}.Transformed(model);
         float distance = glm::length(bounds.Centre() - eye);
+        bool inView = InFrustum(viewProjection, bounds);
         for (const Slot& slot : mesh.slots) {
             engine::MaterialProperties p = ResolveSlot(*renderer, slot.materialSlot);
             Surface surface;
@@ -326,14 +351,37 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
             if (auto g = p.FindFloat(ids.glossiness)) surface.reflectivity = std::clamp(*g, 0.0f, 1.0f);
             // Opaque by its farthest point: the broad ground comes after what stands on it.
             if (surface.colour.w >= 1.0f)
-                _opaque.push_back({slot.mesh.get(), model, surface, bounds, distance + bounds.Radius()});
-            else
-                _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance});
+                _opaque.push_back({slot.mesh.get(), model, surface, bounds, distance + bounds.Radius(), inView});
+            else if (inView)
+                _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance, inView});
         }
     });
     auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
     std::stable_sort(_opaque.begin(), _opaque.end(), byOrder);
     std::stable_sort(_transparent.begin(), _transparent.end(), byOrder);
+}
+
+void WorldRenderer::DrawOpaque() {
+    // A software renderer pays dearly per draw: the copies of a mesh go in one draw, the
+    // groups in the order of their nearest copy and the copies in each front to back, so the
+    // ground, one broad copy, still comes after what stands on it.
+    _groupCount = 0;
+    for (const MeshDraw& draw : _opaque) {
+        if (!draw.inView) continue;
+        MeshInstance instance = Renderer::InstanceOf(draw.model, draw.surface);
+        auto end = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount);
+        auto group = std::find_if(_groups.begin(), end, [&](const InstanceGroup& g) {
+            return g.mesh == draw.mesh && Renderer::SameDraw(g.instances.front(), instance);
+        });
+        if (group == end) {
+            if (_groupCount == _groups.size()) _groups.emplace_back();
+            group = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount++);
+            group->mesh = draw.mesh;
+            group->instances.clear();
+        }
+        group->instances.push_back(instance);
+    }
+    for (std::size_t i = 0; i < _groupCount; ++i) _renderer.DrawInstances(*_groups[i].mesh, _groups[i].instances);
 }
 
 namespace {

@@ -119,10 +119,18 @@ private:
         Surface surface;
         Bounds bounds;  // world space
         float order;    // ascending draw order within its pass
+        bool inView;    // else it is only here to cast its shadow into the view
+    };
+
+    // The copies of one mesh drawn alike: one instanced draw.
+    struct InstanceGroup {
+        const GpuMesh* mesh = nullptr;
+        std::vector<MeshInstance> instances;
     };
 
     const CachedMesh& Upload(const engine::MeshRef& mesh);
     void CollectMeshes(engine::World& world);
+    void DrawOpaque();
     void DrawShadows(const Lighting& lighting);
     void DrawContactShadows(engine::World& world);
     void DrawRings(engine::World& world);
@@ -138,6 +146,8 @@ private:
     GlyphQuadBuilder _text;
     std::map<const engine::Mesh*, CachedMesh> _meshes;
     std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
+    std::vector<InstanceGroup> _groups;  // the first _groupCount are this frame's
+    std::size_t _groupCount = 0;
     std::vector<const MeshDraw*> _casters;
     std::vector<Bounds> _casterBounds;
     std::vector<ParticleVertex> _particleVertices;
