@@ -23,8 +23,9 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::Free(block, size); }
     // Types aligned past what the pools give use the heap.
     static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+    // The unsized form: clang declares sized global deallocation only with -fsized-deallocation.
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
     }
 
     ObjectId Id() const { return _id; }

@@ -37,6 +37,7 @@ struct PoolAllocator {
     template <class U>
     PoolAllocator(const PoolAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) { return static_cast<T*>(ObjectPool::Allocate(n * sizeof(T))); }
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): T may itself be a pointer (a list of children)
     void deallocate(T* p, std::size_t n) noexcept { ObjectPool::Free(p, n * sizeof(T)); }
     template <class U>
     bool operator==(const PoolAllocator<U>&) const noexcept {

@@ -159,7 +159,7 @@ int PathSegments(PathType type, std::size_t pointCount) {
 void MeasurePath(std::span<const glm::vec3> points, PathType type, int resolution, std::vector<float>& lengths) {
     const int segments = PathSegments(type, points.size());
     const int samples = SamplesPerSegment(type, resolution);
-    lengths.assign(static_cast<std::size_t>(segments * samples + 1), 0.0f);
+    lengths.assign(static_cast<std::size_t>(segments) * static_cast<std::size_t>(samples) + 1, 0.0f);
     if (segments == 0) return;
     glm::vec3 previous = points[0];
     std::size_t i = 1;
