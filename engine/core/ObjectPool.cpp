@@ -127,6 +127,7 @@ void* ObjectPool::Allocate(std::size_t size) {
 void ObjectPool::Free(void* block, std::size_t size) noexcept {
     if (!block) return;
 #ifdef WC_POOL_USES_HEAP
+    (void)size;  // the heap knows each block's size
     ::operator delete(block);
 #else
     if (size > kLargest) {
