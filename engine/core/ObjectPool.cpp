@@ -17,6 +17,9 @@
 namespace engine {
 namespace {
 
+// The pools themselves; the sanitizer build hands every block to the heap instead.
+#ifndef WC_POOL_USES_HEAP
+
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -86,6 +89,8 @@ FreeBlock* Refill(std::size_t index) {
     for (std::size_t i = count; i-- > 0;) Push(list, chunk + i * blockBytes);
     return list;
 }
+
+#endif
 
 }  // namespace
 
