@@ -81,9 +81,11 @@ inline std::string Level(int initialCurrency, int targetCurrency, const std::str
 inline const std::map<std::string, std::string>& StandardContent() {
     static const std::map<std::string, std::string> files = {
         {"settings/Windmill.json",
-         R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json", "InitialProductionSpeed": 1})"},
+         R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json",
+             "InitialProductionSpeed": 1})"},
         {"templates/Windmill.json", R"({"$type": "Template", "root": {"name": "Windmill",
-            "components": [{"$type": "Windmill", "_windmillLevelObjects": ["Windmill/L1"]}], "children": [{"name": "L1"}]}})"},
+            "components": [{"$type": "Windmill", "_windmillLevelObjects": ["Windmill/L1"]}],
+            "children": [{"name": "L1"}]}})"},
         {"settings/Chargers.json", R"({"$type": "ChargerSettings", "ChargerCapacities": [20, 60, 100]})"},
         {"settings/Income.json",
          R"({"$type": "IncomeSettings", "InitialPurchaseCost": 30, "PurchaseCostMultiplier": [1.2, 1.2],

@@ -100,7 +100,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
             {"name": "Tutorial", "components": [{"$type": "TutorailUI", "_parentPanel": "Game/Tutorial/Panel"}],
              "children": [{"name": "Panel", "components": [{"$type": "RectTransform"}]}]},
             {"name": "HUD", "components": [
-              {"$type": "IngameUI", "_parentPanel": "Game/HUD/Panel", "_levelText": "Game/HUD/Panel/Level", "_currencyAmount": "Game/HUD/Panel/Currency",
+              {"$type": "IngameUI", "_parentPanel": "Game/HUD/Panel", "_levelText": "Game/HUD/Panel/Level",
+               "_currencyAmount": "Game/HUD/Panel/Currency",
                "_windmillBuyButton": "Game/HUD/Panel/Windmill", "_incomeBuyButton": "Game/HUD/Panel/Income",
                "_stageBuyButton": "Game/HUD/Panel/Stage"}],
              "children": [{"name": "Panel", "components": [{"$type": "RectTransform"}], "children": [
