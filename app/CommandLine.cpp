@@ -27,8 +27,8 @@ glm::ivec2 ParseSize(const std::string& option, const std::string& text, int mos
     if (x == std::string::npos || !ParseInt(std::string_view(text).substr(0, x), size.x) ||
         !ParseInt(std::string_view(text).substr(x + 1), size.y) || size.x < 1 || size.y < 1 || size.x > most ||
         size.y > most)
-        throw UsageError(
-            fmt::format("{} {}: expected WIDTHxHEIGHT, each side 1 to {}, such as 1280x720", option, Quote(text), most));
+        throw UsageError(fmt::format("{} {}: expected WIDTHxHEIGHT, each side 1 to {}, such as 1280x720", option,
+                                     Quote(text), most));
     return size;
 }
 
@@ -43,13 +43,14 @@ double ParseSeconds(const std::string& option, const std::string& text, double m
     // from_chars reads plain decimal only: no "0x10", no leading space, no "inf".
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool number = !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    const bool number =
+        !text.empty() && error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
     const bool inRange = least > 0 ? value >= least : value > 0;
     if (!number || !inRange || value > most)
-        throw UsageError(least > 0 ? fmt::format("{} {}: expected a number of seconds from {} to {}", option,
-                                                 Quote(text), least, most)
-                                   : fmt::format("{} {}: expected a number of seconds above 0, at most {}", option,
-                                                 Quote(text), most));
+        throw UsageError(
+            least > 0
+                ? fmt::format("{} {}: expected a number of seconds from {} to {}", option, Quote(text), least, most)
+                : fmt::format("{} {}: expected a number of seconds above 0, at most {}", option, Quote(text), most));
     return value;
 }
 

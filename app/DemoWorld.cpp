@@ -29,8 +29,8 @@ namespace app::DemoWorld {
 
 namespace {
 
-engine::MeshPart Part(engine::PrimitiveType type, glm::vec3 position, glm::vec3 scale, engine::Color colour = engine::Colors::White,
-                      int slot = 0, glm::vec3 euler = glm::vec3(0)) {
+engine::MeshPart Part(engine::PrimitiveType type, glm::vec3 position, glm::vec3 scale,
+                      engine::Color colour = engine::Colors::White, int slot = 0, glm::vec3 euler = glm::vec3(0)) {
     return {type, position, euler, scale, colour, slot};
 }
 
@@ -43,10 +43,10 @@ engine::MeshRef Composite(std::string name, std::vector<engine::MeshPart> parts)
 
 const engine::MeshRef& WindmillTowerMesh() {
     using P = engine::PrimitiveType;
-    static const engine::MeshRef mesh = Composite(
-        "WindmillTower", {Part(P::Cylinder, {0, 0.1f, 0}, {1.1f, 0.2f, 1.1f}, {0.55f, 0.55f, 0.6f, 1}),
-                          Part(P::Cylinder, {0, 1.6f, 0}, {0.32f, 3.0f, 0.32f}),
-                          Part(P::Box, {0, 3.15f, -0.1f}, {0.45f, 0.4f, 0.9f}, {0.85f, 0.86f, 0.9f, 1})});
+    static const engine::MeshRef mesh =
+        Composite("WindmillTower", {Part(P::Cylinder, {0, 0.1f, 0}, {1.1f, 0.2f, 1.1f}, {0.55f, 0.55f, 0.6f, 1}),
+                                    Part(P::Cylinder, {0, 1.6f, 0}, {0.32f, 3.0f, 0.32f}),
+                                    Part(P::Box, {0, 3.15f, -0.1f}, {0.45f, 0.4f, 0.9f}, {0.85f, 0.86f, 0.9f, 1})});
     return mesh;
 }
 
@@ -65,16 +65,18 @@ const engine::MeshRef& RotorMesh() {
 
 const engine::MeshRef& StationMesh() {
     using P = engine::PrimitiveType;
-    static const engine::MeshRef mesh = Composite(
-        "Station", {Part(P::Box, {0, 1.1f, 0}, {1.4f, 2.2f, 1.0f}), Part(P::Box, {0, 2.3f, 0}, {1.6f, 0.2f, 1.2f}, engine::Colors::White, 1)});
+    static const engine::MeshRef mesh =
+        Composite("Station", {Part(P::Box, {0, 1.1f, 0}, {1.4f, 2.2f, 1.0f}),
+                              Part(P::Box, {0, 2.3f, 0}, {1.6f, 0.2f, 1.2f}, engine::Colors::White, 1)});
     return mesh;
 }
 
 const engine::MeshRef& CarMesh() {
     using P = engine::PrimitiveType;
     engine::Color tyre{0.12f, 0.12f, 0.14f, 1};
-    std::vector<engine::MeshPart> parts{Part(P::Box, {0, 0.45f, 0}, {1.0f, 0.45f, 2.0f}),
-                                        Part(P::Box, {0, 0.85f, -0.1f}, {0.9f, 0.4f, 1.1f}, {0.75f, 0.85f, 0.95f, 1}, 1)};
+    std::vector<engine::MeshPart> parts{
+        Part(P::Box, {0, 0.45f, 0}, {1.0f, 0.45f, 2.0f}),
+        Part(P::Box, {0, 0.85f, -0.1f}, {0.9f, 0.4f, 1.1f}, {0.75f, 0.85f, 0.95f, 1}, 1)};
     for (float x : {-0.5f, 0.5f})
         for (float z : {-0.65f, 0.65f})
             parts.push_back(Part(P::Cylinder, {x, 0.25f, z}, {0.5f, 0.2f, 0.5f}, tyre, 1, {0, 0, 90}));
@@ -82,7 +84,8 @@ const engine::MeshRef& CarMesh() {
     return mesh;
 }
 
-engine::MeshRenderer& Render(engine::GameObject& object, const engine::MeshRef& mesh, std::vector<engine::MaterialRef> materials) {
+engine::MeshRenderer& Render(engine::GameObject& object, const engine::MeshRef& mesh,
+                             std::vector<engine::MaterialRef> materials) {
     object.AddComponent<engine::MeshFilter>().mesh = mesh;
     auto* renderer = &object.AddComponent<engine::MeshRenderer>();
     renderer->sharedMaterials = std::move(materials);
@@ -129,8 +132,8 @@ engine::RectTransform& Rect(engine::GameObject& object, glm::vec2 anchorMin, glm
     return *rect;
 }
 
-engine::TextLabel& Label(engine::World& world, engine::Transform& parent, std::string name, std::string text, float size,
-                         engine::TextAlignment alignment) {
+engine::TextLabel& Label(engine::World& world, engine::Transform& parent, std::string name, std::string text,
+                         float size, engine::TextAlignment alignment) {
     auto& object = world.CreateGameObject(std::move(name), &parent);
     Rect(object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0});
     auto* label = &object.AddComponent<engine::TextLabel>();
@@ -190,7 +193,8 @@ void MakeLighting(engine::World& world) {
 engine::GameObject& MakeGround(engine::World& world, float size) {
     auto& ground = world.CreateGameObject("Ground");
     ground.GetTransform().SetLocalScale({size, 1, size});
-    Render(ground, engine::Mesh::Primitive(engine::PrimitiveType::Plane), {MakeMaterial("Grass", {0.42f, 0.68f, 0.36f, 1})});
+    Render(ground, engine::Mesh::Primitive(engine::PrimitiveType::Plane),
+           {MakeMaterial("Grass", {0.42f, 0.68f, 0.36f, 1})});
     return ground;
 }
 
@@ -227,12 +231,14 @@ engine::GameObject& MakeStation(engine::World& world, glm::vec3 position, float 
     renderer.SetPropertyBlock(block, 0);
     if (animate) {
         auto* fill = &station.AddComponent<StationFillDemo>();
-        fill->label = MakeWorldLabel(world, position + glm::vec3(0, 3.1f, 0), "", 0.6f).GetComponent<engine::TextLabel>();
+        fill->label =
+            MakeWorldLabel(world, position + glm::vec3(0, 3.1f, 0), "", 0.6f).GetComponent<engine::TextLabel>();
     }
     return station;
 }
 
-engine::GameObject& MakeCar(engine::World& world, glm::vec3 position, engine::Color colour, float charge, bool animate) {
+engine::GameObject& MakeCar(engine::World& world, glm::vec3 position, engine::Color colour, float charge,
+                            bool animate) {
     auto& car = world.CreateGameObject("Car");
     car.GetTransform().SetPosition(position);
     Render(car, CarMesh(), {MakeMaterial("CarPaint", colour), MakeMaterial("CarTrim", {1, 1, 1, 1})});

@@ -24,28 +24,31 @@ constexpr const char* kHapticPreference = "Haptic";
 
 DeveloperConsole::DeveloperConsole(engine::World& world, bool keyOpens) : _world(world), _keyOpens(keyOpens) {
     auto& commands = world.Get<engine::ConsoleCommands>();
-    commands.Register("timescale", "timescale S: game time runs S times as fast", [&world](const std::vector<std::string>& args) {
-        if (args.size() != 1) return fmt::format("time scale {}", world.GetTime().TimeScale());
-        float scale = 0;
-        try {
-            scale = std::stof(args[0]);
-        } catch (const std::exception&) {
-            return fmt::format("timescale: '{}' is not a number", args[0]);
-        }
-        if (!(scale >= 0 && scale <= 100)) return fmt::format("timescale: {} is outside 0..100", args[0]);
-        world.GetTime().SetTimeScale(scale);
-        return fmt::format("time scale {}", scale);
-    });
+    commands.Register("timescale", "timescale S: game time runs S times as fast",
+                      [&world](const std::vector<std::string>& args) {
+                          if (args.size() != 1) return fmt::format("time scale {}", world.GetTime().TimeScale());
+                          float scale = 0;
+                          try {
+                              scale = std::stof(args[0]);
+                          } catch (const std::exception&) {
+                              return fmt::format("timescale: '{}' is not a number", args[0]);
+                          }
+                          if (!(scale >= 0 && scale <= 100))
+                              return fmt::format("timescale: {} is outside 0..100", args[0]);
+                          world.GetTime().SetTimeScale(scale);
+                          return fmt::format("time scale {}", scale);
+                      });
     commands.Register("haptic", "haptic: turns haptic pulses on or off", [&world](const std::vector<std::string>&) {
         auto& prefs = world.Prefs();
         int on = prefs.GetInt(kHapticPreference, 1) != 0 ? 0 : 1;
         prefs.SetInt(kHapticPreference, on);
         return std::string(on ? "haptics on" : "haptics off");
     });
-    commands.Register("frametime", "frametime: keeps the frame time on screen with the console closed, or not", [shown = _showFrameTime](const std::vector<std::string>&) {
-        *shown = !*shown;
-        return std::string(*shown ? "frame time kept on screen" : "frame time only in the console");
-    });
+    commands.Register("frametime", "frametime: keeps the frame time on screen with the console closed, or not",
+                      [shown = _showFrameTime](const std::vector<std::string>&) {
+                          *shown = !*shown;
+                          return std::string(*shown ? "frame time kept on screen" : "frame time only in the console");
+                      });
     commands.Register("help", "help [COMMAND]: lists the commands, or tells what one does",
                       [&commands](const std::vector<std::string>& args) {
                           if (!args.empty()) return commands.Help(args[0]);
@@ -77,10 +80,17 @@ bool DeveloperConsole::Key(platform::FrontEndKey key) {
     }
     if (!_open) return false;
     switch (key) {
-        case FrontEndKey::Enter: Submit(); return true;
-        case FrontEndKey::Backspace: Backspace(); return true;
-        case FrontEndKey::Escape: Toggle(); return true;
-        default: return false;
+        case FrontEndKey::Enter:
+            Submit();
+            return true;
+        case FrontEndKey::Backspace:
+            Backspace();
+            return true;
+        case FrontEndKey::Escape:
+            Toggle();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -110,14 +120,16 @@ void DeveloperConsole::Draw(platform::UiRenderer& ui, platform::GlyphQuadBuilder
     }
     // In the bottom right corner, on the prompt's line: the HUD keeps its corners at the top.
     if (_open || *_showFrameTime) {
-        platform::TextStyle small{.size = fontSize, .colour = {1, 1, 0.6f, 1}, .align = platform::TextAlign::Right,
+        platform::TextStyle small{.size = fontSize,
+                                  .colour = {1, 1, 0.6f, 1},
+                                  .align = platform::TextAlign::Right,
                                   .verticalAlign = platform::VerticalAlign::Bottom};
         ui.DrawText(text.Build(fmt::format("{:.1f} ms  ({:.0f} fps)", _frameSeconds * 1000, 1.0 / _frameSeconds),
                                {size.x - 12, y}, small));
     }
     if (!_open) return;
-    platform::TextStyle style{.size = fontSize, .colour = {0.85f, 0.95f, 0.85f, 1},
-                              .verticalAlign = platform::VerticalAlign::Bottom};
+    platform::TextStyle style{
+        .size = fontSize, .colour = {0.85f, 0.95f, 0.85f, 1}, .verticalAlign = platform::VerticalAlign::Bottom};
     ui.DrawText(text.Build("] " + _line + "_", {12, y}, style));
     style.colour = {0.7f, 0.75f, 0.8f, 1};
     for (auto line = _history.rbegin(); line != _history.rend(); ++line) {

@@ -110,7 +110,8 @@ std::string Disk(engine::World& world, const Args& args, std::shared_ptr<engine:
     if (!disk) disk = std::make_shared<engine::FaultyFileSystem>(world.DataFolderPath());
     disk->SetFault(fault);
     engine::FileSystem::Use(fault == engine::DiskFault::None ? nullptr : disk.get());
-    return fault == engine::DiskFault::None ? "the data folder's disk works again" : "the data folder's disk now fails: " + args[0];
+    return fault == engine::DiskFault::None ? "the data folder's disk works again"
+                                            : "the data folder's disk now fails: " + args[0];
 }
 
 // The player's volume settings, as the settings screen keeps them (0 to 100).
@@ -146,7 +147,8 @@ void RegisterGameConsoleCommands(engine::World& world) {
                                   kShakeStrength, kShakeSeconds),
                       on(Shake));
     commands.Register("currency", "currency N: adds N (a whole number, at least 0) to the currency", on(Currency));
-    commands.Register("disk", "disk full|short-write|read-only|sync|rename|ok: makes the data folder's saves fail that way",
+    commands.Register("disk",
+                      "disk full|short-write|read-only|sync|rename|ok: makes the data folder's saves fail that way",
                       [&world, disk = std::make_shared<std::shared_ptr<engine::FaultyFileSystem>>()](const Args& args) {
                           return Disk(world, args, *disk);
                       });

@@ -36,12 +36,9 @@ struct Rebuilt {
     std::string_view reason;
 };
 constexpr std::array kRebuilt{
-    Rebuilt{"Template", "the board changed"},
-    Rebuilt{"Mesh", "a mesh changed"},
-    Rebuilt{"Texture", "a texture changed"},
-    Rebuilt{"Cubemap", "a sky texture changed"},
-    Rebuilt{"AnimationClip", "an animation changed"},
-    Rebuilt{"AnimatorController", "an animation changed"},
+    Rebuilt{"Template", "the board changed"},         Rebuilt{"Mesh", "a mesh changed"},
+    Rebuilt{"Texture", "a texture changed"},          Rebuilt{"Cubemap", "a sky texture changed"},
+    Rebuilt{"AnimationClip", "an animation changed"}, Rebuilt{"AnimatorController", "an animation changed"},
     Rebuilt{"NavMeshData", "the cars' road changed"},
 };
 
@@ -121,8 +118,8 @@ void CopyFields(const engine::TypeInfo& type, void* to, const void* from) {
 
 }  // namespace
 
-LiveReload::LiveReload(std::filesystem::path folder, engine::World& world, std::unique_ptr<engine::AssetDatabase> content,
-                       std::ostream& out, std::ostream& err)
+LiveReload::LiveReload(std::filesystem::path folder, engine::World& world,
+                       std::unique_ptr<engine::AssetDatabase> content, std::ostream& out, std::ostream& err)
     : _folder(std::move(folder)), _world(world), _content(std::move(content)), _out(out), _err(err), _watcher(_folder) {
     _played = ReadAll(engine::FolderContentSource(_folder));
 }
@@ -231,7 +228,8 @@ LiveReload::Outcome LiveReload::Refuse(const std::vector<engine::ContentIssue>& 
 
 std::optional<std::string> LiveReload::RestartReason(const Change& change, const Texts& now) const {
     if (auto added = AssetsAmong(change.added); !added.empty()) return "files were added (" + Joined(added) + ")";
-    if (auto removed = AssetsAmong(change.removed); !removed.empty()) return "files were removed (" + Joined(removed) + ")";
+    if (auto removed = AssetsAmong(change.removed); !removed.empty())
+        return "files were removed (" + Joined(removed) + ")";
     for (const std::string& path : change.modified)
         if (auto reason = RestartReason(path, now)) return reason;
     return std::nullopt;

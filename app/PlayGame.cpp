@@ -31,10 +31,10 @@
 #include "app/scripting/RecordFile.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Log.h"
-#include "engine/io/Preferences.h"
 #include "engine/input/Fingers.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
+#include "engine/io/Preferences.h"
 #include "engine/ui/Screen.h"
 #include "game/util/NumberCulture.h"
 #include "platform/gl/Framebuffer.h"
@@ -82,7 +82,8 @@ PlayOptions ParsePlayOptions(const std::vector<std::string>& args) {
         else
             throw CommandLine::UsageError(fmt::format("unknown option {}", CommandLine::Quote(arg)));
     }
-    if (options.watch && !options.content) throw CommandLine::UsageError("--watch needs --content DIR: the folder to watch");
+    if (options.watch && !options.content)
+        throw CommandLine::UsageError("--watch needs --content DIR: the folder to watch");
     if (options.watch && options.record)
         throw CommandLine::UsageError("a --record replays on the content it started with; give --watch without it");
     return options;

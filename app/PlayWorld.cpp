@@ -2,28 +2,28 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
 #include "app/ContentSelection.h"
 #include "app/DemoWorld.h"
-#include <fmt/format.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/haptics/DesktopHapticsBackend.h"
 #include "engine/haptics/Haptics.h"
-#include "engine/core/Log.h"
 #include "engine/input/Fingers.h"
-#include "engine/core/GameObject.h"
+#include "engine/io/SaveStatus.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/io/SaveStatus.h"
 #include "game/GameTypes.h"
-#include "game/screens/SaveNoticeUI.h"
-#include "platform/PlatformError.h"
-#include "platform/audio/OpenAlAudioBackend.h"
 #include "game/frame/GameSceneLoader.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/IngameUI.h"
+#include "game/screens/SaveNoticeUI.h"
+#include "platform/PlatformError.h"
+#include "platform/audio/OpenAlAudioBackend.h"
 #include "platform/input/RawTouch.h"
 #include "platform/render/WorldRenderer.h"
 
@@ -94,7 +94,9 @@ void FeedTouch(engine::World& world, const platform::RawTouch& touch) {
             feed.Down(id, at);
             ui.PointerDown(id, at);
             break;
-        case platform::RawTouch::Move: feed.Move(id, at); break;
+        case platform::RawTouch::Move:
+            feed.Move(id, at);
+            break;
         case platform::RawTouch::Up:
             feed.Up(id, at);
             ui.PointerUp(id, at);

@@ -20,7 +20,7 @@ class QualityChooser {
 public:
     static constexpr const char* kPreference = "Quality";
     static constexpr double kFrameBudgetMs = 1000.0 / 60;
-    static constexpr int kWarmFrames = 10;   // not timed: shaders and caches settle
+    static constexpr int kWarmFrames = 10;    // not timed: shaders and caches settle
     static constexpr int kSampleFrames = 20;  // timed per step
 
     // The quality for the next frame.

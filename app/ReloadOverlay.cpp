@@ -27,8 +27,10 @@ void ReloadOverlay::Draw(const std::vector<std::string>& problems, platform::UiR
     const float line = fontSize * 1.35f, margin = std::max(12.0f, shortSide * 0.03f), pad = fontSize * 0.9f;
     const float width = size.x - 2 * margin, textWidth = width - 2 * pad;
 
-    const platform::TextStyle title{.size = titleSize, .weight = platform::FontWeight::Bold, .colour = {1, 0.86f, 0.5f, 1}};
-    const platform::TextStyle where{.size = fontSize, .weight = platform::FontWeight::Bold, .colour = {1, 0.68f, 0.42f, 1}};
+    const platform::TextStyle title{
+        .size = titleSize, .weight = platform::FontWeight::Bold, .colour = {1, 0.86f, 0.5f, 1}};
+    const platform::TextStyle where{
+        .size = fontSize, .weight = platform::FontWeight::Bold, .colour = {1, 0.68f, 0.42f, 1}};
     const platform::TextStyle body{.size = fontSize, .colour = {0.95f, 0.95f, 0.97f, 1}};
     const platform::TextStyle note{.size = fontSize, .colour = {0.72f, 0.78f, 0.86f, 1}};
     const auto fitsMessage = [&](const std::string& s) { return text.Measure("    " + s, body).x <= textWidth; };
@@ -44,14 +46,16 @@ void ReloadOverlay::Draw(const std::vector<std::string>& problems, platform::UiR
         for (std::string& l : Wrap(what, fitsMessage)) lines.push_back({"    " + l, true});
     }
     if (problems.size() > kMaxShown)
-        for (std::string& l : Wrap(fmt::format("and {} more: see the terminal", problems.size() - kMaxShown), fitsMessage))
+        for (std::string& l :
+             Wrap(fmt::format("and {} more: see the terminal", problems.size() - kMaxShown), fitsMessage))
             lines.push_back({std::move(l), true});
-    const std::string heading = problems.size() == 1 ? "The content has an error" : fmt::format("The content has {} errors", problems.size());
+    const std::string heading =
+        problems.size() == 1 ? "The content has an error" : fmt::format("The content has {} errors", problems.size());
     const std::vector<std::string> footer =
         Wrap("Still playing the last good version. Save a fix and it loads at once.", fitsMessage);
 
-    const float height =
-        pad * 2 + titleSize * 1.5f + line * static_cast<float>(lines.size()) + line * (0.4f + static_cast<float>(footer.size()));
+    const float height = pad * 2 + titleSize * 1.5f + line * static_cast<float>(lines.size()) +
+                         line * (0.4f + static_cast<float>(footer.size()));
     // Under the HUD's top rows (the goal strip, in portrait the tip too), over the board:
     // seen, yet the buttons at the bottom stay free.
     const float top = size.y - std::max(margin, shortSide * (size.x >= size.y ? 0.175f : 0.21f));

@@ -20,8 +20,8 @@ public:
     static constexpr std::size_t kMaxShown = 4;
 
     // Nothing when `problems` is empty.
-    static void Draw(const std::vector<std::string>& problems, platform::UiRenderer& ui, platform::GlyphQuadBuilder& text,
-                     glm::ivec2 viewport);
+    static void Draw(const std::vector<std::string>& problems, platform::UiRenderer& ui,
+                     platform::GlyphQuadBuilder& text, glm::ivec2 viewport);
 
     // `message` broken at spaces into lines that `fits`; a word too long for a line (a
     // path) is cut after a '/' where it can be, else where it must.

@@ -30,9 +30,9 @@
 #include "app/DeveloperConsole.h"
 #include "app/LiveReload.h"
 #include "app/PlayWorld.h"
-#include "app/RunLimits.h"
 #include "app/QualityChooser.h"
 #include "app/ReloadOverlay.h"
+#include "app/RunLimits.h"
 #include "app/ScratchFolder.h"
 #include "app/scripting/RecordFile.h"
 #include "app/scripting/Script.h"
@@ -42,10 +42,10 @@
 #include "engine/core/Clock.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/DataFolderLock.h"
-#include "platform/audio/OpenAlAudioBackend.h"
-#include "platform/audio/WavWriter.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Screen.h"
+#include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/audio/WavWriter.h"
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
 #include "platform/input/QuitSignal.h"
@@ -63,7 +63,8 @@ constexpr int kMaxShot = 4096;
 std::filesystem::path ScriptFile(const std::string& option, const std::string& text) {
     std::error_code error;
     if (std::filesystem::is_directory(text, error))
-        throw CommandLine::UsageError(fmt::format("{} {}: is a folder, not a script", option, CommandLine::Quote(text)));
+        throw CommandLine::UsageError(
+            fmt::format("{} {}: is a folder, not a script", option, CommandLine::Quote(text)));
     return text;
 }
 
@@ -112,8 +113,8 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
         else if (arg == "--seconds")
             options.seconds = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), RunLimits::kMaxSeconds);
         else if (arg == "--dt")
-            options.dt = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), RunLimits::kMaxStep,
-                                                   RunLimits::kMinStep);
+            options.dt =
+                CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), RunLimits::kMaxStep, RunLimits::kMinStep);
         else if (arg == "--seed")
             options.seed = CommandLine::ParseSeed(arg, CommandLine::Value(args, i));
         else if (arg == "--gles")
@@ -130,8 +131,10 @@ RunOptions ParseRunOptions(const std::vector<std::string>& args) {
             throw CommandLine::UsageError(fmt::format("unknown option {}", CommandLine::Quote(arg)));
     }
     if (!options.headless) throw CommandLine::UsageError("only --headless runs exist so far");
-    if (options.watch && !options.content) throw CommandLine::UsageError("--watch needs --content DIR: the folder to watch");
-    if (options.watch && options.replay) throw CommandLine::UsageError("a --replay plays its recorded content; give --watch without it");
+    if (options.watch && !options.content)
+        throw CommandLine::UsageError("--watch needs --content DIR: the folder to watch");
+    if (options.watch && options.replay)
+        throw CommandLine::UsageError("a --replay plays its recorded content; give --watch without it");
     if (options.replay && options.script) throw CommandLine::UsageError("give --script or --replay, not both");
     if (options.frames && options.seconds) throw CommandLine::UsageError("give --frames or --seconds, not both");
     if (options.console && options.screenshot.empty())
@@ -165,16 +168,22 @@ scripting::ScriptRunner::Options RunnerOptions(const RunOptions& options) {
 class Screenshot {
 public:
     explicit Screenshot(const RunOptions& options)
-        : _window(WindowOptionsFor(options)), _gpu(_window.Api()), _renderer(_gpu, _fonts), _target(options.size),
-          _size(options.size), _console(options.console) {}
+        : _window(WindowOptionsFor(options)),
+          _gpu(_window.Api()),
+          _renderer(_gpu, _fonts),
+          _target(options.size),
+          _size(options.size),
+          _console(options.console) {}
 
     platform::WorldRenderer& Renderer() { return _renderer; }
 
-    void Draw(engine::World& world, app::DeveloperConsole& console, const std::vector<std::string>& problems, double dt) {
+    void Draw(engine::World& world, app::DeveloperConsole& console, const std::vector<std::string>& problems,
+              double dt) {
         console.RecordFrame(dt);
         _target.Bind();
         // A screenshot is the same picture on every machine: the preference, else high.
-        _renderer.SetQuality(platform::RenderQuality::FromLevel(world.Prefs().GetInt(app::QualityChooser::kPreference, 1)));
+        _renderer.SetQuality(
+            platform::RenderQuality::FromLevel(world.Prefs().GetInt(app::QualityChooser::kPreference, 1)));
         _renderer.Draw(world, _size);
         if (_console || !problems.empty()) {
             auto& ui = _gpu.BeginUi();
@@ -287,7 +296,8 @@ int RunHeadless(const std::vector<std::string>& args) {
     runner.afterFrame = [&] {
         if (reload) {
             // Real time, so the watcher's quiet time and the designer's edits line up with the frames.
-            std::this_thread::sleep_until(started + std::chrono::duration<double>(options.dt * static_cast<double>(runner.Frames())));
+            std::this_thread::sleep_until(
+                started + std::chrono::duration<double>(options.dt * static_cast<double>(runner.Frames())));
             reload->Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }
         if (screenshot) screenshot->Draw(*world, console, reload ? reload->Problems() : noProblems, options.dt);

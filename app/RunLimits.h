@@ -8,7 +8,7 @@ namespace app::RunLimits {
 
 constexpr double kMinStep = 1e-4;  // seconds of one fixed frame step
 constexpr double kMaxStep = 10;
-constexpr double kMaxSeconds = 1e7;           // of game time in one run, wait or hold (about 116 days)
+constexpr double kMaxSeconds = 1e7;               // of game time in one run, wait or hold (about 116 days)
 constexpr std::int64_t kMaxFrames = 100'000'000;  // frames of one run
 
 }  // namespace app::RunLimits

@@ -132,11 +132,11 @@ void PrintComparison(const simulate::ComparedSimulations& compared, std::ostream
                        "A median s", "B median s", "B-A s", "spread s", "flags");
     for (const simulate::LevelComparison& row : compared.levels) {
         const simulate::MeasureComparison& done = row.measures.front();
-        std::string line = fmt::format("{:<6}{:<13}{:>5}{:>10}{:>12}{:>12}{:>10}{:>10}  {}", row.levelNo, row.strategy,
-                                       row.runs, fmt::format("{}/{}", row.finishedA, row.finishedB),
-                                       simulate::CompareReport::Value(done, done.a), simulate::CompareReport::Value(done, done.b),
-                                       simulate::CompareReport::Value(done, done.Difference(), true),
-                                       simulate::CompareReport::Value(done, done.spread), row.Flags());
+        std::string line = fmt::format(
+            "{:<6}{:<13}{:>5}{:>10}{:>12}{:>12}{:>10}{:>10}  {}", row.levelNo, row.strategy, row.runs,
+            fmt::format("{}/{}", row.finishedA, row.finishedB), simulate::CompareReport::Value(done, done.a),
+            simulate::CompareReport::Value(done, done.b), simulate::CompareReport::Value(done, done.Difference(), true),
+            simulate::CompareReport::Value(done, done.spread), row.Flags());
         line.erase(line.find_last_not_of(' ') + 1);
         out << line << "\n";
     }
@@ -152,7 +152,8 @@ void PrintComparison(const simulate::ComparedSimulations& compared, std::ostream
         if (lines++ < MostLines) out << "  " << line << "\n";
     };
     for (const simulate::FileChange& file : compared.changes) {
-        if (file.fields.empty()) print(file.file + ": " + file.kind + (file.note.empty() ? "" : " (" + file.note + ")"));
+        if (file.fields.empty())
+            print(file.file + ": " + file.kind + (file.note.empty() ? "" : " (" + file.note + ")"));
         for (const simulate::FieldChange& f : file.fields)
             print(fmt::format("{} {}: {} -> {}", file.file, f.pointer, f.a.value_or("(none)"), f.b.value_or("(none)")));
     }
@@ -193,8 +194,9 @@ SimulateOptions ParseSimulateOptions(const std::vector<std::string>& args) {
             options.plan.maxSecondsPerLevel = CommandLine::ParseSeconds(arg, CommandLine::Value(args, i), 1e7);
         } else if (arg == "--jobs") {
             // More threads than cores only share them out slower.
-            options.plan.threads = std::min(static_cast<unsigned>(CommandLine::ParsePositive(arg, CommandLine::Value(args, i))),
-                                            std::max(1u, std::thread::hardware_concurrency()));
+            options.plan.threads =
+                std::min(static_cast<unsigned>(CommandLine::ParsePositive(arg, CommandLine::Value(args, i))),
+                         std::max(1u, std::thread::hardware_concurrency()));
         } else {
             throw std::invalid_argument(fmt::format("unknown option {}", CommandLine::Quote(arg)));
         }
@@ -225,8 +227,8 @@ simulate::SimulationResult Play(const engine::AssetDatabase& content, const simu
 }
 
 // Both contents, one after the other, each on every core.
-void Compare(const SimulateOptions& options, const engine::AssetDatabase& contentA, const engine::AssetDatabase& contentB,
-             std::ostream& out, std::ostream& err, bool errIsTerminal) {
+void Compare(const SimulateOptions& options, const engine::AssetDatabase& contentA,
+             const engine::AssetDatabase& contentB, std::ostream& out, std::ostream& err, bool errIsTerminal) {
     const auto& [folderA, folderB] = *options.compare;
     const std::filesystem::path outFolder(options.outFolder);
     const simulate::SimulationPlan& plan = options.plan;
@@ -237,8 +239,9 @@ void Compare(const SimulateOptions& options, const engine::AssetDatabase& conten
     compared.changes = simulate::ContentDiff::Folders(folderA, folderB);
     compared.a = Play(contentA, plan, outFolder / "a", err, errIsTerminal, "A");
     compared.b = Play(contentB, plan, outFolder / "b", err, errIsTerminal, "B");
-    compared.title = fmt::format("Windcharge balance compared: levels {}-{}, {} run{} of {}", plan.firstLevel,
-                                 plan.lastLevel, plan.runs, plan.runs == 1 ? "" : "s", fmt::join(plan.strategies, ", "));
+    compared.title =
+        fmt::format("Windcharge balance compared: levels {}-{}, {} run{} of {}", plan.firstLevel, plan.lastLevel,
+                    plan.runs, plan.runs == 1 ? "" : "s", fmt::join(plan.strategies, ", "));
     compared.levels = simulate::Comparison::Compare(compared.a, compared.b, plan.maxSecondsPerLevel);
     simulate::CompareReport::Write(compared, outFolder, true);
     PrintComparison(compared, out);
@@ -285,7 +288,8 @@ int RunSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
             Compare(options, *contents[0], *contents[1], out, err, errIsTerminal);
             return 0;
         }
-        const simulate::SimulationResult result = Play(*contents[0], options.plan, options.outFolder, err, errIsTerminal);
+        const simulate::SimulationResult result =
+            Play(*contents[0], options.plan, options.outFolder, err, errIsTerminal);
         simulate::ReportWriter::Write(result, options.outFolder, true);
         PrintSummary(result, out);
         out << "report: " << (std::filesystem::path(options.outFolder) / "report.html").string() << "\n";

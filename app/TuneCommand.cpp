@@ -53,8 +53,8 @@ void ParseTarget(const std::string& text, TuneOptions& options) {
     options.strategy = text.substr(0, equals);
     const auto& names = simulate::BotStrategy::Names();
     if (std::find(names.begin(), names.end(), options.strategy) == names.end())
-        throw std::invalid_argument(fmt::format("--target: unknown strategy '{}' (cheapest, best-return, save)",
-                                                options.strategy));
+        throw std::invalid_argument(
+            fmt::format("--target: unknown strategy '{}' (cheapest, best-return, save)", options.strategy));
     options.low = CommandLine::ParseSeconds("--target", text.substr(equals + 1, dots - equals - 1), 1e7);
     options.high = CommandLine::ParseSeconds("--target", text.substr(dots + 2), 1e7);
     if (options.low >= options.high)
@@ -93,7 +93,8 @@ void AddField(const fs::path& content, const std::string& levelFile, const std::
         throw std::invalid_argument(fmt::format("--field {}: no file {} in the content folder", name, file));
     const Json document = ReadJson(content / file);
     const Json::json_pointer at = Pointer(name, pointer);
-    if (!document.contains(at)) throw std::invalid_argument(fmt::format("--field {}: {} has no such field", name, file));
+    if (!document.contains(at))
+        throw std::invalid_argument(fmt::format("--field {}: {} has no such field", name, file));
     const Json& value = document.at(at);
     const auto add = [&](const Json& number, const std::string& where) {
         if (!number.is_number())
@@ -243,9 +244,10 @@ int Tune(const TuneOptions& options, std::ostream& out, std::ostream& err) {
     Search search(options, fields, err);
     const std::optional<double> factor = search.Run(before.median);
     if (!factor) {
-        err << fmt::format("windcharge tune: no value between x{:g} and x{:g} of the fields puts {}'s median "
-                           "inside {:g}..{:g} s\n",
-                           SmallestFactor, LargestFactor, options.strategy, options.low, options.high);
+        err << fmt::format(
+            "windcharge tune: no value between x{:g} and x{:g} of the fields puts {}'s median "
+            "inside {:g}..{:g} s\n",
+            SmallestFactor, LargestFactor, options.strategy, options.low, options.high);
         return 1;
     }
     const double after = *factor == 1.0 ? before.median : search.MedianOf(*factor);

@@ -64,8 +64,9 @@ std::string UsageText(std::string_view command) {
         }
     }
     if (command.empty())
-        text += "       windcharge --help | windcharge COMMAND --help\n"
-                "exit status: 0 done, 1 failed, 2 a usage error\n";
+        text +=
+            "       windcharge --help | windcharge COMMAND --help\n"
+            "exit status: 0 done, 1 failed, 2 a usage error\n";
     return text;
 }
 

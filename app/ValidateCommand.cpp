@@ -28,7 +28,8 @@ bool HoldsType(const nlohmann::json& value, std::string_view type) {
         if (found != value.end() && found->is_string() && found->get_ref<const std::string&>() == type) return true;
     }
     if (!value.is_structured()) return false;
-    return std::any_of(value.begin(), value.end(), [type](const nlohmann::json& item) { return HoldsType(item, type); });
+    return std::any_of(value.begin(), value.end(),
+                       [type](const nlohmann::json& item) { return HoldsType(item, type); });
 }
 
 nlohmann::json ParsedOrNull(const engine::ContentSource& source, const std::string& path) {
@@ -48,7 +49,11 @@ void CheckGameSceneIndex(const engine::ContentSource& source, std::vector<engine
     const auto index = static_cast<std::size_t>(GameSceneLoader::GameSceneBuildIndex);
     if (scenes.size() > index || scenes.empty() || !scenes[0].is_string()) return;
     if (!HoldsType(ParsedOrNull(source, scenes[0].get<std::string>()), "GameSceneLoader")) return;
-    issues.push_back({list, "/Scenes", fmt::format("no scene at build index {}: the boot scene's GameSceneLoader loads it once the publisher SDK is ready", index)});
+    issues.push_back(
+        {list, "/Scenes",
+         fmt::format(
+             "no scene at build index {}: the boot scene's GameSceneLoader loads it once the publisher SDK is ready",
+             index)});
 }
 
 }  // namespace
@@ -64,7 +69,8 @@ std::vector<engine::ContentIssue> ValidateContent(const engine::ContentSource& s
         issues.insert(issues.begin(), {"", "", "no scenes.json: nothing to play"});
     for (engine::ContentIssue& issue : issues) {
         // Named from where the command runs, so editors can open the file.
-        if (folder) issue.file = issue.file.empty() ? folder->generic_string() : (*folder / issue.file).generic_string();
+        if (folder)
+            issue.file = issue.file.empty() ? folder->generic_string() : (*folder / issue.file).generic_string();
         if (issue.file.empty()) issue.file = source.Describe();
     }
     return issues;

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     if (args.empty()) return UsageFailure("windcharge: no command given");
     const std::string& command = args.front();
     if (IsHelp(command) || command == "help") return Help(args);
-    if (!app::IsCommand(command)) return UsageFailure("windcharge: unknown command '" + engine::TextExcerpt(command) + "'");
+    if (!app::IsCommand(command))
+        return UsageFailure("windcharge: unknown command '" + engine::TextExcerpt(command) + "'");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (std::any_of(rest.begin(), rest.end(), IsHelp)) {
         std::cout << app::UsageText(command);

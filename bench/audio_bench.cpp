@@ -22,7 +22,9 @@ std::shared_ptr<const engine::AudioClip> Tone() {
 void Voices(engine::Audio& audio, int count) {
     auto clip = Tone();
     for (int i = 0; i < count; ++i)
-        audio.Play(clip, {.volume = 0.2f, .pitch = 1 + 0.01f * i, .loop = true,
+        audio.Play(clip, {.volume = 0.2f,
+                          .pitch = 1 + 0.01f * i,
+                          .loop = true,
                           .position = glm::vec3(std::cos(i * 0.7f) * 10, 0, std::sin(i * 0.7f) * 10)});
 }
 
@@ -36,8 +38,8 @@ BENCHMARK(BM_AudioFrameSilent)->Arg(8)->Arg(64);
 void BM_AudioFrameLoopback(benchmark::State& state) {
     engine::World world;
     std::size_t rendered = 0;
-    world.Get<engine::Audio>().SetBackend(
-        platform::OpenAlAudioBackend::OpenLoopback([&rendered](std::span<const std::int16_t> s) { rendered += s.size(); }));
+    world.Get<engine::Audio>().SetBackend(platform::OpenAlAudioBackend::OpenLoopback(
+        [&rendered](std::span<const std::int16_t> s) { rendered += s.size(); }));
     Voices(world.Get<engine::Audio>(), static_cast<int>(state.range(0)));
     for (auto _ : state) world.Tick(1.0 / 60);
     benchmark::DoNotOptimize(rendered);

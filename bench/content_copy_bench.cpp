@@ -91,8 +91,8 @@ void BM_CopyTemplate(benchmark::State& state) {
     TypeBuilder<Settings>("BenchSettings");
     TypeBuilder<Spinner>("Spinner");
     TypeBuilder<Marker>("Marker");
-    MemoryContentSource source(std::map<std::string, std::string>{{"Settings.json", R"({"$type": "BenchSettings", "Speed": 2})"},
-                                                                  {"Level.json", TemplateText()}});
+    MemoryContentSource source(std::map<std::string, std::string>{
+        {"Settings.json", R"({"$type": "BenchSettings", "Speed": 2})"}, {"Level.json", TemplateText()}});
     AssetDatabase db(source);
     auto level = db.Get<Template>("Level.json");
 

@@ -73,7 +73,6 @@ void FillTheBoard(engine::World& world) {
     }
 }
 
-
 // The board prepared once per run and drawn at `quality`.
 struct FullBoard {
     std::unique_ptr<Window> window;
@@ -269,4 +268,10 @@ static void BM_PresentPass(benchmark::State& state) {
         Renderer::Finish();
     }
 }
-BENCHMARK(BM_PresentPass)->ArgNames({"filter"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PresentPass)
+    ->ArgNames({"filter"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);

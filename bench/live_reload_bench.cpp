@@ -27,8 +27,8 @@ public:
         for (const engine::EmbeddedFile& file : engine::EmbeddedContentFiles()) {
             const fs::path path = _root / "content" / file.path;
             fs::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data),
-                                                        static_cast<std::streamsize>(file.size));
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.data), static_cast<std::streamsize>(file.size));
         }
         fs::create_directories(_root / "data");
         auto content = app::LoadPlayContent(_root / "content");

@@ -17,7 +17,8 @@ void BM_ReadEveryModel(benchmark::State& state) {
             models.emplace_back(f.path, std::string(reinterpret_cast<const char*>(f.data), f.size));
     for (auto _ : state) {
         std::vector<engine::ContentIssue> issues;
-        for (const auto& [path, bytes] : models) benchmark::DoNotOptimize(engine::ModelReader::Read(bytes, path, issues));
+        for (const auto& [path, bytes] : models)
+            benchmark::DoNotOptimize(engine::ModelReader::Read(bytes, path, issues));
     }
     state.counters["models"] = static_cast<double>(models.size());
 }

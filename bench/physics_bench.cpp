@@ -117,8 +117,8 @@ void BM_Raycasts(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
     state.counters["allocs"] = benchmark::Counter(double(bench_support::allocations.load() - before));
-    state.counters["per_ray"] =
-        benchmark::Counter(double(rays.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_ray"] = benchmark::Counter(
+        double(rays.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

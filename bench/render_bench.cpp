@@ -36,8 +36,10 @@ static void BM_TwoHundredLitFoggedCubes(benchmark::State& state) {
         for (int i = 0; i < 200; ++i) {
             const int row = i / 20;  // twenty boxes a row
             glm::vec3 at{static_cast<float>(i % 20) * 2.0f - 19.0f, 0.5f, static_cast<float>(row) * -4.0f + 6.0f};
-            glm::mat4 model = glm::rotate(glm::translate(glm::mat4(1), at), spin + 0.1f * static_cast<float>(i), {0, 1, 0});
-            Surface surface{{0.3f + 0.035f * static_cast<float>(i % 20), 0.5f, 0.9f - 0.07f * static_cast<float>(row), 1}};
+            glm::mat4 model =
+                glm::rotate(glm::translate(glm::mat4(1), at), spin + 0.1f * static_cast<float>(i), {0, 1, 0});
+            Surface surface{
+                {0.3f + 0.035f * static_cast<float>(i % 20), 0.5f, 0.9f - 0.07f * static_cast<float>(row), 1}};
             renderer.Draw(PrimitiveShape::Box, model, surface);
         }
         Renderer::Finish();

@@ -20,8 +20,7 @@ namespace {
 
 ProgressionSaveData LevelInPlay() {
     ProgressionSaveData data;
-    for (int i = 0; i < 30; ++i)
-        data.Windmills.push_back({i, 1 + i % 9, 1712000000.0 + i * 37.123456789});
+    for (int i = 0; i < 30; ++i) data.Windmills.push_back({i, 1 + i % 9, 1712000000.0 + i * 37.123456789});
     for (int i = 0; i < 10; ++i) data.Chargers.push_back({i, i < 6, i < 6 ? 250.0f * float(i + 1) : 17.3f * float(i)});
     data.Currency = 1234567;
     data.IncomeLevel = 12;

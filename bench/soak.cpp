@@ -53,11 +53,12 @@ int main(int argc, char** argv) {
 
         const long long heapGrowth = r.atEnd.liveBytes - r.afterFirstLevel.liveBytes;
         const long long residentGrowth = r.atEnd.residentBytes - r.afterFirstLevel.residentBytes;
-        std::printf("soak: %.2f h of game time (%lld frames at %.4f s), strategy %s, seed %llu, in %.1f s of wall time\n",
-                    r.gameSeconds / 3600, r.frames, options.dt, options.strategy.c_str(),
-                    static_cast<unsigned long long>(options.seed), r.wallSeconds);
-        std::printf("soak: levels %d to %d, %d levels done; %lld info messages, %zu warnings or errors\n", r.firstLevelNo,
-                    r.lastLevelNo, r.levelsDone, r.infoMessages, r.warnings.size());
+        std::printf(
+            "soak: %.2f h of game time (%lld frames at %.4f s), strategy %s, seed %llu, in %.1f s of wall time\n",
+            r.gameSeconds / 3600, r.frames, options.dt, options.strategy.c_str(),
+            static_cast<unsigned long long>(options.seed), r.wallSeconds);
+        std::printf("soak: levels %d to %d, %d levels done; %lld info messages, %zu warnings or errors\n",
+                    r.firstLevelNo, r.lastLevelNo, r.levelsDone, r.infoMessages, r.warnings.size());
         std::printf("soak: live heap after the first level %s, at the end %s (growth %s)\n",
                     Megabytes(r.afterFirstLevel.liveBytes).c_str(), Megabytes(r.atEnd.liveBytes).c_str(),
                     Megabytes(heapGrowth).c_str());
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
         bool failed = false;
         if (r.levelsDone < 2) failed = true, std::printf("soak: FAILED: fewer than two levels done\n");
         if (heapGrowth > MostGrowth) failed = true, std::printf("soak: FAILED: the live heap grew by more than 1 MB\n");
-        if (residentGrowth > MostGrowth) failed = true, std::printf("soak: FAILED: the resident set grew by more than 1 MB\n");
+        if (residentGrowth > MostGrowth)
+            failed = true, std::printf("soak: FAILED: the resident set grew by more than 1 MB\n");
         if (!r.warnings.empty()) failed = true, std::printf("soak: FAILED: the log received warnings or errors\n");
         if (!failed) std::printf("soak: passed\n");
         return failed ? 1 : 0;

@@ -33,9 +33,8 @@ long long Allocations() { return bench_support::allocations.load(std::memory_ord
 
 void Report(benchmark::State& state, int tweens, long long createAllocs, long long updateAllocs) {
     const double runs = double(state.iterations());
-    state.counters["per_update"] = benchmark::Counter(double(tweens) * Frames,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_update"] = benchmark::Counter(
+        double(tweens) * Frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs/create"] = double(createAllocs) / (runs * tweens);
     state.counters["allocs/frame"] = double(updateAllocs) / (runs * Frames);
 }
@@ -211,9 +210,9 @@ void BM_EngineCreate(benchmark::State& state) {
             tweens.To([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 1.0f);
             tweens.Move(t, {1, 2, 3}, 1.0f).SetEase(Ease::OutBack).SetLoops(2, LoopType::Yoyo);
             Sequence s = tweens.CreateSequence();
-            s.Append(tweens.LocalMove(t, {0, 0, 0}, 0.5f)).Join(tweens.Scale(t, {2, 2, 2}, 0.5f)).AppendCallback([&value] {
-                value = 0;
-            });
+            s.Append(tweens.LocalMove(t, {0, 0, 0}, 0.5f))
+                .Join(tweens.Scale(t, {2, 2, 2}, 0.5f))
+                .AppendCallback([&value] { value = 0; });
         }
     };
     makeAll();

@@ -70,11 +70,13 @@ struct LargeBoard {
     explicit LargeBoard(double capacityScale) : content(Content(capacityScale)) {
         std::string windmills;
         for (int i = 0; i < 12; ++i)
-            windmills += fmt::format(R"({}{{"Id":{},"Level":{},"LastGenerationTime":{:.3f}}})", i ? "," : "", i, 1 + i % 3,
-                                     Seconds(clock));
-        std::ofstream(folder.path / "level.dat") << R"({"CurrentLevelIndex":5,"CurrentLevelNo":6,"LevelIndicesToRepeat":[]})";
+            windmills += fmt::format(R"({}{{"Id":{},"Level":{},"LastGenerationTime":{:.3f}}})", i ? "," : "", i,
+                                     1 + i % 3, Seconds(clock));
+        std::ofstream(folder.path / "level.dat")
+            << R"({"CurrentLevelIndex":5,"CurrentLevelNo":6,"LevelIndicesToRepeat":[]})";
         std::ofstream(folder.path / "progression.dat")
-            << R"({"Windmills":[)" << windmills << R"(],"Chargers":[],"Currency":100000,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})";
+            << R"({"Windmills":[)" << windmills
+            << R"(],"Chargers":[],"Currency":100000,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})";
         world = app::MakePlayWorld(*content, {.seed = 3, .dataFolder = folder.path, .wallClock = &clock});
         world->Prefs().SetInt(DataManager::FirstSessionKey, 0);  // not a first start: the saves above are played
         for (int frame = 0; frame < 600 && !app::LevelReady(*world); ++frame) world->Tick(Step);
@@ -136,6 +138,11 @@ void BM_IdleCatchUp(benchmark::State& state) {
     }
     state.counters["lastStationFull"] = board.Facade().Chargers.back()->IsReachedCapacity();
 }
-BENCHMARK(BM_IdleCatchUp)->ArgNames({"days", "capacity10^"})->Args({30, 0})->Args({3650, 0})->Args({3650, 5})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleCatchUp)
+    ->ArgNames({"days", "capacity10^"})
+    ->Args({30, 0})
+    ->Args({3650, 0})
+    ->Args({3650, 5})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

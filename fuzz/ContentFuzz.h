@@ -14,8 +14,8 @@
 #include "engine/content/Scene.h"
 #include "engine/content/Template.h"
 #include "engine/core/World.h"
-#include "support/ContentFixtures.h"
 #include "game/GameTypes.h"
+#include "support/ContentFixtures.h"
 
 namespace fuzzing {
 
@@ -57,7 +57,8 @@ inline void CheckContent(std::map<std::string, std::string> files) {
             if (issue.message.empty()) Finding("an issue without a message in " + issue.file);
             bool known = issue.file.empty();
             for (const std::string& file : source.Files()) known = known || file == issue.file;
-            if (!known) Finding("an issue names '" + issue.file + "', which is not a file of the content: " + issue.ToString());
+            if (!known)
+                Finding("an issue names '" + issue.file + "', which is not a file of the content: " + issue.ToString());
         }
     }
 }

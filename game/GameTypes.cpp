@@ -2,12 +2,6 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/frame/BaseController.h"
-#include "game/frame/BaseUI.h"
-#include "game/frame/ControllerHub.h"
-#include "game/frame/GameSceneLoader.h"
-#include "game/frame/ListeningBehaviour.h"
-#include "game/frame/UIManager.h"
 #include "game/charging/Car.h"
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
@@ -17,29 +11,35 @@
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/SoundBank.h"
 #include "game/feedback/SoundManager.h"
+#include "game/frame/BaseController.h"
+#include "game/frame/BaseUI.h"
+#include "game/frame/ControllerHub.h"
+#include "game/frame/GameSceneLoader.h"
+#include "game/frame/ListeningBehaviour.h"
+#include "game/frame/UIManager.h"
+#include "game/input/InputManager.h"
 #include "game/levels/BaseLevelController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/levels/LevelSettings.h"
 #include "game/persistence/DataManager.h"
-#include "game/input/InputManager.h"
 #include "game/screens/AtmosphereController.h"
 #include "game/screens/BillboardFacingY.h"
 #include "game/screens/BuyButton.h"
 #include "game/screens/FailUI.h"
+#include "game/screens/GoalStripUI.h"
 #include "game/screens/IngameUI.h"
+#include "game/screens/NewWindmillBanner.h"
+#include "game/screens/ScreenFader.h"
+#include "game/screens/SettingsUI.h"
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
 #include "game/screens/WelcomeBackUI.h"
-#include "game/screens/ScreenFader.h"
-#include "game/screens/GoalStripUI.h"
-#include "game/screens/SettingsUI.h"
-#include "game/screens/NewWindmillBanner.h"
+#include "game/tweens/tween/TweenPlayerTypes.h"
 #include "game/windmills/Entity.h"
 #include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
-#include "game/tweens/tween/TweenPlayerTypes.h"
 
 #include <mutex>
 
@@ -48,7 +48,6 @@ namespace game {
 namespace {
 
 void DescribeGameTypes() {
-
     // frame/
     engine::TypeBuilder<ListeningBehaviour>("ListeningBehaviour");
     engine::TypeBuilder<BaseController>("BaseController");

@@ -19,9 +19,12 @@ constexpr const char* kHeader = "windcharge-recording 1";
 
 const char* TouchWord(platform::RawTouch::Kind kind) {
     switch (kind) {
-        case platform::RawTouch::Down: return "down";
-        case platform::RawTouch::Move: return "move";
-        case platform::RawTouch::Up: return "up";
+        case platform::RawTouch::Down:
+            return "down";
+        case platform::RawTouch::Move:
+            return "move";
+        case platform::RawTouch::Up:
+            return "up";
     }
     return "?";
 }
@@ -41,7 +44,8 @@ public:
         const std::string word = Word();
         T value{};
         auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size()) Fail(fmt::format("'{}' is not a number", engine::TextExcerpt(word)));
+        if (error != std::errc() || end != word.data() + word.size())
+            Fail(fmt::format("'{}' is not a number", engine::TextExcerpt(word)));
         return value;
     }
     // The rest of the line, without the space before it.
@@ -74,15 +78,30 @@ std::string Recording::Text() const {
     for (const RecordedEvent& e : events) {
         switch (e.kind) {
             case RecordedEvent::Touch:
-                text += fmt::format("{} {} {} {} {}\n", e.frame, TouchWord(e.touch.kind), e.touch.id, e.touch.x, e.touch.y);
+                text +=
+                    fmt::format("{} {} {} {} {}\n", e.frame, TouchWord(e.touch.kind), e.touch.id, e.touch.x, e.touch.y);
                 break;
-            case RecordedEvent::Pause: text += fmt::format("{} pause\n", e.frame); break;
-            case RecordedEvent::Resume: text += fmt::format("{} resume\n", e.frame); break;
-            case RecordedEvent::Clock: text += fmt::format("{} clock {}\n", e.frame, e.value); break;
-            case RecordedEvent::TimeScale: text += fmt::format("{} timescale {}\n", e.frame, e.value); break;
-            case RecordedEvent::Step: text += fmt::format("{} step {}\n", e.frame, e.value); break;
-            case RecordedEvent::WallClock: text += fmt::format("{} wallclock {}\n", e.frame, e.ticks); break;
-            case RecordedEvent::Console: text += fmt::format("{} console {}\n", e.frame, e.text); break;
+            case RecordedEvent::Pause:
+                text += fmt::format("{} pause\n", e.frame);
+                break;
+            case RecordedEvent::Resume:
+                text += fmt::format("{} resume\n", e.frame);
+                break;
+            case RecordedEvent::Clock:
+                text += fmt::format("{} clock {}\n", e.frame, e.value);
+                break;
+            case RecordedEvent::TimeScale:
+                text += fmt::format("{} timescale {}\n", e.frame, e.value);
+                break;
+            case RecordedEvent::Step:
+                text += fmt::format("{} step {}\n", e.frame, e.value);
+                break;
+            case RecordedEvent::WallClock:
+                text += fmt::format("{} wallclock {}\n", e.frame, e.ticks);
+                break;
+            case RecordedEvent::Console:
+                text += fmt::format("{} console {}\n", e.frame, e.text);
+                break;
         }
     }
     return text + fmt::format("frames {}\n", frames);
@@ -131,8 +150,9 @@ Recording Recording::Parse(std::string_view text, const std::string& source) {
         const std::string kind = reader.Word();
         if (kind == "down" || kind == "move" || kind == "up") {
             e.kind = RecordedEvent::Touch;
-            e.touch.kind = kind == "down" ? platform::RawTouch::Down
-                                          : kind == "move" ? platform::RawTouch::Move : platform::RawTouch::Up;
+            e.touch.kind = kind == "down"   ? platform::RawTouch::Down
+                           : kind == "move" ? platform::RawTouch::Move
+                                            : platform::RawTouch::Up;
             e.touch.id = reader.Number<long long>();
             e.touch.x = reader.Number<float>();
             e.touch.y = reader.Number<float>();
@@ -141,9 +161,12 @@ Recording Recording::Parse(std::string_view text, const std::string& source) {
         } else if (kind == "resume") {
             e.kind = RecordedEvent::Resume;
         } else if (kind == "clock" || kind == "timescale" || kind == "step") {
-            e.kind = kind == "clock" ? RecordedEvent::Clock : kind == "step" ? RecordedEvent::Step : RecordedEvent::TimeScale;
+            e.kind = kind == "clock"  ? RecordedEvent::Clock
+                     : kind == "step" ? RecordedEvent::Step
+                                      : RecordedEvent::TimeScale;
             e.value = reader.Number<double>();
-            if (e.kind == RecordedEvent::Step && !(e.value > 0 && e.value <= 10)) reader.Fail("a step is above 0 and at most 10 seconds");
+            if (e.kind == RecordedEvent::Step && !(e.value > 0 && e.value <= 10))
+                reader.Fail("a step is above 0 and at most 10 seconds");
         } else if (kind == "console") {
             e.kind = RecordedEvent::Console;
             e.text = reader.Rest();

@@ -17,11 +17,11 @@ namespace scripting {
 
 struct RecordedEvent {
     enum Kind { Touch, Pause, Resume, Clock, TimeScale, Step, WallClock, Console } kind;
-    std::int64_t frame;            // frames played before it arrived
-    platform::RawTouch touch{};    // Touch
-    double value = 0;              // Clock: seconds moved; TimeScale: the scale; Step: this frame's seconds
-    std::int64_t ticks = 0;        // WallClock: the wall clock now, in DateTime ticks
-    std::string text{};            // Console: the line typed into the developer console
+    std::int64_t frame;          // frames played before it arrived
+    platform::RawTouch touch{};  // Touch
+    double value = 0;            // Clock: seconds moved; TimeScale: the scale; Step: this frame's seconds
+    std::int64_t ticks = 0;      // WallClock: the wall clock now, in DateTime ticks
+    std::string text{};          // Console: the line typed into the developer console
 };
 
 class Recording {

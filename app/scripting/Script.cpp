@@ -23,8 +23,7 @@ struct Token {
 
 class LineParser {
 public:
-    LineParser(std::string_view line, int lineNo, const std::string& source)
-        : _lineNo(lineNo), _source(source) {
+    LineParser(std::string_view line, int lineNo, const std::string& source) : _lineNo(lineNo), _source(source) {
         Tokenize(line);
     }
 
@@ -103,7 +102,8 @@ private:
         double s = Number("a number of seconds");
         if (s < 0) Fail(_last, "seconds cannot be negative");
         if (s > app::RunLimits::kMaxSeconds)
-            Fail(_last, fmt::format("{} seconds is more than a run may last ({})", Shown(_last), app::RunLimits::kMaxSeconds));
+            Fail(_last,
+                 fmt::format("{} seconds is more than a run may last ({})", Shown(_last), app::RunLimits::kMaxSeconds));
         return s;
     }
 

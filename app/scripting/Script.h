@@ -19,24 +19,50 @@ struct Target {
     bool IsObject() const { return !objectName.empty(); }
 };
 
-struct Wait { double seconds; };
-struct FingerDown { int finger; Target at; };
-struct FingerMove { int finger; Target to; };
-struct FingerUp { int finger; std::optional<Target> at; };
-struct Hold { double seconds; };
-struct Tap { std::string button; };
+struct Wait {
+    double seconds;
+};
+struct FingerDown {
+    int finger;
+    Target at;
+};
+struct FingerMove {
+    int finger;
+    Target to;
+};
+struct FingerUp {
+    int finger;
+    std::optional<Target> at;
+};
+struct Hold {
+    double seconds;
+};
+struct Tap {
+    std::string button;
+};
 // Runs frames until a scene object of that name is shown (active in the hierarchy).
-struct Until { std::string name; double limit; };
-struct SetTimeScale { float scale; };
-struct MoveClock { double seconds; };
+struct Until {
+    std::string name;
+    double limit;
+};
+struct SetTimeScale {
+    float scale;
+};
+struct MoveClock {
+    double seconds;
+};
 struct Pause {};
 struct Resume {};
 struct Quit {};
-struct Dump { std::string path; };  // empty: the run's --dump file, else standard output
-struct ConsoleLine { std::string text; };  // a developer console command with its arguments
+struct Dump {
+    std::string path;
+};  // empty: the run's --dump file, else standard output
+struct ConsoleLine {
+    std::string text;
+};  // a developer console command with its arguments
 
-using Action = std::variant<Wait, FingerDown, FingerMove, FingerUp, Hold, Tap, Until, SetTimeScale, MoveClock, Pause, Resume,
-                            Quit, Dump, ConsoleLine>;
+using Action = std::variant<Wait, FingerDown, FingerMove, FingerUp, Hold, Tap, Until, SetTimeScale, MoveClock, Pause,
+                            Resume, Quit, Dump, ConsoleLine>;
 
 struct Command {
     Action action;
@@ -47,7 +73,8 @@ class ScriptError : public std::runtime_error {
 public:
     ScriptError(const std::string& source, int line, int column, const std::string& message)
         : std::runtime_error(source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message),
-          _line(line), _column(column) {}
+          _line(line),
+          _column(column) {}
     int Line() const { return _line; }
     int Column() const { return _column; }
 

@@ -80,7 +80,9 @@ void ScriptRunner::Record(RecordedEvent event) {
 
 void ScriptRunner::Apply(const RecordedEvent& event) {
     switch (event.kind) {
-        case RecordedEvent::Touch: Touch(event.touch); break;
+        case RecordedEvent::Touch:
+            Touch(event.touch);
+            break;
         case RecordedEvent::Pause:
             Record(event);
             _world.SetApplicationPaused(true);
@@ -136,8 +138,8 @@ void ScriptRunner::StepUntil(const std::function<bool()>& ready, double seconds)
     const auto most = static_cast<std::int64_t>(std::ceil(seconds / _options.dt - 1e-9));
     for (std::int64_t i = 0; !ready(); ++i) {
         if (i == most)
-            throw ScriptRunError(fmt::format("{}: the level was not ready after {} seconds of game time", _options.source,
-                                             seconds));
+            throw ScriptRunError(
+                fmt::format("{}: the level was not ready after {} seconds of game time", _options.source, seconds));
         if (!Step()) return;
     }
 }
@@ -197,10 +199,18 @@ void ScriptRunner::Act(const Command& command) {
                        Step();
                    },
                    [&](const Until& c) { RunUntilShown(c, line); },
-                   [&](const SetTimeScale& c) { Apply({RecordedEvent::TimeScale, 0, {}, c.scale}); },
-                   [&](const MoveClock& c) { Apply({RecordedEvent::Clock, 0, {}, c.seconds}); },
-                   [&](const Pause&) { Apply({RecordedEvent::Pause, 0}); },
-                   [&](const Resume&) { Apply({RecordedEvent::Resume, 0}); },
+                   [&](const SetTimeScale& c) {
+                       Apply({RecordedEvent::TimeScale, 0, {}, c.scale});
+                   },
+                   [&](const MoveClock& c) {
+                       Apply({RecordedEvent::Clock, 0, {}, c.seconds});
+                   },
+                   [&](const Pause&) {
+                       Apply({RecordedEvent::Pause, 0});
+                   },
+                   [&](const Resume&) {
+                       Apply({RecordedEvent::Resume, 0});
+                   },
                    [&](const Quit&) {
                        _world.Quit();
                        _quit = true;

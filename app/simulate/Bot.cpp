@@ -116,9 +116,11 @@ Bot::Bot(engine::World& world, engine::ManualWallClock& clock, BotOptions option
       _strategy(BotStrategy::Make(_options.strategy)),
       _runner(world, clock, RunnerOptions(_options)),
       _random(_options.seed * 0x9E3779B97F4A7C15ULL + 0xB07) {
-    if (!(_options.dt > 0 && _options.dt <= 1)) throw std::invalid_argument(fmt::format("bot: dt {} is not in (0, 1] seconds", _options.dt));
+    if (!(_options.dt > 0 && _options.dt <= 1))
+        throw std::invalid_argument(fmt::format("bot: dt {} is not in (0, 1] seconds", _options.dt));
     if (!(_options.sampleInterval > 0)) throw std::invalid_argument("bot: the sample interval must be above 0 seconds");
-    if (!(_options.maxSecondsPerLevel > 0)) throw std::invalid_argument("bot: the time per level must be above 0 seconds");
+    if (!(_options.maxSecondsPerLevel > 0))
+        throw std::invalid_argument("bot: the time per level must be above 0 seconds");
     if (!(_options.maxSecondsInAll >= 0)) throw std::invalid_argument("bot: the time in all must be 0 (none) or above");
     engine::Screen::SetSize(_world, _options.screenSize);
     _world.Get<engine::Haptics>().UseBackend<NoHaptics>();
@@ -163,9 +165,7 @@ void Bot::WaitForLevel() {
     throw std::runtime_error("bot: no level showed within a minute of game time");
 }
 
-double Bot::LevelTime() const {
-    return static_cast<double>(_runner.Frames() - _levelStartFrame) * _options.dt;
-}
+double Bot::LevelTime() const { return static_cast<double>(_runner.Frames() - _levelStartFrame) * _options.dt; }
 
 // --- watching -----------------------------------------------------------------------------
 
@@ -263,7 +263,8 @@ BotView Bot::Look() const {
 
 glm::vec2 Bot::ButtonCentre(const BuyButton& button) const {
     const auto* rect = button.GetGameObject().GetComponent<engine::RectTransform>();
-    if (!rect) throw std::runtime_error(fmt::format("bot: button '{}' has no RectTransform", button.GetGameObject().Name()));
+    if (!rect)
+        throw std::runtime_error(fmt::format("bot: button '{}' has no RectTransform", button.GetGameObject().Name()));
     return rect->ScreenRect(_world.Get<engine::UiSystem>().ScreenSize()).Center();
 }
 
@@ -335,14 +336,17 @@ bool Bot::MergeOnePair() {
 void Bot::Act(BotMove move) {
     IngameUI& hud = Hud();
     switch (move) {
-        case BotMove::Merge: MergeOnePair(); break;
+        case BotMove::Merge:
+            MergeOnePair();
+            break;
         case BotMove::BuyWindmill:
             if (BuyButton* button = hud.WindmillBuyButton()) Tap(*button, "windmill");
             break;
         case BotMove::BuyIncome:
             if (BuyButton* button = hud.IncomeBuyButton()) Tap(*button, "income");
             break;
-        case BotMove::Wait: break;
+        case BotMove::Wait:
+            break;
     }
 }
 
@@ -373,7 +377,8 @@ void Bot::TakeStage() {
         if (levels && levels->LevelFacade() && levels->CurrentLevelNo() != levelNo && Shown(Hud())) break;
         Frame();
     }
-    if (LevelNo() == levelNo) throw std::runtime_error(fmt::format("bot: level {}: the success screen's button led to no next level", level));
+    if (LevelNo() == levelNo)
+        throw std::runtime_error(fmt::format("bot: level {}: the success screen's button led to no next level", level));
 }
 
 // --- stalls -------------------------------------------------------------------------------
@@ -483,7 +488,8 @@ void PrepareSave(const engine::AssetDatabase& content, const std::filesystem::pa
         engine::Random random(options.seed ^ 0x5EED5EEDULL);
         std::vector<std::int32_t> pass(static_cast<std::size_t>(std::max(counts.repeat, 0)));
         std::iota(pass.begin(), pass.end(), 0);
-        for (int i = counts.repeat - 1; i > 0; --i) std::swap(pass[static_cast<std::size_t>(i)], pass[static_cast<std::size_t>(random.Range(0, i + 1))]);
+        for (int i = counts.repeat - 1; i > 0; --i)
+            std::swap(pass[static_cast<std::size_t>(i)], pass[static_cast<std::size_t>(random.Range(0, i + 1))]);
         levels.SetCurrentLevelIndex(pass.empty() ? 0 : pass.front(), false);
         if (!pass.empty()) pass.erase(pass.begin());
         levels.SetLevelIndicesToRepeat(std::move(pass), false);
@@ -496,7 +502,8 @@ void PrepareSave(const engine::AssetDatabase& content, const std::filesystem::pa
 std::vector<LevelRun> PlayLevels(const engine::AssetDatabase& content, int firstLevel, int lastLevel,
                                  const BotOptions& options) {
     if (firstLevel < 1 || lastLevel < firstLevel)
-        throw std::invalid_argument(fmt::format("bot: levels {}-{}: expected 1 <= first <= last", firstLevel, lastLevel));
+        throw std::invalid_argument(
+            fmt::format("bot: levels {}-{}: expected 1 <= first <= last", firstLevel, lastLevel));
     BotStrategy::Make(options.strategy);  // a bad name fails before any world is made
     engine::ScopedLogSink log(QuietLog());
     app::ScratchFolder folder;
@@ -510,7 +517,8 @@ std::vector<LevelRun> PlayLevels(const engine::AssetDatabase& content, int first
         Bot bot(*world, clock, options);
         bot.WaitForLevel();
         if (bot.LevelNo() != firstLevel)
-            throw std::runtime_error(fmt::format("bot: asked for level {}, the game shows level {}", firstLevel, bot.LevelNo()));
+            throw std::runtime_error(
+                fmt::format("bot: asked for level {}, the game shows level {}", firstLevel, bot.LevelNo()));
         for (int level = firstLevel; level <= lastLevel; ++level) {
             runs.push_back(bot.PlayLevel());
             if (!runs.back().levelDone) break;

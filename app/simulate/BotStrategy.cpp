@@ -33,8 +33,9 @@ double PerStationRate(const BotView& v) {
 // Seconds a purchase takes to pay for itself.
 double IncomePayback(const BotView& v) {
     if (!v.incomeUsable || v.fullStations == 0) return Never;
-    const double gain = PerStationRate(v) * v.fullStations *
-                        (static_cast<double>(v.nextChargeIncome - v.chargeIncome) / std::max<long long>(1, v.chargeIncome));
+    const double gain =
+        PerStationRate(v) * v.fullStations *
+        (static_cast<double>(v.nextChargeIncome - v.chargeIncome) / std::max<long long>(1, v.chargeIncome));
     return gain > 0 ? static_cast<double>(v.incomePrice) / gain : Never;
 }
 
@@ -50,9 +51,7 @@ double WindmillPayback(const BotView& v) {
 
 // A merge is free: one that raises production while stations are still to fill pays back
 // at once, and frees a point besides.
-bool MergePays(const BotView& v) {
-    return v.CanMerge() && v.fullStations < v.stations && v.mergeProductionGain > 0;
-}
+bool MergePays(const BotView& v) { return v.CanMerge() && v.fullStations < v.stations && v.mergeProductionGain > 0; }
 
 class Cheapest final : public BotStrategy {
 public:

@@ -32,7 +32,7 @@ struct BotView {
     // The level of the windmill on each point; 0 for a free point.
     std::vector<int> pointLevels;
     int maxWindmillLevel = 0;
-    double production = 0;         // electricity a second, all windmills
+    double production = 0;             // electricity a second, all windmills
     double newWindmillProduction = 0;  // what one more level-1 windmill adds
     // What merging the lowest pair changes in production: the merged windmill against the
     // two it replaces (negative when a merge slows the charging); 0 without a pair.

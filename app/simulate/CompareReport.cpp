@@ -27,7 +27,8 @@ std::string Cell(const std::string& text) {
 std::string Number(double v) { return fmt::format("{:.10g}", v); }
 
 std::string ComparisonCsv(const ComparedSimulations& c) {
-    std::string csv = "level,strategy,measure,runs,finished_a,finished_b,median_a,median_b,difference,spread,past_spread\n";
+    std::string csv =
+        "level,strategy,measure,runs,finished_a,finished_b,median_a,median_b,difference,spread,past_spread\n";
     for (const LevelComparison& row : c.levels)
         for (const MeasureComparison& m : row.measures)
             csv += fmt::format("{},{},{},{},{},{},{},{},{},{},{}\n", row.levelNo, row.strategy, m.measure, row.runs,
@@ -49,16 +50,20 @@ std::string ChangesCsv(const ComparedSimulations& c) {
 
 std::string ChangesTable(const ComparedSimulations& c) {
     if (c.changes.empty()) return "<p>No file differs: A and B are the same content.</p>\n";
-    std::string html = "<table id=\"changes\"><tr><th>File</th><th>Field</th><th>Change</th><th>A</th><th>B</th></tr>\n";
+    std::string html =
+        "<table id=\"changes\"><tr><th>File</th><th>Field</th><th>Change</th><th>A</th><th>B</th></tr>\n";
     auto row = [&](const std::string& file, const std::string& pointer, const std::string& kind, const std::string& a,
                    const std::string& b) {
-        html += fmt::format("<tr><td class=\"name\">{}</td><td class=\"value\">{}</td><td class=\"name\">{}</td>"
-                            "<td class=\"value\">{}</td><td class=\"value\">{}</td></tr>\n",
-                            Escape(file), Escape(pointer), kind, Escape(a), Escape(b));
+        html += fmt::format(
+            "<tr><td class=\"name\">{}</td><td class=\"value\">{}</td><td class=\"name\">{}</td>"
+            "<td class=\"value\">{}</td><td class=\"value\">{}</td></tr>\n",
+            Escape(file), Escape(pointer), kind, Escape(a), Escape(b));
     };
     for (const FileChange& file : c.changes) {
-        if (file.fields.empty()) row(file.file, "", file.note.empty() ? file.kind : file.kind + ": " + file.note, "", "");
-        for (const FieldChange& f : file.fields) row(file.file, f.pointer, f.Kind(), f.a.value_or(""), f.b.value_or(""));
+        if (file.fields.empty())
+            row(file.file, "", file.note.empty() ? file.kind : file.kind + ": " + file.note, "", "");
+        for (const FieldChange& f : file.fields)
+            row(file.file, f.pointer, f.Kind(), f.a.value_or(""), f.b.value_or(""));
     }
     return html + "</table>\n";
 }
@@ -71,8 +76,9 @@ std::string SettingsCell(const LevelComparison& row) {
 // the four cells highlighted when the difference is past the spread.
 std::string SummaryTable(const ComparedSimulations& c) {
     if (c.levels.empty()) return "<p>No level was played on both sides.</p>\n";
-    std::string html = "<table id=\"comparison\" class=\"compact\"><tr><th rowspan=\"2\">Level</th><th rowspan=\"2\">Settings</th>"
-                       "<th rowspan=\"2\">Strategy</th><th rowspan=\"2\">Runs</th><th rowspan=\"2\">Finished A / B</th>";
+    std::string html =
+        "<table id=\"comparison\" class=\"compact\"><tr><th rowspan=\"2\">Level</th><th rowspan=\"2\">Settings</th>"
+        "<th rowspan=\"2\">Strategy</th><th rowspan=\"2\">Runs</th><th rowspan=\"2\">Finished A / B</th>";
     std::string units;
     for (const MeasureComparison& m : c.levels.front().measures) {
         html += fmt::format("<th colspan=\"4\">{}{}</th>", m.measure, m.seconds ? " (s)" : "");
@@ -80,9 +86,9 @@ std::string SummaryTable(const ComparedSimulations& c) {
     }
     html += "<th rowspan=\"2\">Flags</th></tr>\n<tr>" + units + "</tr>\n";
     for (const LevelComparison& row : c.levels) {
-        html += fmt::format("<tr><td>{}</td><td class=\"settings\">{}</td><td class=\"name\">{}</td><td>{}</td><td>{} / {}</td>",
-                            row.levelNo, Escape(SettingsCell(row)), Escape(row.strategy), row.runs, row.finishedA,
-                            row.finishedB);
+        html += fmt::format(
+            "<tr><td>{}</td><td class=\"settings\">{}</td><td class=\"name\">{}</td><td>{}</td><td>{} / {}</td>",
+            row.levelNo, Escape(SettingsCell(row)), Escape(row.strategy), row.runs, row.finishedA, row.finishedB);
         for (const MeasureComparison& m : row.measures) {
             const char* cell = m.pastSpread ? "<td class=\"past\">" : "<td>";
             html += fmt::format("{0}{1}</td>{0}{2}</td>{0}{3}</td>{0}{4}</td>", cell, CompareReport::Value(m, m.a),
@@ -126,7 +132,8 @@ std::string CompareReport::Value(const MeasureComparison& m, double value, bool 
     return sign ? fmt::format("{:+g}", value) : fmt::format("{:g}", value);
 }
 
-void CompareReport::Write(const ComparedSimulations& compared, const std::filesystem::path& folder, bool samplesWritten) {
+void CompareReport::Write(const ComparedSimulations& compared, const std::filesystem::path& folder,
+                          bool samplesWritten) {
     std::filesystem::create_directories(folder);
     ReportWriter::WriteCsv(compared.a, folder / "a", samplesWritten);
     ReportWriter::WriteCsv(compared.b, folder / "b", samplesWritten);
@@ -143,7 +150,8 @@ std::string CompareReport::Html(const ComparedSimulations& c) {
         "prices on A and on B, so where the content is the same the runs are the same. Each value is the median "
         "over the runs; B &minus; A is the difference of the medians. <b>The spread is the larger of the two "
         "sides' interquartile ranges</b> (the middle half of the runs; quartiles interpolated between the sorted "
-        "runs). A difference larger than the spread is past it: its cells are highlighted and it is flagged. A time a run "
+        "runs). A difference larger than the spread is past it: its cells are highlighted and it is flagged. A time a "
+        "run "
         "never reached counts as the time the run ended: the level's finish, or the {:g} s allowed; fewer or more runs "
         "finished on B than on A is flagged of its own. A stall is a "
         "wait of {:g} s or more with nothing affordable, nothing to merge and no next level to take; "
@@ -154,29 +162,33 @@ std::string CompareReport::Html(const ComparedSimulations& c) {
     html += "<h2>Summary</h2>\n" + SummaryTable(c);
 
     const std::vector<std::string> strategies = Strategies(c);
-    html += "<h2>Time to finish</h2>\n<p class=\"note\">A bar from the fastest to the slowest finished run, a tick at "
-            "the median.</p>\n<div class=\"charts\">";
+    html +=
+        "<h2>Time to finish</h2>\n<p class=\"note\">A bar from the fastest to the slowest finished run, a tick at "
+        "the median.</p>\n<div class=\"charts\">";
     for (const std::string& strategy : strategies)
-        html += ReportWriter::CompletionChart(strategy + ": time to finish each level",
-                                              {Side(c.a, "A", ColourA, 0, strategy), Side(c.b, "B", ColourB, 0, strategy)},
-                                              ChartWidth, ChartHeight);
+        html += ReportWriter::CompletionChart(
+            strategy + ": time to finish each level",
+            {Side(c.a, "A", ColourA, 0, strategy), Side(c.b, "B", ColourB, 0, strategy)}, ChartWidth, ChartHeight);
     html += "</div>\n";
     for (int level : Levels(c)) {
         std::string flags;
         for (const LevelComparison& row : c.levels)
-            if (row.levelNo == level && row.Flagged()) flags += fmt::format("<br>{}: {}", Escape(row.strategy), Escape(row.Flags()));
+            if (row.levelNo == level && row.Flagged())
+                flags += fmt::format("<br>{}: {}", Escape(row.strategy), Escape(row.Flags()));
         html += fmt::format("<h2>Level {}</h2>\n", level);
         if (!flags.empty()) html += "<p class=\"flag\">Flagged" + flags + "</p>\n";
         for (const std::string& strategy : strategies)
             html += "<div class=\"charts\">" +
-                    ReportWriter::LevelCharts(fmt::format("Level {}, {}", level, strategy),
-                                              {Side(c.a, "A", ColourA, level, strategy), Side(c.b, "B", ColourB, level, strategy)},
-                                              false, ChartWidth, ChartHeight) +
+                    ReportWriter::LevelCharts(
+                        fmt::format("Level {}, {}", level, strategy),
+                        {Side(c.a, "A", ColourA, level, strategy), Side(c.b, "B", ColourB, level, strategy)}, false,
+                        ChartWidth, ChartHeight) +
                     "</div>\n";
     }
-    html += "<p class=\"note\">The table is in comparison.csv and the changed fields in changes.csv beside this file; "
-            "each side's runs are in a/ and b/ (samples.csv, purchases.csv, milestones.csv, stalls.csv).</p>\n"
-            "</body></html>\n";
+    html +=
+        "<p class=\"note\">The table is in comparison.csv and the changed fields in changes.csv beside this file; "
+        "each side's runs are in a/ and b/ (samples.csv, purchases.csv, milestones.csv, stalls.csv).</p>\n"
+        "</body></html>\n";
     return html;
 }
 

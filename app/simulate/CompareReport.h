@@ -27,7 +27,8 @@ struct ComparedSimulations {
 class CompareReport {
 public:
     // `samplesWritten`: each side's samples.csv came from a SampleStream into DIR/a, DIR/b.
-    static void Write(const ComparedSimulations& compared, const std::filesystem::path& folder, bool samplesWritten = false);
+    static void Write(const ComparedSimulations& compared, const std::filesystem::path& folder,
+                      bool samplesWritten = false);
     static std::string Html(const ComparedSimulations& compared);
     // A measure's value as the report and the summary table show it.
     static std::string Value(const MeasureComparison& m, double value, bool sign = false);

@@ -29,10 +29,13 @@ const std::vector<Measure>& Measures() {
         {"time to finish", true, "slower", "faster",
          [](const LevelRun& r, double most) { return ReportWriter::AsWritten(Ended(r, most)); }},
         {"first full station", true, "first full station later", "first full station sooner",
-         [](const LevelRun& r, double most) { return ReportWriter::AsWritten(r.firstFullStation.value_or(Ended(r, most))); }},
+         [](const LevelRun& r, double most) {
+             return ReportWriter::AsWritten(r.firstFullStation.value_or(Ended(r, most)));
+         }},
         {"purchases", false, "more purchases", "fewer purchases",
          [](const LevelRun& r, double) { return static_cast<double>(r.purchases.size()); }},
-        {"merges", false, "more merges", "fewer merges", [](const LevelRun& r, double) { return static_cast<double>(r.merges); }},
+        {"merges", false, "more merges", "fewer merges",
+         [](const LevelRun& r, double) { return static_cast<double>(r.merges); }},
         {"stalled", true, "stalls longer", "stalls shorter",
          [](const LevelRun& r, double) {
              double stalled = 0;
@@ -78,15 +81,17 @@ bool LevelComparison::Flagged() const { return !Flags().empty(); }
 
 std::string LevelComparison::Flags() const {
     // Times past the time allowed are cut there: a run that stopped finishing is news whatever they say.
-    std::string text = finishedA == finishedB ? std::string()
-                                              : fmt::format("{} runs finished ({} of {} on B, {} on A)",
-                                                            finishedB < finishedA ? "fewer" : "more", finishedB, runs, finishedA);
+    std::string text = finishedA == finishedB
+                           ? std::string()
+                           : fmt::format("{} runs finished ({} of {} on B, {} on A)",
+                                         finishedB < finishedA ? "fewer" : "more", finishedB, runs, finishedA);
     for (const MeasureComparison& m : measures)
         if (m.pastSpread) text += (text.empty() ? "" : "; ") + m.flag;
     return text;
 }
 
-std::vector<LevelComparison> Comparison::Compare(const SimulationResult& a, const SimulationResult& b, double maxSeconds) {
+std::vector<LevelComparison> Comparison::Compare(const SimulationResult& a, const SimulationResult& b,
+                                                 double maxSeconds) {
     std::set<int> levels;
     for (int level : a.Levels()) levels.insert(level);
     for (int level : b.Levels()) levels.insert(level);

@@ -17,7 +17,7 @@
 namespace simulate {
 
 struct MeasureComparison {
-    std::string measure;  // "time to finish", "first full station", "purchases", "merges", "stalled"
+    std::string measure;   // "time to finish", "first full station", "purchases", "merges", "stalled"
     bool seconds = false;  // a time (else a count)
     double a = 0, b = 0;   // the medians
     double spread = 0;
@@ -44,7 +44,8 @@ struct LevelComparison {
 class Comparison {
 public:
     // `maxSeconds`: the time allowed per level, for runs that never got there.
-    static std::vector<LevelComparison> Compare(const SimulationResult& a, const SimulationResult& b, double maxSeconds);
+    static std::vector<LevelComparison> Compare(const SimulationResult& a, const SimulationResult& b,
+                                                double maxSeconds);
 };
 
 }  // namespace simulate

@@ -26,8 +26,10 @@ void DiffInto(const Json& a, const Json& b, const Json::json_pointer& at, std::v
     if (a.is_array() && b.is_array()) {
         const std::size_t common = std::min(a.size(), b.size());
         for (std::size_t i = 0; i < common; ++i) DiffInto(a[i], b[i], at / i, out);
-        for (std::size_t i = common; i < a.size(); ++i) out.push_back({(at / i).to_string(), a[i].dump(), std::nullopt});
-        for (std::size_t i = common; i < b.size(); ++i) out.push_back({(at / i).to_string(), std::nullopt, b[i].dump()});
+        for (std::size_t i = common; i < a.size(); ++i)
+            out.push_back({(at / i).to_string(), a[i].dump(), std::nullopt});
+        for (std::size_t i = common; i < b.size(); ++i)
+            out.push_back({(at / i).to_string(), std::nullopt, b[i].dump()});
         return;
     }
     if (a != b) out.push_back({at.to_string(), a.dump(), b.dump()});
@@ -53,7 +55,8 @@ FileChange ChangedFile(const std::string& file, const std::string& a, const std:
     FileChange change{file, "changed", {}, {}};
     const std::optional<Json> jsonA = ParsedJson(file, a), jsonB = ParsedJson(file, b);
     if (!jsonA || !jsonB) {
-        change.note = fs::path(file).extension() == ".json" ? "not JSON on both sides: the text differs" : "the text differs";
+        change.note =
+            fs::path(file).extension() == ".json" ? "not JSON on both sides: the text differs" : "the text differs";
         return change;
     }
     change.fields = ContentDiff::Diff(*jsonA, *jsonB);

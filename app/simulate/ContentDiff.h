@@ -14,16 +14,16 @@
 namespace simulate {
 
 struct FieldChange {
-    std::string pointer;            // "" for the whole document
-    std::optional<std::string> a;   // compact JSON; none: A lacks the field (added)
-    std::optional<std::string> b;   // none: B lacks the field (removed)
+    std::string pointer;           // "" for the whole document
+    std::optional<std::string> a;  // compact JSON; none: A lacks the field (added)
+    std::optional<std::string> b;  // none: B lacks the field (removed)
 
     const char* Kind() const { return !a ? "added" : !b ? "removed" : "changed"; }
 };
 
 struct FileChange {
-    std::string file;  // relative to the folders, with '/'
-    std::string kind;  // "added", "removed", "changed"
+    std::string file;                 // relative to the folders, with '/'
+    std::string kind;                 // "added", "removed", "changed"
     std::vector<FieldChange> fields;  // a changed file that both sides read as JSON
     std::string note;                 // a changed file with no fields to list: why
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 #include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -50,8 +50,10 @@ std::string SampleHeader(std::size_t windmillLevels) {
 
 // One row of samples.csv, with `windmillLevels` counts (0 past the sample's own).
 std::string SampleRow(const LevelRun& r, const Sample& s, std::size_t windmillLevels) {
-    std::string row = fmt::format("{},{},{},{},{},{:.4f}", r.levelNo, r.run, r.strategy, Seconds(s.time), s.currency, s.stationFill);
-    for (std::size_t i = 0; i < windmillLevels; ++i) row += fmt::format(",{}", i < s.windmillsByLevel.size() ? s.windmillsByLevel[i] : 0);
+    std::string row =
+        fmt::format("{},{},{},{},{},{:.4f}", r.levelNo, r.run, r.strategy, Seconds(s.time), s.currency, s.stationFill);
+    for (std::size_t i = 0; i < windmillLevels; ++i)
+        row += fmt::format(",{}", i < s.windmillsByLevel.size() ? s.windmillsByLevel[i] : 0);
     return row;
 }
 
@@ -133,11 +135,14 @@ void ReportWriter::WriteCsv(const SimulationResult& result, const std::filesyste
         if (!samplesWritten)
             for (auto& s : r.samples) samples += SampleRow(r, s, levels) + "\n";
         for (auto& p : r.purchases)
-            purchases += fmt::format("{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(p.time), p.kind, p.price);
-        milestones += fmt::format("{},{},{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Optional(r.firstFullStation),
-                                  Optional(r.targetReached), Optional(r.levelDone), r.merges, r.settings);
+            purchases +=
+                fmt::format("{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(p.time), p.kind, p.price);
+        milestones +=
+            fmt::format("{},{},{},{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Optional(r.firstFullStation),
+                        Optional(r.targetReached), Optional(r.levelDone), r.merges, r.settings);
         for (auto& st : r.stalls)
-            stalls += fmt::format("{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(st.start), Seconds(st.duration));
+            stalls +=
+                fmt::format("{},{},{},{},{}\n", r.levelNo, r.run, r.strategy, Seconds(st.start), Seconds(st.duration));
     }
     if (!samplesWritten) WriteFile(folder / "samples.csv", samples);
     WriteFile(folder / "purchases.csv", purchases);
@@ -171,10 +176,11 @@ std::string SummaryTable(const SimulationResult& result) {
             LevelSummary s = ReportWriter::Summarise(result, level, strategy);
             if (s.runs == 0) continue;
             html += fmt::format(
-                "<tr><td>{}</td><td class=\"settings\">{}</td><td class=\"name\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
+                "<tr><td>{}</td><td class=\"settings\">{}</td><td "
+                "class=\"name\">{}</td><td>{}</td><td>{}</td><td>{}</td>"
                 "<td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"flag\">{}</td></tr>\n",
-                s.levelNo, Escape(s.settings), Escape(s.strategy), s.runs, s.finished, Seconds(s.medianDone), Seconds(s.minDone),
-                Seconds(s.maxDone), Seconds(s.medianFirstFull), Seconds(s.medianTarget),
+                s.levelNo, Escape(s.settings), Escape(s.strategy), s.runs, s.finished, Seconds(s.medianDone),
+                Seconds(s.minDone), Seconds(s.maxDone), Seconds(s.medianFirstFull), Seconds(s.medianTarget),
                 fmt::format("{:g}", s.medianPurchases), Seconds(s.stallSeconds), Escape(s.flags));
         }
     return html + "</table>\n";
@@ -269,9 +275,12 @@ std::string ReportWriter::PageStart(const std::string& title) {
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>{0}</title>\n"
         "<style>body{{font-family:sans-serif;margin:24px;color:#222}}table{{border-collapse:collapse}}"
         "td,th{{border:1px solid #ccc;padding:4px 10px;text-align:right}}th{{background:#f3f3f3}}"
-        "td.name{{text-align:left;white-space:nowrap}}td.flag{{min-width:9em}}td.settings{{text-align:left;font-size:smaller;max-width:9em}}.flag{{color:#b00;text-align:left}}.charts{{display:flex;flex-wrap:wrap;gap:12px}}"
+        "td.name{{text-align:left;white-space:nowrap}}td.flag{{min-width:9em}}td.settings{{text-align:left;font-size:"
+        "smaller;max-width:9em}}.flag{{color:#b00;text-align:left}}.charts{{display:flex;flex-wrap:wrap;gap:12px}}"
         "h2{{margin-top:32px}}p.note{{color:#555;max-width:70em}}"
-        "td.past{{background:#fbd5d0;font-weight:bold}}table.compact td,table.compact th{{padding:2px 4px;font-size:13px}}table.compact th{{text-align:center}}td.value{{text-align:left;font-family:monospace;max-width:40em;overflow-wrap:anywhere}}"
+        "td.past{{background:#fbd5d0;font-weight:bold}}table.compact td,table.compact th{{padding:2px "
+        "4px;font-size:13px}}table.compact "
+        "th{{text-align:center}}td.value{{text-align:left;font-family:monospace;max-width:40em;overflow-wrap:anywhere}}"
         "</style></head><body>\n<h1>{0}</h1>\n",
         Escape(title));
 }
@@ -285,21 +294,24 @@ std::string ReportWriter::Html(const SimulationResult& result) {
         result.seed, result.runs.size(), Bot::StallSeconds, FlagStallSeconds);
     html += "<h2>Summary</h2>\n" + SummaryTable(result);
     html += "<div class=\"charts\">" +
-            CompletionChart("Time to finish each level (bar: fastest to slowest run, tick: median)", StrategyGroups(result),
-                            900, 320) +
+            CompletionChart("Time to finish each level (bar: fastest to slowest run, tick: median)",
+                            StrategyGroups(result), 900, 320) +
             "</div>\n";
     for (int level : result.Levels())
         html += fmt::format("<h2>Level {}</h2>\n<div class=\"charts\">{}</div>\n", level,
                             LevelCharts(fmt::format("Level {}", level), StrategyGroups(result, level), true, 640, 320));
-    html += "<p class=\"note\">The numbers above are in samples.csv, purchases.csv, milestones.csv and stalls.csv "
-            "beside this file.</p>\n</body></html>\n";
+    html +=
+        "<p class=\"note\">The numbers above are in samples.csv, purchases.csv, milestones.csv and stalls.csv "
+        "beside this file.</p>\n</body></html>\n";
     return html;
 }
 
 // --- samples written as the runs finish -------------------------------------------------------
 
 SampleStream::SampleStream(const std::filesystem::path& folder)
-    : _path(folder / "samples.csv"), _rowsPath(folder / "samples.csv.part"), _rows(_rowsPath, std::ios::binary | std::ios::trunc) {
+    : _path(folder / "samples.csv"),
+      _rowsPath(folder / "samples.csv.part"),
+      _rows(_rowsPath, std::ios::binary | std::ios::trunc) {
     if (!_rows) throw std::runtime_error(_rowsPath.string() + ": cannot write");
 }
 
@@ -314,7 +326,8 @@ void SampleStream::Add(LevelRun& run) {
         std::vector<Sample> kept;
         const double step = static_cast<double>(run.samples.size() - 1) / static_cast<double>(ChartPoints - 1);
         for (std::size_t i = 0; i < ChartPoints; ++i)
-            kept.push_back(std::move(run.samples[static_cast<std::size_t>(std::lround(static_cast<double>(i) * step))]));
+            kept.push_back(
+                std::move(run.samples[static_cast<std::size_t>(std::lround(static_cast<double>(i) * step))]));
         run.samples = std::move(kept);
     }
 }
@@ -329,7 +342,8 @@ void SampleStream::Finish() {
     const std::size_t columns = 6 + _windmillLevels;
     for (std::string line; std::getline(rows, line);) {
         out << line;
-        for (std::size_t n = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1; n < columns; ++n) out << ",0";
+        for (std::size_t n = static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1; n < columns; ++n)
+            out << ",0";
         out << "\n";
     }
     if (!out) throw std::runtime_error(_path.string() + ": write failed");

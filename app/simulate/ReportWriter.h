@@ -45,7 +45,8 @@ public:
     // `samplesWritten`: samples.csv came from a SampleStream already.
     static void Write(const SimulationResult& result, const std::filesystem::path& folder, bool samplesWritten = false);
     // The CSV files alone.
-    static void WriteCsv(const SimulationResult& result, const std::filesystem::path& folder, bool samplesWritten = false);
+    static void WriteCsv(const SimulationResult& result, const std::filesystem::path& folder,
+                         bool samplesWritten = false);
     static std::string Html(const SimulationResult& result);
 
     // A time as the CSV files hold it (to a tenth of a second): a median the report quotes is
@@ -55,7 +56,8 @@ public:
     static std::string PageStart(const std::string& title);
     // Time to finish each level: per group a bar from the fastest to the slowest finished run
     // and a tick at the median, the groups side by side.
-    static std::string CompletionChart(const std::string& title, const std::vector<RunGroup>& groups, int width, int height);
+    static std::string CompletionChart(const std::string& title, const std::vector<RunGroup>& groups, int width,
+                                       int height);
     // One level's currency (log scale), station fill and purchases, every group's runs on each
     // chart with its median run bold; `windmills`: a chart per group of its median run's
     // windmills by level. `heading` starts every title ("Level 3").

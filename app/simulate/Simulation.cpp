@@ -65,7 +65,8 @@ SimulationResult Simulation::Run(const engine::AssetDatabase& content, const Sim
             }
             std::lock_guard guard(lock);
             ++done;
-            if (onJobDone) onJobDone({done, static_cast<int>(jobs.size()), results[i].empty() ? nullptr : &results[i].front()});
+            if (onJobDone)
+                onJobDone({done, static_cast<int>(jobs.size()), results[i].empty() ? nullptr : &results[i].front()});
             finished[i] = 1;
             try {
                 for (; handedOn < jobs.size() && finished[handedOn]; ++handedOn)

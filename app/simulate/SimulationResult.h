@@ -8,9 +8,9 @@
 namespace simulate {
 
 struct Sample {
-    double time;                   // seconds of game time since the level started
+    double time;  // seconds of game time since the level started
     long long currency;
-    double stationFill;            // 0..1: electricity stored over total capacity
+    double stationFill;                 // 0..1: electricity stored over total capacity
     std::vector<int> windmillsByLevel;  // [0] = level-1 windmills, ...
 };
 

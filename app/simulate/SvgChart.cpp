@@ -13,11 +13,20 @@ std::string Escape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -102,9 +111,10 @@ std::string SvgChart::Render(int width, int height) const {
     if (!_yTicks.empty()) {
         for (auto& [v, name] : _yTicks) {
             double y = MapY(v, top, bottom);
-            svg += fmt::format("<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
-                               "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{}</text>\n",
-                               left, right, y, y, left - 6, y + 4, Escape(name));
+            svg += fmt::format(
+                "<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
+                "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{}</text>\n",
+                left, right, y, y, left - 6, y + 4, Escape(name));
         }
     } else if (_logY) {
         double lo = std::floor(std::log10(std::max(_lo, 1.0))), hi = std::ceil(std::log10(std::max(_hi, 1.0)));
@@ -114,36 +124,40 @@ std::string SvgChart::Render(int width, int height) const {
                 for (double m : {2.0, 5.0}) {
                     double y = MapY(m * std::pow(10.0, e), top, bottom);
                     if (y < top - 1 || y > bottom + 1) continue;
-                    svg += fmt::format("<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#eee\"/>"
-                                       "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\" fill=\"#777\">{}</text>\n",
-                                       left, right, y, y, left - 6, y + 4, Number(m * std::pow(10.0, e)));
+                    svg += fmt::format(
+                        "<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#eee\"/>"
+                        "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\" fill=\"#777\">{}</text>\n",
+                        left, right, y, y, left - 6, y + 4, Number(m * std::pow(10.0, e)));
                 }
         for (double e = lo; e <= hi; ++e) {
             double y = MapY(std::pow(10.0, e), top, bottom);
             if (y < top - 1 || y > bottom + 1) continue;
-            svg += fmt::format("<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
-                               "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{}</text>\n",
-                               left, right, y, y, left - 6, y + 4, Number(std::pow(10.0, e)));
+            svg += fmt::format(
+                "<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
+                "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{}</text>\n",
+                left, right, y, y, left - 6, y + 4, Number(std::pow(10.0, e)));
         }
     } else {
         double step = NiceStep(_hi - _lo, 5);
         if (_wholeY) step = std::max(step, 1.0);
         for (double v = std::ceil(_lo / step) * step; v <= _hi + step * 1e-9; v += step) {
             double y = MapY(v, top, bottom);
-            svg += fmt::format("<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
-                               "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{}</text>\n",
-                               left, right, y, y, left - 6, y + 4, Number(v));
+            svg += fmt::format(
+                "<line x1=\"{}\" x2=\"{}\" y1=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#ddd\"/>"
+                "<text x=\"{}\" y=\"{:.1f}\" text-anchor=\"end\">{}</text>\n",
+                left, right, y, y, left - 6, y + 4, Number(v));
         }
     }
     double xStep = _xStep > 0 ? _xStep : NiceStep(xMax - xMin, 6);
     for (double v = std::ceil(xMin / xStep) * xStep; v <= xMax + xStep * 1e-9; v += xStep) {
         double x = mapX(v);
-        svg += fmt::format("<line x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1}\" y2=\"{2}\" stroke=\"#eee\"/>"
-                           "<text x=\"{0:.1f}\" y=\"{3}\" text-anchor=\"middle\">{4}</text>\n",
-                           x, top, bottom, bottom + 14, Number(v));
+        svg += fmt::format(
+            "<line x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1}\" y2=\"{2}\" stroke=\"#eee\"/>"
+            "<text x=\"{0:.1f}\" y=\"{3}\" text-anchor=\"middle\">{4}</text>\n",
+            x, top, bottom, bottom + 14, Number(v));
     }
-    svg += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"none\" stroke=\"#888\"/>\n", left, top,
-                       right - left, bottom - top);
+    svg += fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"none\" stroke=\"#888\"/>\n", left,
+                       top, right - left, bottom - top);
     svg += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", (left + right) / 2, height - 8,
                        Escape(_xLabel));
     svg += fmt::format("<text transform=\"translate(14 {}) rotate(-90)\" text-anchor=\"middle\">{}</text>\n",
@@ -160,27 +174,33 @@ std::string SvgChart::Render(int width, int height) const {
         std::string path;
         for (std::size_t i = 0; i < s.points.size(); ++i) {
             // Counts hold their value until the next sample: across, then up or down.
-            if (i && s.steps) path += fmt::format(" L{:.1f},{:.1f}", mapX(s.points[i].x), MapY(s.points[i - 1].y, top, bottom));
-            path += fmt::format("{}{:.1f},{:.1f}", i ? " L" : "M", mapX(s.points[i].x), MapY(s.points[i].y, top, bottom));
+            if (i && s.steps)
+                path += fmt::format(" L{:.1f},{:.1f}", mapX(s.points[i].x), MapY(s.points[i - 1].y, top, bottom));
+            path +=
+                fmt::format("{}{:.1f},{:.1f}", i ? " L" : "M", mapX(s.points[i].x), MapY(s.points[i].y, top, bottom));
         }
-        svg += fmt::format("<path d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"{:g}\" stroke-opacity=\"{:g}\"/>\n",
-                           path, s.colour, s.width, s.opacity);
+        svg +=
+            fmt::format("<path d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"{:g}\" stroke-opacity=\"{:g}\"/>\n",
+                        path, s.colour, s.width, s.opacity);
     }
     for (auto& r : _ranges) {
         double x = mapX(r.x);
-        svg += fmt::format("<line x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1:.1f}\" y2=\"{2:.1f}\" stroke=\"{8}\" "
-                           "stroke-width=\"6\" stroke-opacity=\"0.6\"/><line x1=\"{3:.1f}\" x2=\"{4:.1f}\" y1=\"{5:.1f}\" "
-                           "y2=\"{5:.1f}\" stroke=\"#d62728\" stroke-width=\"2\"/>"
-                           "<text x=\"{0:.1f}\" y=\"{6}\" text-anchor=\"middle\">{7}</text>\n",
-                           x, MapY(r.low, top, bottom), MapY(r.high, top, bottom), x - 8, x + 8,
-                           MapY(r.mid, top, bottom), bottom + 28, Escape(r.label), r.colour);
+        svg += fmt::format(
+            "<line x1=\"{0:.1f}\" x2=\"{0:.1f}\" y1=\"{1:.1f}\" y2=\"{2:.1f}\" stroke=\"{8}\" "
+            "stroke-width=\"6\" stroke-opacity=\"0.6\"/><line x1=\"{3:.1f}\" x2=\"{4:.1f}\" y1=\"{5:.1f}\" "
+            "y2=\"{5:.1f}\" stroke=\"#d62728\" stroke-width=\"2\"/>"
+            "<text x=\"{0:.1f}\" y=\"{6}\" text-anchor=\"middle\">{7}</text>\n",
+            x, MapY(r.low, top, bottom), MapY(r.high, top, bottom), x - 8, x + 8, MapY(r.mid, top, bottom), bottom + 28,
+            Escape(r.label), r.colour);
     }
     // legend
     double lx = left + 8;
     for (auto& s : _series) {
         if (s.label.empty()) continue;
-        svg += fmt::format("<rect x=\"{:.0f}\" y=\"{}\" width=\"10\" height=\"10\" fill=\"{}\"/><text x=\"{:.0f}\" y=\"{}\">{}</text>\n",
-                           lx, top - 18, s.colour, lx + 14, top - 9, Escape(s.label));
+        svg += fmt::format(
+            "<rect x=\"{:.0f}\" y=\"{}\" width=\"10\" height=\"10\" fill=\"{}\"/><text x=\"{:.0f}\" "
+            "y=\"{}\">{}</text>\n",
+            lx, top - 18, s.colour, lx + 14, top - 9, Escape(s.label));
         lx += 24 + 7.0 * static_cast<double>(s.label.size());
     }
     svg += "</svg>\n";

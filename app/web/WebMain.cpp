@@ -43,8 +43,10 @@ EM_JS(void, wc_page_ready, (), {
 
 EM_JS(void, wc_page_error, (const char* message), {
     var text = UTF8ToString(message);
-    if (Module['onGameError']) Module['onGameError'](text);
-    else console.error(text);
+    if (Module['onGameError'])
+        Module['onGameError'](text);
+    else
+        console.error(text);
 });
 
 void ReportError(const std::string& message) {
@@ -107,19 +109,18 @@ void Play(bool /*stored*/) {
         if (game.developer) game.console.emplace(*game.world);
         game.world->Get<engine::Fingers>().SetScreenDensity(game.canvas.DisplayDpi());
         engine::World* world = game.world.get();
-        game.input.emplace(
-            game.canvas,
-            platform::InputCallbacks{
-                .touch = [world](const platform::RawTouch& touch) { app::FeedTouch(*world, touch); },
-                // The game saves when it pauses; the page may never draw again, so sync now.
-                .pause =
-                    [world] {
-                        world->SetApplicationPaused(true);
-                        platform::WebStorage::Sync();
-                    },
-                .resume = [world] { world->SetApplicationPaused(false); },
-            },
-            StartAudioOnFirstTap);
+        game.input.emplace(game.canvas,
+                           platform::InputCallbacks{
+                               .touch = [world](const platform::RawTouch& touch) { app::FeedTouch(*world, touch); },
+                               // The game saves when it pauses; the page may never draw again, so sync now.
+                               .pause =
+                                   [world] {
+                                       world->SetApplicationPaused(true);
+                                       platform::WebStorage::Sync();
+                                   },
+                               .resume = [world] { world->SetApplicationPaused(false); },
+                           },
+                           StartAudioOnFirstTap);
         platform::WebFrameLoop::Run(Frame);
     } catch (const std::exception& e) {
         ReportError(fmt::format("the game could not start: {}", e.what()));
@@ -172,7 +173,9 @@ EMSCRIPTEN_KEEPALIVE const char* WindchargeConsole(const char* line) {
 }
 
 // How many storage syncs have finished, and whether a change still waits for one (1) or not (0).
-EMSCRIPTEN_KEEPALIVE double WindchargeStorageSyncs() { return static_cast<double>(platform::WebStorage::CompletedSyncs()); }
+EMSCRIPTEN_KEEPALIVE double WindchargeStorageSyncs() {
+    return static_cast<double>(platform::WebStorage::CompletedSyncs());
+}
 EMSCRIPTEN_KEEPALIVE int WindchargeStoragePending() { return platform::WebStorage::Pending() ? 1 : 0; }
 
 }  // extern "C"

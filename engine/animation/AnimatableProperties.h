@@ -48,7 +48,8 @@ public:
     void Custom(const std::string& type, const std::string& property, F setter) {
         auto key = std::make_pair(type, property);
         if (auto it = _bindings.find(key); it != _bindings.end() && it->second.owner != std::type_index(typeid(T)))
-            throw std::logic_error("animatable property " + type + "." + property + " is already registered for another type");
+            throw std::logic_error("animatable property " + type + "." + property +
+                                   " is already registered for another type");
         _bindings[key] = Binding{[](GameObject& g) -> Object* { return g.GetComponent<T>(); },
                                  [setter](Object& o, const glm::vec4& v) { setter(static_cast<T&>(o), v); },
                                  std::type_index(typeid(T))};

@@ -123,8 +123,8 @@ void AnimationClip::Describe(TypeBuilder<AnimationClip>& type) {
                 const AnimationCurve& curve = clip.curves[i];
                 if (curve.property == AnimatedProperty::ComponentValue && !curve.component.empty() &&
                     !AnimatableProperties::Global().Find(curve.component, curve.name))
-                    v.Error(fmt::format("curves/{}", i), fmt::format("{}.{} is not a registered animatable property",
-                                                                     curve.component, curve.name));
+                    v.Error(fmt::format("curves/{}", i),
+                            fmt::format("{}.{} is not a registered animatable property", curve.component, curve.name));
             }
         });
 }

@@ -8,11 +8,11 @@
 
 #include "engine/animation/AnimatableProperties.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/content/AssetRef.h"
 #include "engine/content/Prototype.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/NameHash.h"
-#include "engine/content/AssetRef.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -178,10 +178,14 @@ bool Animator::Holds(const Condition& c) {
     for (const Parameter& q : _runtime.parameters)
         if (q.id == c.parameterId) p = &q;
     switch (c.authored->mode) {
-        case ConditionMode::If: return p->value != 0;
-        case ConditionMode::IfNot: return p->value == 0;
-        case ConditionMode::Greater: return p->value > c.authored->threshold;
-        case ConditionMode::Less: return p->value < c.authored->threshold;
+        case ConditionMode::If:
+            return p->value != 0;
+        case ConditionMode::IfNot:
+            return p->value == 0;
+        case ConditionMode::Greater:
+            return p->value > c.authored->threshold;
+        case ConditionMode::Less:
+            return p->value < c.authored->threshold;
     }
     return false;
 }
@@ -223,8 +227,11 @@ void Animator::BindCurves() {
         switch (curve.property) {
             case AnimatedProperty::LocalPosition:
             case AnimatedProperty::LocalEulerAngles:
-            case AnimatedProperty::LocalScale: break;
-            case AnimatedProperty::Active: b.target = Ref<Object>(object); break;
+            case AnimatedProperty::LocalScale:
+                break;
+            case AnimatedProperty::Active:
+                b.target = Ref<Object>(object);
+                break;
             case AnimatedProperty::ComponentValue: {
                 b.property = AnimatableProperties::Global().Find(curve.component, curve.name);
                 if (!b.property)
@@ -258,13 +265,21 @@ void Animator::Apply(const Binding& b, float clipTime) {
     if (!target) return;  // destroyed since the state began
     glm::vec4 v = b.curve->Evaluate(clipTime);
     switch (b.curve->property) {
-        case AnimatedProperty::LocalPosition: static_cast<Transform*>(target)->SetLocalPosition(glm::vec3(v)); return;
+        case AnimatedProperty::LocalPosition:
+            static_cast<Transform*>(target)->SetLocalPosition(glm::vec3(v));
+            return;
         case AnimatedProperty::LocalEulerAngles:
             static_cast<Transform*>(target)->SetLocalEulerAngles(glm::vec3(v));
             return;
-        case AnimatedProperty::LocalScale: static_cast<Transform*>(target)->SetLocalScale(glm::vec3(v)); return;
-        case AnimatedProperty::Active: static_cast<GameObject*>(target)->SetActive(v.x > 0.5f); return;
-        case AnimatedProperty::ComponentValue: b.property->set(*target, v); return;
+        case AnimatedProperty::LocalScale:
+            static_cast<Transform*>(target)->SetLocalScale(glm::vec3(v));
+            return;
+        case AnimatedProperty::Active:
+            static_cast<GameObject*>(target)->SetActive(v.x > 0.5f);
+            return;
+        case AnimatedProperty::ComponentValue:
+            b.property->set(*target, v);
+            return;
         case AnimatedProperty::MaterialFloat:
         case AnimatedProperty::MaterialColor: {
             auto* renderer = static_cast<Renderer*>(target);
@@ -388,29 +403,33 @@ std::string CurveProblem(const AnimationCurve& curve, const Prototype& objects, 
     const Prototype::ObjectPart& object = objects.objects[static_cast<std::size_t>(target)];
     switch (curve.property) {
         case AnimatedProperty::ComponentValue: {
-            const AnimatableProperties::Binding* property = AnimatableProperties::Global().Find(curve.component, curve.name);
+            const AnimatableProperties::Binding* property =
+                AnimatableProperties::Global().Find(curve.component, curve.name);
             const TypeInfo* owner = property ? TypeRegistry::Global().Find(property->owner) : nullptr;
             if (owner && !HasComponent(object, *owner))
-                return fmt::format("keys {}.{}, but '{}' has no {}", curve.component, curve.name, object.name, curve.component);
+                return fmt::format("keys {}.{}, but '{}' has no {}", curve.component, curve.name, object.name,
+                                   curve.component);
             return {};  // an unregistered property is the clip's own error
         }
         case AnimatedProperty::MaterialFloat:
         case AnimatedProperty::MaterialColor: {
             const Renderer* renderer = objects.ComponentOn<Renderer>(target);
-            if (!renderer) return fmt::format("keys material property '{}', but '{}' has no renderer", curve.name, object.name);
+            if (!renderer)
+                return fmt::format("keys material property '{}', but '{}' has no renderer", curve.name, object.name);
             if (curve.materialIndex < 0 || curve.materialIndex >= static_cast<int>(renderer->sharedMaterials.size()))
-                return fmt::format("keys material property '{}' of slot {}, but the renderer of '{}' has {} material slots",
-                                   curve.name, curve.materialIndex, object.name, renderer->sharedMaterials.size());
+                return fmt::format(
+                    "keys material property '{}' of slot {}, but the renderer of '{}' has {} material slots",
+                    curve.name, curve.materialIndex, object.name, renderer->sharedMaterials.size());
             return {};
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
 bool AnswersEvent(const Prototype::ObjectPart& object, const std::string& method) {
-    return std::any_of(object.components.begin(), object.components.end(), [&](const Prototype::ComponentPart& c) {
-        return c.type && c.type->FindMethod(method);
-    });
+    return std::any_of(object.components.begin(), object.components.end(),
+                       [&](const Prototype::ComponentPart& c) { return c.type && c.type->FindMethod(method); });
 }
 
 // Every clip of the controller played on this animator's object, as the file builds it.
@@ -422,7 +441,8 @@ void CheckClipTargets(const Animator& animator, ValidationContext& v) {
     for (const AnimatorState& state : animator.controller->states) {
         if (!state.clip) continue;
         const AnimationClip& clip = *state.clip;
-        const std::string where = fmt::format("clip '{}' of state '{}'", clip.Path().empty() ? clip.name : clip.Path(), state.name);
+        const std::string where =
+            fmt::format("clip '{}' of state '{}'", clip.Path().empty() ? clip.name : clip.Path(), state.name);
         for (const AnimationCurve& curve : clip.curves)
             if (std::string problem = CurveProblem(curve, *objects, self); !problem.empty())
                 v.Error("controller", fmt::format("{} {}", where, problem));
@@ -445,8 +465,9 @@ void Animator::RequireParameter(ValidationContext& v, std::string_view field, co
         v.Error(field, fmt::format("the animator's controller '{}' has no {} '{}', which the code sets",
                                    animator->controller->Path(), ToString(type), NameOfHash(id)));
     else if (found->type != type)
-        v.Error(field, fmt::format("the animator's controller '{}' has '{}' as a {}; the code sets it as a {}",
-                                   animator->controller->Path(), NameOfHash(id), ToString(found->type), ToString(type)));
+        v.Error(field,
+                fmt::format("the animator's controller '{}' has '{}' as a {}; the code sets it as a {}",
+                            animator->controller->Path(), NameOfHash(id), ToString(found->type), ToString(type)));
 }
 
 void Animator::RequireState(ValidationContext& v, std::string_view field, const Animator* animator, int stateId) {

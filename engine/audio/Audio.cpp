@@ -14,13 +14,21 @@ Audio::Audio(World& world) : _world(world), _backend(std::make_unique<SilentAudi
 
 int Audio::Play(std::shared_ptr<const AudioClip> clip, const PlaySettings& settings, std::string label) {
     if (!clip) throw std::invalid_argument("audio: Play needs a clip" + (label.empty() ? "" : " (" + label + ")"));
-    if (!(settings.pitch > 0)) throw std::invalid_argument("audio: the pitch of '" + clip->Path() + "' must be above 0");
+    if (!(settings.pitch > 0))
+        throw std::invalid_argument("audio: the pitch of '" + clip->Path() + "' must be above 0");
     Voice voice{_nextVoice++, std::move(clip), settings};
     voice.settings.volume = std::clamp(settings.volume, 0.0f, 1.0f);
     const Time& time = _world.GetTime();
-    PlayedSound played{time.TimeAsDouble(), time.RealtimeAsDouble(), voice.clip->Path(), std::move(label),
-                       settings.bus, voice.settings.volume, settings.pitch, settings.loop,
-                       settings.position.has_value() || settings.follow.Get() != nullptr, PositionOf(voice)};
+    PlayedSound played{time.TimeAsDouble(),
+                       time.RealtimeAsDouble(),
+                       voice.clip->Path(),
+                       std::move(label),
+                       settings.bus,
+                       voice.settings.volume,
+                       settings.pitch,
+                       settings.loop,
+                       settings.position.has_value() || settings.follow.Get() != nullptr,
+                       PositionOf(voice)};
     if (_played.size() == kRecordLimit) _played.pop_front();
     _played.push_back(std::move(played));
     _backend->Start(voice.id, *voice.clip, StateOf(voice));
@@ -96,8 +104,8 @@ glm::vec3 Audio::PositionOf(const Voice& voice) const {
 
 VoiceState Audio::StateOf(const Voice& voice) const {
     const PlaySettings& s = voice.settings;
-    return {s.volume * BusVolume(s.bus), s.pitch, s.loop, s.position.has_value() || s.follow.Get() != nullptr,
-            PositionOf(voice), voice.paused};
+    return {s.volume * BusVolume(s.bus), s.pitch,     s.loop, s.position.has_value() || s.follow.Get() != nullptr,
+            PositionOf(voice),           voice.paused};
 }
 
 void Audio::EndFrame() {

@@ -57,7 +57,8 @@ void AudioSource::SetVolume(float value) {
 }
 
 void AudioSource::SetPitch(float value) {
-    if (!(value > 0)) throw std::invalid_argument("AudioSource on '" + GetGameObject().Name() + "': a pitch must be above 0");
+    if (!(value > 0))
+        throw std::invalid_argument("AudioSource on '" + GetGameObject().Name() + "': a pitch must be above 0");
     pitch = value;
     if (_voice) GetWorld().Get<Audio>().SetPitch(_voice, value);
 }

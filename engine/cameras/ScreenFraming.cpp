@@ -105,10 +105,11 @@ FramingPose ScreenFraming::Solve(float aspect) const {
     }
     if (area.empty()) return pose;
     const glm::vec4& m = shape.margins;
-    const float left = -(1 - m.x) * tanX, rightEdge = (1 - m.y) * tanX, bottom = -(1 - m.z) * tanY, top = (1 - m.w) * tanY;
+    const float left = -(1 - m.x) * tanX, rightEdge = (1 - m.y) * tanX, bottom = -(1 - m.z) * tanY,
+                top = (1 - m.w) * tanY;
     const float depth = std::min(FitAxis(across, left, rightEdge).depth, FitAxis(upwards, bottom, top).depth);
-    pose.position = right * CentredOffset(across, left, rightEdge, depth) + up * CentredOffset(upwards, bottom, top, depth) +
-                    forward * depth;
+    pose.position = right * CentredOffset(across, left, rightEdge, depth) +
+                    up * CentredOffset(upwards, bottom, top, depth) + forward * depth;
     return pose;
 }
 
@@ -140,7 +141,8 @@ void ScreenFraming::Update() {
     Transform& t = GetTransform();
     t.SetPosition(_pose.position);
     t.SetRotation(QuatFromEuler(_pose.eulerAngles));
-    if (auto* virtualCamera = GetGameObject().GetComponent<VirtualCamera>()) virtualCamera->lens.fieldOfView = _pose.fieldOfView;
+    if (auto* virtualCamera = GetGameObject().GetComponent<VirtualCamera>())
+        virtualCamera->lens.fieldOfView = _pose.fieldOfView;
 }
 
 void FramingShape::Describe(TypeBuilder<FramingShape>& type) {
@@ -168,7 +170,8 @@ void ScreenFraming::Describe(TypeBuilder<ScreenFraming>& type) {
                     v.Error(fmt::format("shapes/{}/aspect", i), "must be above the aspect before it");
                 for (int side = 0; side < 4; ++side)
                     if (!(s.margins[side] >= 0 && s.margins[side] < 0.9f))
-                        v.Error(fmt::format("shapes/{}/margins", i), "each margin must lie from 0 to 0.9 of the half-screen");
+                        v.Error(fmt::format("shapes/{}/margins", i),
+                                "each margin must lie from 0 to 0.9 of the half-screen");
             }
         });
 }

@@ -44,9 +44,9 @@ struct FramingPose {
 
 class ScreenFraming final : public Behaviour {
 public:
-    std::vector<glm::vec3> area;        // world points that must be in view
-    std::vector<FramingShape> shapes;   // by rising aspect
-    float yaw = 0;                      // degrees about the vertical, for every shape
+    std::vector<glm::vec3> area;       // world points that must be in view
+    std::vector<FramingShape> shapes;  // by rising aspect
+    float yaw = 0;                     // degrees about the vertical, for every shape
 
     void Update() override;
     // Where the camera goes for a window of `aspect`; pure, for tests and tools.

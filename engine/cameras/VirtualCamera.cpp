@@ -27,7 +27,6 @@ float DampShare(float dampTime, float deltaTime) {
 
 }  // namespace
 
-
 const std::vector<VirtualCamera*>& VirtualCamera::Enabled(World& world) {
     return world.Get<VirtualCameraList>().cameras;
 }

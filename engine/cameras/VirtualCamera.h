@@ -95,5 +95,4 @@ private:
     CameraState _state;
 };
 
-
 }  // namespace engine

@@ -52,13 +52,15 @@ const std::shared_ptr<const Asset>& AssetDatabase::Find(std::string_view path) c
 std::string AssetDatabase::WrongType(std::string_view path, std::type_index wanted) const {
     const Asset& asset = *Find(path);
     std::string what = "'" + std::string(path) + "' is a " + TypeRegistry::Global().NameOf(typeid(asset));
-    if (dynamic_cast<const Template*>(&asset)) return what + " whose root has no " + TypeRegistry::Global().NameOf(wanted);
+    if (dynamic_cast<const Template*>(&asset))
+        return what + " whose root has no " + TypeRegistry::Global().NameOf(wanted);
     return what + ", not a " + TypeRegistry::Global().NameOf(wanted);
 }
 
 void AssetDatabase::RegisterScenes(World& world) const {
     if (!Contains(kSceneList))
-        throw ContentError({{std::string(kSceneList), "", "the content has no scene list; scenes are registered from it"}});
+        throw ContentError(
+            {{std::string(kSceneList), "", "the content has no scene list; scenes are registered from it"}});
     auto list = Get<SceneList>(kSceneList);
     for (std::size_t i = 0; i < list->Scenes.size(); ++i) {
         std::shared_ptr<const Scene> scene = list->Scenes[i].Shared();

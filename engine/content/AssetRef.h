@@ -55,7 +55,8 @@ template <class T>
 struct FieldCodec<std::shared_ptr<const T>> {
     static_assert(std::is_base_of_v<Asset, T>, "std::shared_ptr<const T> fields: T must derive from engine::Asset");
     static void Read(const Json& value, std::shared_ptr<const T>& out, ReadContext& context) {
-        out = std::dynamic_pointer_cast<const T>(context.ReadAssetRef(value, &FieldCodec<AssetRef<T>>::Accepts, typeid(T)));
+        out = std::dynamic_pointer_cast<const T>(
+            context.ReadAssetRef(value, &FieldCodec<AssetRef<T>>::Accepts, typeid(T)));
     }
     static void Remap(std::shared_ptr<const T>&, const ObjectId*) {}
 };

@@ -16,6 +16,7 @@ std::string Summary(const std::vector<ContentIssue>& issues) {
 }
 }  // namespace
 
-ContentError::ContentError(std::vector<ContentIssue> issues) : std::runtime_error(Summary(issues)), _issues(std::move(issues)) {}
+ContentError::ContentError(std::vector<ContentIssue> issues)
+    : std::runtime_error(Summary(issues)), _issues(std::move(issues)) {}
 
 }  // namespace engine

@@ -66,7 +66,9 @@ public:
                     top.keys.push_back(top.key);
                 break;
             }
-            case Json::parse_event_t::value: Advance(); break;
+            case Json::parse_event_t::value:
+                Advance();
+                break;
         }
         return true;
     }
@@ -110,7 +112,9 @@ std::string NumberOverflowMessage(const std::string& text, const Json::exception
     const auto open = what.find('\''), close = what.rfind('\'');
     if (open == std::string::npos || close <= open) return SyntaxMessage(e);
     const std::string number = what.substr(open + 1, close - open - 1);
-    const auto isNumberChar = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'; };
+    const auto isNumberChar = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    };
     std::size_t at = 0;
     for (at = text.find(number); at != std::string::npos; at = text.find(number, at + 1))
         if ((at == 0 || !isNumberChar(text[at - 1])) &&
@@ -124,10 +128,10 @@ std::string NumberOverflowMessage(const std::string& text, const Json::exception
     return message + fmt::format(" at line {}, column {}", line, column);
 }
 
-
 }  // namespace
 
-std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& file, std::vector<ContentIssue>& issues) {
+std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& file,
+                                       std::vector<ContentIssue>& issues) {
     DuplicateKeyFinder finder(file, issues);
     try {
         return std::make_unique<Json>(Json::parse(text, std::ref(finder)));
@@ -165,7 +169,8 @@ void ContentLoader::CheckNames() {
         if (!fresh)
             _issues.push_back(
                 {path, "",
-                 fmt::format("differs from '{}' only in case; the two clash on case-insensitive file systems", it->second)});
+                 fmt::format("differs from '{}' only in case; the two clash on case-insensitive file systems",
+                             it->second)});
     }
 }
 
@@ -198,7 +203,9 @@ std::shared_ptr<const Asset> ContentLoader::Resolve(const std::string& path, Rea
     }
     Entry& entry = it->second;
     switch (entry.state) {
-        case State::Unread: Load(it->first, entry); break;
+        case State::Unread:
+            Load(it->first, entry);
+            break;
         case State::Loading: {
             std::string cycle;
             auto first = std::find(_loading.begin(), _loading.end(), it->first);
@@ -207,7 +214,8 @@ std::shared_ptr<const Asset> ContentLoader::Resolve(const std::string& path, Rea
             return nullptr;
         }
         case State::Loaded:
-        case State::Failed: break;
+        case State::Failed:
+            break;
     }
     if (entry.state != State::Loaded) {
         from.DependencyFailed();
@@ -314,7 +322,8 @@ std::shared_ptr<Asset> ContentLoader::BuildObjects(const Json& document, ReadCon
     for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "$type" && it.key() != key) {
             auto step = context.Enter(it.key());
-            context.Error(fmt::format("unknown key '{}' of a {} ($type, {})", it.key(), scene ? "scene" : "template", key));
+            context.Error(
+                fmt::format("unknown key '{}' of a {} ($type, {})", it.key(), scene ? "scene" : "template", key));
         }
     std::shared_ptr<Asset> asset;
     Prototype* prototype;

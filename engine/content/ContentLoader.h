@@ -54,6 +54,7 @@ inline constexpr std::size_t kMaxContentDepth = 128;
 // Parses JSON text, reporting a syntax error with its line and column and every key that
 // appears twice in one object. Null on a syntax error, a number no double holds, or input
 // nested deeper than kMaxContentDepth (each named with its JSON pointer).
-std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& file, std::vector<ContentIssue>& issues);
+std::unique_ptr<Json> ParseContentJson(const std::string& text, const std::string& file,
+                                       std::vector<ContentIssue>& issues);
 
 }  // namespace engine

@@ -12,7 +12,8 @@ std::optional<std::string> NormalizeContentPath(std::string_view path, std::stri
     };
     if (path.empty()) return refuse("empty path");
     if (path.find('\0') != std::string_view::npos) return refuse("path holds a NUL character");
-    if (path.find('\\') != std::string_view::npos) return refuse("path '" + std::string(path) + "' holds a backslash; use '/'");
+    if (path.find('\\') != std::string_view::npos)
+        return refuse("path '" + std::string(path) + "' holds a backslash; use '/'");
     bool driveLetter = path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
     if (path.front() == '/' || driveLetter)
         return refuse("absolute path '" + std::string(path) + "' refused: paths are relative to the content folder");

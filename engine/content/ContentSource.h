@@ -55,7 +55,8 @@ struct EmbeddedFile {
 // Files held in memory: the embedded content, or fixtures made in code.
 class MemoryContentSource final : public ContentSource {
 public:
-    explicit MemoryContentSource(std::map<std::string, std::string> files, std::string description = "content in memory");
+    explicit MemoryContentSource(std::map<std::string, std::string> files,
+                                 std::string description = "content in memory");
     explicit MemoryContentSource(std::span<const EmbeddedFile> files, std::string description = "embedded content");
 
     const std::vector<std::string>& Files() const override { return _paths; }

@@ -127,9 +127,12 @@ struct FieldCodec<Ref<T>> {
     }
     static bool Accepts(NodeKind kind, const Object* sample) {
         switch (kind) {
-            case NodeKind::GameObject: return std::is_base_of_v<T, GameObject>;
-            case NodeKind::Transform: return std::is_base_of_v<T, Transform>;
-            case NodeKind::Component: return dynamic_cast<const T*>(sample) != nullptr;
+            case NodeKind::GameObject:
+                return std::is_base_of_v<T, GameObject>;
+            case NodeKind::Transform:
+                return std::is_base_of_v<T, Transform>;
+            case NodeKind::Component:
+                return dynamic_cast<const T*>(sample) != nullptr;
         }
         return false;
     }
@@ -137,7 +140,9 @@ struct FieldCodec<Ref<T>> {
 
 template <>
 struct FieldCodec<CallbackList> {
-    static void Read(const Json& value, CallbackList& out, ReadContext& context) { context.ReadCallbackList(value, out); }
+    static void Read(const Json& value, CallbackList& out, ReadContext& context) {
+        context.ReadCallbackList(value, out);
+    }
     static void Remap(CallbackList& value, const ObjectId* ids) {
         for (CallbackList::Entry& entry : value.Entries())
             if (!entry.target.Id().IsNone()) entry.target = Ref<Object>::FromId(ids[entry.target.Id().index]);
@@ -155,7 +160,9 @@ public:
     void Copy(void* to, const void* from) const override {
         static_cast<T*>(to)->*_member = static_cast<const T*>(from)->*_member;
     }
-    void Remap(void* object, const ObjectId* ids) const override { FieldCodec<V>::Remap(static_cast<T*>(object)->*_member, ids); }
+    void Remap(void* object, const ObjectId* ids) const override {
+        FieldCodec<V>::Remap(static_cast<T*>(object)->*_member, ids);
+    }
 
 private:
     V T::*_member;

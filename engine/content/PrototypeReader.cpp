@@ -170,11 +170,16 @@ const Object* PrototypeReader::Sample(ObjectId id) const {
 
 const TypeInfo& PrototypeReader::TypeOf(const Node& node) const {
     switch (node.kind) {
-        case NodeKind::GameObject: return Registered(typeid(GameObject));
-        case NodeKind::Transform: return Registered(typeid(Transform));
-        case NodeKind::Component: break;
+        case NodeKind::GameObject:
+            return Registered(typeid(GameObject));
+        case NodeKind::Transform:
+            return Registered(typeid(Transform));
+        case NodeKind::Component:
+            break;
     }
-    return *_prototype.objects[static_cast<std::size_t>(node.object)].components[static_cast<std::size_t>(node.component)].type;
+    return *_prototype.objects[static_cast<std::size_t>(node.object)]
+                .components[static_cast<std::size_t>(node.component)]
+                .type;
 }
 
 std::string PrototypeReader::TypeNameOf(const Node& node) const { return TypeOf(node).name; }
@@ -193,7 +198,8 @@ int PrototypeReader::FindObject(const PendingReference& reference, const std::st
     int found = -1;
     for (const std::string& name : names) {
         if (name.empty()) {
-            _context.ErrorAt(reference.pointer, fmt::format("malformed reference '{}': empty name between '/'", reference.path));
+            _context.ErrorAt(reference.pointer,
+                             fmt::format("malformed reference '{}': empty name between '/'", reference.path));
             return -1;
         }
         int match = -1, matches = 0;
@@ -203,14 +209,15 @@ int PrototypeReader::FindObject(const PendingReference& reference, const std::st
             }
         std::string where = walked.empty() ? "at the top of this file" : "under '" + walked + "'";
         if (matches == 0) {
-            _context.ErrorAt(reference.pointer,
-                             fmt::format("unresolved reference '{}': no object named '{}' {}", reference.path, name, where));
+            _context.ErrorAt(reference.pointer, fmt::format("unresolved reference '{}': no object named '{}' {}",
+                                                            reference.path, name, where));
             return -1;
         }
         if (matches > 1) {
-            _context.ErrorAt(reference.pointer,
-                             fmt::format("ambiguous reference '{}': {} objects named '{}' {}; names on a path must be unique",
-                                         reference.path, matches, name, where));
+            _context.ErrorAt(
+                reference.pointer,
+                fmt::format("ambiguous reference '{}': {} objects named '{}' {}; names on a path must be unique",
+                            reference.path, matches, name, where));
             return -1;
         }
         found = match;
@@ -229,7 +236,8 @@ bool PrototypeReader::Resolve(const PendingReference& reference) {
         std::string name = text.substr(colon + 1);
         selector = TypeRegistry::Global().Find(name);
         if (!selector) {
-            _context.ErrorAt(reference.pointer, fmt::format("unresolved reference '{}': unknown type '{}'", text, name));
+            _context.ErrorAt(reference.pointer,
+                             fmt::format("unresolved reference '{}': unknown type '{}'", text, name));
             return false;
         }
     }
@@ -243,7 +251,8 @@ bool PrototypeReader::Resolve(const PendingReference& reference) {
     std::vector<std::uint32_t> options;
     auto consider = [&](std::uint32_t node) {
         const Node& n = _nodes[node];
-        if (selector ? TypeOf(n).IsA(*selector) : reference.accepts(n.kind, Sample(ObjectId{node, 1}))) options.push_back(node);
+        if (selector ? TypeOf(n).IsA(*selector) : reference.accepts(n.kind, Sample(ObjectId{node, 1})))
+            options.push_back(node);
     };
     if (selector || !reference.accepts(NodeKind::GameObject, nullptr)) {
         consider(part.node + 1);
@@ -258,19 +267,22 @@ bool PrototypeReader::Resolve(const PendingReference& reference) {
         return false;
     }
     if (options.size() > 1) {
-        _context.ErrorAt(reference.pointer, fmt::format("ambiguous reference '{}': '{}' has {} components that are a {}{}", text,
-                                                        path, options.size(), what, selector ? "" : "; name one as 'Path:Type'"));
+        _context.ErrorAt(reference.pointer,
+                         fmt::format("ambiguous reference '{}': '{}' has {} components that are a {}{}", text, path,
+                                     options.size(), what, selector ? "" : "; name one as 'Path:Type'"));
         return false;
     }
     const std::uint32_t node = options.front();
     const Node& chosen = _nodes[node];
     if (!reference.accepts(chosen.kind, Sample(ObjectId{node, 1}))) {
-        _context.ErrorAt(reference.pointer, fmt::format("'{}' is a {}; this field needs a {}", text, TypeNameOf(chosen), wanted));
+        _context.ErrorAt(reference.pointer,
+                         fmt::format("'{}' is a {}; this field needs a {}", text, TypeNameOf(chosen), wanted));
         return false;
     }
     if (!reference.method.empty() && !TypeOf(chosen).FindMethod(reference.method)) {
-        _context.ErrorAt(reference.methodPointer, fmt::format("{} has no method '{}' for callbacks (TypeBuilder::Method)",
-                                                              TypeNameOf(chosen), reference.method));
+        _context.ErrorAt(reference.methodPointer,
+                         fmt::format("{} has no method '{}' for callbacks (TypeBuilder::Method)", TypeNameOf(chosen),
+                                     reference.method));
         return false;
     }
     reference.set(ObjectId{node, 1});

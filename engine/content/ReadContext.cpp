@@ -19,15 +19,23 @@ namespace {
 
 std::string KindOf(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "a value of another kind";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value of another kind";
     }
 }
 
@@ -49,7 +57,8 @@ std::string RangeName(std::int64_t min, std::int64_t max) {
     for (int bits : {8, 16, 32, 64}) {
         const std::int64_t signedMax = bits == 64 ? INT64_MAX : (std::int64_t{1} << (bits - 1)) - 1;
         const std::int64_t unsignedMax = bits == 64 ? INT64_MAX : (std::int64_t{1} << bits) - 1;
-        if (min == -signedMax - 1 && max == signedMax) return fmt::format("a {}-bit integer ({} to {})", bits, min, max);
+        if (min == -signedMax - 1 && max == signedMax)
+            return fmt::format("a {}-bit integer ({} to {})", bits, min, max);
         if (min == 0 && max == unsignedMax && bits < 64)
             return fmt::format("an unsigned {}-bit integer ({} to {})", bits, min, max);
     }
@@ -110,7 +119,8 @@ bool NoObjectReferencesHere(ReadContext& context) {
 
 }  // namespace
 
-ReadContext::ReadContext(std::string file, std::vector<ContentIssue>& issues, AssetResolver* assets, ObjectScope* objects)
+ReadContext::ReadContext(std::string file, std::vector<ContentIssue>& issues, AssetResolver* assets,
+                         ObjectScope* objects)
     : _file(std::move(file)), _issues(issues), _assets(assets), _objects(objects) {}
 
 ReadContext::Step::~Step() {
@@ -223,7 +233,8 @@ bool ReadContext::ReadRotation(const Json& value, glm::quat& out) {
     return true;
 }
 
-bool ReadContext::ReadEnum(const Json& value, std::type_index type, std::int64_t min, std::int64_t max, std::int64_t& out) {
+bool ReadContext::ReadEnum(const Json& value, std::type_index type, std::int64_t min, std::int64_t max,
+                           std::int64_t& out) {
     const EnumInfo* info = TypeRegistry::Global().FindEnum(type);
     if (!info) {
         Error("enum " + Name(type) + " is not registered (EnumBuilder)");
@@ -250,8 +261,9 @@ bool ReadContext::ReadEnum(const Json& value, std::type_index type, std::int64_t
             v = *found;
             return true;
         }
-        Error(name.is_string() ? fmt::format("'{}' is not a member of {} ({})", name.get<std::string>(), info->name, members)
-                               : fmt::format("expected a member of {}, found {}", info->name, KindOf(name)));
+        Error(name.is_string()
+                  ? fmt::format("'{}' is not a member of {} ({})", name.get<std::string>(), info->name, members)
+                  : fmt::format("expected a member of {}, found {}", info->name, KindOf(name)));
         return false;
     };
     if (value.is_string()) return member(value, out);
@@ -269,8 +281,8 @@ bool ReadContext::ReadEnum(const Json& value, std::type_index type, std::int64_t
         out = bits;
         return ok;
     }
-    Error(fmt::format("expected a member of {}{} or an integer, found {}", info->name, info->flags ? " (or a list of them)" : "",
-                      KindOf(value)));
+    Error(fmt::format("expected a member of {}{} or an integer, found {}", info->name,
+                      info->flags ? " (or a list of them)" : "", KindOf(value)));
     return false;
 }
 
@@ -372,7 +384,8 @@ void ReadContext::ReadObjectRef(const Json& value, NodeFilter accepts, std::type
                                 std::function<void(ObjectId)> set) {
     if (value.is_null()) return;
     if (!value.is_string()) {
-        Error(fmt::format("expected a path to a {} such as \"Root/Child\", or null, found {}", Name(wanted), KindOf(value)));
+        Error(fmt::format("expected a path to a {} such as \"Root/Child\", or null, found {}", Name(wanted),
+                          KindOf(value)));
         return;
     }
     if (NoObjectReferencesHere(*this)) return;
@@ -422,8 +435,8 @@ void ReadContext::ReadCallbackList(const Json& value, CallbackList& list) {
         std::string targetPointer = _pointer + "/target";
         std::string methodPointer = _pointer + "/method";
         ++_references;
-        _objects->AddReference({std::move(targetPointer), std::move(target), [](NodeKind, const Object*) { return true; },
-                                typeid(Object),
+        _objects->AddReference({std::move(targetPointer), std::move(target),
+                                [](NodeKind, const Object*) { return true; }, typeid(Object),
                                 [&list, index](ObjectId id) { list.Entries()[index].target = Ref<Object>::FromId(id); },
                                 std::move(method), std::move(methodPointer)});
     }
@@ -432,8 +445,8 @@ void ReadContext::ReadCallbackList(const Json& value, CallbackList& list) {
 std::shared_ptr<const Asset> ReadContext::ReadAssetRef(const Json& value, AssetFilter accepts, std::type_index wanted) {
     if (value.is_null()) return nullptr;
     if (!value.is_string()) {
-        Error(fmt::format("expected the path of a {} asset such as \"folder/Name.json\", or null, found {}", Name(wanted),
-                          KindOf(value)));
+        Error(fmt::format("expected the path of a {} asset such as \"folder/Name.json\", or null, found {}",
+                          Name(wanted), KindOf(value)));
         return nullptr;
     }
     if (!_assets) {
@@ -451,7 +464,8 @@ std::shared_ptr<const Asset> ReadContext::ReadAssetRef(const Json& value, AssetF
     return asset;
 }
 
-std::shared_ptr<const Template> ReadContext::ReadTemplateRef(const Json& value, NodeFilter rootAccepts, std::type_index wanted) {
+std::shared_ptr<const Template> ReadContext::ReadTemplateRef(const Json& value, NodeFilter rootAccepts,
+                                                             std::type_index wanted) {
     auto asset = ReadAssetRef(
         value, [](const Asset& a) { return dynamic_cast<const Template*>(&a) != nullptr; }, typeid(Template));
     auto found = std::static_pointer_cast<const Template>(asset);

@@ -140,8 +140,10 @@ public:
     // keys in `reserved` belong to the caller. Queues the type's rules when clean.
     // `authored`, when given, receives every field the object sets.
     void ReadFields(const Json& object, const TypeInfo& type, void* instance,
-                    std::initializer_list<std::string_view> reserved = {}, std::vector<AuthoredField>* authored = nullptr);
-    void ReadObjectRef(const Json& value, NodeFilter accepts, std::type_index wanted, std::function<void(ObjectId)> set);
+                    std::initializer_list<std::string_view> reserved = {},
+                    std::vector<AuthoredField>* authored = nullptr);
+    void ReadObjectRef(const Json& value, NodeFilter accepts, std::type_index wanted,
+                       std::function<void(ObjectId)> set);
     void ReadCallbackList(const Json& value, CallbackList& list);
     std::shared_ptr<const Asset> ReadAssetRef(const Json& value, AssetFilter accepts, std::type_index wanted);
     std::shared_ptr<const Template> ReadTemplateRef(const Json& value, NodeFilter rootAccepts, std::type_index wanted);

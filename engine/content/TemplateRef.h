@@ -21,7 +21,9 @@ public:
 
     // A copy under `parent` (a root of the world when null) at the template's local
     // placement; returns its root's T, null when the root has none.
-    T* Instantiate(World& world, Transform* parent = nullptr) const { return Source().template Instantiate<T>(world, parent); }
+    T* Instantiate(World& world, Transform* parent = nullptr) const {
+        return Source().template Instantiate<T>(world, parent);
+    }
     T* Instantiate(Transform& parent) const { return Instantiate(parent.GetWorld(), &parent); }
 
     const Template* Get() const { return _template.get(); }

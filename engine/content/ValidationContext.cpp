@@ -19,7 +19,9 @@ void ValidationContext::RequireSeconds(std::string_view field, double seconds) {
     if (!(seconds >= 0)) Error(field, fmt::format("{} is not a length of time (0 or more seconds)", seconds));
 }
 
-const Prototype* ValidationContext::Objects() const { return _context.Objects() ? &_context.Objects()->Parsed() : nullptr; }
+const Prototype* ValidationContext::Objects() const {
+    return _context.Objects() ? &_context.Objects()->Parsed() : nullptr;
+}
 
 int ValidationContext::ObjectOfId(ObjectId id) const {
     const Prototype* objects = Objects();

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void CallbackList::Add(Object& target, std::string method) { _entries.push_back({Ref<Object>(target), std::move(method), {}}); }
+void CallbackList::Add(Object& target, std::string method) {
+    _entries.push_back({Ref<Object>(target), std::move(method), {}});
+}
 
 void CallbackList::Add(Ref<Object> target, std::string method) { _entries.push_back({target, std::move(method), {}}); }
 

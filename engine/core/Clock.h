@@ -19,7 +19,8 @@ class SystemWallClock final : public WallClock {
 public:
     DateTime UtcNow() const override {
         auto now = std::chrono::system_clock::now().time_since_epoch();
-        return {std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(now).count()};
+        return {
+            std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(now).count()};
     }
 };
 

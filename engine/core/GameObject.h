@@ -60,8 +60,10 @@ public:
         } else {
             const bool isA = IsACache<T>::Get(c->_typeId, [c] { return dynamic_cast<T*>(c) != nullptr; });
             if (!isA) return nullptr;
-            if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
-            else return dynamic_cast<T*>(c);
+            if constexpr (std::is_base_of_v<Component, T>)
+                return static_cast<T*>(c);
+            else
+                return dynamic_cast<T*>(c);
         }
     }
     // This object first, then each ancestor in turn.

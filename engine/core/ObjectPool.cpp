@@ -84,7 +84,7 @@ FreeBlock* Refill(std::size_t index) {
     }
     const std::size_t blockBytes = (index + 1) * ObjectPool::kGranule;
     const std::size_t count = std::max<std::size_t>(kChunkBytes / blockBytes, 8);
-    auto* chunk = static_cast<char*>(::operator new(blockBytes * count));
+    auto* chunk = static_cast<char*>(::operator new(blockBytes* count));
     FreeBlock* list = nullptr;
     for (std::size_t i = count; i-- > 0;) Push(list, chunk + i * blockBytes);
     return list;

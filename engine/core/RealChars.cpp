@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -111,7 +111,8 @@ std::to_chars_result WriteShortest(char* first, char* last, Real value, std::cha
     std::string text = Relay(fmt::format("{}", value), form);
     // A whole number whose shortest digits end before the point is written with all its
     // exact digits, as the library does (float 1e15 is 999999986991104).
-    if (form == std::chars_format::fixed && std::isfinite(value) && std::fabs(value) >= 1 && text.find('.') == std::string::npos)
+    if (form == std::chars_format::fixed && std::isfinite(value) && std::fabs(value) >= 1 &&
+        text.find('.') == std::string::npos)
         text = fmt::format("{:.0f}", static_cast<double>(value));
     return Put(first, last, text);
 }
@@ -133,8 +134,6 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
     return Read(first, last, value);
 }
 
-std::from_chars_result FromChars(const char* first, const char* last, float& value) {
-    return Read(first, last, value);
-}
+std::from_chars_result FromChars(const char* first, const char* last, float& value) { return Read(first, last, value); }
 
 }  // namespace engine::portable

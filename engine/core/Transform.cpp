@@ -182,7 +182,8 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && (parent == this || parent->IsChildOf(*this)))
-        throw std::invalid_argument("Transform.SetParent: '" + GetGameObject().Name() + "' cannot become a child of its own descendant");
+        throw std::invalid_argument("Transform.SetParent: '" + GetGameObject().Name() +
+                                    "' cannot become a child of its own descendant");
     glm::vec3 worldPos{};
     glm::quat worldRot{};
     glm::vec3 worldScale{};

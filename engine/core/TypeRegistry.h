@@ -172,7 +172,9 @@ template <class T, class V>
 class MemberField;  // engine/content/FieldCodec.h
 
 template <class T>
-concept SelfDescribing = requires(TypeBuilder<T>& builder) { T::Describe(builder); };
+concept SelfDescribing = requires(TypeBuilder<T>& builder) {
+    T::Describe(builder);
+};
 
 // Fluent description used next to each type:
 //   TypeBuilder<Charger>("Charger").Base<Behaviour>().Component().Method("Unlock", &Charger::Unlock);
@@ -180,7 +182,8 @@ concept SelfDescribing = requires(TypeBuilder<T>& builder) { T::Describe(builder
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(std::string name) : _info(&TypeRegistry::Global().Register(std::move(name), typeid(T), nullptr)) {
+    explicit TypeBuilder(std::string name)
+        : _info(&TypeRegistry::Global().Register(std::move(name), typeid(T), nullptr)) {
         if constexpr (SelfDescribing<T>) {
             if (!_info->described) {
                 _info->described = true;
@@ -209,7 +212,7 @@ public:
     }
     // An authored field: `member` may belong to T or to one of its bases.
     template <class V, class C>
-    TypeBuilder& Field(std::string name, V C::* member);
+    TypeBuilder& Field(std::string name, V C::*member);
     // Marks the field named last as required.
     TypeBuilder& Required() {
         if (_lastField) _lastField->SetRequired();
@@ -218,7 +221,9 @@ public:
     // The type's own rule, e.g. "capacity must be positive"; see ValidationContext.
     template <class F>
     TypeBuilder& Validate(F rule) {
-        _info->validate = [rule](const void* p, ValidationContext& context) { rule(*static_cast<const T*>(p), context); };
+        _info->validate = [rule](const void* p, ValidationContext& context) {
+            rule(*static_cast<const T*>(p), context);
+        };
         return *this;
     }
     template <class M>
@@ -283,7 +288,7 @@ engine::TypeBuilder<T>& engine::TypeBuilder<T>::Asset() {
 
 template <class T>
 template <class V, class C>
-engine::TypeBuilder<T>& engine::TypeBuilder<T>::Field(std::string name, V C::* member) {
+engine::TypeBuilder<T>& engine::TypeBuilder<T>::Field(std::string name, V C::*member) {
     static_assert(std::is_base_of_v<C, T>, "Field: the member must belong to the type or a base");
     // Describing a type twice (several tests, several worlds) keeps the first field.
     for (auto& f : _info->fields)
@@ -291,7 +296,7 @@ engine::TypeBuilder<T>& engine::TypeBuilder<T>::Field(std::string name, V C::* m
             _lastField = f.get();
             return *this;
         }
-    V T::* own = member;
+    V T::*own = member;
     _info->fields.push_back(std::make_unique<MemberField<T, V>>(std::move(name), own));
     _lastField = _info->fields.back().get();
     return *this;

@@ -24,7 +24,7 @@ public:
 private:
     World* _outer;
 };
-}
+}  // namespace
 
 Object* ResolveObject(ObjectId id) { return tCurrent ? tCurrent->Resolve(id) : nullptr; }
 
@@ -33,8 +33,10 @@ World* World::Current() { return tCurrent; }
 Behaviour* World::AsBehaviour(Component* c) { return c->_isBehaviour ? static_cast<Behaviour*>(c) : nullptr; }
 
 World::World(WorldOptions options)
-    : _options(std::move(options)), _wallClock(_options.wallClock ? _options.wallClock : &_systemClock),
-      _previous(tCurrent), _random(_options.seed) {
+    : _options(std::move(options)),
+      _wallClock(_options.wallClock ? _options.wallClock : &_systemClock),
+      _previous(tCurrent),
+      _random(_options.seed) {
     _time.SetWallClock(_wallClock);
     tCurrent = this;
 }
@@ -231,7 +233,8 @@ World::CreationBatch::~CreationBatch() noexcept(false) {
 
 void World::Destroy(Object& object) {
     if (dynamic_cast<Transform*>(&object))
-        throw std::invalid_argument("World.Destroy: a Transform cannot be destroyed on its own; destroy its GameObject");
+        throw std::invalid_argument(
+            "World.Destroy: a Transform cannot be destroyed on its own; destroy its GameObject");
     if (object._destroyRequested) return;
     object._destroyRequested = true;
     _destroyQueue.push_back(object.Id());
@@ -372,12 +375,15 @@ void World::RunStarts() {
         b->_startQueued = false;
         if (!b->_live || b->_started) continue;
         b->_started = true;
-        if (b->_updateIndex >= 0) _updateSkips[static_cast<std::size_t>(b->_updateIndex)] &= static_cast<std::uint8_t>(~unsigned{kWaitsForStart});
+        if (b->_updateIndex >= 0)
+            _updateSkips[static_cast<std::size_t>(b->_updateIndex)] &=
+                static_cast<std::uint8_t>(~unsigned{kWaitsForStart});
         try {
             b->Start();
         } catch (...) {
             // The behaviours after the failing one still get their Start next frame.
-            _startQueue.insert(_startQueue.end(), _startWork.begin() + static_cast<std::ptrdiff_t>(i) + 1, _startWork.end());
+            _startQueue.insert(_startQueue.end(), _startWork.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                               _startWork.end());
             throw;
         }
     }
@@ -415,8 +421,8 @@ void World::RunPhase(FramePhase phase) {
 void World::JoinUpdateList(Behaviour& b) {
     b._updateIndex = static_cast<std::int32_t>(_updateList.size());
     _updateList.push_back(&b);
-    _updateSkips.push_back(static_cast<std::uint8_t>((b._started ? 0 : kWaitsForStart) | (b._idleUpdate ? kNoUpdate : 0) |
-                                                     (b._idleLateUpdate ? kNoLateUpdate : 0)));
+    _updateSkips.push_back(static_cast<std::uint8_t>(
+        (b._started ? 0 : kWaitsForStart) | (b._idleUpdate ? kNoUpdate : 0) | (b._idleLateUpdate ? kNoLateUpdate : 0)));
 }
 
 void World::LeaveUpdateList(Behaviour& b) {

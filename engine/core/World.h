@@ -215,7 +215,8 @@ T& World::Get() {
     if (T* existing = TryGet<T>()) return *existing;
     T* made = new T(*this);
     const TypeId id = TypeIdOf<T>();
-    _services.emplace_back(id, std::unique_ptr<void, void (*)(void*)>(made, [](void* p) { delete static_cast<T*>(p); }));
+    _services.emplace_back(id,
+                           std::unique_ptr<void, void (*)(void*)>(made, [](void* p) { delete static_cast<T*>(p); }));
     if (id >= _serviceById.size()) _serviceById.resize(id + 1, nullptr);
     _serviceById[id] = made;
     return *made;

@@ -134,8 +134,9 @@ void ParticleSystem::Emit(int count) {
         if (randomColors.empty())
             p.color = main.startColor;
         else
-            p.color = randomColors[std::min(randomColors.size() - 1,
-                                            static_cast<std::size_t>(NextRandom() * static_cast<float>(randomColors.size())))];
+            p.color = randomColors[std::min(
+                randomColors.size() - 1,
+                static_cast<std::size_t>(NextRandom() * static_cast<float>(randomColors.size())))];
         _particles.push_back(p);
     }
 }

@@ -15,7 +15,7 @@ enum class ParticleRenderMode { Billboard, Stretched, Mesh };
 class ParticleSystemRenderer final : public Renderer {
 public:
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
-    MeshRef mesh;  // the mesh of each particle in Mesh mode
+    MeshRef mesh;               // the mesh of each particle in Mesh mode
     float lengthScale = 0.08f;  // Stretched: the streak's length per unit of speed, on top of its size
 
     static void Describe(TypeBuilder<ParticleSystemRenderer>& type) {

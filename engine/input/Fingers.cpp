@@ -100,8 +100,8 @@ void Fingers::Apply(const TouchEvent& event) {
         case TouchPhase::Move:
         case TouchPhase::Up:
             if (!finger) {
-                Log::Warning("Fingers: touch " + std::to_string(event.id) + (event.phase == TouchPhase::Up ? " went up" : " moved") +
-                             " without going down; ignored");
+                Log::Warning("Fingers: touch " + std::to_string(event.id) +
+                             (event.phase == TouchPhase::Up ? " went up" : " moved") + " without going down; ignored");
                 return;
             }
             finger->_position = event.position;

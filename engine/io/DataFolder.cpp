@@ -18,7 +18,8 @@ std::filesystem::path DataFolder::Resolve(std::string_view applicationFolder,
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / name;
     const char* home = std::getenv("HOME");
-    if (!home || !*home) throw std::runtime_error("data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
+    if (!home || !*home)
+        throw std::runtime_error("data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir");
     return std::filesystem::path(home) / ".local" / "share" / name;
 }
 
@@ -30,8 +31,7 @@ void DataFolder::Ensure(const std::filesystem::path& folder) {
         if (::mkdir(current.c_str(), 0700) != 0 && errno != EEXIST)
             throw IoError(current.string(), std::strerror(errno));
     }
-    if (!std::filesystem::is_directory(folder))
-        throw IoError(folder.string(), "not a folder");
+    if (!std::filesystem::is_directory(folder)) throw IoError(folder.string(), "not a folder");
 }
 
 std::string DataFolder::PathOf(const std::filesystem::path& folder, const std::string& fileName) {

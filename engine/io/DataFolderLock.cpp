@@ -18,7 +18,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     // A read-only folder still takes a lock: on the file if it is there, else on the folder
     // itself (nothing can be saved there then, by this game or another).
     if (_fd < 0 && (errno == EACCES || errno == EROFS)) _fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (_fd < 0 && (errno == ENOENT || errno == EACCES)) _fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_fd < 0 && (errno == ENOENT || errno == EACCES))
+        _fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (_fd < 0) throw IoError(path, std::strerror(errno));
     while (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;

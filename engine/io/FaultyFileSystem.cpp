@@ -17,8 +17,12 @@ FaultyFileSystem::~FaultyFileSystem() {
 
 bool FaultyFileSystem::Parse(const std::string& word, DiskFault& fault) {
     static const std::map<std::string, DiskFault> words = {
-        {"ok", DiskFault::None},          {"full", DiskFault::Full},     {"short-write", DiskFault::ShortWriteThenFull},
-        {"read-only", DiskFault::ReadOnly}, {"sync", DiskFault::SyncFails}, {"rename", DiskFault::RenameFails},
+        {"ok", DiskFault::None},
+        {"full", DiskFault::Full},
+        {"short-write", DiskFault::ShortWriteThenFull},
+        {"read-only", DiskFault::ReadOnly},
+        {"sync", DiskFault::SyncFails},
+        {"rename", DiskFault::RenameFails},
     };
     auto it = words.find(word);
     if (it == words.end()) return false;
@@ -51,11 +55,13 @@ ssize_t FaultyFileSystem::Write(int fd, const void* data, std::size_t size) {
     const bool first = !it->second;
     it->second = true;
     switch (_fault) {
-        case DiskFault::Full: return Fail(ENOSPC);
+        case DiskFault::Full:
+            return Fail(ENOSPC);
         case DiskFault::ShortWriteThenFull:
             if (!first || size < 2) return Fail(ENOSPC);
             return FileSystem::Write(fd, data, size / 2);
-        default: return FileSystem::Write(fd, data, size);
+        default:
+            return FileSystem::Write(fd, data, size);
     }
 }
 

@@ -13,11 +13,11 @@ namespace engine {
 
 enum class DiskFault {
     None,
-    Full,               // every write: ENOSPC
-    ShortWriteThenFull, // a file's first write takes half, the next ENOSPC
-    ReadOnly,           // creating, replacing or removing a file: EACCES
-    SyncFails,          // fsync: EIO
-    RenameFails,        // rename: EBUSY
+    Full,                // every write: ENOSPC
+    ShortWriteThenFull,  // a file's first write takes half, the next ENOSPC
+    ReadOnly,            // creating, replacing or removing a file: EACCES
+    SyncFails,           // fsync: EIO
+    RenameFails,         // rename: EBUSY
 };
 
 class FaultyFileSystem final : public FileSystem {

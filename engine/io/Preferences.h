@@ -21,7 +21,8 @@ public:
     // An empty folder keeps the values in memory only. Without a status a failed write
     // throws its IoError. `stampClock` dates a damaged file's set-aside copy (null: the
     // system clock). Both are borrowed.
-    explicit Preferences(std::filesystem::path folder, SaveStatus* status = nullptr, const WallClock* stampClock = nullptr);
+    explicit Preferences(std::filesystem::path folder, SaveStatus* status = nullptr,
+                         const WallClock* stampClock = nullptr);
 
     int GetInt(const std::string& key, int defaultValue) const;
     void SetInt(const std::string& key, int value);

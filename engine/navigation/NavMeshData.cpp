@@ -13,7 +13,8 @@ NavMeshHit NavMeshData::SamplePosition(const glm::vec3& point, float maxDistance
     for (const WalkableBox& box : walkableAreas) {
         if (box.area < 0 || box.area > 31 || (areaMask >> box.area & 1u) == 0) continue;
         glm::vec2 half = glm::vec2(box.size.x, box.size.z) * 0.5f;
-        glm::vec3 onTop{glm::clamp(point.x, box.center.x - half.x, box.center.x + half.x), box.center.y + box.size.y * 0.5f,
+        glm::vec3 onTop{glm::clamp(point.x, box.center.x - half.x, box.center.x + half.x),
+                        box.center.y + box.size.y * 0.5f,
                         glm::clamp(point.z, box.center.z - half.y, box.center.z + half.y)};
         float distance = glm::distance(point, onTop);
         if (distance > maxDistance || (best.hit && distance >= best.distance)) continue;
@@ -28,7 +29,8 @@ void NavMeshData::Validate() const {
         std::string where = "NavMeshData '" + name + "', walkable area " + std::to_string(i);
         if (box.area < 0 || box.area > 31)
             throw std::invalid_argument(where + ": area " + std::to_string(box.area) + " is not in 0-31");
-        if (box.size.x < 0 || box.size.y < 0 || box.size.z < 0) throw std::invalid_argument(where + ": a size is negative");
+        if (box.size.x < 0 || box.size.y < 0 || box.size.z < 0)
+            throw std::invalid_argument(where + ": a size is negative");
     }
 }
 
@@ -37,7 +39,10 @@ void NavMeshBounds::Describe(TypeBuilder<NavMeshBounds>& type) {
 }
 
 void WalkableBox::Describe(TypeBuilder<WalkableBox>& type) {
-    type.Record().Field("center", &WalkableBox::center).Field("size", &WalkableBox::size).Field("area", &WalkableBox::area);
+    type.Record()
+        .Field("center", &WalkableBox::center)
+        .Field("size", &WalkableBox::size)
+        .Field("area", &WalkableBox::area);
 }
 
 void NavMeshData::Describe(TypeBuilder<NavMeshData>& type) {

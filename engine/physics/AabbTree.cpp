@@ -142,8 +142,8 @@ int AabbTree::SplitByCost(std::span<const Aabb> boxes, int begin, int end) {
         }
     }
     if (bestCut < 0) return begin + (end - begin) / 2;
-    auto split = std::partition(_items.begin() + begin, _items.begin() + end,
-                                [&](int item) { return binOf(item) <= bestCut; });
+    auto split =
+        std::partition(_items.begin() + begin, _items.begin() + end, [&](int item) { return binOf(item) <= bestCut; });
     return static_cast<int>(split - _items.begin());
 }
 

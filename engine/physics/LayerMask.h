@@ -16,7 +16,8 @@ struct LayerMask {
     static constexpr LayerMask Everything() { return {0xFFFFFFFFu}; }
     static constexpr LayerMask Nothing() { return {0}; }
     static LayerMask FromLayer(int layer) {
-        if (layer < 0 || layer > 31) throw std::out_of_range("LayerMask: layer " + std::to_string(layer) + " is not in 0-31");
+        if (layer < 0 || layer > 31)
+            throw std::out_of_range("LayerMask: layer " + std::to_string(layer) + " is not in 0-31");
         return {1u << layer};
     }
 

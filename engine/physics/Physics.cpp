@@ -199,9 +199,8 @@ void Physics::FindOverlaps() {
         _overlaps.clear();
         for (Proxy& proxy : _proxies) proxy.changed = true;
     } else {
-        std::erase_if(_overlaps, [this](const Overlap& o) {
-            return _proxies[o.first].changed || _proxies[o.second].changed;
-        });
+        std::erase_if(_overlaps,
+                      [this](const Overlap& o) { return _proxies[o.first].changed || _proxies[o.second].changed; });
     }
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         if (!_proxies[i].changed) continue;
@@ -229,7 +228,8 @@ void Physics::AddOverlapIfTouching(std::size_t i, std::size_t j) {
     if (!_layers.CollisionMask(a.layer).Contains(b.layer)) return;
     if (!ShapesOverlap(a, b)) return;
     if (&Owner(a) == &Owner(b)) return;
-    _overlaps.push_back({MakePair(*a.collider, *b.collider), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
+    _overlaps.push_back(
+        {MakePair(*a.collider, *b.collider), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
 }
 
 // Ends leave the contact list now; begins join it when they are delivered, so a
@@ -276,7 +276,8 @@ void Physics::Deliver(const Report& report) {
         if (!low || !high || low->_proxy < 0 || high->_proxy < 0) return;
         _contacts.insert(std::upper_bound(_contacts.begin(), _contacts.end(), report.pair), report.pair);
     } else if (!low || !high) {
-        Log::Warning("Physics: a trigger exit was dropped because a collider was destroyed at once inside a trigger hook");
+        Log::Warning(
+            "Physics: a trigger exit was dropped because a collider was destroyed at once inside a trigger hook");
         return;
     }
     ObjectId highId = report.pair.highId;
@@ -284,7 +285,8 @@ void Physics::Deliver(const Report& report) {
     high = static_cast<Collider*>(_world.Resolve(highId));
     low = static_cast<Collider*>(_world.Resolve(report.pair.lowId));
     if (!high || !low) {
-        Log::Warning("Physics: a trigger report was cut short because a collider was destroyed at once inside a trigger hook");
+        Log::Warning(
+            "Physics: a trigger report was cut short because a collider was destroyed at once inside a trigger hook");
         return;
     }
     Notify(*high, *low, report.begin);
@@ -298,7 +300,8 @@ void Physics::Notify(Collider& self, Collider& other, bool begin) {
     };
     GameObject& own = self.GetGameObject();
     gather(own);
-    if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetGameObject() != &own) gather(body->GetGameObject());
+    if (Rigidbody* body = self.AttachedRigidbody(); body && &body->GetGameObject() != &own)
+        gather(body->GetGameObject());
 
     ObjectId otherId = other.Id();
     auto receivers = std::move(_receivers);

@@ -153,7 +153,7 @@ private:
     std::uint64_t _searchedBodyGeneration = 0;
     std::uint64_t _searchedLayersVersion = 0;
 
-    std::vector<Pair> _contacts;      // sorted
+    std::vector<Pair> _contacts;     // sorted
     std::vector<Overlap> _overlaps;  // this step's, sorted
     std::vector<Pair> _begins;
     std::vector<Report> _reports;

@@ -14,8 +14,6 @@ Rigidbody::~Rigidbody() {
     if (auto* physics = GetWorld().TryGet<Physics>()) physics->NoteBodiesChanged();
 }
 
-void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
-    type.Base<Component>().Component();
-}
+void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) { type.Base<Component>().Component(); }
 
 }  // namespace engine

@@ -72,14 +72,15 @@ Obb Obb::FromLocal(const glm::mat4& localToWorld, const glm::vec3& localCenter, 
 }
 
 Aabb Obb::Bounds() const {
-    glm::vec3 reach = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
+    glm::vec3 reach =
+        glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y + glm::abs(axes[2]) * halfExtents.z;
     return {center - reach, center + reach};
 }
 
 Sphere Sphere::FromLocal(const glm::mat4& localToWorld, const glm::vec3& localCenter, float radius) {
     auto columns = Columns(localToWorld);
-    float scale2 = std::max({glm::dot(columns[0], columns[0]), glm::dot(columns[1], columns[1]),
-                             glm::dot(columns[2], columns[2])});
+    float scale2 = std::max(
+        {glm::dot(columns[0], columns[0]), glm::dot(columns[1], columns[1]), glm::dot(columns[2], columns[2])});
     glm::vec3 center = columns[0] * localCenter.x + columns[1] * localCenter.y + columns[2] * localCenter.z +
                        glm::vec3(localToWorld[3]);
     return {center, std::abs(radius) * std::sqrt(scale2)};

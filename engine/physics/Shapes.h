@@ -14,8 +14,8 @@ struct Aabb {
 
     // Bitwise ands: one well-predicted branch instead of six that are not.
     bool Overlaps(const Aabb& o) const {
-        return ((min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) &
-                (min.z <= o.max.z) & (o.min.z <= max.z)) != 0;
+        return ((min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) & (min.z <= o.max.z) &
+                (o.min.z <= max.z)) != 0;
     }
     Aabb Union(const Aabb& o) const { return {glm::min(min, o.min), glm::max(max, o.max)}; }
     glm::vec3 Center() const { return (min + max) * 0.5f; }

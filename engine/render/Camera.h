@@ -29,7 +29,7 @@ public:
     static constexpr const char* MainCameraTag = "MainCamera";
 
     bool orthographic = false;
-    float fieldOfView = 60;      // vertical, degrees (perspective)
+    float fieldOfView = 60;  // vertical, degrees (perspective)
     // The narrowest the view may be across, degrees (perspective; 0: no floor). On a
     // screen taller than the scene was framed for, a fixed vertical angle crops the sides;
     // with a floor the vertical angle widens instead, so what is framed across stays in.

@@ -15,10 +15,11 @@ void Cubemap::Describe(TypeBuilder<Cubemap>& type) {
         .Required()
         .Validate([](const Cubemap& c, ValidationContext& v) {
             if (!c.image || c.image->Width() == 6 * c.image->Height()) return;
-            v.Error("path", fmt::format("a cube map is six square faces side by side (+X, -X, +Y, -Y, +Z, -Z), {} pixels "
-                                        "wide for {} high; '{}' is {}x{}",
-                                        6 * c.image->Height(), c.image->Height(), c.image->Path(), c.image->Width(),
-                                        c.image->Height()));
+            v.Error("path",
+                    fmt::format("a cube map is six square faces side by side (+X, -X, +Y, -Y, +Z, -Z), {} pixels "
+                                "wide for {} high; '{}' is {}x{}",
+                                6 * c.image->Height(), c.image->Height(), c.image->Path(), c.image->Width(),
+                                c.image->Height()));
         });
 }
 

@@ -20,14 +20,16 @@ public:
     void Read(const Json& value, void* object, ReadContext& context) const override {
         MaterialProperties& properties = static_cast<Material*>(object)->properties;
         if (!value.is_object()) {
-            context.Error(std::string("expected an object from shader property names to values, found ") + value.type_name());
+            context.Error(std::string("expected an object from shader property names to values, found ") +
+                          value.type_name());
             return;
         }
         for (const auto& [propertyName, propertyValue] : value.items()) {
             auto step = context.Enter(propertyName);
             if (_type == MaterialPropertyType::Float) {
                 double number = 0;
-                if (context.ReadNumber(propertyValue, true, number)) properties.SetFloat(propertyName, static_cast<float>(number));
+                if (context.ReadNumber(propertyValue, true, number))
+                    properties.SetFloat(propertyName, static_cast<float>(number));
                 continue;
             }
             glm::vec4 vector{0};

@@ -10,9 +10,12 @@ namespace {
 
 const char* TypeName(MaterialPropertyType type) {
     switch (type) {
-        case MaterialPropertyType::Float: return "float";
-        case MaterialPropertyType::Color: return "colour";
-        case MaterialPropertyType::Vector: return "vector";
+        case MaterialPropertyType::Float:
+            return "float";
+        case MaterialPropertyType::Color:
+            return "colour";
+        case MaterialPropertyType::Vector:
+            return "vector";
     }
     return "?";
 }

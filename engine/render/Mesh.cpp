@@ -4,9 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <fmt/format.h>
 #include "engine/core/Transform.h"
 #include "engine/render/MeshGeometry.h"
-#include <fmt/format.h>
 
 #include "engine/content/ValidationContext.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,11 +15,16 @@ namespace engine {
 
 const char* ToString(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return "Box";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Cone: return "Cone";
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Plane: return "Plane";
+        case PrimitiveType::Box:
+            return "Box";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Cone:
+            return "Cone";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Plane:
+            return "Plane";
     }
     return "?";
 }
@@ -80,7 +85,8 @@ void Mesh::Describe(TypeBuilder<Mesh>& type) {
     type.Field("parts", &Mesh::parts).Validate([](const Mesh& mesh, ValidationContext& v) {
         if (mesh.parts.empty()) v.Error("", "a mesh needs a \"primitive\" or \"parts\"");
         for (std::size_t i = 0; i < mesh.parts.size(); ++i)
-            if (mesh.parts[i].materialSlot < 0) v.Error(fmt::format("parts/{}/materialSlot", i), "must not be negative");
+            if (mesh.parts[i].materialSlot < 0)
+                v.Error(fmt::format("parts/{}/materialSlot", i), "must not be negative");
     });
 }
 

@@ -1,7 +1,7 @@
 // MeshFilter: the mesh that the object's MeshRenderer draws.
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/content/AssetRef.h"
+#include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Mesh.h"
 
@@ -11,7 +11,9 @@ class MeshFilter final : public Component {
 public:
     MeshRef mesh;
 
-    static void Describe(TypeBuilder<MeshFilter>& type) { type.Base<Component>().Component().Field("mesh", &MeshFilter::mesh); }
+    static void Describe(TypeBuilder<MeshFilter>& type) {
+        type.Base<Component>().Component().Field("mesh", &MeshFilter::mesh);
+    }
 };
 
 }  // namespace engine

@@ -105,11 +105,21 @@ void BuildSphere(Builder& b, int segments) {
 
 void BuildPrimitive(Builder& b, PrimitiveType type, int segments) {
     switch (type) {
-        case PrimitiveType::Box: BuildBox(b); return;
-        case PrimitiveType::Cylinder: BuildCylinder(b, segments); return;
-        case PrimitiveType::Cone: BuildCone(b, segments); return;
-        case PrimitiveType::Sphere: BuildSphere(b, segments); return;
-        case PrimitiveType::Plane: BuildPlane(b); return;
+        case PrimitiveType::Box:
+            BuildBox(b);
+            return;
+        case PrimitiveType::Cylinder:
+            BuildCylinder(b, segments);
+            return;
+        case PrimitiveType::Cone:
+            BuildCone(b, segments);
+            return;
+        case PrimitiveType::Sphere:
+            BuildSphere(b, segments);
+            return;
+        case PrimitiveType::Plane:
+            BuildPlane(b);
+            return;
     }
 }
 

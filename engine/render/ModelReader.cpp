@@ -43,7 +43,8 @@ public:
                  std::string pointer)
         : _pointer(std::move(pointer)) {
         if (index < 0 || index >= static_cast<int>(model.accessors.size()))
-            throw ModelFault{_pointer, fmt::format("names accessor {}, but the file has {}", index, model.accessors.size())};
+            throw ModelFault{_pointer,
+                             fmt::format("names accessor {}, but the file has {}", index, model.accessors.size())};
         const tinygltf::Accessor& a = model.accessors[index];
         std::string at = fmt::format("/accessors/{}", index);
         if (a.sparse.isSparse) throw ModelFault{at, "sparse accessors are not read"};
@@ -51,7 +52,8 @@ public:
             throw ModelFault{at + "/type", fmt::format("expected {} components per element", components)};
         bool typeOk = false;
         for (int t : componentTypes) typeOk = typeOk || a.componentType == t;
-        if (!typeOk) throw ModelFault{at + "/componentType", fmt::format("component type {} is not read here", a.componentType)};
+        if (!typeOk)
+            throw ModelFault{at + "/componentType", fmt::format("component type {} is not read here", a.componentType)};
         if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size()))
             throw ModelFault{at + "/bufferView", "names no buffer view of the file"};
         const tinygltf::BufferView& view = model.bufferViews[a.bufferView];
@@ -62,7 +64,8 @@ public:
         _componentSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
         _components = components;
         int stride = a.ByteStride(view);
-        if (stride <= 0) throw ModelFault{fmt::format("/bufferViews/{}/byteStride", a.bufferView), "is not a valid stride"};
+        if (stride <= 0)
+            throw ModelFault{fmt::format("/bufferViews/{}/byteStride", a.bufferView), "is not a valid stride"};
         _stride = static_cast<std::size_t>(stride);
         _count = a.count;
         std::size_t element = static_cast<std::size_t>(_componentSize) * static_cast<std::size_t>(components);
@@ -70,8 +73,7 @@ public:
         bool inside = view.byteOffset <= data.size() && view.byteLength <= data.size() - view.byteOffset &&
                       a.byteOffset <= view.byteLength;
         std::size_t room = inside ? view.byteLength - a.byteOffset : 0;
-        if (inside && _count > 0)
-            inside = element <= room && (_count - 1) <= (room - element) / _stride;
+        if (inside && _count > 0) inside = element <= room && (_count - 1) <= (room - element) / _stride;
         if (!inside) throw ModelFault{at, "reaches beyond its buffer view or buffer"};
         _base = data.data() + view.byteOffset + a.byteOffset;
         _normalized = a.normalized;
@@ -89,7 +91,8 @@ public:
                 std::memcpy(&f, at, sizeof f);
                 return f;
             }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return _normalized ? *at / 255.0f : *at;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return _normalized ? *at / 255.0f : *at;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 std::uint16_t s;
                 std::memcpy(&s, at, sizeof s);
@@ -102,7 +105,8 @@ public:
     std::uint32_t Index(std::size_t element) const {
         const unsigned char* at = _base + element * _stride;
         switch (_componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *at;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return *at;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 std::uint16_t s;
                 std::memcpy(&s, at, sizeof s);
@@ -153,9 +157,11 @@ int SlotOf(const tinygltf::Model& model, int material) {
 
 Color BaseColour(const tinygltf::Model& model, int material) {
     if (material < 0 || material >= static_cast<int>(model.materials.size())) return Colors::White;
-    const std::vector<double>& f = model.materials[static_cast<std::size_t>(material)].pbrMetallicRoughness.baseColorFactor;
+    const std::vector<double>& f =
+        model.materials[static_cast<std::size_t>(material)].pbrMetallicRoughness.baseColorFactor;
     if (f.size() != 4) return Colors::White;
-    return Color(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3]));
+    return Color(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
+                 static_cast<float>(f[3]));
 }
 
 class GeometryBuilder {
@@ -196,7 +202,8 @@ private:
             if (position == primitive.attributes.end()) throw ModelFault{at + "/attributes", "has no POSITION"};
             if (normal == primitive.attributes.end())
                 throw ModelFault{at + "/attributes", "has no NORMAL (export with normals: the models are lit)"};
-            AccessorView positions(_model, position->second, 3, {TINYGLTF_COMPONENT_TYPE_FLOAT}, at + "/attributes/POSITION");
+            AccessorView positions(_model, position->second, 3, {TINYGLTF_COMPONENT_TYPE_FLOAT},
+                                   at + "/attributes/POSITION");
             AccessorView normals(_model, normal->second, 3, {TINYGLTF_COMPONENT_TYPE_FLOAT}, at + "/attributes/NORMAL");
             if (normals.Count() != positions.Count())
                 throw ModelFault{at + "/attributes/NORMAL", "has another count than POSITION"};
@@ -233,7 +240,8 @@ private:
                 }
                 _geometry.vertices.push_back(vertex);
             }
-            MeshSection section{SlotOf(_model, primitive.material), static_cast<std::uint32_t>(_geometry.indices.size()), 0};
+            MeshSection section{SlotOf(_model, primitive.material),
+                                static_cast<std::uint32_t>(_geometry.indices.size()), 0};
             auto vertexCount = static_cast<std::uint32_t>(positions.Count());
             auto push = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
                 if (mirrored) std::swap(b, c);
@@ -248,11 +256,13 @@ private:
                 for (std::size_t i = 0; i < indices.Count(); i += 3) {
                     std::uint32_t a = indices.Index(i), b = indices.Index(i + 1), c = indices.Index(i + 2);
                     if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
-                        throw ModelFault{at + "/indices", fmt::format("index {} past the {} vertices", std::max({a, b, c}), vertexCount)};
+                        throw ModelFault{at + "/indices", fmt::format("index {} past the {} vertices",
+                                                                      std::max({a, b, c}), vertexCount)};
                     push(a, b, c);
                 }
             } else {
-                if (vertexCount % 3 != 0) throw ModelFault{at + "/attributes/POSITION", "is not a whole number of triangles"};
+                if (vertexCount % 3 != 0)
+                    throw ModelFault{at + "/attributes/POSITION", "is not a whole number of triangles"};
                 for (std::uint32_t i = 0; i < vertexCount; i += 3) push(i, i + 1, i + 2);
             }
             section.indexCount = static_cast<std::uint32_t>(_geometry.indices.size()) - section.firstIndex;
@@ -277,8 +287,9 @@ std::shared_ptr<Mesh> ModelReader::Read(const std::string& bytes, const std::str
     tinygltf::TinyGLTF gltf;
     tinygltf::Model model;
     std::string error, warning;
-    bool loaded = gltf.LoadBinaryFromMemory(&model, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                            static_cast<unsigned int>(bytes.size()));
+    bool loaded =
+        gltf.LoadBinaryFromMemory(&model, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<unsigned int>(bytes.size()));
     if (!loaded) {
         issues.push_back({file, "", "is not a glTF 2.0 binary model: " + Trimmed(error.empty() ? warning : error)});
         return nullptr;
@@ -289,7 +300,8 @@ std::shared_ptr<Mesh> ModelReader::Read(const std::string& bytes, const std::str
         if (model.scenes.empty()) {
             for (std::size_t n = 0; n < model.nodes.size(); ++n) builder.AddNode(static_cast<int>(n), glm::mat4(1), 0);
         } else {
-            if (scene >= static_cast<int>(model.scenes.size())) throw ModelFault{"/scene", "names no scene of the file"};
+            if (scene >= static_cast<int>(model.scenes.size()))
+                throw ModelFault{"/scene", "names no scene of the file"};
             for (int node : model.scenes[static_cast<std::size_t>(scene)].nodes) builder.AddNode(node, glm::mat4(1), 0);
         }
         auto geometry = std::make_shared<MeshGeometry>(builder.Take());

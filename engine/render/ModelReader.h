@@ -3,8 +3,8 @@
 // a section, placed by its node's transform. The primitive's glTF material sets the
 // renderer's material slot: a material named "N.NAME" draws with slot N, so a model can
 // hold many colours of one slot; any other material, with its own index. The material's
-// base colour (times any vertex colours) is the section's tint. Textures, skins and animation are not read: the game's models
-// are flat-shaded and coloured by their materials.
+// base colour (times any vertex colours) is the section's tint. Textures, skins and animation are not read: the game's
+// models are flat-shaded and coloured by their materials.
 #pragma once
 #include <memory>
 #include <string>

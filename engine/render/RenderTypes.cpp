@@ -1,9 +1,9 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/content/FileAssets.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
-#include "engine/content/FileAssets.h"
 #include "engine/render/Cubemap.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"

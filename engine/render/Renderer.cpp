@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include <fmt/format.h>
+#include "engine/core/GameObject.h"
 
 #include "engine/content/AssetRef.h"
 #include "engine/content/ValidationContext.h"
@@ -69,7 +69,8 @@ void Renderer::Describe(TypeBuilder<Renderer>& type) {
         .Field("sharedMaterials", &Renderer::sharedMaterials)
         .Validate([](const Renderer& renderer, ValidationContext& v) {
             for (std::size_t i = 0; i < renderer.sharedMaterials.size(); ++i)
-                if (!renderer.sharedMaterials[i]) v.Error(fmt::format("sharedMaterials/{}", i), "a material slot needs a material");
+                if (!renderer.sharedMaterials[i])
+                    v.Error(fmt::format("sharedMaterials/{}", i), "a material slot needs a material");
         });
 }
 

@@ -20,9 +20,7 @@ float Power(float t, int n) {
 }
 float InPower(float t, int n) { return Power(t, n); }
 float OutPower(float t, int n) { return 1 - Power(1 - t, n); }
-float InOutPower(float t, int n) {
-    return t < 0.5f ? Power(2 * t, n) / 2 : 1 - Power(2 - 2 * t, n) / 2;
-}
+float InOutPower(float t, int n) { return t < 0.5f ? Power(2 * t, n) / 2 : 1 - Power(2 - 2 * t, n) / 2; }
 
 float InExpo(float t) { return t <= 0 ? 0 : std::exp2(10 * (t - 1)); }
 float OutExpo(float t) { return t >= 1 ? 1 : 1 - std::exp2(-10 * t); }
@@ -121,11 +119,11 @@ float OutFlash(float t, int n) { return t + (1 - t) * FlashWave(t, n); }
 float InOutFlash(float t, int n) { return t < 0.5f ? InFlash(2 * t, n) / 2 : 0.5f + OutFlash(2 * t - 1, n) / 2; }
 
 constexpr std::array<std::string_view, EaseKindCount> Names = {
-    "Unset",     "Linear",    "InSine",       "OutSine",    "InOutSine",  "InQuad",     "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",  "InOutCubic",   "InQuart",    "OutQuart",   "InOutQuart", "InQuint",    "OutQuint",
-    "InOutQuint", "InExpo",   "OutExpo",      "InOutExpo",  "InCirc",     "OutCirc",    "InOutCirc",  "InElastic",
-    "OutElastic", "InOutElastic", "InBack",   "OutBack",    "InOutBack",  "InBounce",   "OutBounce",  "InOutBounce",
-    "Flash",     "InFlash",   "OutFlash",     "InOutFlash",
+    "Unset",      "Linear",       "InSine",     "OutSine",    "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",
+    "InCubic",    "OutCubic",     "InOutCubic", "InQuart",    "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",
+    "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo",  "InCirc",    "OutCirc",    "InOutCirc", "InElastic",
+    "OutElastic", "InOutElastic", "InBack",     "OutBack",    "InOutBack", "InBounce",   "OutBounce", "InOutBounce",
+    "Flash",      "InFlash",      "OutFlash",   "InOutFlash",
 };
 
 }  // namespace
@@ -133,42 +131,77 @@ constexpr std::array<std::string_view, EaseKindCount> Names = {
 float Evaluate(Ease ease, float t, const EaseParams& p) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * glm::half_pi<float>());
-        case Ease::OutSine: return std::sin(t * glm::half_pi<float>());
-        case Ease::InOutSine: return (1 - std::cos(t * glm::pi<float>())) / 2;
-        case Ease::InQuad: return t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * glm::half_pi<float>());
+        case Ease::OutSine:
+            return std::sin(t * glm::half_pi<float>());
+        case Ease::InOutSine:
+            return (1 - std::cos(t * glm::pi<float>())) / 2;
+        case Ease::InQuad:
+            return t * t;
         case Ease::Unset:
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return InOutPower(t, 2);
-        case Ease::InCubic: return InPower(t, 3);
-        case Ease::OutCubic: return OutPower(t, 3);
-        case Ease::InOutCubic: return InOutPower(t, 3);
-        case Ease::InQuart: return InPower(t, 4);
-        case Ease::OutQuart: return OutPower(t, 4);
-        case Ease::InOutQuart: return InOutPower(t, 4);
-        case Ease::InQuint: return InPower(t, 5);
-        case Ease::OutQuint: return OutPower(t, 5);
-        case Ease::InOutQuint: return InOutPower(t, 5);
-        case Ease::InExpo: return InExpo(t);
-        case Ease::OutExpo: return OutExpo(t);
-        case Ease::InOutExpo: return InOutExpo(t);
-        case Ease::InCirc: return InCirc(t);
-        case Ease::OutCirc: return OutCirc(t);
-        case Ease::InOutCirc: return InOutCirc(t);
-        case Ease::InElastic: return InElastic(t, p);
-        case Ease::OutElastic: return OutElastic(t, p);
-        case Ease::InOutElastic: return InOutElastic(t, p);
-        case Ease::InBack: return InBack(t, p.overshoot);
-        case Ease::OutBack: return OutBack(t, p.overshoot);
-        case Ease::InOutBack: return InOutBack(t, p.overshoot);
-        case Ease::InBounce: return InBounce(t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return InOutBounce(t);
-        case Ease::Flash: return Flash(t, p.flashes);
-        case Ease::InFlash: return InFlash(t, p.flashes);
-        case Ease::OutFlash: return OutFlash(t, p.flashes);
-        case Ease::InOutFlash: return InOutFlash(t, p.flashes);
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return InOutPower(t, 2);
+        case Ease::InCubic:
+            return InPower(t, 3);
+        case Ease::OutCubic:
+            return OutPower(t, 3);
+        case Ease::InOutCubic:
+            return InOutPower(t, 3);
+        case Ease::InQuart:
+            return InPower(t, 4);
+        case Ease::OutQuart:
+            return OutPower(t, 4);
+        case Ease::InOutQuart:
+            return InOutPower(t, 4);
+        case Ease::InQuint:
+            return InPower(t, 5);
+        case Ease::OutQuint:
+            return OutPower(t, 5);
+        case Ease::InOutQuint:
+            return InOutPower(t, 5);
+        case Ease::InExpo:
+            return InExpo(t);
+        case Ease::OutExpo:
+            return OutExpo(t);
+        case Ease::InOutExpo:
+            return InOutExpo(t);
+        case Ease::InCirc:
+            return InCirc(t);
+        case Ease::OutCirc:
+            return OutCirc(t);
+        case Ease::InOutCirc:
+            return InOutCirc(t);
+        case Ease::InElastic:
+            return InElastic(t, p);
+        case Ease::OutElastic:
+            return OutElastic(t, p);
+        case Ease::InOutElastic:
+            return InOutElastic(t, p);
+        case Ease::InBack:
+            return InBack(t, p.overshoot);
+        case Ease::OutBack:
+            return OutBack(t, p.overshoot);
+        case Ease::InOutBack:
+            return InOutBack(t, p.overshoot);
+        case Ease::InBounce:
+            return InBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return InOutBounce(t);
+        case Ease::Flash:
+            return Flash(t, p.flashes);
+        case Ease::InFlash:
+            return InFlash(t, p.flashes);
+        case Ease::OutFlash:
+            return OutFlash(t, p.flashes);
+        case Ease::InOutFlash:
+            return InOutFlash(t, p.flashes);
     }
     return t * (2 - t);  // unreachable for values that passed EaseFromNumber
 }

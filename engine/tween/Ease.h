@@ -58,7 +58,7 @@ struct EaseParams {
     // Elastic: length of one swing, as a fraction of the duration; 0 takes the curve's
     // standard one (0.3, and 0.45 for InOutElastic, as every easing reference draws them).
     float period = 0;
-    int flashes = 3;             // Flash kinds: how many times the value reaches the end (at least 1)
+    int flashes = 3;  // Flash kinds: how many times the value reaches the end (at least 1)
 };
 
 float Evaluate(Ease ease, float t, const EaseParams& params = {});

@@ -14,7 +14,8 @@ Tweens* Sequence::Building(const char* operation) const {
     const TweenCore& c = t->At(_index).c;
     if (c.started) throw std::logic_error(fmt::format("{}: the sequence has already started", operation));
     if (c.nested)
-        throw std::logic_error(fmt::format("{}: the sequence is nested in another; build it before nesting it", operation));
+        throw std::logic_error(
+            fmt::format("{}: the sequence is nested in another; build it before nesting it", operation));
     return t;
 }
 

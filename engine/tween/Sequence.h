@@ -31,7 +31,8 @@ public:
 
 private:
     friend class Tweens;
-    Sequence(std::uint32_t service, std::uint32_t index, std::uint32_t generation) : Tween(service, index, generation) {}
+    Sequence(std::uint32_t service, std::uint32_t index, std::uint32_t generation)
+        : Tween(service, index, generation) {}
     // The service of a sequence that may still be built; null once it has ended.
     Tweens* Building(const char* operation) const;
     void Place(const char* operation, float at, const Tween& tween, bool alignWithLast);

@@ -43,7 +43,8 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (!(seconds >= 0)) throw std::invalid_argument(fmt::format("Tween.SetDelay: {} is not a length of time", seconds));
+    if (!(seconds >= 0))
+        throw std::invalid_argument(fmt::format("Tween.SetDelay: {} is not a length of time", seconds));
     if (Tweens* t = Owner()) {
         auto s = t->At(_index);
         if (s.c.started) return *this;

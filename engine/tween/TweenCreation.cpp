@@ -18,7 +18,8 @@ namespace engine {
 namespace {
 
 void CheckDuration(float duration, const char* what) {
-    if (!(duration >= 0)) throw std::invalid_argument(fmt::format("{}: duration {} is not a length of time", what, duration));
+    if (!(duration >= 0))
+        throw std::invalid_argument(fmt::format("{}: duration {} is not a length of time", what, duration));
 }
 
 template <class E>
@@ -205,15 +206,15 @@ Tween Tweens::LookAt(Transform* target, const glm::vec3& worldPoint, float durat
     return HandleOf(s);
 }
 
-Tween Tweens::PathThrough(Transform* target, TweenChannel channel, std::span<const glm::vec3> waypoints,
-                          float duration, const PathOptions& options, const char* what) {
+Tween Tweens::PathThrough(Transform* target, TweenChannel channel, std::span<const glm::vec3> waypoints, float duration,
+                          const PathOptions& options, const char* what) {
     CheckDuration(duration, what);
     CheckedKind(options.type, 2, what);
     CheckedKind(options.mode, 3, what);
     if (options.type == PathType::CubicBezier && waypoints.size() % 3 != 0)
-        throw std::invalid_argument(fmt::format(
-            "{}: a cubic Bezier path takes its waypoints in threes (control, control, end); got {}", what,
-            waypoints.size()));
+        throw std::invalid_argument(
+            fmt::format("{}: a cubic Bezier path takes its waypoints in threes (control, control, end); got {}", what,
+                        waypoints.size()));
     if (!target) Log::Warning(fmt::format("{}: no target transform; the tween ends at its first update", what));
     const Slot s = NewSlot(MotionKind::Path, channel, duration, what);
     Borrow(s.r.points, _sparePoints);

@@ -15,16 +15,22 @@ void Tweens::MakeFrom(const Slot& s, const glm::vec3* value, int dimensions) {
     if (value) {
         const bool accepts = [&] {
             switch (s.c.kind) {
-                case MotionKind::Float: return dimensions == 1;
+                case MotionKind::Float:
+                    return dimensions == 1;
                 case MotionKind::Vector:
-                case MotionKind::Jump: return dimensions == (IsPlanar(s.c.channel) ? 2 : 3);
-                case MotionKind::Rotation: return dimensions == 3;
-                case MotionKind::Color: return dimensions == 1 && s.c.channel == TweenChannel::GraphicAlpha;
-                default: return false;
+                case MotionKind::Jump:
+                    return dimensions == (IsPlanar(s.c.channel) ? 2 : 3);
+                case MotionKind::Rotation:
+                    return dimensions == 3;
+                case MotionKind::Color:
+                    return dimensions == 1 && s.c.channel == TweenChannel::GraphicAlpha;
+                default:
+                    return false;
             }
         }();
         if (!accepts)
-            throw std::invalid_argument(fmt::format("Tween.From: a {}D value does not fit this kind of tween", dimensions));
+            throw std::invalid_argument(
+                fmt::format("Tween.From: a {}D value does not fit this kind of tween", dimensions));
     }
     Busy busy(*this);
     if (!s.c.startCaptured) {
@@ -35,15 +41,24 @@ void Tweens::MakeFrom(const Slot& s, const glm::vec3* value, int dimensions) {
         s.c.reversed = true;
     } else {
         switch (s.c.kind) {
-            case MotionKind::Float: s.c.floatStart = value->x; break;
-            case MotionKind::Vector: s.r.motion.vector.start = *value; break;
-            case MotionKind::Jump: s.r.motion.jump.start = *value; break;
-            case MotionKind::Color: s.r.motion.color.start.w = value->x; break;
+            case MotionKind::Float:
+                s.c.floatStart = value->x;
+                break;
+            case MotionKind::Vector:
+                s.r.motion.vector.start = *value;
+                break;
+            case MotionKind::Jump:
+                s.r.motion.jump.start = *value;
+                break;
+            case MotionKind::Color:
+                s.r.motion.color.start.w = value->x;
+                break;
             case MotionKind::Rotation:
                 s.r.motion.rotation.start = QuatFromEuler(*value);
                 s.r.motion.rotation.startEuler = *value;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     // Where the tween begins, at once.

@@ -127,9 +127,8 @@ float JumpArc(float t, int count) {
     return 4 * f * (1 - f);
 }
 
-
-glm::quat LookAtRotation(const glm::vec3& from, const glm::vec3& point, const glm::vec3& up,
-                         AxisConstraint constraint, const glm::quat& start) {
+glm::quat LookAtRotation(const glm::vec3& from, const glm::vec3& point, const glm::vec3& up, AxisConstraint constraint,
+                         const glm::quat& start) {
     glm::vec3 direction = point - from;
     if (glm::dot(direction, direction) < 1e-12f) return start;
     glm::quat look = LookRotation(direction, up);
@@ -171,8 +170,8 @@ void MeasurePath(std::span<const glm::vec3> points, PathType type, int resolutio
         }
 }
 
-glm::vec3 PathPosition(std::span<const glm::vec3> points, std::span<const float> lengths, PathType type,
-                       int resolution, float t) {
+glm::vec3 PathPosition(std::span<const glm::vec3> points, std::span<const float> lengths, PathType type, int resolution,
+                       float t) {
     const int segments = PathSegments(type, points.size());
     if (segments == 0) return points.empty() ? glm::vec3(0) : points[0];
     const int samples = SamplesPerSegment(type, resolution);

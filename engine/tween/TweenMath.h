@@ -3,10 +3,10 @@
 // a shake's random offsets come from its seed and the shake's number, so a shake can
 // be evaluated at any time, backwards too, without storing its offsets.
 #pragma once
-#include "engine/core/Transform.h"  // LookRotation
 #include <cstdint>
 #include <span>
 #include <vector>
+#include "engine/core/Transform.h"  // LookRotation
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -30,8 +30,8 @@ float JumpArc(float t, int count);
 
 // The rotation that looks from `from` at `point`, turning only about the constrained
 // axis (the other Euler angles stay those of `start`).
-glm::quat LookAtRotation(const glm::vec3& from, const glm::vec3& point, const glm::vec3& up,
-                         AxisConstraint constraint, const glm::quat& start);
+glm::quat LookAtRotation(const glm::vec3& from, const glm::vec3& point, const glm::vec3& up, AxisConstraint constraint,
+                         const glm::quat& start);
 // `step` applied `times` times (any real number of times).
 glm::quat Repeat(const glm::quat& step, float times);
 
@@ -39,8 +39,8 @@ glm::quat Repeat(const glm::quat& step, float times);
 int PathSegments(PathType type, std::size_t pointCount);
 // Fills `lengths` with the arc length at each sample (constant speed along curves).
 void MeasurePath(std::span<const glm::vec3> points, PathType type, int resolution, std::vector<float>& lengths);
-glm::vec3 PathPosition(std::span<const glm::vec3> points, std::span<const float> lengths, PathType type,
-                       int resolution, float t);
+glm::vec3 PathPosition(std::span<const glm::vec3> points, std::span<const float> lengths, PathType type, int resolution,
+                       float t);
 // The rotation that faces `direction` in a path mode (identity-free: Ignore returns `current`).
 glm::quat PathFacing(PathMode mode, const glm::vec3& direction, const glm::quat& current);
 

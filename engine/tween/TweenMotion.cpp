@@ -25,26 +25,46 @@ void WriteColor(Object* o, TweenChannel c, const glm::vec4& color) {
 
 glm::vec3 ReadVector(Object* o, TweenChannel c) {
     switch (c) {
-        case TweenChannel::WorldPosition: return AsTransform(o).Position();
-        case TweenChannel::LocalPosition: return AsTransform(o).LocalPosition();
-        case TweenChannel::LocalScale: return AsTransform(o).LocalScale();
-        case TweenChannel::LocalEuler: return AsTransform(o).LocalEulerAngles();
-        case TweenChannel::AnchoredPosition: return {AsRect(o).anchoredPosition, 0};
-        case TweenChannel::SizeDelta: return {AsRect(o).sizeDelta, 0};
-        default: return {0, 0, 0};
+        case TweenChannel::WorldPosition:
+            return AsTransform(o).Position();
+        case TweenChannel::LocalPosition:
+            return AsTransform(o).LocalPosition();
+        case TweenChannel::LocalScale:
+            return AsTransform(o).LocalScale();
+        case TweenChannel::LocalEuler:
+            return AsTransform(o).LocalEulerAngles();
+        case TweenChannel::AnchoredPosition:
+            return {AsRect(o).anchoredPosition, 0};
+        case TweenChannel::SizeDelta:
+            return {AsRect(o).sizeDelta, 0};
+        default:
+            return {0, 0, 0};
     }
 }
 
 void WriteVector(Object* o, TweenChannel c, glm::vec3 v, bool snapping) {
     if (snapping) v = glm::round(v);
     switch (c) {
-        case TweenChannel::WorldPosition: AsTransform(o).SetPosition(v); break;
-        case TweenChannel::LocalPosition: AsTransform(o).SetLocalPosition(v); break;
-        case TweenChannel::LocalScale: AsTransform(o).SetLocalScale(v); break;
-        case TweenChannel::LocalEuler: AsTransform(o).SetLocalEulerAngles(v); break;
-        case TweenChannel::AnchoredPosition: AsRect(o).anchoredPosition = glm::vec2(v); break;
-        case TweenChannel::SizeDelta: AsRect(o).sizeDelta = glm::vec2(v); break;
-        default: break;
+        case TweenChannel::WorldPosition:
+            AsTransform(o).SetPosition(v);
+            break;
+        case TweenChannel::LocalPosition:
+            AsTransform(o).SetLocalPosition(v);
+            break;
+        case TweenChannel::LocalScale:
+            AsTransform(o).SetLocalScale(v);
+            break;
+        case TweenChannel::LocalEuler:
+            AsTransform(o).SetLocalEulerAngles(v);
+            break;
+        case TweenChannel::AnchoredPosition:
+            AsRect(o).anchoredPosition = glm::vec2(v);
+            break;
+        case TweenChannel::SizeDelta:
+            AsRect(o).sizeDelta = glm::vec2(v);
+            break;
+        default:
+            break;
     }
 }
 
@@ -62,9 +82,12 @@ glm::quat RotationAt(const RotationMotion& m, float e, float increments) {
     switch (m.mode) {
         case RotateMode::FastBeyond360:
             return QuatFromEuler(glm::mix(m.startEuler, m.endEuler, e) + (m.endEuler - m.startEuler) * increments);
-        case RotateMode::WorldAxisAdd: return QuatFromEuler(m.endEuler * (e + increments)) * m.start;
-        case RotateMode::LocalAxisAdd: return m.start * QuatFromEuler(m.endEuler * (e + increments));
-        case RotateMode::Fast: break;
+        case RotateMode::WorldAxisAdd:
+            return QuatFromEuler(m.endEuler * (e + increments)) * m.start;
+        case RotateMode::LocalAxisAdd:
+            return m.start * QuatFromEuler(m.endEuler * (e + increments));
+        case RotateMode::Fast:
+            break;
     }
     glm::quat q = glm::slerp(m.start, m.end, e);
     if (increments == 0) return q;
@@ -85,15 +108,25 @@ bool Tweens::CaptureStart(const Slot& s) {
     Object* target = TargetOf(s);
     Motion& m = s.r.motion;
     switch (s.c.kind) {
-        case MotionKind::Float: s.c.floatStart = s.r.value ? *s.r.value : s.r.getter(); break;
-        case MotionKind::Vector: m.vector.start = ReadVector(target, s.c.channel); break;
+        case MotionKind::Float:
+            s.c.floatStart = s.r.value ? *s.r.value : s.r.getter();
+            break;
+        case MotionKind::Vector:
+            m.vector.start = ReadVector(target, s.c.channel);
+            break;
         case MotionKind::Rotation:
             m.rotation.start = ReadRotation(target, s.c.channel);
             m.rotation.startEuler = EulerFromQuat(m.rotation.start);
             break;
-        case MotionKind::Punch: m.punch.start = ReadVector(target, s.c.channel); break;
-        case MotionKind::Shake: m.shake.start = ReadVector(target, s.c.channel); break;
-        case MotionKind::Jump: m.jump.start = ReadVector(target, s.c.channel); break;
+        case MotionKind::Punch:
+            m.punch.start = ReadVector(target, s.c.channel);
+            break;
+        case MotionKind::Shake:
+            m.shake.start = ReadVector(target, s.c.channel);
+            break;
+        case MotionKind::Jump:
+            m.jump.start = ReadVector(target, s.c.channel);
+            break;
         case MotionKind::LookAt: {
             LookAtMotion& l = m.lookAt;
             l.start = AsTransform(target).Rotation();
@@ -105,8 +138,11 @@ bool Tweens::CaptureStart(const Slot& s) {
             tweenmath::MeasurePath(s.r.points, m.path.type, m.path.resolution, s.r.lengths);
             m.path.length = s.r.lengths.back();
             break;
-        case MotionKind::Color: m.color.start = AsGraphic(target).color; break;
-        case MotionKind::Sequence: break;
+        case MotionKind::Color:
+            m.color.start = AsGraphic(target).color;
+            break;
+        case MotionKind::Sequence:
+            break;
     }
     return true;
 }
@@ -141,16 +177,21 @@ bool Tweens::ApplyMotion(const Slot& s, Object* target, float e, float increment
     const Motion& m = s.r.motion;
     const TweenChannel channel = s.c.channel;
     switch (s.c.kind) {
-        case MotionKind::Float: WriteFloat(s, s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (e + increments)); break;
+        case MotionKind::Float:
+            WriteFloat(s, s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (e + increments));
+            break;
         case MotionKind::Vector:
             WriteVector(target, channel, m.vector.start + (m.vector.end - m.vector.start) * (e + increments),
                         s.c.snapping);
             break;
-        case MotionKind::Rotation: WriteRotation(target, channel, RotationAt(m.rotation, e, increments)); break;
+        case MotionKind::Rotation:
+            WriteRotation(target, channel, RotationAt(m.rotation, e, increments));
+            break;
         case MotionKind::Punch:
-            WriteVector(target, channel,
-                        m.punch.start + m.punch.punch * tweenmath::PunchWave(e, m.punch.oscillations, m.punch.elasticity),
-                        s.c.snapping);
+            WriteVector(
+                target, channel,
+                m.punch.start + m.punch.punch * tweenmath::PunchWave(e, m.punch.oscillations, m.punch.elasticity),
+                s.c.snapping);
             break;
         case MotionKind::Shake:
             WriteVector(target, channel, m.shake.start + tweenmath::ShakeOffset(m.shake, e), s.c.snapping);
@@ -184,7 +225,8 @@ bool Tweens::ApplyMotion(const Slot& s, Object* target, float e, float increment
         case MotionKind::Color:
             WriteColor(target, channel, m.color.start + (m.color.end - m.color.start) * (e + increments));
             break;
-        case MotionKind::Sequence: break;
+        case MotionKind::Sequence:
+            break;
     }
     return true;
 }

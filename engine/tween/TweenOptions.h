@@ -49,17 +49,17 @@ struct PunchOptions {
 };
 
 struct ShakeOptions {
-    int vibrato = 10;            // shakes per second
-    float randomness = 90.0f;    // degrees a shake may turn away from the line of the last one
+    int vibrato = 10;          // shakes per second
+    float randomness = 90.0f;  // degrees a shake may turn away from the line of the last one
     bool snapping = false;
-    bool fadeOut = true;         // shakes shrink to nothing towards the end
+    bool fadeOut = true;  // shakes shrink to nothing towards the end
     ShakeRandomnessMode mode = ShakeRandomnessMode::Full;
 };
 
 struct PathOptions {
     PathType type = PathType::Linear;
     PathMode mode = PathMode::Full3D;
-    int resolution = 10;                        // samples per curved segment for constant speed
+    int resolution = 10;                           // samples per curved segment for constant speed
     glm::vec4 gizmoColor{1.0f, 1.0f, 1.0f, 0.5f};  // how an editor draws the path; motion ignores it
 };
 

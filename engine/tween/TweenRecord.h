@@ -118,8 +118,8 @@ struct alignas(64) TweenCore {
     TweenPhase phase = TweenPhase::Free;
     MotionKind kind = MotionKind::Float;
     TweenChannel channel = TweenChannel::None;
-    std::uint8_t loopType = 0;  // a LoopType
-    std::uint8_t ease = 0;      // an Ease
+    std::uint8_t loopType = 0;       // a LoopType
+    std::uint8_t ease = 0;           // an Ease
     bool started : 1 = false;        // the first update after the delay has run (start values read)
     bool startCaptured : 1 = false;  // start values are fixed (at start, or at once by From)
     bool reversed : 1 = false;       // a From tween without a value: plays its motion backwards
@@ -164,8 +164,8 @@ struct TweenLane {
     float duration = 0;
     float start = 0;
     float end = 0;
-    float increments = 0;  // the loops to add on an incremental tween
-    std::uint8_t ease = 0;     // an Ease
+    float increments = 0;   // the loops to add on an incremental tween
+    std::uint8_t ease = 0;  // an Ease
     TweenChannel channel = TweenChannel::None;
     LaneStore store : 3 = LaneStore::None;
     bool unscaled : 1 = false;

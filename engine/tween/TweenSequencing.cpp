@@ -22,7 +22,8 @@ bool Tweens::MoveTimeline(const Slot& s, float to, bool callbacks) {
             if (!RenderChild(s, item, from, to, callbacks)) return false;
             continue;
         }
-        const bool crossed = forward ? (from < item.start && item.start <= to) : (to <= item.start && item.start < from);
+        const bool crossed =
+            forward ? (from < item.start && item.start <= to) : (to <= item.start && item.start < from);
         if (!callbacks || !crossed || !item.callback) continue;
         // A callback that completes the sequence goes on from here, not from `to`.
         timeline.timeline = item.start;

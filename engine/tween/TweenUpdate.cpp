@@ -192,8 +192,10 @@ bool Tweens::UsesParams(Ease ease) {
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:
-        case Ease::InOutFlash: return true;
-        default: return false;
+        case Ease::InOutFlash:
+            return true;
+        default:
+            return false;
     }
 }
 

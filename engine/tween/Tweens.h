@@ -69,8 +69,7 @@ public:
     Tween LocalMove(Transform& target, const glm::vec3& end, float duration, bool snapping = false);
     // Euler degrees; in the add modes, the Euler angles to add.
     Tween Rotate(Transform& target, const glm::vec3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
-    Tween LocalRotate(Transform& target, const glm::vec3& endEuler, float duration,
-                      RotateMode mode = RotateMode::Fast);
+    Tween LocalRotate(Transform& target, const glm::vec3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
     Tween Scale(Transform& target, const glm::vec3& end, float duration);
 
     // --- UI rectangles
@@ -106,7 +105,8 @@ public:
     Tween LookAt(Transform* target, const glm::vec3& worldPoint, float duration,
                  AxisConstraint constraint = AxisConstraint::None, const glm::vec3& up = {0, 1, 0});
     // The path runs from the target's position at the start through `waypoints`.
-    Tween Path(Transform* target, std::span<const glm::vec3> waypoints, float duration, const PathOptions& options = {});
+    Tween Path(Transform* target, std::span<const glm::vec3> waypoints, float duration,
+               const PathOptions& options = {});
     Tween LocalPath(Transform* target, std::span<const glm::vec3> waypoints, float duration,
                     const PathOptions& options = {});
 
@@ -150,16 +150,16 @@ private:
     Slot NewTargeted(MotionKind kind, TweenChannel channel, float duration, const Object& target, const char* what);
     Tween Vector(Object& target, TweenChannel channel, const glm::vec3& end, float duration, bool snapping,
                  const char* what);
-    Tween Rotation(Transform& target, TweenChannel channel, const glm::vec3& endEuler, float duration,
-                   RotateMode mode, const char* what);
+    Tween Rotation(Transform& target, TweenChannel channel, const glm::vec3& endEuler, float duration, RotateMode mode,
+                   const char* what);
     Tween Punch(Object& target, TweenChannel channel, const glm::vec3& punch, float duration,
                 const PunchOptions& options, const char* what);
     Tween Shake(Object& target, TweenChannel channel, float duration, const glm::vec3& strength,
                 const ShakeOptions& options, bool planar, const char* what);
-    Tween JumpTo(Transform& target, TweenChannel channel, const glm::vec3& end, float power, int count,
-                 float duration, bool snapping, const char* what);
-    Tween PathThrough(Transform* target, TweenChannel channel, std::span<const glm::vec3> waypoints,
-                      float duration, const PathOptions& options, const char* what);
+    Tween JumpTo(Transform& target, TweenChannel channel, const glm::vec3& end, float power, int count, float duration,
+                 bool snapping, const char* what);
+    Tween PathThrough(Transform* target, TweenChannel channel, std::span<const glm::vec3> waypoints, float duration,
+                      const PathOptions& options, const char* what);
 
     // --- playing
     TweenCore& CoreAt(std::uint32_t index) const { return _cores[index >> ChunkBits][index & (ChunkSize - 1)]; }
@@ -176,8 +176,8 @@ private:
         return kind == MotionKind::Float || kind == MotionKind::Vector || kind == MotionKind::Color;
     }
     static bool FitsLane(const TweenCore& c) {
-        return c.phase == TweenPhase::Alive && Lanes(c.kind) && c.started && !c.delayed && !c.hasLink &&
-               !c.nested && c.duration > 0 && !UsesParams(c.EaseKind());
+        return c.phase == TweenPhase::Alive && Lanes(c.kind) && c.started && !c.delayed && !c.hasLink && !c.nested &&
+               c.duration > 0 && !UsesParams(c.EaseKind());
     }
     static bool UsesParams(Ease ease);
     void AdvanceAt(std::size_t active, float scaled, float unscaled);
@@ -187,13 +187,12 @@ private:
     float Progress(const TweenCore& c, std::uint32_t index, float position) const {
         float t = c.duration > 0 ? position * c.perSecond : 1;
         if (PlaysBackwards(c)) t = 1 - t;
-        if (c.EaseKind() == Ease::Unset || c.EaseKind() == Ease::OutQuad) return t * (2 - t);  // the default, without a call
+        if (c.EaseKind() == Ease::Unset || c.EaseKind() == Ease::OutQuad)
+            return t * (2 - t);  // the default, without a call
         return Eased(c, index, t);
     }
     float Eased(const TweenCore& c, std::uint32_t index, float t) const;
-    static float Increments(const TweenCore& c) {
-        return c.Loops() == LoopType::Incremental ? float(c.loop) : 0.0f;
-    }
+    static float Increments(const TweenCore& c) { return c.Loops() == LoopType::Incremental ? float(c.loop) : 0.0f; }
     static void SetValue(const Slot& s, float eased, float increments) {
         if (s.c.reversed) eased = 1 - eased;
         WriteFloat(s, s.c.floatStart + (s.c.floatEnd - s.c.floatStart) * (eased + increments));
@@ -266,7 +265,7 @@ private:
     // Beside _active, entry for entry: the hot copy of each one, and its time into the current loop.
     std::vector<TweenLane> _lanes;
     std::vector<float> _positions;
-    std::vector<std::uint32_t> _dying;   // ended slots waiting for the pass to finish
+    std::vector<std::uint32_t> _dying;  // ended slots waiting for the pass to finish
     // Lists given back by ended sequences and paths, with their room, for the next ones.
     std::vector<std::vector<SequenceItem>> _spareItems;
     std::vector<std::vector<glm::vec3>> _sparePoints;

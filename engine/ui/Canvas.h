@@ -27,7 +27,7 @@ public:
     glm::vec2 referenceResolution{1080, 1920};
     CanvasScreenMatchMode screenMatchMode = CanvasScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight
-    float scaleFactor = 1;  // ConstantPixelSize
+    float scaleFactor = 1;            // ConstantPixelSize
     int sortingOrder = 0;
 
     // Screen pixels per canvas unit.

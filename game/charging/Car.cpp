@@ -53,19 +53,24 @@ void Car::Describe(engine::TypeBuilder<Car>& type) {
         .Field("CarSpeed", &Car::CarSpeed)
         .Field("_carAnimator", &Car::_carAnimator)
         .Field("_carCollider", &Car::_carCollider)
-        .Field("_carVisualParent", &Car::_carVisualParent).Required()
+        .Field("_carVisualParent", &Car::_carVisualParent)
+        .Required()
         .Field("_carVisualEffects", &Car::_carVisualEffects)
         .Field("_chargeView", &Car::_chargeView)
         .Field("_chargeRadialFX", &Car::_chargeRadialFX)
         .Field("_moneyView", &Car::_moneyView)
         .Field("_moneyAmount", &Car::_moneyAmount)
-        .Field("_carStartPoint", &Car::_carStartPoint).Required()
+        .Field("_carStartPoint", &Car::_carStartPoint)
+        .Required()
         .Validate([](const Car& c, engine::ValidationContext& v) {
             // What the car sets on its animator as it drives off and parks.
             const engine::Animator* animator = v.Resolve(c._carAnimator);
-            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().CarGoing, engine::AnimatorParameterType::Bool);
-            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().ParkStart, engine::AnimatorParameterType::Trigger);
-            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().ParkStop, engine::AnimatorParameterType::Trigger);
+            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().CarGoing,
+                                               engine::AnimatorParameterType::Bool);
+            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().ParkStart,
+                                               engine::AnimatorParameterType::Trigger);
+            engine::Animator::RequireParameter(v, "_carAnimator", animator, Ids().ParkStop,
+                                               engine::AnimatorParameterType::Trigger);
             // Every lap shows one of the bodies below the visual parent.
             const engine::Prototype* objects = v.Objects();
             const int visuals = v.ObjectOf(c._carVisualParent);

@@ -13,7 +13,8 @@ void CarStartPoint::Describe(engine::TypeBuilder<CarStartPoint>& type) {
     type.Base<engine::Behaviour>()
         .Component()
         .Field("_car", &CarStartPoint::_car)
-        .Field("_triggerParent", &CarStartPoint::_triggerParent).Required();
+        .Field("_triggerParent", &CarStartPoint::_triggerParent)
+        .Required();
 }
 
 void CarStartPoint::Start() {

@@ -50,7 +50,8 @@ void Charger::Describe(engine::TypeBuilder<Charger>& type) {
             if (c._id < 0) v.Error("_id", "must not be negative");
             // The states the station plays as it is locked, next in line and unlocked.
             const engine::Animator* animator = v.Resolve(c._animator);
-            for (int state : {Ids().Locked, Ids().Next, Ids().Unlocked}) engine::Animator::RequireState(v, "_animator", animator, state);
+            for (int state : {Ids().Locked, Ids().Next, Ids().Unlocked})
+                engine::Animator::RequireState(v, "_animator", animator, state);
             // The fill glows through the body's first material slot.
             if (const engine::MeshRenderer* body = v.Resolve(c._meshRenderer); body && body->sharedMaterials.empty())
                 v.Error("_meshRenderer", "has no material slot for the station's fill");
@@ -69,8 +70,8 @@ void Charger::Init() {
     _chargedAmount = 0;
     const auto& capacities = Levels().ChargerSettings().ChargerCapacities;
     if (_id < 0 || _id >= static_cast<int>(capacities.size()))
-        throw std::out_of_range("ChargerSettings '" + Levels().ChargerSettings().Path() + "': ChargerCapacities has no entry " +
-                                std::to_string(_id));
+        throw std::out_of_range("ChargerSettings '" + Levels().ChargerSettings().Path() +
+                                "': ChargerCapacities has no entry " + std::to_string(_id));
     _chargeCapacity = capacities[static_cast<std::size_t>(_id)];
     SetParkingZoneActive(false);
     if (auto* exit = _carExitingCollider.Get()) exit->SetEnabled(false);
@@ -149,7 +150,8 @@ std::string Charger::PercentText(float ratio) {
 void Charger::UpdateVisual() {
     const float ratio = _chargedAmount / _chargeCapacity;
     if (auto* label = _chargedAmountText.Get()) label->SetText(PercentText(ratio));
-    if (auto* renderer = _meshRenderer.Get()) Extension::SetFloat(*renderer, Ids().VerticalFogThreshold, ratio * engine::ChargeProperties::kStationFull);
+    if (auto* renderer = _meshRenderer.Get())
+        Extension::SetFloat(*renderer, Ids().VerticalFogThreshold, ratio * engine::ChargeProperties::kStationFull);
 }
 
 void Charger::SetParkingZoneActive(bool active) {

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void AnalyticsController::Describe(engine::TypeBuilder<AnalyticsController>& type) { type.Base<BaseController>().Component(); }
+void AnalyticsController::Describe(engine::TypeBuilder<AnalyticsController>& type) {
+    type.Base<BaseController>().Component();
+}
 
 void AnalyticsController::Init() {
     BaseController::Init();

@@ -43,7 +43,8 @@ void CameraManager::AddListeners(EventListeners& listeners) {
     listeners.Add(EventManager::ShakeCameraEvent, &CameraManager::ShakeCamera);
 }
 
-engine::VirtualCamera& CameraManager::Camera(const engine::Ref<engine::VirtualCamera>& camera, const char* field) const {
+engine::VirtualCamera& CameraManager::Camera(const engine::Ref<engine::VirtualCamera>& camera,
+                                             const char* field) const {
     engine::VirtualCamera* found = camera.Get();
     if (!found) throw std::logic_error("CameraManager on '" + GetGameObject().Name() + "' has no " + field);
     return *found;
@@ -71,7 +72,8 @@ void CameraManager::Init(engine::Transform& target) {
 engine::PerlinNoise& CameraManager::FetchNoise() {
     engine::PerlinNoise* noise = Camera(_gameplayCam, "_gameplayCam").Noise();
     if (!noise)
-        throw std::logic_error("CameraManager: the gameplay camera '" + _gameplayCam->GetGameObject().Name() + "' has no PerlinNoise");
+        throw std::logic_error("CameraManager: the gameplay camera '" + _gameplayCam->GetGameObject().Name() +
+                               "' has no PerlinNoise");
     _cameraNoise = noise;
     return *noise;
 }

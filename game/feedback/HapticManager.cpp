@@ -12,10 +12,14 @@ namespace {
 
 engine::HapticPreset PresetOf(HapticType type) {
     switch (type) {
-        case HapticType::Selection: return engine::HapticPreset::Selection;
-        case HapticType::Success: return engine::HapticPreset::Success;
-        case HapticType::MediumImpact: return engine::HapticPreset::MediumImpact;
-        case HapticType::HeavyImpact: return engine::HapticPreset::HeavyImpact;
+        case HapticType::Selection:
+            return engine::HapticPreset::Selection;
+        case HapticType::Success:
+            return engine::HapticPreset::Success;
+        case HapticType::MediumImpact:
+            return engine::HapticPreset::MediumImpact;
+        case HapticType::HeavyImpact:
+            return engine::HapticPreset::HeavyImpact;
     }
     return engine::HapticPreset::Selection;
 }

@@ -17,18 +17,30 @@ void RequireUnit(engine::ValidationContext& v, const std::string& field, float v
 
 const char* SoundMomentName(SoundMoment moment) {
     switch (moment) {
-        case SoundMoment::ButtonPress: return "ButtonPress";
-        case SoundMoment::Purchase: return "Purchase";
-        case SoundMoment::PurchaseRefused: return "PurchaseRefused";
-        case SoundMoment::PickUp: return "PickUp";
-        case SoundMoment::Drop: return "Drop";
-        case SoundMoment::Swap: return "Swap";
-        case SoundMoment::Merge: return "Merge";
-        case SoundMoment::CarPaid: return "CarPaid";
-        case SoundMoment::StationFull: return "StationFull";
-        case SoundMoment::StageButton: return "StageButton";
-        case SoundMoment::LevelSuccess: return "LevelSuccess";
-        case SoundMoment::LevelFail: return "LevelFail";
+        case SoundMoment::ButtonPress:
+            return "ButtonPress";
+        case SoundMoment::Purchase:
+            return "Purchase";
+        case SoundMoment::PurchaseRefused:
+            return "PurchaseRefused";
+        case SoundMoment::PickUp:
+            return "PickUp";
+        case SoundMoment::Drop:
+            return "Drop";
+        case SoundMoment::Swap:
+            return "Swap";
+        case SoundMoment::Merge:
+            return "Merge";
+        case SoundMoment::CarPaid:
+            return "CarPaid";
+        case SoundMoment::StationFull:
+            return "StationFull";
+        case SoundMoment::StageButton:
+            return "StageButton";
+        case SoundMoment::LevelSuccess:
+            return "LevelSuccess";
+        case SoundMoment::LevelFail:
+            return "LevelFail";
     }
     return "?";
 }
@@ -47,8 +59,8 @@ void SoundMomentSettings::Describe(engine::TypeBuilder<SoundMomentSettings>& typ
         .Validate([](const SoundMomentSettings& s, engine::ValidationContext& v) {
             RequireUnit(v, "Volume", s.Volume);
             if (!(s.PitchRange.x > 0 && s.PitchRange.x <= s.PitchRange.y && s.PitchRange.y <= 4))
-                v.Error("PitchRange", fmt::format("[{}, {}] must rise from above 0 to at most 4", s.PitchRange.x,
-                                                  s.PitchRange.y));
+                v.Error("PitchRange",
+                        fmt::format("[{}, {}] must rise from above 0 to at most 4", s.PitchRange.x, s.PitchRange.y));
             if (!(s.MinInterval >= 0)) v.Error("MinInterval", "must not be negative");
             if (!(s.PitchStepPerLevel >= -12 && s.PitchStepPerLevel <= 12))
                 v.Error("PitchStepPerLevel", "must be within an octave (-12 to 12 semitones)");
@@ -72,7 +84,8 @@ void SoundBank::Describe(engine::TypeBuilder<SoundBank>& type) {
                 for (std::size_t j = 0; j < i; ++j)
                     if (bank.Moments[j].Moment == bank.Moments[i].Moment)
                         v.Error(fmt::format("Moments/{}/Moment", i),
-                                fmt::format("{} is already given at Moments/{}", SoundMomentName(bank.Moments[i].Moment), j));
+                                fmt::format("{} is already given at Moments/{}",
+                                            SoundMomentName(bank.Moments[i].Moment), j));
             for (std::size_t i = 0; i < bank.MusicLoops.size(); ++i)
                 if (!bank.MusicLoops[i]) v.Error(fmt::format("MusicLoops/{}", i), "names no clip");
             if (bank.LevelsPerMusic < 1) v.Error("LevelsPerMusic", "must be at least 1");

@@ -179,7 +179,8 @@ int SoundManager::SpinningWindmills() const {
 void SoundManager::UpdateAmbience(float dt) {
     if (!_ambienceVoice) return;
     const SoundBank& bank = Bank();
-    const float aim = std::min(bank.AmbienceMaxVolume, bank.AmbienceVolumePerWindmill * static_cast<float>(SpinningWindmills()));
+    const float aim =
+        std::min(bank.AmbienceMaxVolume, bank.AmbienceVolumePerWindmill * static_cast<float>(SpinningWindmills()));
     const float next = Approach(_ambienceVolume, aim, bank.AmbienceFadeSpeed * dt);
     if (next == _ambienceVolume) return;
     _ambienceVolume = next;

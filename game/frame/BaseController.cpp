@@ -4,8 +4,6 @@
 
 namespace game {
 
-void BaseController::Describe(engine::TypeBuilder<BaseController>& type) {
-    type.Base<ListeningBehaviour>();
-}
+void BaseController::Describe(engine::TypeBuilder<BaseController>& type) { type.Base<ListeningBehaviour>(); }
 
 }  // namespace game

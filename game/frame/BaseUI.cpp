@@ -25,7 +25,8 @@ void BaseUI::Hide() { Panel().SetActive(false); }
 
 engine::GameObject& BaseUI::Panel() const {
     engine::RectTransform* panel = _parentPanel.Get();
-    if (!panel) throw std::logic_error(TypeName(typeid(*this)) + " on '" + GetGameObject().Name() + "' has no _parentPanel");
+    if (!panel)
+        throw std::logic_error(TypeName(typeid(*this)) + " on '" + GetGameObject().Name() + "' has no _parentPanel");
     return panel->GetGameObject();
 }
 

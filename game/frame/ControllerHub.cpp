@@ -40,7 +40,8 @@ void ControllerHub::PopulateDictionary() {
     for (std::size_t i = 0; i < _controllersPriorityList.size(); ++i) {
         BaseController* controller = _controllersPriorityList[i].Get();
         if (!controller)
-            throw EmptyEntryError("ControllerHub: entry " + std::to_string(i) + " of _controllersPriorityList is empty");
+            throw EmptyEntryError("ControllerHub: entry " + std::to_string(i) +
+                                  " of _controllersPriorityList is empty");
         controllers.Add(typeid(*controller), controller);
     }
     EventManager::ControllersPopulatedEvent.Raise();
@@ -48,7 +49,8 @@ void ControllerHub::PopulateDictionary() {
 
 void ControllerHub::InitControllers() {
     for (const auto& [type, controller] : controllers) {
-        if (!controller) throw KeyNotFoundError("ControllerHub: the controller registered as " + TypeName(type) + " was destroyed");
+        if (!controller)
+            throw KeyNotFoundError("ControllerHub: the controller registered as " + TypeName(type) + " was destroyed");
         controller->Init();
     }
     EventManager::ControllersInitializedEvent.Raise();

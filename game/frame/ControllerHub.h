@@ -56,9 +56,11 @@ template <class T>
 T& ControllerHub::Get() {
     static_assert(std::is_base_of_v<BaseController, T>, "ControllerHub holds controllers only");
     ControllerHub* hub = Instance();
-    if (!hub) throw NoInstanceError("ControllerHub has no instance yet: Get<" + TypeName(typeid(T)) + ">() came too early");
+    if (!hub)
+        throw NoInstanceError("ControllerHub has no instance yet: Get<" + TypeName(typeid(T)) + ">() came too early");
     BaseController* controller = hub->controllers.At(typeid(T)).Get();
-    if (!controller) throw KeyNotFoundError("ControllerHub: the controller registered as " + TypeName(typeid(T)) + " was destroyed");
+    if (!controller)
+        throw KeyNotFoundError("ControllerHub: the controller registered as " + TypeName(typeid(T)) + " was destroyed");
     return static_cast<T&>(*controller);
 }
 

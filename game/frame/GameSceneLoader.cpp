@@ -18,7 +18,8 @@ void GameSceneLoader::Awake() {
         if (self)
             self->OnHalcyonLanternReady();
         else
-            engine::Log::Warning("The publisher SDK reported ready after the boot scene's GameSceneLoader was destroyed");
+            engine::Log::Warning(
+                "The publisher SDK reported ready after the boot scene's GameSceneLoader was destroyed");
     });
     sdk.Initialize();
 }

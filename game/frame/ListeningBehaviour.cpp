@@ -4,8 +4,6 @@
 
 namespace game {
 
-void ListeningBehaviour::Describe(engine::TypeBuilder<ListeningBehaviour>& type) {
-    type.Base<engine::Behaviour>();
-}
+void ListeningBehaviour::Describe(engine::TypeBuilder<ListeningBehaviour>& type) { type.Base<engine::Behaviour>(); }
 
 }  // namespace game

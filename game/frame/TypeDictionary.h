@@ -22,7 +22,8 @@ public:
     explicit TypeDictionary(std::string owner) : _owner(std::move(owner)) {}
 
     void Add(std::type_index key, V value) {
-        if (Find(key)) throw DuplicateKeyError(_owner + ": an entry of type " + TypeName(key) + " is already registered");
+        if (Find(key))
+            throw DuplicateKeyError(_owner + ": an entry of type " + TypeName(key) + " is already registered");
         _entries.emplace_back(key, std::move(value));
     }
 

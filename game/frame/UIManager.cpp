@@ -23,8 +23,9 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& type) {
                 if (!screen) continue;
                 const auto [at, added] = first.emplace(typeid(*screen), i);
                 if (!added)
-                    v.Error("_uiPriorityList/" + std::to_string(i), "a second screen of type " + TypeName(typeid(*screen)) +
-                                                                     " (entry " + std::to_string(at->second) + " is one)");
+                    v.Error("_uiPriorityList/" + std::to_string(i), "a second screen of type " +
+                                                                        TypeName(typeid(*screen)) + " (entry " +
+                                                                        std::to_string(at->second) + " is one)");
             }
         });
 }

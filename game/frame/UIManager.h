@@ -54,9 +54,11 @@ template <class T>
 T& UIManager::Get() {
     static_assert(std::is_base_of_v<BaseUI, T>, "UIManager holds screens only");
     UIManager* manager = Instance();
-    if (!manager) throw NoInstanceError("UIManager has no instance yet: Get<" + TypeName(typeid(T)) + ">() came too early");
+    if (!manager)
+        throw NoInstanceError("UIManager has no instance yet: Get<" + TypeName(typeid(T)) + ">() came too early");
     BaseUI* screen = manager->_uis.At(typeid(T)).Get();
-    if (!screen) throw KeyNotFoundError("UIManager: the screen registered as " + TypeName(typeid(T)) + " was destroyed");
+    if (!screen)
+        throw KeyNotFoundError("UIManager: the screen registered as " + TypeName(typeid(T)) + " was destroyed");
     return static_cast<T&>(*screen);
 }
 

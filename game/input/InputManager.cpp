@@ -28,7 +28,8 @@ void InputManager::OnDisable() {
 
 float InputManager::Now() const { return GetWorld().GetTime().TimeNow(); }
 
-auto InputManager::Find(const engine::Finger& finger) -> std::vector<std::pair<const engine::Finger*, FingerDownData>>::iterator {
+auto InputManager::Find(const engine::Finger& finger)
+    -> std::vector<std::pair<const engine::Finger*, FingerDownData>>::iterator {
     return std::find_if(_fingerDownData.begin(), _fingerDownData.end(),
                         [&finger](const auto& entry) { return entry.first == &finger; });
 }
@@ -44,7 +45,8 @@ void InputManager::OnFingerUpdate(const engine::Finger& finger) {
     const engine::Ray ray = camera->ScreenPointToRay(finger.ScreenPosition());
     auto& physics = GetWorld().Get<engine::Physics>();
     // A miss leaves the zero vector: a finger over the sky drags towards the origin.
-    const engine::RaycastHit groundHit = physics.Raycast(ray, GroundRayLength, _groundLayer).value_or(engine::RaycastHit{});
+    const engine::RaycastHit groundHit =
+        physics.Raycast(ray, GroundRayLength, _groundLayer).value_or(engine::RaycastHit{});
 
     if (auto entry = Find(finger); entry != _fingerDownData.end()) {
         if (finger.ScaledDistance() > _entityHoldMoveThreshold) {

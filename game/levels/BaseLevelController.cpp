@@ -91,8 +91,8 @@ void BaseLevelController::MendStoredIndices(LevelSaveManager& levels, int listSi
                    " levels); playing the first of them";
     if (dropped > 0)
         warning += std::string(indexOutside ? "; " : "") + "dropped " + std::to_string(dropped) +
-                   " saved repeat entries outside the repeat levels (" +
-                   std::to_string(_randomRepeatLevels.size()) + " levels)";
+                   " saved repeat entries outside the repeat levels (" + std::to_string(_randomRepeatLevels.size()) +
+                   " levels)";
     engine::Log::Warning(warning);
     if (indexOutside) levels.SetCurrentLevelIndex(0, false);
     levels.SetLevelIndicesToRepeat(std::move(repeat), false);
@@ -110,7 +110,8 @@ void BaseLevelController::IncreaseLevelNo() {
             for (int i = 0; i < static_cast<int>(_randomRepeatLevels.size()); ++i) repeat.push_back(i);
             Extension::Shuffle(repeat);
         }
-        if (repeat.empty()) throw std::out_of_range("BaseLevelController: _randomRepeatLevels is empty; no level follows the last one");
+        if (repeat.empty())
+            throw std::out_of_range("BaseLevelController: _randomRepeatLevels is empty; no level follows the last one");
         levels.SetCurrentLevelIndex(repeat.front(), false);
         repeat.erase(repeat.begin());
         levels.SetLevelIndicesToRepeat(std::move(repeat), false);
@@ -153,7 +154,8 @@ void BaseLevelController::ResetLevel() {
 
 void BaseLevelController::UpdateLightingSettings() {
     const LevelSettings& settings = CurrentLevelSettings();
-    if (!settings.LightingSettings) throw std::logic_error("LevelSettings '" + settings.Path() + "': no LightingSettings");
+    if (!settings.LightingSettings)
+        throw std::logic_error("LevelSettings '" + settings.Path() + "': no LightingSettings");
     settings.LightingSettings->ApplyTo(GetWorld().Get<engine::RenderSettings>());
 }
 

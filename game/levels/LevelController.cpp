@@ -85,7 +85,9 @@ void LevelController::PrepareLevel() {
     _levelStartedAt = GetWorld().GetTime().RealtimeAsDouble();
     const LevelSettings& level = Settings();
     game::LevelFacade* facade = InstantiateAsDestroyable(level.LevelFacade);
-    if (!facade) throw std::logic_error("LevelSettings '" + level.Path() + "': the LevelFacade template's root has no LevelFacade");
+    if (!facade)
+        throw std::logic_error("LevelSettings '" + level.Path() +
+                               "': the LevelFacade template's root has no LevelFacade");
     _levelFacade = facade;
 
     ProgressionSaveManager& progression = Data().ProgressionSaveManager();
@@ -93,7 +95,8 @@ void LevelController::PrepareLevel() {
     if (_currency < 0) _currency = level.InitialCurrency;
     _incomeLevel = progression.IncomeLevel();
     // A price the save could not keep (below 0) starts over.
-    _incomeCost = _incomeLevel != 0 && progression.IncomeCost() >= 0 ? progression.IncomeCost() : IncomeSettings().InitialPurchaseCost;
+    _incomeCost = _incomeLevel != 0 && progression.IncomeCost() >= 0 ? progression.IncomeCost()
+                                                                     : IncomeSettings().InitialPurchaseCost;
     EventManager::IncomeCostChangedEvent.Raise();
     InitChargers();
     // The next station is chosen before the windmills are restored: a windmill takes its
@@ -102,7 +105,8 @@ void LevelController::PrepareLevel() {
     InitNextCharger();
     _offlinePayout = progression.OfflinePayout();
     if (_offlinePayout < 0) {
-        engine::Log::Warning("progression.dat: OfflinePayout " + std::to_string(_offlinePayout) + " is negative; nothing is paid");
+        engine::Log::Warning("progression.dat: OfflinePayout " + std::to_string(_offlinePayout) +
+                             " is negative; nothing is paid");
         _offlinePayout = 0;
     }
     std::vector<StationAway> stations = Stations();
@@ -119,7 +123,8 @@ std::vector<StationAway> LevelController::Stations() const {
     std::vector<StationAway> stations;
     if (game::LevelFacade* facade = _levelFacade.Get())
         for (const auto& charger : facade->Chargers)
-            if (charger) stations.push_back({charger->ChargeCapacity(), charger->ChargedAmount(), charger->ChargedAmount()});
+            if (charger)
+                stations.push_back({charger->ChargeCapacity(), charger->ChargedAmount(), charger->ChargedAmount()});
     return stations;
 }
 
@@ -131,8 +136,8 @@ void LevelController::WelcomePlayerBack(std::vector<StationAway> stations, doubl
     if (awaySeconds > OfflineEarnings::WelcomeAfterSeconds) {
         const game::CarSettings& cars = CarSettings();
         const std::int32_t earned = OfflineEarnings::Payout(
-            Settings().OfflineSettings.Get(), awaySeconds, stations, EntityController().ElectricPerSecond(), GetChargeIncome(),
-            static_cast<double>(cars.CarEnterDuration) + cars.CarChargeDuration);
+            Settings().OfflineSettings.Get(), awaySeconds, stations, EntityController().ElectricPerSecond(),
+            GetChargeIncome(), static_cast<double>(cars.CarEnterDuration) + cars.CarChargeDuration);
         _offlinePayout = SaturateToInt32(static_cast<double>(_offlinePayout) + earned);
     } else if (_offlinePayout == 0) {
         return;
@@ -180,15 +185,17 @@ void LevelController::InitChargers() {
     for (const ChargerSaveData& record : Data().ProgressionSaveManager().Chargers()) {
         // A record of another level's stations (content changed since the save) fits none of these.
         if (record.Id < 0 || record.Id >= static_cast<int>(chargers.size())) {
-            engine::Log::Warning("progression.dat: the saved station " + std::to_string(record.Id) + " is not one of the level's " +
-                                 std::to_string(chargers.size()) + " stations; skipped");
+            engine::Log::Warning("progression.dat: the saved station " + std::to_string(record.Id) +
+                                 " is not one of the level's " + std::to_string(chargers.size()) +
+                                 " stations; skipped");
             continue;
         }
         Charger& charger = *chargers[static_cast<std::size_t>(record.Id)];
         ChargerSaveData loaded = record;
         // Charging stops at the capacity, so no save holds more; the level's capacity may have shrunk since.
         if (loaded.ChargedAmount > charger.ChargeCapacity()) {
-            engine::Log::Warning("progression.dat: the saved station " + std::to_string(record.Id) + " holds more than its capacity " +
+            engine::Log::Warning("progression.dat: the saved station " + std::to_string(record.Id) +
+                                 " holds more than its capacity " +
                                  std::to_string(static_cast<int>(charger.ChargeCapacity())) + "; filled to it");
             loaded.ChargedAmount = charger.ChargeCapacity();
         }

@@ -60,7 +60,8 @@ public:
     // Content loaded again (live reload): the level's state saved, every level swapped for
     // the one `relink` gives for it (the same file, newly loaded), and the level built again
     // from the save.
-    void RestartWithLevels(const std::function<engine::AssetRef<LevelSettings>(const engine::AssetRef<LevelSettings>&)>& relink);
+    void RestartWithLevels(
+        const std::function<engine::AssetRef<LevelSettings>(const engine::AssetRef<LevelSettings>&)>& relink);
     // Every station full and the target currency reached.
     bool CheckNextLevelRequirements() const;
 

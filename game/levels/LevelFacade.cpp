@@ -42,8 +42,8 @@ void LevelFacade::Describe(engine::TypeBuilder<LevelFacade>& type) {
                 if (!charger)
                     v.Error("Chargers/" + std::to_string(i), "names no charger");
                 else if (charger->Id() != static_cast<int>(i))
-                    v.Error("Chargers/" + std::to_string(i),
-                            "charger Id " + std::to_string(charger->Id()) + " must equal its index " + std::to_string(i));
+                    v.Error("Chargers/" + std::to_string(i), "charger Id " + std::to_string(charger->Id()) +
+                                                                 " must equal its index " + std::to_string(i));
             }
         });
 }

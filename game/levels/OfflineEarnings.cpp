@@ -8,8 +8,9 @@
 
 namespace game {
 
-std::int32_t OfflineEarnings::Payout(const OfflineSettings* settings, double awaySeconds, const std::vector<StationAway>& stations,
-                                     double electricPerSecond, std::int32_t incomePerCar, double carStaySeconds) {
+std::int32_t OfflineEarnings::Payout(const OfflineSettings* settings, double awaySeconds,
+                                     const std::vector<StationAway>& stations, double electricPerSecond,
+                                     std::int32_t incomePerCar, double carStaySeconds) {
     if (!settings || !(awaySeconds > 0) || !(carStaySeconds > 0) || incomePerCar <= 0) return 0;
     const double paidSeconds = std::min(awaySeconds, static_cast<double>(settings->CapHours) * 3600);
     const double perSecond = static_cast<double>(settings->RateFraction) * incomePerCar / carStaySeconds;

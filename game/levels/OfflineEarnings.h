@@ -41,8 +41,9 @@ struct OfflineEarnings {
     // The pay for `awaySeconds`, with `electricPerSecond` flowing into the stations (as
     // they stood when the player left) and `incomePerCar` paid every `carStaySeconds` by
     // each full one. None without settings; never negative.
-    static std::int32_t Payout(const OfflineSettings* settings, double awaySeconds, const std::vector<StationAway>& stations,
-                               double electricPerSecond, std::int32_t incomePerCar, double carStaySeconds);
+    static std::int32_t Payout(const OfflineSettings* settings, double awaySeconds,
+                               const std::vector<StationAway>& stations, double electricPerSecond,
+                               std::int32_t incomePerCar, double carStaySeconds);
 };
 
 }  // namespace game

@@ -52,8 +52,8 @@ void WindmillSettings::Describe(engine::TypeBuilder<WindmillSettings>& type) {
             if (s.WindmillTemplate) {
                 const std::size_t looks = Windmill::LevelLooksOf(*s.WindmillTemplate.Get());
                 if (s.MaxLevel > 0 && static_cast<std::size_t>(s.MaxLevel) > looks)
-                    v.Error("MaxLevel", fmt::format("{} is beyond the {} level looks (_windmillLevelObjects) of {}", s.MaxLevel,
-                                                    looks, s.WindmillTemplate.Path()));
+                    v.Error("MaxLevel", fmt::format("{} is beyond the {} level looks (_windmillLevelObjects) of {}",
+                                                    s.MaxLevel, looks, s.WindmillTemplate.Path()));
             }
         });
 }
@@ -65,7 +65,8 @@ void ChargerSettings::Describe(engine::TypeBuilder<ChargerSettings>& type) {
         .Validate([](const ChargerSettings& s, engine::ValidationContext& v) {
             // The fill ratio divides by the capacity.
             for (std::size_t i = 0; i < s.ChargerCapacities.size(); ++i)
-                if (!(s.ChargerCapacities[i] > 0)) v.Error("ChargerCapacities/" + std::to_string(i), "capacity must be positive");
+                if (!(s.ChargerCapacities[i] > 0))
+                    v.Error("ChargerCapacities/" + std::to_string(i), "capacity must be positive");
         });
 }
 
@@ -107,7 +108,8 @@ void CarSettings::Describe(engine::TypeBuilder<CarSettings>& type) {
             try {
                 (void)fmt::format(fmt::runtime(s.CarMoneyFormat), 1);
             } catch (const fmt::format_error& e) {
-                v.Error("CarMoneyFormat", std::string("is not a valid format with the charge income as {0}: ") + e.what());
+                v.Error("CarMoneyFormat",
+                        std::string("is not a valid format with the charge income as {0}: ") + e.what());
             }
         });
 }
@@ -137,14 +139,16 @@ void LightingSettings::Describe(engine::TypeBuilder<LightingSettings>& type) {
         .Field("DuskTint", &LightingSettings::DuskTint)
         .Validate([](const LightingSettings& s, engine::ValidationContext& v) {
             const auto within = [&](const char* field, double value, double least, double most) {
-                if (!(value >= least && value <= most)) v.Error(field, fmt::format("{} is outside {} to {}", value, least, most));
+                if (!(value >= least && value <= most))
+                    v.Error(field, fmt::format("{} is outside {} to {}", value, least, most));
             };
             within("LightingIntensityMultiplier", s.LightingIntensityMultiplier, 0, 8);
             within("ReflectionIntensityMultiplier", s.ReflectionIntensityMultiplier, 0, 1);
             within("Bounces", s.Bounces, 1, 5);
             // Factors of a light: below 0 the sun would take light away.
             for (int i = 0; i < 4; ++i)
-                if (!(s.DuskTint[i] >= 0)) v.Error("DuskTint/" + std::to_string(i), fmt::format("{} is below 0", s.DuskTint[i]));
+                if (!(s.DuskTint[i] >= 0))
+                    v.Error("DuskTint/" + std::to_string(i), fmt::format("{} is below 0", s.DuskTint[i]));
             if (s.ReflectionSource == engine::DefaultReflectionMode::Custom && !s.Cubemap)
                 v.Error("Cubemap", "a custom reflection needs a Cubemap");
         });
@@ -158,14 +162,19 @@ void LightingSettings::ApplyTo(engine::RenderSettings& r) const {
     if (SunSource) r.sun = SunSource;
     r.ambientMode = LightingSource;
     switch (LightingSource) {
-        case AmbientMode::Flat: r.ambientLight = AmbientColor; break;
+        case AmbientMode::Flat:
+            r.ambientLight = AmbientColor;
+            break;
         case AmbientMode::Trilight:
             r.ambientSkyColor = SkyColor;
             r.ambientEquatorColor = EquatorColor;
             r.ambientGroundColor = GroundColor;
             break;
-        case AmbientMode::Skybox: r.ambientIntensity = LightingIntensityMultiplier; break;
-        case AmbientMode::Custom: break;
+        case AmbientMode::Skybox:
+            r.ambientIntensity = LightingIntensityMultiplier;
+            break;
+        case AmbientMode::Custom:
+            break;
     }
     r.defaultReflectionMode = ReflectionSource;
     if (ReflectionSource == engine::DefaultReflectionMode::Custom)
@@ -189,16 +198,22 @@ void LightingSettings::ApplyTo(engine::RenderSettings& r) const {
 void LevelSettings::Describe(engine::TypeBuilder<LevelSettings>& type) {
     type.Base<engine::Asset>()
         .Asset()
-        .Field("LevelFacade", &LevelSettings::LevelFacade).Required()
+        .Field("LevelFacade", &LevelSettings::LevelFacade)
+        .Required()
         .Field("InitialCurrency", &LevelSettings::InitialCurrency)
         .Field("TargetCurrency", &LevelSettings::TargetCurrency)
         .Field("BuyTutorialShowDelay", &LevelSettings::BuyTutorialShowDelay)
         .Field("MergeTutorialShowDuration", &LevelSettings::MergeTutorialShowDuration)
-        .Field("WindmillSettings", &LevelSettings::WindmillSettings).Required()
-        .Field("ChargerSettings", &LevelSettings::ChargerSettings).Required()
-        .Field("IncomeSettings", &LevelSettings::IncomeSettings).Required()
-        .Field("CarSettings", &LevelSettings::CarSettings).Required()
-        .Field("LightingSettings", &LevelSettings::LightingSettings).Required()
+        .Field("WindmillSettings", &LevelSettings::WindmillSettings)
+        .Required()
+        .Field("ChargerSettings", &LevelSettings::ChargerSettings)
+        .Required()
+        .Field("IncomeSettings", &LevelSettings::IncomeSettings)
+        .Required()
+        .Field("CarSettings", &LevelSettings::CarSettings)
+        .Required()
+        .Field("LightingSettings", &LevelSettings::LightingSettings)
+        .Required()
         .Field("OfflineSettings", &LevelSettings::OfflineSettings)
         .Field("Preview", &LevelSettings::Preview)
         .Validate([](const LevelSettings& s, engine::ValidationContext& v) {
@@ -208,7 +223,8 @@ void LevelSettings::Describe(engine::TypeBuilder<LevelSettings>& type) {
             const std::size_t capacities = s.ChargerSettings->ChargerCapacities.size();
             if (chargers.size() > capacities)
                 v.Error("ChargerSettings", "holds " + std::to_string(capacities) + " capacities for the " +
-                                               std::to_string(chargers.size()) + " chargers of " + s.LevelFacade.Path());
+                                               std::to_string(chargers.size()) + " chargers of " +
+                                               s.LevelFacade.Path());
         });
 }
 

@@ -17,7 +17,8 @@ void DataManager::Describe(engine::TypeBuilder<DataManager>& type) {
 }
 
 void DataManager::OnAttached() {
-    const SaveLocation location{GetWorld().DataFolderPath(), &GetWorld().StampClock(), &GetWorld().Get<engine::SaveStatus>()};
+    const SaveLocation location{GetWorld().DataFolderPath(), &GetWorld().StampClock(),
+                                &GetWorld().Get<engine::SaveStatus>()};
     _levelSaveManager.SetLocation(location);
     _progressionSaveManager.SetLocation(location);
 }
@@ -82,8 +83,9 @@ void DataManager::FinishCutLevelChange() {
     // cut after progression.dat was cleared, only the mark is left.
     const bool cleared = _progressionSaveManager.Serializer().Data() == ProgressionSaveData{};
     if (_levelSaveManager.CurrentLevelNo() == levelNo && !cleared) {
-        engine::Log::Warning(fmt::format("{}: the change to level {} was cut short; cleared it for that level",
-                                         engine::DataFolder::PathOf(GetWorld().DataFolderPath(), Consts::FileNames::PROGRESSIONDATA), levelNo));
+        engine::Log::Warning(fmt::format(
+            "{}: the change to level {} was cut short; cleared it for that level",
+            engine::DataFolder::PathOf(GetWorld().DataFolderPath(), Consts::FileNames::PROGRESSIONDATA), levelNo));
         _progressionSaveManager.ClearData();
     }
     EndLevelChange();

@@ -104,15 +104,17 @@ private:
         } catch (const engine::IoError& e) {
             if (!_status) throw;
             if (_damage.empty())
-                engine::Log::Warning(fmt::format("{} is damaged ({}) and could not be set aside ({}); kept it and started from the defaults",
-                                                 _path, reason, e.Reason()));
+                engine::Log::Warning(fmt::format(
+                    "{} is damaged ({}) and could not be set aside ({}); kept it and started from the defaults", _path,
+                    reason, e.Reason()));
             _damage = reason;
             _unsaved = true;
             _status->Failed(_path, e.Reason());
             return false;
         }
         _damage.clear();
-        engine::Log::Warning(fmt::format("{} is damaged ({}); moved it to {} and treated it as missing", _path, reason, aside));
+        engine::Log::Warning(
+            fmt::format("{} is damaged ({}); moved it to {} and treated it as missing", _path, reason, aside));
         if (_status) _status->SetAside(_path, aside);
         return true;
     }

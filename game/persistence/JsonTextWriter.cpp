@@ -25,8 +25,9 @@ void AppendReal(std::string& out, Real value) {
     char buffer[64];
     const Real magnitude = std::fabs(value);
     const bool plain = magnitude == 0 || (magnitude >= Real(1e-5) && magnitude < PlainLimit<Real>);
-    const auto [end, error] = plain ? engine::RealToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                                    : engine::RealToChars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const auto [end, error] =
+        plain ? engine::RealToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+              : engine::RealToChars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (error != std::errc()) throw std::logic_error("number too long for its buffer");
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     // Keep a decimal point in every form, the exponent form included: 40 -> 40.0, 1e+20 -> 1.0e+20.

@@ -40,7 +40,8 @@ auto* SavedObjectOf(const Entry& entry) {
 }
 
 template <class Range>
-using SavedObjectType = std::remove_cvref_t<decltype(*SavedObjectOf(std::declval<std::ranges::range_reference_t<Range>>()))>;
+using SavedObjectType =
+    std::remove_cvref_t<decltype(*SavedObjectOf(std::declval<std::ranges::range_reference_t<Range>>()))>;
 
 // A range of pointers or weak handles to windmills.
 template <class Range>
@@ -113,7 +114,9 @@ private:
     // level still must be, so it is left out with a warning instead of failing the save.
     template <class Saved>
     static const Saved* LiveEntry(const Saved* object, const char* operation, std::size_t index) {
-        if (!object) engine::Log::Warning(std::string(operation) + ": entry " + std::to_string(index) + " is gone; saved without it");
+        if (!object)
+            engine::Log::Warning(std::string(operation) + ": entry " + std::to_string(index) +
+                                 " is gone; saved without it");
         return object;
     }
 };

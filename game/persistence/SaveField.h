@@ -20,6 +20,8 @@ SaveField(const char*, Member Record::*) -> SaveField<Record, Member>;
 // A record that describes its fields: `static constexpr auto Fields()` returning a
 // tuple of SaveField, in declaration order.
 template <class T>
-concept SaveRecord = std::default_initializable<T> && requires { std::tuple_size<decltype(T::Fields())>::value; };
+concept SaveRecord = std::default_initializable<T> && requires {
+    std::tuple_size<decltype(T::Fields())>::value;
+};
 
 }  // namespace game

@@ -10,12 +10,18 @@ namespace game {
 
 std::string JsonScalar::Describe() const {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return boolean ? "true" : "false";
-        case Kind::Integer: return std::to_string(integer);
-        case Kind::Unsigned: return std::to_string(unsignedInteger);
-        case Kind::Float: return std::string(text);
-        case Kind::String: return "a string";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return boolean ? "true" : "false";
+        case Kind::Integer:
+            return std::to_string(integer);
+        case Kind::Unsigned:
+            return std::to_string(unsignedInteger);
+        case Kind::Float:
+            return std::string(text);
+        case Kind::String:
+            return "a string";
     }
     return "a value";
 }
@@ -35,20 +41,27 @@ void SaveScalarStores::Int(void* target, const JsonScalar& value, const SaveJson
     constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
     const bool integral = value.kind == JsonScalar::Kind::Integer || value.kind == JsonScalar::Kind::Unsigned;
     if (!integral) Expected("a 32-bit integer", value, reader);
-    const bool inRange = value.kind == JsonScalar::Kind::Integer ? value.integer >= min && value.integer <= max
-                                                                 : value.unsignedInteger <= static_cast<std::uint64_t>(max);
+    const bool inRange = value.kind == JsonScalar::Kind::Integer
+                             ? value.integer >= min && value.integer <= max
+                             : value.unsignedInteger <= static_cast<std::uint64_t>(max);
     if (!inRange) throw SaveFormatError(reader.Pointer(), value.Describe() + " is out of 32-bit integer range");
-    *static_cast<std::int32_t*>(target) =
-        static_cast<std::int32_t>(value.kind == JsonScalar::Kind::Integer ? value.integer : std::int64_t(value.unsignedInteger));
+    *static_cast<std::int32_t*>(target) = static_cast<std::int32_t>(
+        value.kind == JsonScalar::Kind::Integer ? value.integer : std::int64_t(value.unsignedInteger));
 }
 
 void SaveScalarStores::Float(void* target, const JsonScalar& value, const SaveJsonReader& reader) {
     float& out = *static_cast<float*>(target);
     switch (value.kind) {
-        case JsonScalar::Kind::Integer: out = static_cast<float>(value.integer); return;
-        case JsonScalar::Kind::Unsigned: out = static_cast<float>(value.unsignedInteger); return;
-        case JsonScalar::Kind::Float: break;
-        default: Expected("a number", value, reader);
+        case JsonScalar::Kind::Integer:
+            out = static_cast<float>(value.integer);
+            return;
+        case JsonScalar::Kind::Unsigned:
+            out = static_cast<float>(value.unsignedInteger);
+            return;
+        case JsonScalar::Kind::Float:
+            break;
+        default:
+            Expected("a number", value, reader);
     }
     // From the digits themselves: through a double, some texts would round twice.
     const auto [end, error] = engine::RealFromChars(value.text.data(), value.text.data() + value.text.size(), out);
@@ -67,10 +80,17 @@ void SaveScalarStores::Float(void* target, const JsonScalar& value, const SaveJs
 void SaveScalarStores::Double(void* target, const JsonScalar& value, const SaveJsonReader& reader) {
     double& out = *static_cast<double*>(target);
     switch (value.kind) {
-        case JsonScalar::Kind::Integer: out = static_cast<double>(value.integer); return;
-        case JsonScalar::Kind::Unsigned: out = static_cast<double>(value.unsignedInteger); return;
-        case JsonScalar::Kind::Float: out = value.number; return;
-        default: Expected("a number", value, reader);
+        case JsonScalar::Kind::Integer:
+            out = static_cast<double>(value.integer);
+            return;
+        case JsonScalar::Kind::Unsigned:
+            out = static_cast<double>(value.unsignedInteger);
+            return;
+        case JsonScalar::Kind::Float:
+            out = value.number;
+            return;
+        default:
+            Expected("a number", value, reader);
     }
 }
 

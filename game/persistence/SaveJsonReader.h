@@ -107,7 +107,8 @@ struct SaveValue<T> {
         SaveSlot slot;
         std::apply(
             [&](const auto&... field) {
-                (void)((key == field.name ? (slot = SlotOf(record.*field.member), *name = field.name, true) : false) || ...);
+                (void)((key == field.name ? (slot = SlotOf(record.*field.member), *name = field.name, true) : false) ||
+                       ...);
             },
             T::Fields());
         return slot;
@@ -124,7 +125,9 @@ public:
     bool null() { return Scalar({.kind = JsonScalar::Kind::Null}); }
     bool boolean(bool value) { return Scalar({.kind = JsonScalar::Kind::Bool, .boolean = value}); }
     bool number_integer(std::int64_t value) { return Scalar({.kind = JsonScalar::Kind::Integer, .integer = value}); }
-    bool number_unsigned(std::uint64_t value) { return Scalar({.kind = JsonScalar::Kind::Unsigned, .unsignedInteger = value}); }
+    bool number_unsigned(std::uint64_t value) {
+        return Scalar({.kind = JsonScalar::Kind::Unsigned, .unsignedInteger = value});
+    }
     bool number_float(double value, const std::string& text) {
         return Scalar({.kind = JsonScalar::Kind::Float, .number = value, .text = text});
     }

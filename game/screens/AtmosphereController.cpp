@@ -31,13 +31,15 @@ void AtmosphereController::Describe(engine::TypeBuilder<AtmosphereController>& t
         .Validate([](const AtmosphereController& a, engine::ValidationContext& v) {
             // The look follows the currency through this float of the animator.
             engine::Animator::RequireParameter(v, "_atmosphereAnimator", v.Resolve(a._atmosphereAnimator),
-                                               engine::Animator::StringToHash(AtmosphereBlend), engine::AnimatorParameterType::Float);
+                                               engine::Animator::StringToHash(AtmosphereBlend),
+                                               engine::AnimatorParameterType::Float);
         });
     engine::AnimatableProperties::Global().Vector3<AtmosphereController>("AtmosphereController", "SunTurn",
                                                                          &AtmosphereController::SunTurn);
     engine::AnimatableProperties::Global().Vector4<AtmosphereController>("AtmosphereController", "SunTint",
                                                                          &AtmosphereController::SunTint);
-    engine::AnimatableProperties::Global().Float<AtmosphereController>("AtmosphereController", "Dusk", &AtmosphereController::Dusk);
+    engine::AnimatableProperties::Global().Float<AtmosphereController>("AtmosphereController", "Dusk",
+                                                                       &AtmosphereController::Dusk);
 }
 
 AtmosphereController::Look AtmosphereController::LookFor(std::int32_t currency) {
@@ -53,8 +55,10 @@ AtmosphereController::Look AtmosphereController::LookFor(std::int32_t currency) 
 void AtmosphereController::Update() {
     LevelController* levels = _levelController.Get();
     engine::Animator* animator = _atmosphereAnimator.Get();
-    if (!levels) throw std::logic_error("AtmosphereController on '" + GetGameObject().Name() + "' has no _levelController");
-    if (!animator) throw std::logic_error("AtmosphereController on '" + GetGameObject().Name() + "' has no _atmosphereAnimator");
+    if (!levels)
+        throw std::logic_error("AtmosphereController on '" + GetGameObject().Name() + "' has no _levelController");
+    if (!animator)
+        throw std::logic_error("AtmosphereController on '" + GetGameObject().Name() + "' has no _atmosphereAnimator");
     _currency = levels->Currency();
     const Look look = LookFor(_currency);
     animator->SetFloat(AtmosphereBlend, look.Target, look.DampingTime, GetWorld().GetTime().DeltaTime());
@@ -77,7 +81,8 @@ void AtmosphereController::LateUpdate() {
     engine::Light* sun = LevelSun();
     if (!sun) return;
     sun->GetTransform().SetLocalEulerAngles(_authored.eulerAngles + SunTurn);
-    const glm::vec4 tint = SunTint * glm::mix(glm::vec4(1), _levelController->CurrentLevelSettings().LightingSettings->DuskTint, Dusk);
+    const glm::vec4 tint =
+        SunTint * glm::mix(glm::vec4(1), _levelController->CurrentLevelSettings().LightingSettings->DuskTint, Dusk);
     sun->color = engine::Color(glm::vec3(_authored.color) * glm::vec3(tint), _authored.color.w);
     sun->intensity = _authored.intensity * tint.w;
 }

@@ -20,7 +20,7 @@
 namespace engine {
 class Animator;
 class Light;
-}
+}  // namespace engine
 
 namespace game {
 

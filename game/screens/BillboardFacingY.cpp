@@ -18,7 +18,9 @@ constexpr float DegenerateHorizontal = 1e-6f;
 
 }  // namespace
 
-void BillboardFacingY::Describe(engine::TypeBuilder<BillboardFacingY>& type) { type.Base<engine::Behaviour>().Component(); }
+void BillboardFacingY::Describe(engine::TypeBuilder<BillboardFacingY>& type) {
+    type.Base<engine::Behaviour>().Component();
+}
 
 void BillboardFacingY::Update() {
     // Without a main camera (between scene loads) there is nothing to face.

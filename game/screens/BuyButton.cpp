@@ -60,7 +60,8 @@ void BuyButton::Describe(engine::TypeBuilder<BuyButton>& type) {
             // The press and the release of the button animate through these.
             const engine::Animator* animator = v.Resolve(b._animator);
             for (int trigger : {Ids().ClickDown, Ids().ClickUp})
-                engine::Animator::RequireParameter(v, "_animator", animator, trigger, engine::AnimatorParameterType::Trigger);
+                engine::Animator::RequireParameter(v, "_animator", animator, trigger,
+                                                   engine::AnimatorParameterType::Trigger);
         })
         .Method("OnClickDown", &BuyButton::OnClickDown)
         .Method("OnClickUp", &BuyButton::OnClickUp)
@@ -134,9 +135,10 @@ void BuyButton::Shake() {
     if (!rect) return;
     // A shake still running ends where it began, so shakes in a row never drift the button.
     if (_shake.IsActive()) _shake.Kill(true);
-    _shake = engine::Tweens::Current()
-                 .ShakeAnchorPos(*rect, 0.35f, {14, 0}, {.vibrato = 30, .randomness = 0, .snapping = false, .fadeOut = true})
-                 .SetLink(GetGameObject());
+    _shake =
+        engine::Tweens::Current()
+            .ShakeAnchorPos(*rect, 0.35f, {14, 0}, {.vibrato = 30, .randomness = 0, .snapping = false, .fadeOut = true})
+            .SetLink(GetGameObject());
 }
 
 engine::GameObject& BuyButton::Object(const engine::Ref<engine::GameObject>& object, const char* field) const {
@@ -186,7 +188,9 @@ void BuyButton::OnClickDown() {
     if (!IsInteractable()) return;
     Animator().SetTrigger(ClickDown());
     HapticManager* haptics = _hapticManager.Get();
-    if (!haptics) throw std::logic_error("BuyButton on '" + GetGameObject().Name() + "' was pressed before the controllers were populated");
+    if (!haptics)
+        throw std::logic_error("BuyButton on '" + GetGameObject().Name() +
+                               "' was pressed before the controllers were populated");
     haptics->PlayHaptic(HapticType::MediumImpact);
     if (_affordable) return;
     Shake();

@@ -13,10 +13,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/tween/Tween.h"
 #include "engine/render/Color.h"
-#include "game/frame/PurchaseRefusedEvent.h"
+#include "engine/tween/Tween.h"
 #include "game/frame/ListeningBehaviour.h"
+#include "game/frame/PurchaseRefusedEvent.h"
 #include "game/screens/BuyButtonKind.h"
 
 namespace engine {

@@ -72,19 +72,26 @@ void GoalStripUI::DrawStations(const LevelController& levels) {
         engine::TextLabel* text = i < _stationTexts.size() ? _stationTexts[i].Get() : nullptr;
         if (!charger) continue;
         const StationState state = StateOf(*charger);
-        if (icon) icon->color = state == StationState::Full ? _fullColor : state == StationState::Filling ? _fillingColor : _lockedColor;
+        if (icon)
+            icon->color = state == StationState::Full      ? _fullColor
+                          : state == StationState::Filling ? _fillingColor
+                                                           : _lockedColor;
         if (!text) continue;
         const float ratio = charger->ChargeCapacity() > 0 ? charger->ChargedAmount() / charger->ChargeCapacity() : 0;
-        text->SetText(state == StationState::Full ? "FULL" : state == StationState::Locked ? "LOCKED" : FillText(ratio));
+        text->SetText(state == StationState::Full     ? "FULL"
+                      : state == StationState::Locked ? "LOCKED"
+                                                      : FillText(ratio));
     }
 }
 
 void GoalStripUI::DrawTarget(const LevelController& levels) {
     const std::int32_t target = levels.CurrentLevelSettings().TargetCurrency;
     if (engine::TextLabel* text = _targetText.Get())
-        text->SetText(Extension::FormatNumberText(std::min(levels.Currency(), target)) + " / " + Extension::FormatNumberText(target));
+        text->SetText(Extension::FormatNumberText(std::min(levels.Currency(), target)) + " / " +
+                      Extension::FormatNumberText(target));
     if (engine::RectTransform* bar = _targetBar.Get()) {
-        const float progress = target > 0 ? std::clamp(static_cast<float>(levels.Currency()) / target, 0.0f, 1.0f) : 1.0f;
+        const float progress =
+            target > 0 ? std::clamp(static_cast<float>(levels.Currency()) / target, 0.0f, 1.0f) : 1.0f;
         bar->anchorMax.x = progress;
     }
 }

@@ -22,7 +22,9 @@ namespace game {
 
 namespace {
 
-std::string FormatLevelText(const std::string& format, int levelNo) { return fmt::format(fmt::runtime(format), levelNo); }
+std::string FormatLevelText(const std::string& format, int levelNo) {
+    return fmt::format(fmt::runtime(format), levelNo);
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ void IngameUI::Describe(engine::TypeBuilder<IngameUI>& type) {
             try {
                 FormatLevelText(ui._levelTextFormat, 1);
             } catch (const fmt::format_error& e) {
-                v.Error("_levelTextFormat", std::string("is not a valid format with the level number as {0}: ") + e.what());
+                v.Error("_levelTextFormat",
+                        std::string("is not a valid format with the level number as {0}: ") + e.what());
             }
             try {
                 (void)fmt::format(fmt::runtime(ui._incomeEffectFormat), 40, 5, 7);
@@ -75,7 +78,8 @@ void IngameUI::OnControllersPopulated() { _levelController = &ControllerHub::Get
 
 LevelController& IngameUI::Levels() const {
     if (LevelController* levels = _levelController.Get()) return *levels;
-    throw std::logic_error("IngameUI on '" + GetGameObject().Name() + "' was used before the controllers were populated");
+    throw std::logic_error("IngameUI on '" + GetGameObject().Name() +
+                           "' was used before the controllers were populated");
 }
 
 engine::TextLabel& IngameUI::Label(const engine::Ref<engine::TextLabel>& label, const char* field) const {

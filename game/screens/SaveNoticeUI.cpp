@@ -97,7 +97,8 @@ void SaveNoticeUI::Update() {
     banner->SetActive(!wanted.empty());
     label->SetText(wanted);
     const auto lines = static_cast<float>(1 + std::count(wanted.begin(), wanted.end(), '\n'));
-    if (auto* rect = banner->GetComponent<engine::RectTransform>()) rect->sizeDelta.y = lines * LineHeight + 2 * Padding;
+    if (auto* rect = banner->GetComponent<engine::RectTransform>())
+        rect->sizeDelta.y = lines * LineHeight + 2 * Padding;
     const auto* status = GetWorld().TryGet<engine::SaveStatus>();
     label->color = status && status->HasFailure() ? WarningColour : NoticeColour;
 }

@@ -117,7 +117,7 @@ void SettingsUI::Draw() {
     write(_musicText, fmt::format("{}", prefs.GetInt(MusicKey(), 100)));
     write(_effectsText, fmt::format("{}", prefs.GetInt(EffectsKey(), 100)));
     write(_hapticsText, prefs.GetInt(Consts::PrefKeys::HAPTIC, 1) == 1 ? "ON" : "OFF");
-    write(_qualityText, !prefs.HasKey(Consts::PrefKeys::QUALITY)                ? "AUTO"
+    write(_qualityText, !prefs.HasKey(Consts::PrefKeys::QUALITY)          ? "AUTO"
                         : prefs.GetInt(Consts::PrefKeys::QUALITY, 1) == 1 ? "HIGH"
                                                                           : "LOW");
     write(_versionText, "VERSION " + Version());

@@ -90,8 +90,10 @@ void SuccessUI::DrawTally() {
     const double now = GetWorld().GetTime().RealtimeAsDouble();
     Write(_timeText, DebugController::FormatElapsed(_countUp.Of(tally.seconds, now)));
     Write(_mergesText, std::to_string(static_cast<long long>(_countUp.Of(tally.merges, now))));
-    Write(_highestWindmillText, fmt::format("LEVEL {}", static_cast<long long>(_countUp.Of(tally.highestWindmill, now))));
-    Write(_earnedText, Extension::FormatNumberText(SaturateToInt32(_countUp.Of(static_cast<double>(tally.earned), now))));
+    Write(_highestWindmillText,
+          fmt::format("LEVEL {}", static_cast<long long>(_countUp.Of(tally.highestWindmill, now))));
+    Write(_earnedText,
+          Extension::FormatNumberText(SaturateToInt32(_countUp.Of(static_cast<double>(tally.earned), now))));
     Write(_nextLevelText, fmt::format(fmt::runtime(_nextLevelFormat), levels->CurrentLevelNo() + 1));
 }
 

@@ -39,7 +39,8 @@ void WelcomeBackUI::OnControllersPopulated() { _levelController = &ControllerHub
 
 const WelcomeBackReport& WelcomeBackUI::Report() const {
     if (LevelController* levels = _levelController.Get()) return levels->WelcomeBack();
-    throw std::logic_error("WelcomeBackUI on '" + GetGameObject().Name() + "' was used before the controllers were populated");
+    throw std::logic_error("WelcomeBackUI on '" + GetGameObject().Name() +
+                           "' was used before the controllers were populated");
 }
 
 double WelcomeBackUI::Now() const { return GetWorld().GetTime().RealtimeAsDouble(); }
@@ -64,14 +65,18 @@ std::string WelcomeBackUI::FormatAway(double seconds) {
 }
 
 std::string WelcomeBackUI::StationLine(int number, const StationAway& station, double shownGain) {
-    const std::string state = station.FullBefore() ? "FULL" : station.FilledWhileAway() ? "FILLED!" : fmt::format("{:.0f}%", 100.0 * station.after / station.capacity);
+    const std::string state = station.FullBefore() ? "FULL"
+                              : station.FilledWhileAway()
+                                  ? "FILLED!"
+                                  : fmt::format("{:.0f}%", 100.0 * station.after / station.capacity);
     return fmt::format("STATION {}   +{:.0f}%   {}", number, 100.0 * shownGain, state);
 }
 
 void WelcomeBackUI::Draw() {
     const WelcomeBackReport& report = Report();
     const double now = Now();
-    if (engine::TextLabel* away = _awayText.Get()) away->SetText("AWAY FOR " + FormatAway(_countUp.Of(report.awaySeconds, now)));
+    if (engine::TextLabel* away = _awayText.Get())
+        away->SetText("AWAY FOR " + FormatAway(_countUp.Of(report.awaySeconds, now)));
     for (std::size_t i = 0; i < _stationTexts.size(); ++i) {
         engine::TextLabel* line = _stationTexts[i].Get();
         if (!line) continue;

@@ -120,8 +120,10 @@ public:
     // A slot without a material throws std::out_of_range naming the renderer's object.
     static void SetFloat(engine::Renderer& renderer, int nameID, float value, int materialIndex = 0);
     static void SetFloat(engine::Renderer& renderer, std::string_view name, float value, int materialIndex = 0);
-    static void SetColor(engine::Renderer& renderer, std::string_view name, const engine::Color& color, int materialIndex = 0);
-    static void SetVector(engine::Renderer& renderer, std::string_view name, const glm::vec4& vector, int materialIndex = 0);
+    static void SetColor(engine::Renderer& renderer, std::string_view name, const engine::Color& color,
+                         int materialIndex = 0);
+    static void SetVector(engine::Renderer& renderer, std::string_view name, const glm::vec4& vector,
+                          int materialIndex = 0);
 
     // One constant start colour for every new particle.
     static void SetStartColor(engine::ParticleSystem::MainModule& mainModule, const engine::Color& color);
@@ -237,7 +239,10 @@ std::string Extension::DebugText(const V& value) {
         return std::string(std::string_view(value));
     } else if constexpr (std::is_pointer_v<V>) {
         return value ? DebugText(*value) : std::string();
-    } else if constexpr (requires { value.has_value(); *value; }) {
+    } else if constexpr (requires {
+                             value.has_value();
+                             *value;
+                         }) {
         return value.has_value() ? DebugText(*value) : std::string();
     } else {
         return fmt::format("{}", value);

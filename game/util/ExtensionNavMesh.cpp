@@ -27,7 +27,8 @@ void Extension::SetStartColor(engine::ParticleSystem::MainModule& mainModule, co
     mainModule.startColor = color;
 }
 
-bool Extension::GetRandomPoint(const engine::NavMeshData& navMeshData, glm::vec3& randomPos, float padding, int tryCount) {
+bool Extension::GetRandomPoint(const engine::NavMeshData& navMeshData, glm::vec3& randomPos, float padding,
+                               int tryCount) {
     const glm::vec3 c = navMeshData.sourceBounds.center;
     const glm::vec3 e = navMeshData.sourceBounds.extents;
     engine::Random& random = SharedRandom();
@@ -35,7 +36,9 @@ bool Extension::GetRandomPoint(const engine::NavMeshData& navMeshData, glm::vec3
     const float z = random.Range(c.z - e.z + padding, c.z + e.z - padding);
     engine::NavMeshHit hit;
     if (tryCount >= 1) {
-        hit = CurrentWorld("GetRandomPoint").Get<engine::NavMesh>().SamplePosition({x, c.y, z}, std::sqrt(e.x * e.x + e.y * e.y));
+        hit = CurrentWorld("GetRandomPoint")
+                  .Get<engine::NavMesh>()
+                  .SamplePosition({x, c.y, z}, std::sqrt(e.x * e.x + e.y * e.y));
         if (hit.hit) {
             randomPos = hit.position;
             return true;
@@ -46,7 +49,8 @@ bool Extension::GetRandomPoint(const engine::NavMeshData& navMeshData, glm::vec3
     return false;
 }
 
-bool Extension::ClosestPointOnNavmesh(const glm::vec3& position, float maxDistance, glm::vec3& closestPoint, int tryCount) {
+bool Extension::ClosestPointOnNavmesh(const glm::vec3& position, float maxDistance, glm::vec3& closestPoint,
+                                      int tryCount) {
     engine::NavMeshHit hit;
     if (tryCount >= 1) {
         hit = CurrentWorld("ClosestPointOnNavmesh").Get<engine::NavMesh>().SamplePosition(position, maxDistance);

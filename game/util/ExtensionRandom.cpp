@@ -34,7 +34,8 @@ int Extension::RandomIndex(int start, int end, const std::vector<int>& exclude) 
 
 engine::Random& Extension::SharedRandom() {
     engine::World* world = engine::World::Current();
-    if (!world) throw std::logic_error("Extension: no world is current on this thread, so there is no shared random generator");
+    if (!world)
+        throw std::logic_error("Extension: no world is current on this thread, so there is no shared random generator");
     return world->GetRandom();
 }
 

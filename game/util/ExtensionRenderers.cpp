@@ -20,19 +20,25 @@ void OverrideProperty(engine::Renderer& renderer, int materialIndex, Set set) {
 }  // namespace
 
 void Extension::SetFloat(engine::Renderer& renderer, int nameID, float value, int materialIndex) {
-    OverrideProperty(renderer, materialIndex, [&](engine::MaterialPropertyBlock& block) { block.SetFloat(nameID, value); });
+    OverrideProperty(renderer, materialIndex,
+                     [&](engine::MaterialPropertyBlock& block) { block.SetFloat(nameID, value); });
 }
 
 void Extension::SetFloat(engine::Renderer& renderer, std::string_view name, float value, int materialIndex) {
-    OverrideProperty(renderer, materialIndex, [&](engine::MaterialPropertyBlock& block) { block.SetFloat(name, value); });
+    OverrideProperty(renderer, materialIndex,
+                     [&](engine::MaterialPropertyBlock& block) { block.SetFloat(name, value); });
 }
 
-void Extension::SetColor(engine::Renderer& renderer, std::string_view name, const engine::Color& color, int materialIndex) {
-    OverrideProperty(renderer, materialIndex, [&](engine::MaterialPropertyBlock& block) { block.SetColor(name, color); });
+void Extension::SetColor(engine::Renderer& renderer, std::string_view name, const engine::Color& color,
+                         int materialIndex) {
+    OverrideProperty(renderer, materialIndex,
+                     [&](engine::MaterialPropertyBlock& block) { block.SetColor(name, color); });
 }
 
-void Extension::SetVector(engine::Renderer& renderer, std::string_view name, const glm::vec4& vector, int materialIndex) {
-    OverrideProperty(renderer, materialIndex, [&](engine::MaterialPropertyBlock& block) { block.SetVector(name, vector); });
+void Extension::SetVector(engine::Renderer& renderer, std::string_view name, const glm::vec4& vector,
+                          int materialIndex) {
+    OverrideProperty(renderer, materialIndex,
+                     [&](engine::MaterialPropertyBlock& block) { block.SetVector(name, vector); });
 }
 
 }  // namespace game

@@ -22,7 +22,8 @@ engine::Routine RunAfter(float delay, Extension::Task task) {
 }  // namespace
 
 void Extension::Run(engine::Behaviour& behaviour, float delay, Task task) {
-    if (!task) throw std::invalid_argument("Extension::Run: the task for '" + behaviour.GetGameObject().Name() + "' is empty");
+    if (!task)
+        throw std::invalid_argument("Extension::Run: the task for '" + behaviour.GetGameObject().Name() + "' is empty");
     behaviour.StartRoutine(RunAfter(delay, std::move(task)));
 }
 

@@ -39,7 +39,8 @@ std::string FormatUpToTwoDecimals(float value, const NumberCulture& culture) {
 
     // "d.dddddde±x": the 7 significant digits, correctly rounded, and the exponent.
     char buffer[32];
-    const auto written = engine::RealToChars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 6);
+    const auto written =
+        engine::RealToChars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 6);
     const std::string scientific(buffer, written.ptr);
     const std::string digits = scientific.substr(0, 1) + scientific.substr(2, 6);
     const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));

@@ -29,7 +29,8 @@ void Entity::OnDrag(glm::vec3 worldPosition) {
     GetTransform().SetPosition(worldPosition);
     if (_level == _entityMaxLevel) return;  // the highest level never merges: no feedback
 
-    const engine::AssetRef<engine::Material>* material = _touchingEntities.empty() ? &_canPlaceMaterial : &_cannotPlaceMaterial;
+    const engine::AssetRef<engine::Material>* material =
+        _touchingEntities.empty() ? &_canPlaceMaterial : &_cannotPlaceMaterial;
     for (const engine::Ref<Entity>& touching : _touchingEntities) {
         Entity* other = touching.Get();
         if (other && other->_level == _level) {

@@ -70,7 +70,8 @@ void EntityController::Init() {
         _windmillCost = settings.InitialPurchaseCost;
         std::int64_t levels = 0;
         for (const WindmillSaveData& record : progression.Windmills())
-            levels = std::min<std::int64_t>(levels + settings.ClampLevel(record.Level), std::numeric_limits<std::int32_t>::max());
+            levels = std::min<std::int64_t>(levels + settings.ClampLevel(record.Level),
+                                            std::numeric_limits<std::int32_t>::max());
         for (std::int64_t i = 0; i < levels; ++i) DrawNextCost();
     } else {
         _windmillCost = stored;
@@ -117,7 +118,8 @@ void EntityController::SpawnWindmill(const WindmillSaveData* windmillSaveData) {
     }
     if (!point) return;  // a record whose point is gone is dropped; a full board makes nothing
 
-    Windmill* windmill = _levelController->InstantiateAsDestroyable(_levelController->WindmillSettings().WindmillTemplate);
+    Windmill* windmill =
+        _levelController->InstantiateAsDestroyable(_levelController->WindmillSettings().WindmillTemplate);
     if (!windmill) throw std::logic_error("EntityController: the WindmillTemplate's root has no Windmill");
     windmill->Init();
     if (windmillSaveData)

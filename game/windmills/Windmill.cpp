@@ -281,9 +281,7 @@ void Windmill::OnUp() {
 
 void Windmill::MoveToParent() {
     const WindmillSettings& settings = Settings();
-    engine::Tweens::Current()
-        .LocalMove(GetTransform(), {0, 0, 0}, settings.MoveDuration)
-        .SetEase(settings.MoveEase);
+    engine::Tweens::Current().LocalMove(GetTransform(), {0, 0, 0}, settings.MoveDuration).SetEase(settings.MoveEase);
 }
 
 void Windmill::OnContactEnter(engine::Collider& other) {
@@ -314,7 +312,8 @@ void Windmill::MergeLevelUp() {
 void Windmill::ShowGainIndicator() {
     const WindmillSettings& settings = Settings();
     engine::GameObject* indicator = settings.GainIndicatorTemplate.Instantiate(GetWorld(), _gainTextParent.Get());
-    const glm::vec3 end = indicator->GetTransform().Position() + glm::vec3(0, 1, 0) * settings.GainIndicatorMoveDistance;
+    const glm::vec3 end =
+        indicator->GetTransform().Position() + glm::vec3(0, 1, 0) * settings.GainIndicatorMoveDistance;
     engine::Ref<engine::GameObject> instance = indicator;
     engine::Tweens::Current()
         .Move(indicator->GetTransform(), end, settings.GainIndicatorMoveDuration)
@@ -328,7 +327,8 @@ std::size_t Windmill::LevelLooksOf(const engine::Template& windmill) {
     const engine::Prototype& prototype = windmill.GetPrototype();
     if (prototype.roots.empty()) return 0;
     for (const auto& part : prototype.objects[static_cast<std::size_t>(prototype.roots.front())].components)
-        if (auto* sample = dynamic_cast<const Windmill*>(part.sample.get())) return sample->_windmillLevelObjects.size();
+        if (auto* sample = dynamic_cast<const Windmill*>(part.sample.get()))
+            return sample->_windmillLevelObjects.size();
     return 0;
 }
 
@@ -343,7 +343,8 @@ void Windmill::Describe(engine::TypeBuilder<Windmill>& type) {
             // The windmill pops on these when it is placed and when it merges.
             const engine::Animator* animator = v.Resolve(w._windmillAnimator);
             for (int trigger : {Add, Merge})
-                engine::Animator::RequireParameter(v, "_windmillAnimator", animator, trigger, engine::AnimatorParameterType::Trigger);
+                engine::Animator::RequireParameter(v, "_windmillAnimator", animator, trigger,
+                                                   engine::AnimatorParameterType::Trigger);
         })
         .Method("ShowGainIndicator", &Windmill::ShowGainIndicator)
         .Method("MoveToParent", &Windmill::MoveToParent)

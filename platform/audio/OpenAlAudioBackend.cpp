@@ -82,16 +82,26 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(Sink sink, 
 #else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         throw PlatformError("OpenAL: the ALC_SOFT_loopback extension is missing (OpenAL Soft is needed)");
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto device = std::make_unique<Device>();
-    device->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    device->renderSamples =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openLoopback || !device->renderSamples) throw PlatformError("OpenAL: the loopback functions are missing");
     device->device = openLoopback(nullptr);
     if (!device->device) throw PlatformError("OpenAL: cannot open a loopback device");
     // No HRTF and no output limiter: a plain stereo mix, the same on every machine. Float
     // samples, made 16-bit here: OpenAL's own 16-bit output is dithered, so silence would hiss.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
                                  0};
     device->context = MakeContext(device->device, attributes, "the loopback device");
     return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(device), std::move(sink), sampleRate));
@@ -114,9 +124,10 @@ unsigned OpenAlAudioBackend::BufferFor(const engine::AudioClip& clip) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     const ALenum format = clip.Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    if (clip.Channels() > 2) throw PlatformError(fmt::format("OpenAL: {} has {} channels (1 or 2 play)", clip.Path(), clip.Channels()));
-    alBufferData(buffer, format, clip.Samples().data(), static_cast<ALsizei>(clip.Samples().size() * sizeof(std::int16_t)),
-                 clip.SampleRate());
+    if (clip.Channels() > 2)
+        throw PlatformError(fmt::format("OpenAL: {} has {} channels (1 or 2 play)", clip.Path(), clip.Channels()));
+    alBufferData(buffer, format, clip.Samples().data(),
+                 static_cast<ALsizei>(clip.Samples().size() * sizeof(std::int16_t)), clip.SampleRate());
     Check(("loading " + clip.Path()).c_str());
     _buffers.emplace(&clip, buffer);
     return buffer;

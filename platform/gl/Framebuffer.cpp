@@ -13,10 +13,12 @@ Framebuffer::Framebuffer(glm::ivec2 size, int samples) : _size(size), _samples(s
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (size.x <= 0 || size.y <= 0 || size.x > maxSize || size.y > maxSize)
-        throw PlatformError(fmt::format("off-screen buffer of {}x{}: each side must be 1 to {}", size.x, size.y, maxSize));
+        throw PlatformError(
+            fmt::format("off-screen buffer of {}x{}: each side must be 1 to {}", size.x, size.y, maxSize));
 
     if (_samples > MaxSamples())
-        throw PlatformError(fmt::format("off-screen buffer of {} samples: the driver gives at most {}", _samples, MaxSamples()));
+        throw PlatformError(
+            fmt::format("off-screen buffer of {} samples: the driver gives at most {}", _samples, MaxSamples()));
 
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);

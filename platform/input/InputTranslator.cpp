@@ -44,7 +44,8 @@ void InputTranslator::Handle(const SDL_Event& event) {
             Touch(RawTouch::Move, RawTouch::MouseId, _mousePosition);
             return;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown) return;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
+                return;
             _mouseDown = false;
             _mousePosition = FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             Touch(RawTouch::Up, RawTouch::MouseId, _mousePosition);
@@ -81,16 +82,22 @@ void InputTranslator::Handle(const SDL_Event& event) {
             if (event.key.keysym.scancode == SDL_SCANCODE_GRAVE) _callbacks.key(FrontEndKey::Console);
             if (event.key.keysym.sym == SDLK_F11) _callbacks.key(FrontEndKey::FullScreen);
             if (event.key.keysym.sym == SDLK_F12) _callbacks.key(FrontEndKey::Screenshot);
-            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) _callbacks.key(FrontEndKey::Enter);
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                _callbacks.key(FrontEndKey::Enter);
             if (event.key.keysym.sym == SDLK_BACKSPACE) _callbacks.key(FrontEndKey::Backspace);
             if (event.key.keysym.sym == SDLK_ESCAPE) _callbacks.key(FrontEndKey::Escape);
             return;
         case SDL_TEXTINPUT:
             if (_callbacks.text) _callbacks.text(event.text.text);
             return;
-        case SDL_WINDOWEVENT: HandleWindowEvent(event); return;
-        case SDL_QUIT: RequestQuit(); return;
-        default: return;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event);
+            return;
+        case SDL_QUIT:
+            RequestQuit();
+            return;
+        default:
+            return;
     }
 }
 
@@ -100,15 +107,24 @@ void InputTranslator::HandleWindowEvent(const SDL_Event& event) {
             _focused = false;
             LiftAllFingers();
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: _minimised = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            _focused = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _minimised = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            _minimised = false;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (_callbacks.resized) _callbacks.resized();
             break;
-        case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            RequestQuit();
+            break;
+        default:
+            break;
     }
     UpdatePause();
 }

@@ -50,7 +50,7 @@ private:
     bool _mouseDown = false;
     glm::vec2 _mousePosition{0};
     std::map<std::pair<long long, long long>, long long> _fingerIds;  // (device, finger) -> our id
-    std::map<long long, glm::vec2> _fingerPositions;                   // our id -> last position
+    std::map<long long, glm::vec2> _fingerPositions;                  // our id -> last position
     long long _nextFingerId = RawTouch::MouseId + 1;
     bool _focused = true;
     bool _minimised = false;

@@ -30,7 +30,8 @@ std::vector<std::optional<glm::vec2>> LabelLayout::Place(const std::vector<Label
                                                          float gap, float side) {
     std::vector<std::size_t> order(labels.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return labels[a].depth < labels[b].depth; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return labels[a].depth < labels[b].depth; });
     std::vector<std::optional<glm::vec2>> out(labels.size());
     std::vector<Box> placed;
     for (std::size_t i : order) {
@@ -41,7 +42,8 @@ std::vector<std::optional<glm::vec2>> LabelLayout::Place(const std::vector<Label
         Box box = Inside({min, min + l.size}, screen, gap, side);
         bool free = false;
         for (int attempt = 0; attempt < 3 && !free; ++attempt) {
-            auto blocker = std::find_if(placed.begin(), placed.end(), [&](const Box& p) { return box.Overlaps(p, gap); });
+            auto blocker =
+                std::find_if(placed.begin(), placed.end(), [&](const Box& p) { return box.Overlaps(p, gap); });
             free = blocker == placed.end();
             if (!free) {
                 // Lift it just above the label in the way; at the screen's top it has no room.

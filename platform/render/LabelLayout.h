@@ -13,10 +13,10 @@
 namespace platform {
 
 struct LabelBox {
-    glm::vec2 anchor{0};  // screen pixels, y up
-    glm::vec2 size{0};    // of the text block
+    glm::vec2 anchor{0};    // screen pixels, y up
+    glm::vec2 size{0};      // of the text block
     glm::vec2 pivot{0.5f};  // where the anchor sits in the block (0..1 each way)
-    float depth = 0;      // distance from the camera
+    float depth = 0;        // distance from the camera
 };
 
 class LabelLayout {

@@ -74,7 +74,8 @@ MeshData Sphere(int rings, int segments) {
         for (int s = 0; s <= segments; ++s) {
             vec3 normal = Around(Angle(s, segments)) * std::sin(polar) + vec3(0, std::cos(polar), 0);
             Add(mesh, normal * 0.5f, normal,
-                {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(ring) / static_cast<float>(rings)});
+                {static_cast<float>(s) / static_cast<float>(segments),
+                 1.0f - static_cast<float>(ring) / static_cast<float>(rings)});
         }
     }
     auto at = [segments](int ring, int s) { return static_cast<std::uint32_t>(ring * (segments + 1) + s); };
@@ -113,8 +114,10 @@ MeshData Cone(int segments) {
     for (int i = 0; i < segments; ++i) {
         float a0 = Angle(i, segments), a1 = Angle(i + 1, segments), mid = (a0 + a1) * 0.5f;
         auto slanted = [](float angle) { return glm::normalize(Around(angle) + vec3(0, 0.5f, 0)); };
-        std::uint32_t b0 = Add(mesh, Around(a0) * 0.5f + vec3(0, -0.5f, 0), slanted(a0), {a0 / glm::two_pi<float>(), 0});
-        std::uint32_t b1 = Add(mesh, Around(a1) * 0.5f + vec3(0, -0.5f, 0), slanted(a1), {a1 / glm::two_pi<float>(), 0});
+        std::uint32_t b0 =
+            Add(mesh, Around(a0) * 0.5f + vec3(0, -0.5f, 0), slanted(a0), {a0 / glm::two_pi<float>(), 0});
+        std::uint32_t b1 =
+            Add(mesh, Around(a1) * 0.5f + vec3(0, -0.5f, 0), slanted(a1), {a1 / glm::two_pi<float>(), 0});
         std::uint32_t apex = Add(mesh, {0, 0.5f, 0}, slanted(mid), {mid / glm::two_pi<float>(), 1});
         Triangle(mesh, b0, b1, apex);
     }
@@ -148,12 +151,18 @@ MeshData Ring(float innerRadius, int segments) {
 
 MeshData Make(PrimitiveShape shape) {
     switch (shape) {
-        case PrimitiveShape::Box: return Box();
-        case PrimitiveShape::Sphere: return Sphere();
-        case PrimitiveShape::Cylinder: return Cylinder();
-        case PrimitiveShape::Cone: return Cone();
-        case PrimitiveShape::Plane: return Plane();
-        case PrimitiveShape::Ring: return Ring();
+        case PrimitiveShape::Box:
+            return Box();
+        case PrimitiveShape::Sphere:
+            return Sphere();
+        case PrimitiveShape::Cylinder:
+            return Cylinder();
+        case PrimitiveShape::Cone:
+            return Cone();
+        case PrimitiveShape::Plane:
+            return Plane();
+        case PrimitiveShape::Ring:
+            return Ring();
     }
     return {};
 }

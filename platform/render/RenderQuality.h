@@ -10,7 +10,7 @@ namespace platform {
 struct RenderQuality {
     bool shadows = false;
     bool smoothEdges = false;
-    int samples = 4;               // multisamples when smoothing edges (1: the post-process pass)
+    int samples = 4;  // multisamples when smoothing edges (1: the post-process pass)
     // A software rasteriser shades and stores every sample (4 samples cost about twice the
     // frame there): it smooths by the post-process pass unless this asks for samples anyway.
     bool multisampleInSoftware = false;

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <string>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <string>
 
 #include "platform/gl/CubeTexture.h"
 #include "platform/gl/Framebuffer.h"
@@ -94,8 +94,8 @@ Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection) {
     LitProgram& lit = _lit[LitIndex(_fogMode, glow, _shadowsThisFrame, reflection)];
     if (!lit.program) {
         std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame, reflection);
-        lit.program = std::make_unique<ShaderProgram>("lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader,
-                                                      defines + Shaders::LitFragmentShader);
+        lit.program = std::make_unique<ShaderProgram>(
+            "lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader, defines + Shaders::LitFragmentShader);
         ShaderProgram& p = *lit.program;
         p.Use();
         p.Set("uShadowMap", kShadowUnit);
@@ -133,7 +133,8 @@ void Renderer::PrepareSceneTarget() {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     _frameTarget = static_cast<unsigned int>(bound);
-    float scale = std::clamp(_quality.resolutionScale * (_softwareRasteriser ? _quality.softwareScale : 1.0f), 0.25f, 1.0f);
+    float scale =
+        std::clamp(_quality.resolutionScale * (_softwareRasteriser ? _quality.softwareScale : 1.0f), 0.25f, 1.0f);
     _sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(_viewport) * scale)));
     bool multisample = Multisampling();
     bool postSmooth = _quality.smoothEdges && !multisample;
@@ -226,7 +227,8 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
         program.Set("uShadowMatrix", _shadowMatrix);
         program.Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(_shadowSize)));
         // About a texel of the map in world units, along the normal.
-        float worldPerTexel = 2.0f / (static_cast<float>(_shadowSize) * std::max(1e-6f, glm::length(glm::vec3(_shadowMatrix[0]))));
+        float worldPerTexel =
+            2.0f / (static_cast<float>(_shadowSize) * std::max(1e-6f, glm::length(glm::vec3(_shadowMatrix[0]))));
         program.Set("uShadowNormalOffset", 1.5f * worldPerTexel * 0.5f);
     }
 }
@@ -238,7 +240,8 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
         glDeleteTextures(1, &_shadowTexture);
         glGenTextures(1, &_shadowTexture);
         glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -330,7 +333,7 @@ float Renderer::SkyFrom() const {
 void Renderer::DrawSkyPass(bool behind) {
     float from = behind ? SkyFrom() : -1.0f;
     if (from >= 1.0f) return;  // the ground fills the view
-    glDisable(GL_CULL_FACE);  // a band of the screen, whatever the front face is now
+    glDisable(GL_CULL_FACE);   // a band of the screen, whatever the front face is now
     // At the far plane: behind what is drawn, the depth test leaves only the open sky to shade.
     if (behind)
         glEnable(GL_DEPTH_TEST);
@@ -528,13 +531,27 @@ void Renderer::Mark(RenderPass pass) {
     double spent = now - _markedAt;
     _markedAt = now;
     switch (pass) {
-        case RenderPass::Shadow: _split.shadow += spent; break;
-        case RenderPass::Opaque: _split.opaque += spent; break;
-        case RenderPass::Sky: _split.sky += spent; break;
-        case RenderPass::Transparent: _split.transparent += spent; break;
-        case RenderPass::Particles: _split.particles += spent; break;
-        case RenderPass::Resolve: _split.resolve += spent; break;
-        case RenderPass::Ui: _split.ui += spent; break;
+        case RenderPass::Shadow:
+            _split.shadow += spent;
+            break;
+        case RenderPass::Opaque:
+            _split.opaque += spent;
+            break;
+        case RenderPass::Sky:
+            _split.sky += spent;
+            break;
+        case RenderPass::Transparent:
+            _split.transparent += spent;
+            break;
+        case RenderPass::Particles:
+            _split.particles += spent;
+            break;
+        case RenderPass::Resolve:
+            _split.resolve += spent;
+            break;
+        case RenderPass::Ui:
+            _split.ui += spent;
+            break;
     }
 }
 

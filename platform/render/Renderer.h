@@ -154,7 +154,7 @@ private:
 
     GraphicsApi _api;
     RenderQuality _quality;
-    std::array<LitProgram, 32> _lit;  // by fog mode, glow, shadows, reflection
+    std::array<LitProgram, 32> _lit;   // by fog mode, glow, shadows, reflection
     std::array<RingProgram, 4> _ring;  // by fog mode
     std::unique_ptr<ShaderProgram> _sky;
     std::unique_ptr<ShaderProgram> _depth;

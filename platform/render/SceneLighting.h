@@ -51,8 +51,8 @@ AmbientColours ResolveAmbient(const Lighting& lighting, const SkyGradient& sky);
 
 // The per-draw look of a lit mesh.
 struct Surface {
-    glm::vec4 colour{1};       // multiplies the vertex colour
-    glm::vec3 emission{0};     // added after lighting
+    glm::vec4 colour{1};    // multiplies the vertex colour
+    glm::vec3 emission{0};  // added after lighting
     // The station body's glow: below `fillHeight` (object space y) the surface shows
     // `fillColour` nearly unlit, with a soft edge just under the height. Nothing at or above
     // the height glows (a fill at the body's bottom shows none; to fill it all, reach its top).

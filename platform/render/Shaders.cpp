@@ -104,26 +104,26 @@ void main() {
 )";
 
 // Fog shared by the lit and ring shaders: 1 means clear air. FOG_MODE picks the law.
-#define WC_FOG_GLSL                                                                          \
-    "uniform vec3 uFogColour;\n"                                                             \
-    "uniform vec3 uFogParams; // start, end, density\n"                                      \
-    "#if FOG_MODE != 0\n"                                                                    \
-    "in vec3 vFromCamera;\n"                                                                 \
-    "#endif\n"                                                                               \
-    "vec3 Fogged(vec3 colour) {\n"                                                           \
-    "#if FOG_MODE == 0\n"                                                                    \
-    "    return colour;\n"                                                                   \
-    "#else\n"                                                                                \
-    "    float d = length(vFromCamera);\n"                                                   \
-    "#if FOG_MODE == 1\n"                                                                    \
+#define WC_FOG_GLSL                                                                                 \
+    "uniform vec3 uFogColour;\n"                                                                    \
+    "uniform vec3 uFogParams; // start, end, density\n"                                             \
+    "#if FOG_MODE != 0\n"                                                                           \
+    "in vec3 vFromCamera;\n"                                                                        \
+    "#endif\n"                                                                                      \
+    "vec3 Fogged(vec3 colour) {\n"                                                                  \
+    "#if FOG_MODE == 0\n"                                                                           \
+    "    return colour;\n"                                                                          \
+    "#else\n"                                                                                       \
+    "    float d = length(vFromCamera);\n"                                                          \
+    "#if FOG_MODE == 1\n"                                                                           \
     "    float v = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);\n" \
-    "#elif FOG_MODE == 2\n"                                                                  \
-    "    float v = exp(-uFogParams.z * d);\n"                                                \
-    "#else\n"                                                                                \
-    "    float k = uFogParams.z * d; float v = exp(-k * k);\n"                               \
-    "#endif\n"                                                                               \
-    "    return mix(uFogColour, colour, v);\n"                                               \
-    "#endif\n"                                                                               \
+    "#elif FOG_MODE == 2\n"                                                                         \
+    "    float v = exp(-uFogParams.z * d);\n"                                                       \
+    "#else\n"                                                                                       \
+    "    float k = uFogParams.z * d; float v = exp(-k * k);\n"                                      \
+    "#endif\n"                                                                                      \
+    "    return mix(uFogColour, colour, v);\n"                                                      \
+    "#endif\n"                                                                                      \
     "}\n"
 
 const char* const LitFragmentShader = WC_FOG_GLSL R"(

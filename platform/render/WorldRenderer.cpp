@@ -13,6 +13,8 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ParticleSystemRenderer.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ChargeProperties.h"
@@ -21,8 +23,6 @@
 #include "engine/render/MeshGeometry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -113,11 +113,17 @@ Lighting WorldRenderer::LightingOf(const engine::RenderSettings& settings) {
         lighting.sunIntensity = 0;  // no sun: ambient light only
     }
     switch (settings.ambientMode) {
-        case engine::AmbientMode::Flat: lighting.ambientMode = AmbientMode::Flat; break;
-        case engine::AmbientMode::Trilight: lighting.ambientMode = AmbientMode::Trilight; break;
+        case engine::AmbientMode::Flat:
+            lighting.ambientMode = AmbientMode::Flat;
+            break;
+        case engine::AmbientMode::Trilight:
+            lighting.ambientMode = AmbientMode::Trilight;
+            break;
         // A custom environment is a cube map we do not sample; the sky stands in for it.
         case engine::AmbientMode::Skybox:
-        case engine::AmbientMode::Custom: lighting.ambientMode = AmbientMode::Skybox; break;
+        case engine::AmbientMode::Custom:
+            lighting.ambientMode = AmbientMode::Skybox;
+            break;
     }
     lighting.ambientColour = glm::vec3(settings.ambientLight);
     lighting.skyColour = glm::vec3(settings.ambientSkyColor);
@@ -138,9 +144,15 @@ Fog WorldRenderer::FogOf(const engine::RenderSettings& settings) {
         return fog;
     }
     switch (settings.fogMode) {
-        case engine::FogMode::Linear: fog.mode = FogMode::Linear; break;
-        case engine::FogMode::Exponential: fog.mode = FogMode::Exponential; break;
-        case engine::FogMode::ExponentialSquared: fog.mode = FogMode::ExponentialSquared; break;
+        case engine::FogMode::Linear:
+            fog.mode = FogMode::Linear;
+            break;
+        case engine::FogMode::Exponential:
+            fog.mode = FogMode::Exponential;
+            break;
+        case engine::FogMode::ExponentialSquared:
+            fog.mode = FogMode::ExponentialSquared;
+            break;
     }
     return fog;
 }
@@ -156,7 +168,9 @@ struct Alignment {
 Alignment AlignmentOf(engine::TextAlignment alignment) {
     glm::vec2 pivot = engine::TextLabel::AlignmentPivot(alignment);
     TextAlign h = pivot.x < 0.25f ? TextAlign::Left : pivot.x > 0.75f ? TextAlign::Right : TextAlign::Centre;
-    VerticalAlign v = pivot.y > 0.75f ? VerticalAlign::Top : pivot.y < 0.25f ? VerticalAlign::Bottom : VerticalAlign::Middle;
+    VerticalAlign v = pivot.y > 0.75f   ? VerticalAlign::Top
+                      : pivot.y < 0.25f ? VerticalAlign::Bottom
+                                        : VerticalAlign::Middle;
     return {h, v, pivot};
 }
 
@@ -183,7 +197,8 @@ WorldRenderer::~WorldRenderer() = default;
 engine::Light* WorldRenderer::BrightestLight(const engine::World& world) {
     engine::Light* brightest = nullptr;
     for (engine::Light* light : world.FindObjectsOfType<engine::Light>())
-        if (light->enabled && light->GetGameObject().ActiveInHierarchy() && (!brightest || light->intensity > brightest->intensity))
+        if (light->enabled && light->GetGameObject().ActiveInHierarchy() &&
+            (!brightest || light->intensity > brightest->intensity))
             brightest = light;
     return brightest;
 }
@@ -309,10 +324,12 @@ namespace {
 bool InFrustum(const glm::mat4& viewProjection, const Bounds& bounds) {
     glm::vec4 w{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3], viewProjection[3][3]};
     for (int axis = 0; axis < 3; ++axis) {
-        glm::vec4 row{viewProjection[0][axis], viewProjection[1][axis], viewProjection[2][axis], viewProjection[3][axis]};
+        glm::vec4 row{viewProjection[0][axis], viewProjection[1][axis], viewProjection[2][axis],
+                      viewProjection[3][axis]};
         for (glm::vec4 plane : {w + row, w - row}) {
             glm::vec3 normal{plane};
-            glm::vec3 farthest = glm::mix(bounds.min, bounds.max, glm::vec3(glm::greaterThanEqual(normal, glm::vec3(0))));
+            glm::vec3 farthest =
+                glm::mix(bounds.min, bounds.max, glm::vec3(glm::greaterThanEqual(normal, glm::vec3(0))));
             if (glm::dot(normal, farthest) + plane.w < 0) return false;
         }
     }
@@ -546,14 +563,17 @@ void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
         if (!label || !label->enabled || label->text.empty()) return;
         glm::vec3 screen = camera.WorldToScreenPoint(object.GetTransform().Position());
         if (screen.z <= camera.nearClipPlane) return;
-        float pixelsPerUnit = camera.orthographic ? viewport.y / (2 * camera.orthographicSize)
-                                                  : viewport.y / (2 * screen.z * tanHalf);
+        float pixelsPerUnit =
+            camera.orthographic ? viewport.y / (2 * camera.orthographicSize) : viewport.y / (2 * screen.z * tanHalf);
         float pixels = label->size * pixelsPerUnit;
         if (pixels < 4) return;  // too far away to read
         if (AnchorHidden(world, camera, object.GetTransform())) return;
         Alignment a = AlignmentOf(label->alignment);
-        TextStyle style{.size = QuantisedTextSize(pixels), .weight = FontWeight::Bold, .colour = label->color,
-                        .align = a.horizontal, .verticalAlign = a.vertical};
+        TextStyle style{.size = QuantisedTextSize(pixels),
+                        .weight = FontWeight::Bold,
+                        .colour = label->color,
+                        .align = a.horizontal,
+                        .verticalAlign = a.vertical};
         std::string lines = _text.Wrap(label->text, style, room);
         boxes.push_back({glm::vec2(screen), _text.Measure(lines, style), a.pivot, screen.z});
         placed.push_back({label, screen, style, std::move(lines)});
@@ -568,7 +588,8 @@ void WorldRenderer::DrawWorldLabels(engine::World& world, glm::ivec2 viewport) {
     // Far ones first, so that where a nearer label's shadow reaches a farther one it lies on top.
     std::vector<std::size_t> order(placed.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return placed[a].screen.z > placed[b].screen.z; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return placed[a].screen.z > placed[b].screen.z; });
     for (std::size_t i : order) {
         if (!at[i]) continue;
         const Placed& p = placed[i];
@@ -592,7 +613,10 @@ void WorldRenderer::DrawUi(engine::World& world) {
         if (label.text.empty()) continue;
         Alignment a = AlignmentOf(label.alignment);
         int size = std::max(1, static_cast<int>(std::lround(label.size * item.scale)));
-        TextStyle style{.size = size, .weight = FontWeight::Bold, .colour = item.color, .align = a.horizontal,
+        TextStyle style{.size = size,
+                        .weight = FontWeight::Bold,
+                        .colour = item.color,
+                        .align = a.horizontal,
                         .verticalAlign = a.vertical};
         glm::vec2 anchor = item.screenRect.min + a.pivot * item.screenRect.Size();
         ui.DrawText(_text.Build(label.text, anchor, style));

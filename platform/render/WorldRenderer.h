@@ -146,7 +146,7 @@ private:
     GlyphQuadBuilder _text;
     std::map<const engine::Mesh*, CachedMesh> _meshes;
     std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
-    std::vector<InstanceGroup> _groups;  // the first _groupCount are this frame's
+    std::vector<InstanceGroup> _groups;           // the first _groupCount are this frame's
     std::size_t _groupCount = 0;
     std::vector<const MeshDraw*> _casters;
     std::vector<Bounds> _casterBounds;

@@ -27,9 +27,10 @@ namespace {
 std::vector<unsigned char> ReadFontFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
-        throw PlatformError(fmt::format("font '{}' not found (install fonts-dejavu-core, or set {} to a folder with "
-                                        "DejaVuSans.ttf and DejaVuSans-Bold.ttf)",
-                                        path.string(), FontFiles::DirectoryVariable));
+        throw PlatformError(
+            fmt::format("font '{}' not found (install fonts-dejavu-core, or set {} to a folder with "
+                        "DejaVuSans.ttf and DejaVuSans-Bold.ttf)",
+                        path.string(), FontFiles::DirectoryVariable));
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) throw PlatformError(fmt::format("font '{}' could not be read", path.string()));
@@ -58,7 +59,8 @@ InkBox FindInk(const std::vector<unsigned char>& coverage, int width, int height
 
 Font::Font(const std::filesystem::path& path, int pixelSize)
     : _path(path), _pixelSize(pixelSize), _data(ReadFontFile(path)), _face(std::make_unique<Face>()) {
-    if (pixelSize <= 0) throw PlatformError(fmt::format("font '{}': size {} is not positive", path.string(), pixelSize));
+    if (pixelSize <= 0)
+        throw PlatformError(fmt::format("font '{}': size {} is not positive", path.string(), pixelSize));
     int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&_face->info, _data.data(), offset))
         throw PlatformError(fmt::format("font '{}' could not be opened: not a TrueType font", path.string()));
@@ -72,9 +74,7 @@ Font::Font(const std::filesystem::path& path, int pixelSize)
 
 Font::~Font() = default;
 
-bool Font::HasGlyph(char32_t code) const {
-    return stbtt_FindGlyphIndex(&_face->info, static_cast<int>(code)) != 0;
-}
+bool Font::HasGlyph(char32_t code) const { return stbtt_FindGlyphIndex(&_face->info, static_cast<int>(code)) != 0; }
 
 int Font::Kerning(char32_t previous, char32_t code) const {
     int units = stbtt_GetCodepointKernAdvance(&_face->info, static_cast<int>(previous), static_cast<int>(code));

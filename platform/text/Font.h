@@ -13,9 +13,9 @@
 namespace platform {
 
 struct GlyphBitmap {
-    glm::ivec2 size{0};    // 0 x 0 for a glyph with no ink (a space)
-    glm::ivec2 offset{0};  // the bitmap's top-left corner from the pen: x right, y up
-    int advance = 0;       // pen movement in pixels
+    glm::ivec2 size{0};              // 0 x 0 for a glyph with no ink (a space)
+    glm::ivec2 offset{0};            // the bitmap's top-left corner from the pen: x right, y up
+    int advance = 0;                 // pen movement in pixels
     std::vector<std::uint8_t> rgba;  // size.x * size.y * 4, rows top to bottom
 };
 

@@ -27,7 +27,8 @@ int PageSizeFor(int pixelSize) {
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(std::unique_ptr<Font> font) : _font(std::move(font)), _pageSize(PageSizeFor(_font->PixelSize())) {}
+GlyphAtlas::GlyphAtlas(std::unique_ptr<Font> font)
+    : _font(std::move(font)), _pageSize(PageSizeFor(_font->PixelSize())) {}
 
 char32_t GlyphAtlas::Substitute(char32_t code) const {
     if (_font->HasGlyph(code)) return code;

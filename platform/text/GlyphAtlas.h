@@ -22,10 +22,10 @@ struct AtlasPage {
 };
 
 struct Glyph {
-    int page = -1;          // index into Pages(); -1 for a glyph with no ink
-    glm::ivec2 origin{0};   // top-left pixel in the page
+    int page = -1;         // index into Pages(); -1 for a glyph with no ink
+    glm::ivec2 origin{0};  // top-left pixel in the page
     glm::ivec2 size{0};
-    glm::ivec2 offset{0};   // top-left corner from the pen, y up
+    glm::ivec2 offset{0};  // top-left corner from the pen, y up
     int advance = 0;
 };
 

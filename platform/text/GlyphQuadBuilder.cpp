@@ -118,7 +118,8 @@ TextGeometry GlyphQuadBuilder::Build(std::string_view utf8, glm::vec2 anchor, co
             if (glyph.page >= 0) {
                 const AtlasPage* page = atlas.Pages()[static_cast<std::size_t>(glyph.page)].get();
                 float texel = 1.0f / static_cast<float>(page->size);
-                glm::vec2 topLeft{pen + static_cast<float>(glyph.offset.x), baseline + static_cast<float>(glyph.offset.y)};
+                glm::vec2 topLeft{pen + static_cast<float>(glyph.offset.x),
+                                  baseline + static_cast<float>(glyph.offset.y)};
                 glm::vec2 size = glyph.size;
                 AddQuad(BatchFor(geometry, page), {topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y},
                         glm::vec2(glyph.origin) * texel, glm::vec2(glyph.origin + glyph.size) * texel, style.colour);

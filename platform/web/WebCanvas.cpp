@@ -33,8 +33,8 @@ WebCanvas::WebCanvas(std::string selector) : _selector(std::move(selector)) {
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
     if (context <= 0)
-        throw PlatformError(fmt::format("WebGL 2 is not available on canvas '{}' (error {})", _selector,
-                                        static_cast<int>(context)));
+        throw PlatformError(
+            fmt::format("WebGL 2 is not available on canvas '{}' (error {})", _selector, static_cast<int>(context)));
     _context = static_cast<int>(context);
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         emscripten_webgl_destroy_context(context);
@@ -43,8 +43,8 @@ WebCanvas::WebCanvas(std::string selector) : _selector(std::move(selector)) {
     _glVersion = GlString(GL_VERSION);
     _glRenderer = GlString(GL_RENDERER);
     FollowPageSize();
-    engine::Log::Info(fmt::format("canvas '{}', {} ({}), renderer {}", _selector, ApiName(Api()), _glVersion,
-                                  _glRenderer));
+    engine::Log::Info(
+        fmt::format("canvas '{}', {} ({}), renderer {}", _selector, ApiName(Api()), _glVersion, _glRenderer));
 }
 
 WebCanvas::~WebCanvas() { emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(_context)); }

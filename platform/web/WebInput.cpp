@@ -16,8 +16,7 @@ EM_BOOL TouchEvent(int type, const EmscriptenTouchEvent* event, void* user) {
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
-        input->OnTouch(phase, touch.identifier,
-                       {static_cast<float>(touch.targetX), static_cast<float>(touch.targetY)});
+        input->OnTouch(phase, touch.identifier, {static_cast<float>(touch.targetX), static_cast<float>(touch.targetY)});
     }
     return EM_TRUE;  // no scrolling, zooming or made-up mouse events from a touch
 }

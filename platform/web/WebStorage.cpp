@@ -36,11 +36,13 @@ EM_JS(void, wc_storage_mount, (const char* folder), {
         Module['_WebStorageMounted'](0);
         return;
     }
-    FS.syncfs(true, function(error) { Module['_WebStorageMounted'](error ? 0 : 1); });
+    FS.syncfs(
+        true, function(error) { Module['_WebStorageMounted'](error ? 0 : 1); });
 });
 
 EM_JS(void, wc_storage_sync, (), {
-    FS.syncfs(false, function(error) { Module['_WebStorageSynced'](error ? 0 : 1); });
+    FS.syncfs(
+        false, function(error) { Module['_WebStorageSynced'](error ? 0 : 1); });
 });
 
 extern "C" {

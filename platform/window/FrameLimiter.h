@@ -8,7 +8,7 @@ namespace platform {
 
 class FrameLimiter {
 public:
-    using Clock = std::function<double()>;           // seconds, monotonic
+    using Clock = std::function<double()>;  // seconds, monotonic
     using Sleep = std::function<void(double seconds)>;
 
     FrameLimiter();  // the steady clock and a real sleep

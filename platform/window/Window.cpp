@@ -32,10 +32,10 @@ void RequireDisplay() {
 void RequireWindowingDriver(std::string_view driver) {
     if (EnvSet("SDL_VIDEODRIVER")) return;  // the user chose it
     if (driver == "offscreen" || driver == "dummy")
-        throw NoDisplayError(fmt::format(
-            "no display (SDL fell back to the '{}' video driver); run headless instead: "
-            "windcharge run --headless --screenshot out.png",
-            driver));
+        throw NoDisplayError(
+            fmt::format("no display (SDL fell back to the '{}' video driver); run headless instead: "
+                        "windcharge run --headless --screenshot out.png",
+                        driver));
 }
 
 std::string GlString(GLenum name) {
@@ -70,8 +70,8 @@ Window::Window(const WindowOptions& options) : _api(options.api), _headless(opti
         throw;
     }
     SetVsync(options.vsync);
-    engine::Log::Info(fmt::format("video driver '{}', {} ({}), renderer {}", _driver, ApiName(_api), _glVersion,
-                                  _glRenderer));
+    engine::Log::Info(
+        fmt::format("video driver '{}', {} ({}), renderer {}", _driver, ApiName(_api), _glVersion, _glRenderer));
 }
 
 void Window::CreateContext(const WindowOptions& options) {
@@ -92,7 +92,8 @@ void Window::CreateContext(const WindowOptions& options) {
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
                                options.size.y, flags);
     if (!_window)
-        throw PlatformError(fmt::format("window could not be created (video driver '{}'): {}", _driver, SDL_GetError()));
+        throw PlatformError(
+            fmt::format("window could not be created (video driver '{}'): {}", _driver, SDL_GetError()));
     _fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 
     _context = SDL_GL_CreateContext(_window);

@@ -34,7 +34,9 @@ Wav ReadWav(const std::string& path) {
     const std::string bytes = engine::FileIO::ReadText(path);
     Wav wav;
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return wav;
-    auto u16 = [&](std::size_t at) { return std::uint16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8); };
+    auto u16 = [&](std::size_t at) {
+        return std::uint16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
+    };
     auto u32 = [&](std::size_t at) { return std::uint32_t(u16(at) | std::uint32_t(u16(at + 2)) << 16); };
     wav.channels = u16(22);
     wav.rate = static_cast<int>(u32(24));
@@ -128,7 +130,8 @@ TEST(AudioOut, TheMergeChimeSoundsInTheWrittenMixAtTheMerge) {
 TEST(AudioOut, TheSameScriptAndSeedWriteTheSameMix) {
     testing_support::TempFolder folder;
     const std::string script = "wait 0.5\nconsole currency 100\ntap Windmill\ntap Windmill\nwait 0.5\n";
-    EXPECT_EQ(engine::FileIO::ReadText(RunScript(folder, "a", script)), engine::FileIO::ReadText(RunScript(folder, "b", script)));
+    EXPECT_EQ(engine::FileIO::ReadText(RunScript(folder, "a", script)),
+              engine::FileIO::ReadText(RunScript(folder, "b", script)));
 }
 
 TEST(AudioOut, TheMixIsHeardAndQuietWithBothVolumesAtZero) {

@@ -32,10 +32,10 @@ protected:
     int Run(const fs::path& data, const std::string& script, const std::vector<std::string>& env = {}) {
         const std::string name = std::to_string(_runs++);
         std::ofstream(temp.Path() / (name + ".script")) << script;
-        testing_support::ChildProcess game(WC_EXECUTABLE,
-                                           {"run", "--headless", "--data-dir", data.string(), "--script",
-                                            (temp.Path() / (name + ".script")).string()},
-                                           temp.File(name + ".out"), temp.File(name + ".err"), env);
+        testing_support::ChildProcess game(
+            WC_EXECUTABLE,
+            {"run", "--headless", "--data-dir", data.string(), "--script", (temp.Path() / (name + ".script")).string()},
+            temp.File(name + ".out"), temp.File(name + ".err"), env);
         const int status = game.Wait();
         std::istringstream printed(engine::FileIO::ReadText(temp.File(name + ".out")) +
                                    engine::FileIO::ReadText(temp.File(name + ".err")));
@@ -46,7 +46,9 @@ protected:
     json Dump(const std::string& name) const { return json::parse(engine::FileIO::ReadText(temp.File(name))); }
     std::string DumpCommand(const std::string& name) const { return "dump " + temp.File(name) + "\n"; }
     // The state as loaded: game time stands still until the dump.
-    std::string StartDump(const std::string& name) const { return "timescale 0\nwait 0.05\n" + DumpCommand(name) + "timescale 1\n"; }
+    std::string StartDump(const std::string& name) const {
+        return "timescale 0\nwait 0.05\n" + DumpCommand(name) + "timescale 1\n";
+    }
     ProgressionSaveData Progression(const fs::path& data) const {
         return SaveJson::Read<ProgressionSaveData>(engine::FileIO::ReadText((data / "progression.dat").string()));
     }
@@ -92,8 +94,10 @@ TEST_F(ClockRuns, ATimeZoneChangeBetweenRunsChangesNothing) {
     EXPECT_EQ(Dump("east.json"), Dump("utc.json"));
     EXPECT_EQ(Dump("west.json"), Dump("utc.json"));
     for (const char* file : {"level.dat", "progression.dat"}) {
-        EXPECT_EQ(engine::FileIO::ReadText((east / file).string()), engine::FileIO::ReadText((data / file).string())) << file;
-        EXPECT_EQ(engine::FileIO::ReadText((west / file).string()), engine::FileIO::ReadText((data / file).string())) << file;
+        EXPECT_EQ(engine::FileIO::ReadText((east / file).string()), engine::FileIO::ReadText((data / file).string()))
+            << file;
+        EXPECT_EQ(engine::FileIO::ReadText((west / file).string()), engine::FileIO::ReadText((data / file).string()))
+            << file;
     }
     // Half an hour at one step a second fills level 1's stations.
     const json utc = Dump("utc.json");
@@ -112,7 +116,8 @@ TEST_F(ClockRuns, TenYearsAwayFillTheStationsToTheirCapacitiesAndNoFurther) {
         EXPECT_EQ(s["state"], "Full");
     }
     EXPECT_EQ(later["windmills"].size(), 1u);
-    for (const WindmillSaveData& w : Progression(data).Windmills) EXPECT_LE(w.LastGenerationTime, StartSeconds + 315360000 + 2);
+    for (const WindmillSaveData& w : Progression(data).Windmills)
+        EXPECT_LE(w.LastGenerationTime, StartSeconds + 315360000 + 2);
 }
 
 TEST_F(ClockRuns, AClockSetBackProducesNothingThenTheGameGoesOnAndTheNextNormalRunIsSound) {

@@ -17,7 +17,9 @@ namespace {
 using testing_support::Outcome;
 using testing_support::RunWindcharge;
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace
 
@@ -53,14 +55,17 @@ TEST(CommandLineStatus, UsageErrorsAreOneLineWithTheCommandsPrefixAndExitTwo) {
     for (const Case& c : std::vector<Case>{
              // A missing --content folder is the command line's mistake in every command.
              {{"play", "--content", missing}, "windcharge play: --content '" + missing + "': no such folder\n"},
-             {{"run", "--headless", "--content", missing}, "windcharge run: --content '" + missing + "': no such folder\n"},
+             {{"run", "--headless", "--content", missing},
+              "windcharge run: --content '" + missing + "': no such folder\n"},
              {{"simulate", "--content", missing}, "windcharge simulate: --content '" + missing + "': no such folder\n"},
              {{"validate", missing}, "windcharge validate: " + missing + ": no content folder there\n"},
              {{"run", "--headless", "--script", temp.Path().string()},
               "windcharge run: --script '" + temp.Path().string() + "': is a folder, not a script\n"},
              {{"run", "--headless", "--script", missing}, "windcharge run: " + missing + ": cannot open the script\n"},
-             {{"run", "--headless", "--dt", "1e-30"}, "windcharge run: --dt '1e-30': expected a number of seconds from 0.0001 to 10\n"},
-             {{"simulate", "--dt", "1e-12"}, "windcharge simulate: --dt '1e-12': expected a number of seconds from 0.0001 to 1\n"},
+             {{"run", "--headless", "--dt", "1e-30"},
+              "windcharge run: --dt '1e-30': expected a number of seconds from 0.0001 to 10\n"},
+             {{"simulate", "--dt", "1e-12"},
+              "windcharge simulate: --dt '1e-12': expected a number of seconds from 0.0001 to 1\n"},
              {{"play", "--developer", "--size", "0x0"},
               "windcharge play: --size '0x0': expected WIDTHxHEIGHT, each side 1 to 8192, such as 1280x720\n"},
          }) {

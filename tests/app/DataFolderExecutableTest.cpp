@@ -26,9 +26,11 @@ unsigned Mode(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
-testing_support::Outcome Play(const testing_support::TempFolder& temp, const fs::path& data, const std::string& script) {
+testing_support::Outcome Play(const testing_support::TempFolder& temp, const fs::path& data,
+                              const std::string& script) {
     std::ofstream(temp.Path() / "script") << script;
-    return testing_support::RunWindcharge({"run", "--headless", "--data-dir", data.string(), "--script", temp.File("script")});
+    return testing_support::RunWindcharge(
+        {"run", "--headless", "--data-dir", data.string(), "--script", temp.File("script")});
 }
 
 }  // namespace
@@ -36,9 +38,11 @@ testing_support::Outcome Play(const testing_support::TempFolder& temp, const fs:
 TEST(DataFolderExecutable, AMissingDataFolderIsMadePrivateAndEveryFileTheGameWritesIsToo) {
     testing_support::TempFolder temp;
     const fs::path data = temp.Path() / "a" / "b" / "data";
-    const testing_support::Outcome run = Play(temp, data, "wait 0.1\ntap Windmill\nwait 3\npause\nresume\nwait 1\nquit\n");
+    const testing_support::Outcome run =
+        Play(temp, data, "wait 0.1\ntap Windmill\nwait 3\npause\nresume\nwait 1\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const fs::path& folder : {temp.Path() / "a", temp.Path() / "a" / "b", data}) EXPECT_EQ(Mode(folder), 0700u) << folder;
+    for (const fs::path& folder : {temp.Path() / "a", temp.Path() / "a" / "b", data})
+        EXPECT_EQ(Mode(folder), 0700u) << folder;
     int files = 0;
     for (const auto& entry : fs::directory_iterator(data)) {
         EXPECT_EQ(Mode(entry.path()), 0600u) << entry.path();
@@ -54,9 +58,11 @@ TEST(DataFolderExecutable, SaveFilesThatAreLinksToFilesElsewhereAreNotReadThroug
     fs::create_directory(data, temp.Path());
     fs::permissions(data, fs::perms::owner_all);
     const std::string level = R"({"CurrentLevelIndex":3,"CurrentLevelNo":4,"LevelIndicesToRepeat":[]})";
-    const std::string progression = R"({"Windmills":[],"Chargers":[],"Currency":99999,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})";
+    const std::string progression =
+        R"({"Windmills":[],"Chargers":[],"Currency":99999,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})";
     const std::string prefs = R"({"FirstSession":0})";
-    for (const auto& [name, text] : {std::pair{"level.dat", level}, {"progression.dat", progression}, {"prefs.json", prefs}}) {
+    for (const auto& [name, text] :
+         {std::pair{"level.dat", level}, {"progression.dat", progression}, {"prefs.json", prefs}}) {
         engine::FileIO::WriteTextAtomic(elsewhere.File(name), text);
         fs::create_symlink(elsewhere.File(name), data / name);
     }
@@ -104,8 +110,9 @@ TEST(DataFolderExecutable, ASecondGameOnAFolderInUseRefusesInOneLineAndTouchesNo
     testing_support::TempFolder temp;
     const fs::path data = temp.Path() / "data";
     std::ofstream(temp.Path() / "first") << HoldingScript(temp.Path() / "first.json", 700);
-    testing_support::ChildProcess first(WC_EXECUTABLE, {"run", "--headless", "--data-dir", data.string(), "--script", temp.File("first")},
-                                        temp.File("first.out"), temp.File("first.err"));
+    testing_support::ChildProcess first(
+        WC_EXECUTABLE, {"run", "--headless", "--data-dir", data.string(), "--script", temp.File("first")},
+        temp.File("first.out"), temp.File("first.err"));
     WaitFor(temp.Path() / "first.json", first);
     const auto before = Files(data);
 
@@ -130,8 +137,9 @@ TEST(DataFolderExecutable, SigtermAndSigintQuitAHeadlessRunThroughTheGameWhichSa
         testing_support::TempFolder temp;
         const fs::path data = temp.Path() / "data";
         std::ofstream(temp.Path() / "script") << HoldingScript(temp.Path() / "dump.json", 4321);
-        testing_support::ChildProcess game(WC_EXECUTABLE, {"run", "--headless", "--data-dir", data.string(), "--script", temp.File("script")},
-                                           temp.File("out"), temp.File("err"));
+        testing_support::ChildProcess game(
+            WC_EXECUTABLE, {"run", "--headless", "--data-dir", data.string(), "--script", temp.File("script")},
+            temp.File("out"), temp.File("err"));
         WaitFor(temp.Path() / "dump.json", game);
         game.Signal(signal);
         game.Wait();
@@ -144,12 +152,16 @@ TEST(DataFolderExecutable, SigtermAndSigintQuitAHeadlessRunThroughTheGameWhichSa
 TEST(DataFolderExecutable, AGameWhoseDiskStopsTakingSavesPlaysOnAndQuitsCleanlyNamingWhy) {
     testing_support::TempFolder temp;
     const fs::path data = temp.Path() / "data";
-    const testing_support::Outcome run = Play(temp, data,
-                             "wait 0.1\ntap Windmill\nwait 1\nconsole currency 100\ntimescale 0\npause\nresume\n"
-                             "dump " + temp.File("saved.json") + "\nconsole disk full\ntimescale 1\nconsole currency 900\n"
-                             "pause\nresume\ntap Windmill\nwait 2\nconsole disk read-only\npause\nresume\nwait 1\nquit\n");
+    const testing_support::Outcome run =
+        Play(temp, data,
+             "wait 0.1\ntap Windmill\nwait 1\nconsole currency 100\ntimescale 0\npause\nresume\n"
+             "dump " +
+                 temp.File("saved.json") +
+                 "\nconsole disk full\ntimescale 1\nconsole currency 900\n"
+                 "pause\nresume\ntap Windmill\nwait 2\nconsole disk read-only\npause\nresume\nwait 1\nquit\n");
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("windcharge: progress could not be saved: permission denied\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("windcharge: progress could not be saved: permission denied\n"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("Progress could not be saved: "), std::string::npos) << run.err;
     EXPECT_EQ(ReadJson(data / "progression.dat")["Currency"], ReadJson(temp.Path() / "saved.json")["currency"])
         << "what was saved before the disk failed is intact";
@@ -160,7 +172,8 @@ TEST(DataFolderExecutable, ARecordingThatCannotBeWrittenIsRefusedAtTheStart) {
     testing_support::TempFolder temp;
     for (const std::string& path : {temp.File("missing/recording.txt"), temp.Path().string()}) {
         SCOPED_TRACE(path);
-        testing_support::ChildProcess game(WC_EXECUTABLE, {"run", "--headless", "--frames", "100000000", "--record", path},
+        testing_support::ChildProcess game(WC_EXECUTABLE,
+                                           {"run", "--headless", "--frames", "100000000", "--record", path},
                                            temp.File("out"), temp.File("err"));
         game.Wait();
         const std::string err = engine::FileIO::ReadText(temp.File("err"));

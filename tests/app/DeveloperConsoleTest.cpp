@@ -30,8 +30,8 @@
 #include "platform/input/InputTranslator.h"
 #include "platform/render/WorldRenderer.h"
 #include "support/HeadlessGl.h"
-#include "support/game/PlayedGame.h"
 #include "support/TempFolder.h"
+#include "support/game/PlayedGame.h"
 
 using namespace game;
 
@@ -76,11 +76,12 @@ TEST_F(DeveloperConsoleTest, HapticTogglesTheStoredPreference) {
 
 TEST_F(DeveloperConsoleTest, TypedLinesRunRegisteredCommandsAndKeepAShortHistory) {
     std::vector<std::string> got;
-    world.Get<engine::ConsoleCommands>().Register("add", "add N: adds coins", [&](const std::vector<std::string>& args) {
-        got = args;
-        if (args.empty()) throw std::invalid_argument("how many?");
-        return "added " + args[0];
-    });
+    world.Get<engine::ConsoleCommands>().Register("add", "add N: adds coins",
+                                                  [&](const std::vector<std::string>& args) {
+                                                      got = args;
+                                                      if (args.empty()) throw std::invalid_argument("how many?");
+                                                      return "added " + args[0];
+                                                  });
     console.Type("`add 50");  // the key that opened the console types nothing
     console.Submit();
     EXPECT_EQ(got, std::vector<std::string>{"50"});
@@ -129,7 +130,8 @@ public:
     std::string Do(const std::string& line) { return console->Execute(line); }
     nlohmann::json State() { return scripting::StateDump::Capture(*world); }
     std::string HudCurrency() const {
-        engine::Transform* label = world->FindObjectsOfType<IngameUI>().front()->GetTransform().Find("Panel/TopBar/Currency");
+        engine::Transform* label =
+            world->FindObjectsOfType<IngameUI>().front()->GetTransform().Find("Panel/TopBar/Currency");
         return label->GetGameObject().GetComponent<engine::TextLabel>()->Text();
     }
 
@@ -254,7 +256,8 @@ TEST(GameConsoleWithoutALevel, EveryGameCommandSaysSoAndChangesNothing) {
     engine::World world{{.dataFolder = folder.Path()}};
     app::DeveloperConsole console{world};
     for (const char* line : {"restart", "skip", "fail", "shake", "currency 5"})
-        EXPECT_EQ(console.Execute(line), std::string(line).substr(0, std::string(line).find(' ')) + ": no level is being played");
+        EXPECT_EQ(console.Execute(line),
+                  std::string(line).substr(0, std::string(line).find(' ')) + ": no level is being played");
 }
 
 }  // namespace

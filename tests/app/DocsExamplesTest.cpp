@@ -68,7 +68,8 @@ TEST(DocsExamples, EveryScriptRunsOnTheEmbeddedContent) {
         const std::string script = folder.File("example.wcs"), dump = folder.File("dump.json");
         engine::FileIO::WriteTextAtomic(script, block.text);
         engine::LogCapture quiet;
-        ASSERT_EQ(RunHeadless({"--headless", "--script", script, "--dump", dump}), 0) << block.file << ":\n" << block.text;
+        ASSERT_EQ(RunHeadless({"--headless", "--script", script, "--dump", dump}), 0) << block.file << ":\n"
+                                                                                      << block.text;
         if (block.text.find("merge them") != std::string::npos) {
             const auto state = nlohmann::json::parse(engine::FileIO::ReadText(dump));
             ASSERT_EQ(state["windmills"].size(), 1u) << "the two merged into one: " << state.dump();

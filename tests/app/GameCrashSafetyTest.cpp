@@ -23,8 +23,8 @@
 //     it got as far as its first dump, may say so if it was killed before, and the state it
 //     leaves is then the new level from its start.
 // WINDCHARGE_KILLS and WINDCHARGE_KILL_SEED override the count and the seed (scripts/kill-loop).
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -66,8 +66,12 @@ json FromDump(const json& dump) {
         stations.push_back({s["id"], s["state"] != "Locked", static_cast<float>(s["amount"].get<double>())});
     json windmills = json::array();
     for (const json& w : dump["windmills"]) windmills.push_back({w["point"], w["level"]});
-    return {{"currency", dump["currency"]},     {"incomeLevel", dump["incomeLevel"]}, {"incomePrice", dump["incomePrice"]},
-            {"windmillPrice", dump["windmillPrice"]}, {"stations", stations},       {"windmills", windmills}};
+    return {{"currency", dump["currency"]},
+            {"incomeLevel", dump["incomeLevel"]},
+            {"incomePrice", dump["incomePrice"]},
+            {"windmillPrice", dump["windmillPrice"]},
+            {"stations", stations},
+            {"windmills", windmills}};
 }
 
 json FromSave(const ProgressionSaveData& save) {
@@ -75,8 +79,9 @@ json FromSave(const ProgressionSaveData& save) {
     for (const ChargerSaveData& c : save.Chargers) stations.push_back({c.Id, c.IsUnlocked, c.ChargedAmount});
     json windmills = json::array();
     for (const WindmillSaveData& w : save.Windmills) windmills.push_back({w.Id, w.Level});
-    return {{"currency", save.Currency},     {"incomeLevel", save.IncomeLevel}, {"incomePrice", save.IncomeCost},
-            {"windmillPrice", save.WindmillCost}, {"stations", stations},     {"windmills", windmills}};
+    return {{"currency", save.Currency},      {"incomeLevel", save.IncomeLevel},
+            {"incomePrice", save.IncomeCost}, {"windmillPrice", save.WindmillCost},
+            {"stations", stations},           {"windmills", windmills}};
 }
 
 json ReadJson(const fs::path& path) { return json::parse(engine::FileIO::ReadText(path.string())); }
@@ -84,7 +89,9 @@ json ReadJson(const fs::path& path) { return json::parse(engine::FileIO::ReadTex
 // Plays for about 10 minutes of game time, far longer than any run lives before its kill.
 // Game time stands still until the first dump, so it shows exactly what was loaded.
 std::string PlayScript(const fs::path& dumps, int run) {
-    auto dump = [&](const std::string& name) { return "dump " + (dumps / (std::to_string(run) + "-" + name + ".json")).string() + "\n"; };
+    auto dump = [&](const std::string& name) {
+        return "dump " + (dumps / (std::to_string(run) + "-" + name + ".json")).string() + "\n";
+    };
     std::string script = "timescale 0\nwait 0.05\n" + dump("start") + "timescale 1\n";
     for (int i = 0; i < 400; ++i) {
         script += "tap Windmill\nwait 0.5\n";
@@ -137,17 +144,19 @@ void WaitForDump(testing_support::ChildProcess& game, const fs::path& dump) {
 testing_support::ChildProcess Start(const Folders& folders, int run, const std::string& script) {
     const fs::path scriptFile = folders.logs / (std::to_string(run) + ".script");
     std::ofstream(scriptFile) << script;
-    return testing_support::ChildProcess(
-        WC_EXECUTABLE,
-        {"run", "--headless", "--data-dir", folders.data.string(), "--script", scriptFile.string(), "--seed", std::to_string(run)},
-        (folders.logs / (std::to_string(run) + ".out")).string(), (folders.logs / (std::to_string(run) + ".err")).string());
+    return testing_support::ChildProcess(WC_EXECUTABLE,
+                                         {"run", "--headless", "--data-dir", folders.data.string(), "--script",
+                                          scriptFile.string(), "--seed", std::to_string(run)},
+                                         (folders.logs / (std::to_string(run) + ".out")).string(),
+                                         (folders.logs / (std::to_string(run) + ".err")).string());
 }
 
 // What the data folder may hold after a kill: the saves, the preferences, the lock file and a
 // temporary sibling of each save that a kill left behind; every one private to the user.
 void ExpectOnlySaveFiles(const fs::path& data, int kill) {
-    static const std::set<std::string> allowed = {"level.dat",     "progression.dat",     "prefs.json",      "windcharge.lock",
-                                                  "level.dat.tmp", "progression.dat.tmp", "prefs.json.tmp"};
+    static const std::set<std::string> allowed = {"level.dat",       "progression.dat", "prefs.json",
+                                                  "windcharge.lock", "level.dat.tmp",   "progression.dat.tmp",
+                                                  "prefs.json.tmp"};
     struct stat st {};
     ASSERT_EQ(::stat(data.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "after kill " << kill;
@@ -223,7 +232,8 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
             WaitForDump(game, started);
             startUp = std::max(startUp, std::chrono::duration<double>(std::chrono::steady_clock::now() - spawned));
             const int after = killAfterDump(random);
-            if (after >= 0) WaitForDump(game, folders.dumps / (std::to_string(run) + "-" + std::to_string(after) + ".json"));
+            if (after >= 0)
+                WaitForDump(game, folders.dumps / (std::to_string(run) + "-" + std::to_string(after) + ".json"));
             std::this_thread::sleep_for(std::chrono::microseconds(momentMicros(random)));
         }
         ASSERT_TRUE(game.Running()) << "run " << run << " ended by itself, status " << game.Status() << "\n"
@@ -252,7 +262,8 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
         ExpectOnlySaveFiles(folders.data, run);
         LevelSaveData level;
         ProgressionSaveData progression;
-        ASSERT_NO_THROW(level = SaveJson::Read<LevelSaveData>(engine::FileIO::ReadText((folders.data / "level.dat").string())))
+        ASSERT_NO_THROW(
+            level = SaveJson::Read<LevelSaveData>(engine::FileIO::ReadText((folders.data / "level.dat").string())))
             << "after kill " << run;
         ASSERT_NO_THROW(progression = SaveJson::Read<ProgressionSaveData>(
                             engine::FileIO::ReadText((folders.data / "progression.dat").string())))
@@ -262,7 +273,8 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
         // A level is taken before its first dump, never two.
         EXPECT_LE(level.CurrentLevelNo, highestDumpedLevel + 1) << "after kill " << run;
         json state = FromSave(progression);
-        const json prefs = fs::exists(folders.data / "prefs.json") ? ReadJson(folders.data / "prefs.json") : json::object();
+        const json prefs =
+            fs::exists(folders.data / "prefs.json") ? ReadJson(folders.data / "prefs.json") : json::object();
         if (prefs.value("LevelChangeTo", 0) == level.CurrentLevelNo && state != defaults) {
             // Cut between the two writes of a level change (by this kill, or left by a start
             // killed before it finished the change): the next start clears progression.dat.
@@ -277,8 +289,8 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
         }
         if (state != defaults) {
             EXPECT_TRUE(dumped[level.CurrentLevelNo].contains(state.dump()))
-                << "after kill " << run << ": level " << level.CurrentLevelNo << " with a progression never dumped on it: "
-                << state.dump();
+                << "after kill " << run << ": level " << level.CurrentLevelNo
+                << " with a progression never dumped on it: " << state.dump();
         }
         lastLevelNo = level.CurrentLevelNo;
         saved = {level, progression};
@@ -287,18 +299,20 @@ TEST(GameCrashSafety, SavesSurviveSigkillOfTheRunningGameAndTheNextRunStartsFrom
     }
 
     // One last run checks the start from what the last kill left, and ends normally.
-    testing_support::ChildProcess last = Start(folders, kills, "timescale 0\nwait 0.05\ndump " +
-                                                                   (folders.dumps / (std::to_string(kills) + "-start.json")).string() + "\n");
+    testing_support::ChildProcess last = Start(
+        folders, kills,
+        "timescale 0\nwait 0.05\ndump " + (folders.dumps / (std::to_string(kills) + "-start.json")).string() + "\n");
     EXPECT_EQ(last.Wait(), 0) << Printed(folders, kills);
     checkStart(kills);
     EXPECT_EQ(Complaints(folders, kills), cutChangeWarning);
 
     std::size_t states = 0;
     for (const auto& [_, dumpedOnLevel] : dumped) states += dumpedOnLevel.size();
-    std::printf("kills: %d, %d of them while the game started up; %d after the first save, each checked in full; "
-                "levels reached: %d, level changes cut short: %d (finished by a start: %d), highest windmill: %d, "
-                "progressions dumped: %zu\n",
-                kills, startUpKills, survived, lastLevelNo, cutLevelChanges, recoveriesSeen, highestWindmill, states);
+    std::printf(
+        "kills: %d, %d of them while the game started up; %d after the first save, each checked in full; "
+        "levels reached: %d, level changes cut short: %d (finished by a start: %d), highest windmill: %d, "
+        "progressions dumped: %zu\n",
+        kills, startUpKills, survived, lastLevelNo, cutLevelChanges, recoveriesSeen, highestWindmill, states);
     EXPECT_GT(lastLevelNo, 1) << "the runs never took a level";
     EXPECT_GT(highestWindmill, 1) << "the runs never merged";
     EXPECT_GT(survived, kills * 3 / 4) << "most kills must come after the first save";
@@ -318,14 +332,20 @@ TEST(GameCrashSafety, SavesWrittenBeforeTheDiskFailedSurviveKillsAndQuitsAndTheN
     std::optional<json> saved;  // the state the last run saved before its disk failed
     int quits = 0;
     for (int run = 0; run < runs; ++run) {
-        const auto dump = [&](const std::string& name) { return folders.dumps / (std::to_string(run) + "-" + name + ".json"); };
+        const auto dump = [&](const std::string& name) {
+            return folders.dumps / (std::to_string(run) + "-" + name + ".json");
+        };
         const bool quitsItself = random() % 3 == 0;
         std::string script = "timescale 0\nwait 0.05\ndump " + dump("start").string() + "\ntimescale 1\n";
-        for (int i = 0; i < 3; ++i) script += "tap Windmill\nwait 0.5\ndown @Point1\nhold 0.6\nmove @Point0\nwait 0.2\nup\nwait 0.3\n";
-        script += "timescale 0\ndump " + dump("saved").string() + "\npause\nresume\nconsole disk " + faults[run % 5] + "\ntimescale 1\n";
+        for (int i = 0; i < 3; ++i)
+            script += "tap Windmill\nwait 0.5\ndown @Point1\nhold 0.6\nmove @Point0\nwait 0.2\nup\nwait 0.3\n";
+        script += "timescale 0\ndump " + dump("saved").string() + "\npause\nresume\nconsole disk " + faults[run % 5] +
+                  "\ntimescale 1\n";
         for (int i = 0; i < (quitsItself ? 5 : 200); ++i)
-            script += fmt::format("tap Windmill\ntap Income\ntap Stage\nwait 0.05\ntap Button\nclock +5\nwait 0.3\ndump {}\npause\nresume\n",
-                                  dump(std::to_string(i)).string());
+            script += fmt::format(
+                "tap Windmill\ntap Income\ntap Stage\nwait 0.05\ntap Button\nclock +5\nwait 0.3\ndump "
+                "{}\npause\nresume\n",
+                dump(std::to_string(i)).string());
         if (quitsItself) script += "quit\n";
         testing_support::ChildProcess game = Start(folders, run, script);
 
@@ -340,7 +360,8 @@ TEST(GameCrashSafety, SavesWrittenBeforeTheDiskFailedSurviveKillsAndQuitsAndTheN
             ++quits;
             EXPECT_EQ(game.ExitCode(), 0) << "run " << run << "\n" << Printed(folders, run);
             EXPECT_NE(Printed(folders, run).find("windcharge: progress could not be saved: "), std::string::npos)
-                << "run " << run << "\n" << Printed(folders, run);
+                << "run " << run << "\n"
+                << Printed(folders, run);
         } else {
             WaitForDump(game, dump(std::to_string(std::uniform_int_distribution<int>(0, 10)(random))));
             ASSERT_TRUE(game.Running()) << "run " << run << " ended by itself, status " << game.Status() << "\n"
@@ -348,7 +369,8 @@ TEST(GameCrashSafety, SavesWrittenBeforeTheDiskFailedSurviveKillsAndQuitsAndTheN
             game.Kill();
             if (fs::exists(dump("1"))) {
                 EXPECT_NE(Printed(folders, run).find("Progress could not be saved: "), std::string::npos)
-                    << "run " << run << ": the disk never failed\n" << Printed(folders, run);
+                    << "run " << run << ": the disk never failed\n"
+                    << Printed(folders, run);
             }
         }
         ASSERT_TRUE(fs::exists(dump("saved"))) << "run " << run << "\n" << Printed(folders, run);
@@ -356,7 +378,8 @@ TEST(GameCrashSafety, SavesWrittenBeforeTheDiskFailedSurviveKillsAndQuitsAndTheN
         const json before = ReadJson(dump("saved"));
         const auto progression =
             SaveJson::Read<ProgressionSaveData>(engine::FileIO::ReadText((folders.data / "progression.dat").string()));
-        const auto level = SaveJson::Read<LevelSaveData>(engine::FileIO::ReadText((folders.data / "level.dat").string()));
+        const auto level =
+            SaveJson::Read<LevelSaveData>(engine::FileIO::ReadText((folders.data / "level.dat").string()));
         EXPECT_EQ(FromSave(progression), FromDump(before)) << "run " << run << " (" << faults[run % 5] << ")";
         EXPECT_EQ(level.CurrentLevelNo, before["level"]) << "run " << run;
         saved = json{{"progression", FromSave(progression)}, {"level", level.CurrentLevelNo}};

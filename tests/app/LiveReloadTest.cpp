@@ -13,8 +13,8 @@
 #include "app/CommandLine.h"
 #include "app/ContentWatcher.h"
 #include "app/FrontEndCommands.h"
-#include "app/Usage.h"
 #include "app/PlayWorld.h"
+#include "app/Usage.h"
 #include "app/scripting/StateDump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/content/AssetDatabase.h"
@@ -27,8 +27,8 @@
 #include "engine/render/RenderSettings.h"
 #include "game/charging/Charger.h"
 #include "game/feedback/SoundManager.h"
-#include "game/windmills/EntityController.h"
 #include "game/levels/LevelController.h"
+#include "game/windmills/EntityController.h"
 #include "support/TempFolder.h"
 
 using namespace game;
@@ -236,7 +236,8 @@ TEST_F(LiveReloadTest, AnEditAfterARestartReachesTheNewLevelAndTheScenesOwnSetti
 TEST_F(LiveReloadTest, ANewSoundClipRestartsTheLevelAndTheScenesSoundBankPlaysIt) {
     fs::copy_file(content / "sounds/Pop.ogg", content / "sounds/Click.ogg", fs::copy_options::overwrite_existing);
     EXPECT_EQ(Settle(), app::LiveReload::Outcome::Restarted);
-    EXPECT_EQ(out.str(), "restarted level 1 from its save: sounds/Click.ogg changed (models and sounds load with the level)\n");
+    EXPECT_EQ(out.str(),
+              "restarted level 1 from its save: sounds/Click.ogg changed (models and sounds load with the level)\n");
     StepUntilReady();
     const auto& click = world->FindObjectOfType<SoundManager>()->Bank().Moments[0];
     ASSERT_EQ(click.Clip->Path(), "sounds/Click.ogg");
@@ -272,7 +273,8 @@ TEST_F(LiveReloadTest, ARemoveThenWriteBurstAndATemporaryFileRenamedReloadOnce) 
     fs::remove(content / "settings/.Level1Chargers.json.swp");
     EXPECT_EQ(Settle(), app::LiveReload::Outcome::InPlace);
 
-    EXPECT_EQ(out.str(), "reloaded settings/Level1Chargers.json in place\nreloaded settings/Level1Chargers.json in place\n");
+    EXPECT_EQ(out.str(),
+              "reloaded settings/Level1Chargers.json in place\nreloaded settings/Level1Chargers.json in place\n");
     EXPECT_EQ(Dump()["stations"][0]["capacity"], 7);
     EXPECT_EQ(reload->Poll(now + 10), app::LiveReload::Outcome::Unchanged) << "nothing left over";
 }

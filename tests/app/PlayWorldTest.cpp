@@ -27,7 +27,8 @@ protected:
         engine::Screen::SetSize(world, screen);
         app::ConnectFingersToUi(world);
         pulses = &world.Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();
-        world.Get<engine::Fingers>().AddDownListener([this](const engine::Finger& f) { overUi.push_back(f.IsOverGui()); });
+        world.Get<engine::Fingers>().AddDownListener(
+            [this](const engine::Finger& f) { overUi.push_back(f.IsOverGui()); });
         world.Tick(1.0 / 60);
     }
     glm::vec2 ButtonCentre() {
@@ -74,7 +75,9 @@ namespace {
 
 TEST(MakePlayWorldTest, PlaysTheContentsFirstSceneAndTheDemoOnlyWithoutScenes) {
     testing_support::TempFolder folder;
-    auto write = [&](const std::string& path, const std::string& text) { testing_support::WriteFile(folder.Path(), path, text); };
+    auto write = [&](const std::string& path, const std::string& text) {
+        testing_support::WriteFile(folder.Path(), path, text);
+    };
     write("scenes.json", R"({"$type": "SceneList", "Scenes": ["scenes/Field.json"]})");
     write("scenes/Field.json", R"({"$type": "Scene", "objects": [{"name": "Marker"}]})");
     auto content = app::LoadPlayContent(folder.Path());

@@ -29,7 +29,9 @@ TEST(ReloadOverlayWrap, BreaksAtSpacesAndCutsALongPathAfterASlash) {
     const Case cases[] = {
         {"capacity must be positive", 40, {"capacity must be positive"}},
         {"capacity must be positive", 12, {"capacity", "must be", "positive"}},
-        {"mylevels/materials/BoardFarm.json:/colors/_Color", 24, {"mylevels/materials/", "BoardFarm.json:/colors/", "_Color"}},
+        {"mylevels/materials/BoardFarm.json:/colors/_Color",
+         24,
+         {"mylevels/materials/", "BoardFarm.json:/colors/", "_Color"}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
         {"", 10, {}},
     };
@@ -63,7 +65,8 @@ protected:
 
 TEST_F(ReloadOverlayDrawing, ProblemsShowAsADarkPanelWithReadableLinesAndNoneShowNothing) {
     const platform::Image none = Draw({});
-    const platform::Image shown = Draw({"mylevels/settings/Level1Chargers.json:/ChargerCapacities/0: capacity must be positive"});
+    const platform::Image shown =
+        Draw({"mylevels/settings/Level1Chargers.json:/ChargerCapacities/0: capacity must be positive"});
     int changed = 0, dark = 0, light = 0, orange = 0;
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
@@ -74,7 +77,8 @@ TEST_F(ReloadOverlayDrawing, ProblemsShowAsADarkPanelWithReadableLinesAndNoneSho
             orange += p.x > 200 && p.y > 100 && p.y < 200 && p.z < 140 ? 1 : 0;
         }
     for (int y = 0; y < size.y; y += 7)
-        for (int x = 0; x < size.x; x += 7) ASSERT_EQ(none.At(x, y), none.At(0, 0)) << "nothing drawn at " << x << "," << y;
+        for (int x = 0; x < size.x; x += 7)
+            ASSERT_EQ(none.At(x, y), none.At(0, 0)) << "nothing drawn at " << x << "," << y;
     EXPECT_GT(dark, size.x * size.y / 8) << "the panel covers a good part of the screen";
     EXPECT_LT(changed, size.x * size.y / 2) << "and leaves most of the game in view";
     EXPECT_GT(light, 200) << "the message is light on the dark panel";

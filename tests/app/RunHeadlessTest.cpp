@@ -23,7 +23,9 @@ TEST(RunHeadlessTest, WritesTheLastFrameOfThePlayWorldAsAPng) {
     testing_support::TempFolder folder;
     auto path = folder.Path() / "shot.png";
     engine::LogCapture quiet;
-    ASSERT_EQ(RunHeadless({"--headless", "--screenshot", path.string(), "--size", "160x90", "--frames", "3", "--dt", "0.05"}), 0);
+    ASSERT_EQ(
+        RunHeadless({"--headless", "--screenshot", path.string(), "--size", "160x90", "--frames", "3", "--dt", "0.05"}),
+        0);
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
     ASSERT_NE(pixels, nullptr);
@@ -45,7 +47,9 @@ TEST(RunHeadlessTest, PlaysTheGameOnTheGivenDataFolderOrOnAFreshOneOfItsOwn) {
     const auto data = folder.Path() / "data";
     std::filesystem::create_directories(data);
     engine::LogCapture quiet;
-    ASSERT_EQ(RunHeadless({"--headless", "--screenshot", shot, "--size", "64x36", "--frames", "4", "--data-dir", data.string()}), 0);
+    ASSERT_EQ(RunHeadless({"--headless", "--screenshot", shot, "--size", "64x36", "--frames", "4", "--data-dir",
+                           data.string()}),
+              0);
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.json")) << "the game kept its first-session mark there";
     // Without --data-dir it still plays (the saves go to a folder of its own).
     ASSERT_EQ(RunHeadless({"--headless", "--screenshot", shot, "--size", "64x36", "--frames", "4"}), 0);

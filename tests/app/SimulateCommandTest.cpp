@@ -72,9 +72,10 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
     // The same numbers from milestones.csv.
     const auto milestones = Csv(ReadFile(Out("a") + "/milestones.csv"));
     ASSERT_EQ(milestones.front(), (std::vector<std::string>{"level", "run", "strategy", "first_full_station",
-                                                           "target_reached", "level_done", "merges", "settings"}));
+                                                            "target_reached", "level_done", "merges", "settings"}));
     std::map<std::pair<int, std::string>, std::vector<const std::vector<std::string>*>> byKey;
-    for (std::size_t i = 1; i < milestones.size(); ++i) byKey[{std::stoi(milestones[i][0]), milestones[i][2]}].push_back(&milestones[i]);
+    for (std::size_t i = 1; i < milestones.size(); ++i)
+        byKey[{std::stoi(milestones[i][0]), milestones[i][2]}].push_back(&milestones[i]);
     ASSERT_EQ(byKey.size(), 6u);
     for (const auto& [key, rows] : byKey) {
         SCOPED_TRACE(fmt::format("level {} {}", key.first, key.second));
@@ -105,10 +106,13 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
     const auto purchases = Csv(ReadFile(Out("a") + "/purchases.csv"));
     for (const auto& [key, rows] : byKey)
         for (const auto* r : rows) {
-            auto mine = [&](const std::vector<std::string>& s) { return s[0] == (*r)[0] && s[1] == (*r)[1] && s[2] == (*r)[2]; };
+            auto mine = [&](const std::vector<std::string>& s) {
+                return s[0] == (*r)[0] && s[1] == (*r)[1] && s[2] == (*r)[2];
+            };
             EXPECT_GT(std::count_if(samples.begin(), samples.end(), mine), 2);
-            EXPECT_TRUE(std::any_of(purchases.begin(), purchases.end(), [&](auto& p) { return mine(p) && p[4] == "level" && p[3] == (*r)[5]; }))
-                << "the level purchase at the level's done time";
+            EXPECT_TRUE(std::any_of(purchases.begin(), purchases.end(), [&](auto& p) {
+                return mine(p) && p[4] == "level" && p[3] == (*r)[5];
+            })) << "the level purchase at the level's done time";
         }
 
     // The same seed on one thread: the same files, byte for byte.
@@ -118,7 +122,9 @@ TEST_F(SimulateCommand, TwoSmallLevelsGiveAReportWhoseTableMatchesItsCsvWhatever
 }
 
 TEST_F(SimulateCommand, FlagsALevelTheBotCouldNotFinish) {
-    ASSERT_EQ(Simulate({"--levels", "1", "--runs", "1", "--strategy", "save", "--max-seconds", "5", "--out", Out("c")}), 0) << err;
+    ASSERT_EQ(Simulate({"--levels", "1", "--runs", "1", "--strategy", "save", "--max-seconds", "5", "--out", Out("c")}),
+              0)
+        << err;
     EXPECT_NE(out.find("1 of 1 runs did not finish"), std::string::npos) << out;
     EXPECT_NE(ReadFile(Out("c") + "/report.html").find("1 of 1 runs did not finish"), std::string::npos);
     EXPECT_NE(err.find("level 1 save run 0: not finished"), std::string::npos) << err;
@@ -146,7 +152,8 @@ TEST_F(SimulateCommand, ABadArgumentIsOneLineNamingItAndExitCodeTwo) {
         {{"--fast"}, "unknown option '--fast'"},
         // Mended: counts without bound held every sample until memory ran out.
         {{"--runs", "100000000"}, "--runs 100000000: at most 1000 runs"},
-        {{"--levels", "1-10000", "--runs", "1000"}, "10000 levels x 1000 runs x 3 strategies is 30000000 level runs; at most 20000"},
+        {{"--levels", "1-10000", "--runs", "1000"},
+         "10000 levels x 1000 runs x 3 strategies is 30000000 level runs; at most 20000"},
     };
     for (const auto& [args, named] : cases) {
         SCOPED_TRACE(args.front());
@@ -182,7 +189,8 @@ TEST_F(SimulateCommand, TheDocumentedSummaryTableHasTheColumnsTheCommandPrints) 
     std::getline(lines, row);
     std::getline(lines, closing);
     const std::string doc = ReadFile(std::string(WC_DOCS_DIR) + "/simulate.md");
-    EXPECT_NE(doc.find("\n" + header + "\n"), std::string::npos) << "docs/simulate.md lacks the column line:\n" << header;
+    EXPECT_NE(doc.find("\n" + header + "\n"), std::string::npos) << "docs/simulate.md lacks the column line:\n"
+                                                                 << header;
     EXPECT_NE(doc.find("\n" + closing + "\n"), std::string::npos) << closing;
 }
 

@@ -57,7 +57,8 @@ TEST_F(SimulateCompare, DoublingLevelTwosTargetFlagsLevelTwoAsSlowerAndNoOtherLe
     int rows = 0;
     for (const std::string& line : lines) {
         std::smatch m;
-        if (!std::regex_match(line, m, std::regex(R"((\d)\s+([a-z-]+)\s+3\s+3/3\s+([\d.]+)\s+([\d.]+)\s+(\S+)\s+([\d.]+)\s*(.*))")))
+        if (!std::regex_match(
+                line, m, std::regex(R"((\d)\s+([a-z-]+)\s+3\s+3/3\s+([\d.]+)\s+([\d.]+)\s+(\S+)\s+([\d.]+)\s*(.*))")))
             continue;
         ++rows;
         SCOPED_TRACE(line);
@@ -86,8 +87,9 @@ TEST_F(SimulateCompare, DoublingLevelTwosTargetFlagsLevelTwoAsSlowerAndNoOtherLe
     }
     EXPECT_EQ(slower, 3);
     EXPECT_GE(past, 3);
-    EXPECT_EQ(ReadFile(Out("cmp") + "/changes.csv"),
-              fmt::format("file,pointer,change,a,b\nlevels/Level2.json,/TargetCurrency,changed,{},{}\n", target, target * 2));
+    EXPECT_EQ(
+        ReadFile(Out("cmp") + "/changes.csv"),
+        fmt::format("file,pointer,change,a,b\nlevels/Level2.json,/TargetCurrency,changed,{},{}\n", target, target * 2));
 
     // The report: the change, the highlighted cells, both sides on the charts.
     const std::string html = ReadFile(Out("cmp") + "/report.html");
@@ -100,7 +102,8 @@ TEST_F(SimulateCompare, DoublingLevelTwosTargetFlagsLevelTwoAsSlowerAndNoOtherLe
     EXPECT_EQ(html.find("src="), std::string::npos) << "self-contained";
 
     // Side A is what `simulate --content A` writes with the same plan, file for file.
-    ASSERT_EQ(Simulate({"--content", contentA.string(), "--levels", "1-4", "--runs", "3", "--out", Out("plain")}), 0) << err;
+    ASSERT_EQ(Simulate({"--content", contentA.string(), "--levels", "1-4", "--runs", "3", "--out", Out("plain")}), 0)
+        << err;
     for (const char* file : {"samples.csv", "purchases.csv", "milestones.csv", "stalls.csv"})
         EXPECT_EQ(ReadFile(Out("cmp") + "/a/" + file), ReadFile(Out("plain") + "/" + file)) << file;
     EXPECT_NE(ReadFile(Out("cmp") + "/b/milestones.csv"), ReadFile(Out("plain") + "/milestones.csv"));
@@ -180,7 +183,7 @@ TEST(SimulateCompareDocs, TheDocumentedExampleRunsAndFlagsLevelTwo) {
     const auto lines = Lines(out.str());
     ASSERT_GE(lines.size(), 3u);
     EXPECT_NE(text.find("\n" + lines[0] + "\n"), std::string::npos) << "the documented table lacks the column line:\n"
-                                                                     << lines[0];
+                                                                    << lines[0];
     for (const std::string& l : lines) {
         if (l.rfind('(', 0) == 0 || l.rfind("changes from A to B", 0) == 0 || l.rfind("  levels/", 0) == 0) {
             EXPECT_NE(text.find("\n" + l + "\n"), std::string::npos) << "the documented output lacks:\n" << l;

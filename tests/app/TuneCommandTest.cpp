@@ -30,7 +30,9 @@ protected:
         if (!std::regex_search(err, m, before)) ADD_FAILURE() << err;
         return m.empty() ? 0 : std::stod(m[1]);
     }
-    std::string Read(const std::string& file) const { return engine::FileIO::ReadText((content.Path() / file).string()); }
+    std::string Read(const std::string& file) const {
+        return engine::FileIO::ReadText((content.Path() / file).string());
+    }
 
     testing_support::TempFolder content;
     std::string out, err;
@@ -63,14 +65,16 @@ TEST_F(TuneCommand, RefusesWhatItCannotTuneInOneLine) {
         int code;
         std::string message;
     } cases[] = {
-        {{"--level", "1", "--target", "cheapest=120..180", "--field", "#/LevelFacade"}, 2,
+        {{"--level", "1", "--target", "cheapest=120..180", "--field", "#/LevelFacade"},
+         2,
          "levels/Level1.json#/LevelFacade is not a number (it is string)"},
         {{"--level", "1", "--target", "cheapest=120..180", "--field", "#/NoSuchField"}, 2, "has no such field"},
         {{"--level", "1", "--target", "cheapest=120..180", "--field", "settings/None.json#/X"}, 2, "no file"},
         {{"--level", "1", "--target", "quick=1..2"}, 2, "unknown strategy 'quick'"},
         {{"--level", "1", "--target", "cheapest=180..120"}, 2, "LOW must be below HIGH"},
         {{"--level", "1"}, 2, "--target STRATEGY=LOW..HIGH is needed"},
-        {{"--level", "1", "--target", "cheapest=1..2", "--field", "#/TargetCurrency"}, 1,
+        {{"--level", "1", "--target", "cheapest=1..2", "--field", "#/TargetCurrency"},
+         1,
          "no value between x0.0625 and x16 of the fields puts cheapest's median inside 1..2 s"},
     };
     for (const auto& c : cases) {
@@ -95,7 +99,8 @@ TEST(TuneCommandDocs, TheDocumentedExampleRunsOnTheShippedContent) {
     ASSERT_GE(args.size(), 4u);
     args.erase(args.begin(), args.begin() + 2);  // "windcharge tune"
     testing_support::TempFolder folder;
-    std::filesystem::copy(WC_SOURCE_DIR "/content", folder.Path() / "mylevels", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(WC_SOURCE_DIR "/content", folder.Path() / "mylevels",
+                          std::filesystem::copy_options::recursive);
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--content") args[i + 1] = (folder.Path() / args[i + 1]).string();
     std::ostringstream out, err;

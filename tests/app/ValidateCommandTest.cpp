@@ -31,7 +31,8 @@ protected:
 }  // namespace
 
 TEST_F(ValidateCommand, ACleanFolderPassesWithStatusZero) {
-    content.Write("Red.json", R"({"$type": "TestMaterial"})").Write("scenes.json", R"({"$type": "SceneList", "Scenes": []})");
+    content.Write("Red.json", R"({"$type": "TestMaterial"})")
+        .Write("scenes.json", R"({"$type": "SceneList", "Scenes": []})");
     Outcome run = Validate({content.Root().string()});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("no errors"), std::string::npos) << run.out;
@@ -47,8 +48,8 @@ TEST_F(ValidateCommand, PrintsEveryErrorWithFileAndPointerAndFailsWithStatusOne)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, dir + "/B.json:/Material: path '../../etc/passwd' leaves the content folder\n" +  //
                            dir + "/levels/A.json:/Shader: expected a string, found an integer\n" +       //
-                           dir + "/levels/A.json:/Color: expected a list of 4 numbers, found a list of 2\n" + "content folder '" +
-                           std::filesystem::canonical(dir).string() + "': 3 errors\n");
+                           dir + "/levels/A.json:/Color: expected a list of 4 numbers, found a list of 2\n" +
+                           "content folder '" + std::filesystem::canonical(dir).string() + "': 3 errors\n");
 }
 
 // A folder with nothing the game could start (empty, or unrelated files) is refused,
@@ -65,14 +66,17 @@ TEST_F(ValidateCommand, AFolderWithoutASceneListHasNothingToPlay) {
 // The boot scene's GameSceneLoader loads build index 1 once the publisher SDK is ready:
 // a list without it is refused before the game would throw on its first screen.
 TEST_F(ValidateCommand, ABootSceneWithAGameSceneLoaderNeedsASceneAtBuildIndexOne) {
-    content.Write("scenes/Boot.json", R"({"$type": "Scene", "objects": [{"name": "Loader", "components": [{"$type": "GameSceneLoader"}]}]})")
+    content
+        .Write("scenes/Boot.json",
+               R"({"$type": "Scene", "objects": [{"name": "Loader", "components": [{"$type": "GameSceneLoader"}]}]})")
         .Write("scenes.json", R"({"$type": "SceneList", "Scenes": ["scenes/Boot.json"]})");
     const std::string dir = content.Root().string();
     Outcome run = Validate({dir});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
-              dir + "/scenes.json:/Scenes: no scene at build index 1: the boot scene's GameSceneLoader loads it once the "
-                    "publisher SDK is ready");
+              dir +
+                  "/scenes.json:/Scenes: no scene at build index 1: the boot scene's GameSceneLoader loads it once the "
+                  "publisher SDK is ready");
     content.Write("scenes/Game.json", R"({"$type": "Scene", "objects": []})")
         .Write("scenes.json", R"({"$type": "SceneList", "Scenes": ["scenes/Boot.json", "scenes/Game.json"]})");
     EXPECT_EQ(Validate({dir}).status, 0);
@@ -101,12 +105,14 @@ TEST_F(ValidateCommand, NamesFileAndPointerOfMistakesInEngineTypes) {
     const std::string dir = content.Root().string();
     Outcome run = Validate({dir});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, dir + "/materials/Ring.json:/floats/_Fill: expected a number, found a string\n" +
-                           dir + "/scenes/Game.json:/objects/0/components/0/scaleMode: 'Stretch' is not a member of CanvasScaleMode "
-                                 "(ConstantPixelSize, ScaleWithScreenSize)\n" +
-                           dir + "/scenes/Game.json:/objects/0/components/1/onClick/0/method: Canvas has no method 'Click' for "
-                                 "callbacks (TypeBuilder::Method)\n" +
-                           "content folder '" + std::filesystem::canonical(dir).string() + "': 3 errors\n");
+    EXPECT_EQ(run.out,
+              dir + "/materials/Ring.json:/floats/_Fill: expected a number, found a string\n" + dir +
+                  "/scenes/Game.json:/objects/0/components/0/scaleMode: 'Stretch' is not a member of CanvasScaleMode "
+                  "(ConstantPixelSize, ScaleWithScreenSize)\n" +
+                  dir +
+                  "/scenes/Game.json:/objects/0/components/1/onClick/0/method: Canvas has no method 'Click' for "
+                  "callbacks (TypeBuilder::Method)\n" +
+                  "content folder '" + std::filesystem::canonical(dir).string() + "': 3 errors\n");
 }
 
 // A model whose accessor runs past its buffer (its count's digits made nines, so the file

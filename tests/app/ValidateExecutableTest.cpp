@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ContentFixtures.h"
 #include "support/ChildProcess.h"
+#include "support/ContentFixtures.h"
 #include "support/TempFolder.h"
 
 using content_fixtures::FixtureContent;
@@ -38,48 +38,83 @@ const std::string kScene = R"({"$type": "Scene", "objects": [{"name": "Root"}]})
 const std::vector<BrokenFolder> kBroken = {
     // --- the file ----------------------------------------------------------
     {"SyntaxError", {{"A.json", "{\n  \"$type\": \"Scene\",\n}"}}, "A.json: parse error at line 3, column 1"},
-    {"NumberBeyondDouble", {{"A.json", R"({"$type": "Scene", "objects": [], "x": 1e400})"}},
+    {"NumberBeyondDouble",
+     {{"A.json", R"({"$type": "Scene", "objects": [], "x": 1e400})"}},
      "A.json:/x: 1e400 is out of range for a number (at most about 1.8e308) at line 1, column 40"},
-    {"NestedTooDeep", {{"A.json", "{\"$type\": \"Scene\", \"objects\": [], \"x\": " + std::string(200, '[') + std::string(200, ']') + "}"}},
-     "A.json:/x" + [] { std::string p; for (int i = 0; i < 127; ++i) p += "/0"; return p; }() +
+    {"NestedTooDeep",
+     {{"A.json",
+       "{\"$type\": \"Scene\", \"objects\": [], \"x\": " + std::string(200, '[') + std::string(200, ']') + "}"}},
+     "A.json:/x" +
+         [] {
+             std::string p;
+             for (int i = 0; i < 127; ++i) p += "/0";
+             return p;
+         }() +
          ": nested deeper than 128 levels of objects and lists"},
-    {"KeyTwice", {{"A.json", R"({"$type": "Scene", "objects": [], "objects": []})"}}, "A.json:/objects: key 'objects' appears twice"},
+    {"KeyTwice",
+     {{"A.json", R"({"$type": "Scene", "objects": [], "objects": []})"}},
+     "A.json:/objects: key 'objects' appears twice"},
     {"NotAnObject", {{"A.json", "[1, 2]"}}, "A.json: expected an object with a \"$type\" key"},
     {"NoType", {{"A.json", "{}"}}, "A.json:/$type: missing required key '$type'"},
     {"UnknownType", {{"A.json", R"({"$type": "Nope"})"}}, "A.json:/$type: unknown type 'Nope'"},
     {"ComponentAsAsset", {{"A.json", R"({"$type": "Transform"})"}}, "A.json:/$type: Transform is not an asset type"},
     {"CaseClash", {{"Main.json", kScene}, {"main.json", kScene}}, "main.json: differs from 'Main.json' only in case"},
-    {"LinkOutOfTheFolder", {{"@Link.json", "/etc/passwd"}}, "Link.json: symbolic link leads out of the content folder; refused"},
+    {"LinkOutOfTheFolder",
+     {{"@Link.json", "/etc/passwd"}},
+     "Link.json: symbolic link leads out of the content folder; refused"},
     // --- fields --------------------------------------------------------------
-    {"UnknownField", {{"scenes.json", R"({"$type": "SceneList", "Scenes": [], "Scnes": []})"}},
+    {"UnknownField",
+     {{"scenes.json", R"({"$type": "SceneList", "Scenes": [], "Scnes": []})"}},
      "scenes.json:/Scnes: unknown field 'Scnes' of SceneList (did you mean 'Scenes'?)"},
-    {"NotAList", {{"scenes.json", R"({"$type": "SceneList", "Scenes": 5})"}}, "scenes.json:/Scenes: expected a list, found an integer"},
+    {"NotAList",
+     {{"scenes.json", R"({"$type": "SceneList", "Scenes": 5})"}},
+     "scenes.json:/Scenes: expected a list, found an integer"},
     {"NumberForAsset", {{"scenes.json", SceneList("3")}}, "scenes.json:/Scenes/0: expected the path of a Scene asset"},
     // --- references ------------------------------------------------------------
-    {"NoSuchAsset", {{"scenes.json", SceneList(R"("scenes/Nope.json")")}},
+    {"NoSuchAsset",
+     {{"scenes.json", SceneList(R"("scenes/Nope.json")")}},
      "scenes.json:/Scenes/0: unresolved reference: no asset 'scenes/Nope.json'"},
-    {"AssetOfAnotherType", {{"scenes.json", SceneList(R"("T.json")")}, {"T.json", TemplateRoot(R"({"name": "R"})")}},
+    {"AssetOfAnotherType",
+     {{"scenes.json", SceneList(R"("T.json")")}, {"T.json", TemplateRoot(R"({"name": "R"})")}},
      "scenes.json:/Scenes/0: 'T.json' is a Template, not a Scene"},
-    {"NotAnAssetFile", {{"scenes.json", SceneList(R"("README.md")")}, {"README.md", "notes"}},
+    {"NotAnAssetFile",
+     {{"scenes.json", SceneList(R"("README.md")")}, {"README.md", "notes"}},
      "scenes.json:/Scenes/0: 'README.md' is not an asset"},
-    {"LeavesTheFolder", {{"scenes.json", SceneList(R"("../../etc/passwd")")}},
+    {"LeavesTheFolder",
+     {{"scenes.json", SceneList(R"("../../etc/passwd")")}},
      "scenes.json:/Scenes/0: path '../../etc/passwd' leaves the content folder"},
-    {"AbsolutePath", {{"scenes.json", SceneList(R"("/etc/passwd")")}}, "scenes.json:/Scenes/0: absolute path '/etc/passwd' refused"},
-    {"Backslash", {{"scenes.json", SceneList(R"("..\\Main.json")")}}, "scenes.json:/Scenes/0: path '..\\Main.json' holds a backslash"},
+    {"AbsolutePath",
+     {{"scenes.json", SceneList(R"("/etc/passwd")")}},
+     "scenes.json:/Scenes/0: absolute path '/etc/passwd' refused"},
+    {"Backslash",
+     {{"scenes.json", SceneList(R"("..\\Main.json")")}},
+     "scenes.json:/Scenes/0: path '..\\Main.json' holds a backslash"},
     {"SceneListHole", {{"scenes.json", SceneList("null")}}, "scenes.json:/Scenes/0: every build index needs a scene"},
     // --- scene objects -----------------------------------------------------------
-    {"TemplateWithoutRoot", {{"T.json", R"({"$type": "Template"})"}}, "T.json:/root: missing required key 'root' of a template"},
-    {"ObjectsNotAList", {{"S.json", R"({"$type": "Scene", "objects": {}})"}}, "S.json:/objects: expected a list, found an object"},
+    {"TemplateWithoutRoot",
+     {{"T.json", R"({"$type": "Template"})"}},
+     "T.json:/root: missing required key 'root' of a template"},
+    {"ObjectsNotAList",
+     {{"S.json", R"({"$type": "Scene", "objects": {}})"}},
+     "S.json:/objects: expected a list, found an object"},
     {"ObjectWithoutName", {{"T.json", TemplateRoot("{}")}}, "T.json:/root/name: missing required key 'name'"},
-    {"UnknownObjectKey", {{"T.json", TemplateRoot(R"({"name": "R", "nmae": 1})")}}, "T.json:/root/nmae: unknown key 'nmae' of a scene object"},
-    {"IntegerPastEveryInteger", {{"T.json", TemplateRoot(R"({"name": "R", "layer": 99999999999999999999})")}},
+    {"UnknownObjectKey",
+     {{"T.json", TemplateRoot(R"({"name": "R", "nmae": 1})")}},
+     "T.json:/root/nmae: unknown key 'nmae' of a scene object"},
+    {"IntegerPastEveryInteger",
+     {{"T.json", TemplateRoot(R"({"name": "R", "layer": 99999999999999999999})")}},
      "T.json:/root/layer: 1e+20 is out of range for this field (0 to 31)"},
-    {"LayerOutOfRange", {{"T.json", TemplateRoot(R"({"name": "R", "layer": 40})")}}, "T.json:/root/layer: 40 is out of range for this field (0 to 31)"},
-    {"UnknownComponent", {{"T.json", TemplateRoot(R"({"name": "R", "components": [{"$type": "Nope"}]})")}},
+    {"LayerOutOfRange",
+     {{"T.json", TemplateRoot(R"({"name": "R", "layer": 40})")}},
+     "T.json:/root/layer: 40 is out of range for this field (0 to 31)"},
+    {"UnknownComponent",
+     {{"T.json", TemplateRoot(R"({"name": "R", "components": [{"$type": "Nope"}]})")}},
      "T.json:/root/components/0/$type: unknown component type 'Nope'"},
-    {"TransformAsComponent", {{"T.json", TemplateRoot(R"({"name": "R", "components": [{"$type": "Transform"}]})")}},
+    {"TransformAsComponent",
+     {{"T.json", TemplateRoot(R"({"name": "R", "components": [{"$type": "Transform"}]})")}},
      "T.json:/root/components/0/$type: every scene object has its Transform"},
-    {"GameComponentField", {{"T.json", TemplateRoot(R"({"name": "R", "components": [{"$type": "ControllerHub", "x": 1}]})")}},
+    {"GameComponentField",
+     {{"T.json", TemplateRoot(R"({"name": "R", "components": [{"$type": "ControllerHub", "x": 1}]})")}},
      "T.json:/root/components/0/x: unknown field 'x' of ControllerHub"},
 };
 
@@ -108,7 +143,9 @@ TEST_P(ValidateExecutable, PrintsTheProblemWithFileAndPointerAndExitsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachProblem, ValidateExecutable, ::testing::ValuesIn(kBroken),
-                         [](const ::testing::TestParamInfo<BrokenFolder>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenFolder>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ValidateExecutableStatus, CleanContentPassesAndAMissingFolderOrBadArgumentsExitWithTwo) {
     FixtureContent content;

@@ -44,7 +44,8 @@ TEST(AuthoredContent, TheCommittedContentIsExactlyWhatItsScriptWrites) {
     EXPECT_EQ(JsonFilesUnder(committed), written) << "content/ holds other files than the script writes";
     for (const std::string& name : written) {
         if (!fs::exists(committed / name)) continue;
-        EXPECT_EQ(engine::FileIO::ReadText((committed / name).string()), engine::FileIO::ReadText((out / name).string()))
+        EXPECT_EQ(engine::FileIO::ReadText((committed / name).string()),
+                  engine::FileIO::ReadText((out / name).string()))
             << "content/" << name << " differs from what scripts/author_content.py writes: run the script";
     }
 }
@@ -54,11 +55,12 @@ TEST(AuthoredContent, TheCommittedContentIsExactlyWhatItsScriptWrites) {
 TEST(AuthoredContent, TheScriptsLayerNumbersAreTheGames) {
     const std::string script = engine::FileIO::ReadText(WC_SOURCE_DIR "/scripts/author_content.py");
     for (const auto& [name, layer] : std::vector<std::pair<std::string, int>>{{"ENTITY_LAYER", Consts::Layers::ENTITY},
-                                                                             {"POINT_LAYER", Consts::Layers::POINT},
-                                                                             {"GROUND_LAYER", Consts::Layers::GROUND},
-                                                                             {"CAR_LAYER", Consts::Layers::CAR}}) {
+                                                                              {"POINT_LAYER", Consts::Layers::POINT},
+                                                                              {"GROUND_LAYER", Consts::Layers::GROUND},
+                                                                              {"CAR_LAYER", Consts::Layers::CAR}}) {
         std::smatch number;
-        ASSERT_TRUE(std::regex_search(script, number, std::regex("\\n" + name + " = (\\d+)\\n"))) << name << " not in the script";
+        ASSERT_TRUE(std::regex_search(script, number, std::regex("\\n" + name + " = (\\d+)\\n")))
+            << name << " not in the script";
         EXPECT_EQ(std::stoi(number[1].str()), layer) << name;
     }
 }

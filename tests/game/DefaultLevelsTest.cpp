@@ -101,8 +101,9 @@ protected:
 int LeastMoneyWithoutAWindmill(int currency, int incomeCost, glm::vec2 multiplier) {
     if (currency < incomeCost || incomeCost <= 0) return currency;
     const int left = currency - incomeCost;
-    return std::min(LeastMoneyWithoutAWindmill(left, static_cast<int>(multiplier.x * static_cast<float>(incomeCost)), multiplier),
-                    LeastMoneyWithoutAWindmill(left, static_cast<int>(multiplier.y * static_cast<float>(incomeCost)), multiplier));
+    return std::min(
+        LeastMoneyWithoutAWindmill(left, static_cast<int>(multiplier.x * static_cast<float>(incomeCost)), multiplier),
+        LeastMoneyWithoutAWindmill(left, static_cast<int>(multiplier.y * static_cast<float>(incomeCost)), multiplier));
 }
 
 // Why these rules are enough. Windmills never go away: a merge leaves one of the two, and
@@ -122,15 +123,17 @@ TEST_F(DefaultLevelsTest, NoStateAPlayerCanReachLeavesALevelUnwinnable) {
         const WindmillSettings& windmill = level.Windmill();
         const IncomeSettings& income = level.Income();
 
-        EXPECT_GE(LeastMoneyWithoutAWindmill(s.InitialCurrency, income.InitialPurchaseCost, income.PurchaseCostMultiplier),
-                  windmill.InitialPurchaseCost)
+        EXPECT_GE(
+            LeastMoneyWithoutAWindmill(s.InitialCurrency, income.InitialPurchaseCost, income.PurchaseCostMultiplier),
+            windmill.InitialPurchaseCost)
             << "income upgrades can take the money for the first windmill";
 
         EXPECT_GT(windmill.InitialProductionSpeed, 0);
         EXPECT_GT(windmill.ElectricProduction, 0);
         EXPECT_GE(windmill.ProductionSpeedMultiplierPerLevel, 1) << "a merge must not slow the charging";
         EXPECT_GE(windmill.MaxLevel, 2);
-        EXPECT_LE(static_cast<std::size_t>(windmill.MaxLevel), level.windmillLooks) << "a level without a look ends the game";
+        EXPECT_LE(static_cast<std::size_t>(windmill.MaxLevel), level.windmillLooks)
+            << "a level without a look ends the game";
         EXPECT_GE(level.points, 2u) << "no twins to merge";
 
         ASSERT_EQ(level.Capacities().size(), level.stations) << "one capacity per station";
@@ -213,8 +216,8 @@ TEST_F(DefaultLevelsTest, TheBotFinishesEachLevelWithinItsRangeOfPlayTime) {
             EXPECT_GE(seconds, range.low);
             EXPECT_LE(seconds, range.high);
             // Half a minute and more with nothing to buy, merge or take (the bot's stall).
-            EXPECT_TRUE(run.stalls.empty()) << "a wait of " << run.stalls.front().duration << " s from " << run.stalls.front().start
-                                            << " s with nothing to do";
+            EXPECT_TRUE(run.stalls.empty()) << "a wait of " << run.stalls.front().duration << " s from "
+                                            << run.stalls.front().start << " s with nothing to do";
             if (strategy == "cheapest") {
                 EXPECT_LE(seconds * 1.15, range.high) << "a new player a little slower than the bot runs out of time";
             }
@@ -227,7 +230,8 @@ TEST(DefaultLevelsRules, TheLeastMoneyWithoutAWindmillTriesEveryRunOfUpgrades) {
     EXPECT_EQ(LeastMoneyWithoutAWindmill(20, 25, flat), 20) << "no upgrade affordable";
     EXPECT_EQ(LeastMoneyWithoutAWindmill(60, 25, flat), 10) << "two upgrades at 25";
     EXPECT_EQ(LeastMoneyWithoutAWindmill(58, 25, {1.2f, 1.4f}), 3) << "25 then 30 (the cheap draw) leaves 3";
-    EXPECT_EQ(LeastMoneyWithoutAWindmill(70, 25, {1.2f, 1.8f}), 0) << "25 then 45 (the dear draw) leaves 0, the cheap 30 15";
+    EXPECT_EQ(LeastMoneyWithoutAWindmill(70, 25, {1.2f, 1.8f}), 0)
+        << "25 then 45 (the dear draw) leaves 0, the cheap 30 15";
 }
 
 }  // namespace
@@ -252,7 +256,8 @@ TEST_F(DefaultLevelsTest, ANewPlayerBuysOftenMergesEarlyFillsTheBoardAndMakesThe
         std::optional<double> firstMerge;
         bool top = false;
         for (const simulate::Sample& sample : run.samples) {
-            busiest = std::max(busiest, static_cast<std::size_t>(std::accumulate(sample.windmillsByLevel.begin(), sample.windmillsByLevel.end(), 0)));
+            busiest = std::max(busiest, static_cast<std::size_t>(std::accumulate(sample.windmillsByLevel.begin(),
+                                                                                 sample.windmillsByLevel.end(), 0)));
             for (std::size_t l = 1; l < sample.windmillsByLevel.size(); ++l)
                 if (sample.windmillsByLevel[l] > 0 && !firstMerge) firstMerge = sample.time;
             const auto topIndex = static_cast<std::size_t>(level.Windmill().MaxLevel - 1);

@@ -44,7 +44,8 @@ std::vector<Excerpt> Excerpts() {
         } else if (line.rfind("`content/", 0) == 0) {
             file = line.substr(9, line.find('`', 1) - 9);
         } else if (line == "```json") {
-            if (file.empty()) throw std::runtime_error("docs/content.md:" + std::to_string(number) + ": a json block names no file");
+            if (file.empty())
+                throw std::runtime_error("docs/content.md:" + std::to_string(number) + ": a json block names no file");
             excerpts.push_back({file, number, ""});
             inBlock = true;
             file.clear();
@@ -111,7 +112,8 @@ TEST(DocumentedContent, EveryFolderOfTheContentHasAnExample) {
     for (const Excerpt& e : Excerpts()) shown.insert(e.file.substr(0, e.file.rfind('/') + 1));
     for (const auto& [path, text] : ContentFiles()) {
         if (path.size() < 5 || path.substr(path.size() - 5) != ".json") continue;
-        EXPECT_TRUE(shown.count(path.substr(0, path.rfind('/') + 1))) << path << ": its folder has no example in docs/content.md";
+        EXPECT_TRUE(shown.count(path.substr(0, path.rfind('/') + 1)))
+            << path << ": its folder has no example in docs/content.md";
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ContentFixtures.h"
 #include "engine/content/Scene.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/TypeRegistry.h"
@@ -10,6 +9,7 @@
 #include "game/frame/BaseUI.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/UIManager.h"
+#include "support/ContentFixtures.h"
 
 using namespace game;
 
@@ -80,8 +80,10 @@ TEST(GameTypes, TheHubsAndManagersListsAndAScreensPanelAreAuthored) {
     EXPECT_EQ(hub->_targetFrameRate, 30);
     engine::Transform& controllers = hub->GetTransform();
     ASSERT_EQ(hub->ControllersPriorityList().size(), 2u);
-    EXPECT_EQ(hub->ControllersPriorityList()[0].Get(), controllers.Find("Data")->GetGameObject().GetComponent<AuthoredController>());
-    EXPECT_EQ(hub->ControllersPriorityList()[1].Get(), controllers.Find("Game")->GetGameObject().GetComponent<AuthoredController>());
+    EXPECT_EQ(hub->ControllersPriorityList()[0].Get(),
+              controllers.Find("Data")->GetGameObject().GetComponent<AuthoredController>());
+    EXPECT_EQ(hub->ControllersPriorityList()[1].Get(),
+              controllers.Find("Game")->GetGameObject().GetComponent<AuthoredController>());
     auto* screens = world.FindObjectOfType<UIManager>();
     ASSERT_EQ(screens->UIPriorityList().size(), 1u);
     auto* hud = world.FindObjectOfType<PlainScreen>();
@@ -94,7 +96,8 @@ TEST(GameTypes, ContentCanMakeTheLevelChargingAndHapticComponentsByName) {
     RegisterGameTypes();
     const auto& registry = engine::TypeRegistry::Global();
     engine::World world;
-    for (const char* name : {"LevelController", "LevelFacade", "EntityController", "Charger", "Car", "CarStartPoint", "HapticManager"}) {
+    for (const char* name :
+         {"LevelController", "LevelFacade", "EntityController", "Charger", "Car", "CarStartPoint", "HapticManager"}) {
         const engine::TypeInfo* info = registry.Find(name);
         ASSERT_NE(info, nullptr) << name;
         ASSERT_TRUE(info->addComponent) << name;
@@ -102,7 +105,8 @@ TEST(GameTypes, ContentCanMakeTheLevelChargingAndHapticComponentsByName) {
     EXPECT_TRUE(registry.Find("LevelController")->IsA(*registry.Find("BaseLevelController")));
     EXPECT_TRUE(registry.Find("BaseLevelController")->IsA(*registry.Find("BaseController")));
     EXPECT_FALSE(registry.Find("BaseLevelController")->addComponent) << "abstract";
-    for (const char* name : {"LevelSettings", "WindmillSettings", "ChargerSettings", "IncomeSettings", "CarSettings", "LightingSettings"})
+    for (const char* name :
+         {"LevelSettings", "WindmillSettings", "ChargerSettings", "IncomeSettings", "CarSettings", "LightingSettings"})
         EXPECT_NE(registry.Find(name), nullptr) << name;
 }
 

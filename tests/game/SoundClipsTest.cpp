@@ -49,7 +49,8 @@ TEST(SoundClips, TheCommittedClipsAreWhatTheAuthoringScriptMakes) {
         GTEST_SKIP() << "the authoring tools are not installed (scripts/setup installs python3-numpy and vorbis-tools)";
     testing_support::TempFolder folder;
     const std::string out = (folder.Path() / "sounds").string();
-    testing_support::ChildProcess script(kPython, {std::string(WC_SOURCE_DIR) + "/scripts/author_sounds.py", "--out", out},
+    testing_support::ChildProcess script(kPython,
+                                         {std::string(WC_SOURCE_DIR) + "/scripts/author_sounds.py", "--out", out},
                                          folder.File("stdout"), folder.File("stderr"));
     ASSERT_EQ(script.Wait(), 0) << engine::FileIO::ReadText(folder.File("stderr"));
 
@@ -89,7 +90,8 @@ TEST(SoundClips, EachIsShortSoftAndStartsAndEndsAtRest) {
             std::vector<float> steps;
             for (std::size_t i = 1; i < n; ++i) steps.push_back(std::abs(Sample(*clip, i) - Sample(*clip, i - 1)));
             std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
-            EXPECT_LE(std::abs(Sample(*clip, n - 1) - Sample(*clip, 0)), steps[steps.size() * 99 / 100]) << name << " has a seam";
+            EXPECT_LE(std::abs(Sample(*clip, n - 1) - Sample(*clip, 0)), steps[steps.size() * 99 / 100])
+                << name << " has a seam";
             continue;
         }
         if (IsJingle(name))
@@ -98,7 +100,8 @@ TEST(SoundClips, EachIsShortSoftAndStartsAndEndsAtRest) {
             EXPECT_TRUE(clip->Length() >= 0.05 && clip->Length() <= 0.6) << name << " lasts " << clip->Length() << " s";
         EXPECT_LT(std::abs(Sample(*clip, 0)), 0.01f) << name << " starts with a click";
         float tail = 0;
-        for (std::size_t i = n - clip->SampleRate() / 1000; i < n; ++i) tail = std::max(tail, std::abs(Sample(*clip, i)));
+        for (std::size_t i = n - clip->SampleRate() / 1000; i < n; ++i)
+            tail = std::max(tail, std::abs(Sample(*clip, i)));
         EXPECT_LT(tail, 0.02f) << name << " ends with a click";
     }
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,14 +21,19 @@
 #include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
 #include "engine/effects/Rotator.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RecordingHapticsBackend.h"
+#include "engine/io/Preferences.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshGeometry.h"
 #include "engine/sdk/PublisherSdk.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
@@ -36,42 +41,37 @@
 #include "game/charging/Car.h"
 #include "game/charging/CarStartPoint.h"
 #include "game/charging/Charger.h"
+#include "game/feedback/DebugController.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/FeedbackEvents.h"
+#include "game/frame/PurchaseRefusedEvent.h"
+#include "game/frame/WindmillMergedEvent.h"
 #include "game/levels/IncomeSettings.h"
-#include "game/levels/WindmillSettings.h"
-#include "game/persistence/DataManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
+#include "game/levels/OfflineSettings.h"
+#include "game/levels/WindmillSettings.h"
+#include "game/persistence/DataManager.h"
+#include "game/screens/BuyButton.h"
 #include "game/screens/FailUI.h"
+#include "game/screens/GoalStripUI.h"
 #include "game/screens/IngameUI.h"
+#include "game/screens/NewWindmillBanner.h"
+#include "game/screens/ScreenFader.h"
+#include "game/screens/SettingsUI.h"
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
+#include "game/screens/WelcomeBackUI.h"
+#include "game/util/Consts.h"
+#include "game/util/Extension.h"
+#include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
-#include "game/windmills/EntityController.h"
 #include "platform/input/RawTouch.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphQuadBuilder.h"
 #include "support/game/PlayerFingers.h"
 #include "support/game/SaveFolder.h"
-#include "engine/haptics/Haptics.h"
-#include "engine/io/Preferences.h"
-#include "engine/haptics/RecordingHapticsBackend.h"
-#include "game/feedback/DebugController.h"
-#include "game/frame/PurchaseRefusedEvent.h"
-#include "game/frame/WindmillMergedEvent.h"
-#include "game/levels/OfflineSettings.h"
-#include "game/screens/BuyButton.h"
-#include "game/screens/GoalStripUI.h"
-#include "game/screens/NewWindmillBanner.h"
-#include "engine/render/Light.h"
-#include "engine/ui/Panel.h"
-#include "game/screens/ScreenFader.h"
-#include "game/screens/SettingsUI.h"
-#include "game/screens/WelcomeBackUI.h"
-#include "game/util/Consts.h"
-#include "game/util/Extension.h"
 
 using namespace game;
 
@@ -163,7 +163,8 @@ public:
         auto points = Occupied();
         for (std::size_t i = 0; i < points.size(); ++i)
             for (std::size_t j = i + 1; j < points.size(); ++j)
-                if (points[i]->Windmill->Level() == points[j]->Windmill->Level() && points[i]->Windmill->Level() < maxLevel) {
+                if (points[i]->Windmill->Level() == points[j]->Windmill->Level() &&
+                    points[i]->Windmill->Level() < maxLevel) {
                     Drag(*points[i], *points[j]);
                     return true;
                 }
@@ -186,7 +187,8 @@ public:
         Tap("Stage");
         Run(2);
         const engine::Transform* next = Find<SuccessUI>()->GetTransform().Find("Panel/Button");
-        if (!next || !next->GetGameObject().ActiveInHierarchy()) throw std::logic_error("the success screen does not show");
+        if (!next || !next->GetGameObject().ActiveInHierarchy())
+            throw std::logic_error("the success screen does not show");
         TapObject(next->GetGameObject());
         Run(1);
     }
@@ -218,7 +220,8 @@ public:
     engine::Rect Of(const engine::UiDrawItem& item) {
         const glm::vec2 pivot = engine::TextLabel::AlignmentPivot(item.label->alignment);
         const int size = std::max(1, static_cast<int>(std::lround(item.label->size * item.scale)));
-        const glm::vec2 measured = _text.Measure(item.label->text, {.size = size, .weight = platform::FontWeight::Bold});
+        const glm::vec2 measured =
+            _text.Measure(item.label->text, {.size = size, .weight = platform::FontWeight::Bold});
         const glm::vec2 anchor = item.screenRect.min + pivot * item.screenRect.Size();
         return engine::Rect{anchor - pivot * measured, anchor - pivot * measured + measured};
     }
@@ -232,7 +235,8 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 bool inside(const engine::Rect& inner, const engine::Rect& outer) {
-    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
 }
 
 class WholeGameTest : public testing::Test {
@@ -243,7 +247,8 @@ protected:
 TEST_F(WholeGameTest, TheDefaultContentPassesItsOwnChecks) {
     RegisterGameTypes();
     auto problems = engine::AssetDatabase::Check(*app::OpenContent(std::nullopt));
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << (problems.empty() ? "" : problems.front().message);
+    EXPECT_TRUE(problems.empty()) << problems.size()
+                                  << " problems, the first: " << (problems.empty() ? "" : problems.front().message);
 }
 
 TEST_F(WholeGameTest, ANewPlayerBuildsAWindmillFillsTheFirstStationAndIsPaidThenComesBackToTheSameGame) {
@@ -358,7 +363,8 @@ TEST_F(WholeGameTest, TheMergeHintPulsesWhileItShows) {
 TEST_F(WholeGameTest, EveryWindmillsRotorsFaceTheWindAfterInit) {
     WholeGame game(data);
     EntityController& entities = *game.Find<EntityController>();
-    for (std::size_t i = 0; i < game.Levels()->LevelFacade()->WindmillPoints.size(); ++i) entities.SpawnWindmill(nullptr);
+    for (std::size_t i = 0; i < game.Levels()->LevelFacade()->WindmillPoints.size(); ++i)
+        entities.SpawnWindmill(nullptr);
     ASSERT_GE(entities.Windmills().size(), 4u);
     const auto check = [&](const char* when) {
         for (const engine::Ref<Windmill>& windmill : entities.Windmills()) {
@@ -507,7 +513,8 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
         EXPECT_GE(game.Levels()->Currency(), first.TargetCurrency);
         game.TakeTheNextLevel();
         EXPECT_EQ(data.Read("level.dat"), R"({"CurrentLevelIndex":1,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})");
-        EXPECT_EQ(data.Read("progression.dat"), save_testing::ProgressionDefaults) << "the won level's state is cleared";
+        EXPECT_EQ(data.Read("progression.dat"), save_testing::ProgressionDefaults)
+            << "the won level's state is cleared";
 
         // Level 2 starts afresh: two windmills, the first income upgrade, a station and a half.
         const LevelSettings& second = game.Levels()->CurrentLevelSettings();
@@ -538,14 +545,15 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
     EXPECT_EQ(data.Read("level.dat"), R"({"CurrentLevelIndex":1,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})");
     ASSERT_EQ(windmills.size(), 2u);
     EXPECT_EQ(data.Read("progression.dat"),
-              fmt::format(R"({{"Windmills":[{{"Id":{},"Level":{},"LastGenerationTime":{}}},)"
-                          R"({{"Id":{},"Level":{},"LastGenerationTime":{}}}],)"
-                          R"("Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":{}}},)"
-                          R"({{"Id":1,"IsUnlocked":true,"ChargedAmount":{}}},)"
-                          R"({{"Id":2,"IsUnlocked":false,"ChargedAmount":0.0}}],)"
-                          R"("Currency":{},"IncomeLevel":1,"IncomeCost":{},"WindmillCost":{},"SavedAt":{},"OfflinePayout":0}})",
-                          windmills[0].id, windmills[0].level, clockAtStart, windmills[1].id, windmills[1].level, clockAtStart,
-                          Charge(stationZero), Charge(stationOne), currency, incomeCost, windmillCost, clockAtStart));
+              fmt::format(
+                  R"({{"Windmills":[{{"Id":{},"Level":{},"LastGenerationTime":{}}},)"
+                  R"({{"Id":{},"Level":{},"LastGenerationTime":{}}}],)"
+                  R"("Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":{}}},)"
+                  R"({{"Id":1,"IsUnlocked":true,"ChargedAmount":{}}},)"
+                  R"({{"Id":2,"IsUnlocked":false,"ChargedAmount":0.0}}],)"
+                  R"("Currency":{},"IncomeLevel":1,"IncomeCost":{},"WindmillCost":{},"SavedAt":{},"OfflinePayout":0}})",
+                  windmills[0].id, windmills[0].level, clockAtStart, windmills[1].id, windmills[1].level, clockAtStart,
+                  Charge(stationZero), Charge(stationOne), currency, incomeCost, windmillCost, clockAtStart));
 
     const double away = 40;
     data.clock.Advance(away);
@@ -563,7 +571,8 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
         const Windmill& back = *game.Find<EntityController>()->Windmills()[i];
         EXPECT_EQ(back.Id(), windmills[i].id) << i;
         EXPECT_EQ(back.Level(), windmills[i].level) << i;
-        EXPECT_EQ(back.GetTransform().Parent()->GetGameObject().GetComponent<WindmillPoint>()->Id, windmills[i].id) << i;
+        EXPECT_EQ(back.GetTransform().Parent()->GetGameObject().GetComponent<WindmillPoint>()->Id, windmills[i].id)
+            << i;
     }
     EXPECT_TRUE(game.Station(0).IsReachedCapacity());
     EXPECT_TRUE(game.Station(1).IsUnlocked());
@@ -594,8 +603,8 @@ TEST_F(WholeGameTest, APlayerStartsFreshQuitsOnLevelTwoComesBackAndPlaysOnIntoTh
         repeatsPlayed.push_back(index);
         std::vector<std::int32_t> rest = game.LevelSave().LevelIndicesToRepeat();
         EXPECT_EQ(data.Read("level.dat"),
-                  fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[{}]}})", index, level,
-                              fmt::join(rest, ",")));
+                  fmt::format(R"({{"CurrentLevelIndex":{},"CurrentLevelNo":{},"LevelIndicesToRepeat":[{}]}})", index,
+                              level, fmt::join(rest, ",")));
         rest.push_back(index);
         for (int earlier : repeatsPlayed) rest.push_back(earlier);
         std::sort(rest.begin(), rest.end());
@@ -632,11 +641,13 @@ TEST_F(WholeGameTest, FromItsWorstStatesALevelIsStillWonByWaiting) {
         StandAtLevel(folder, c.levelIndex);
         std::vector<std::string> windmills;
         for (std::size_t i = 0; i < c.windmillLevels.size(); ++i)
-            windmills.push_back(fmt::format(R"({{"Id":{},"Level":{},"LastGenerationTime":1772600767.0}})", i, c.windmillLevels[i]));
-        folder.Write("progression.dat", fmt::format(R"({{"Windmills":[{}],"Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":0.0}}],)"
-                                                    R"("Currency":0,"IncomeLevel":{},)"
-                                                    R"("IncomeCost":1000000,"WindmillCost":1000000}})",
-                                                    fmt::join(windmills, ","), c.incomeLevel));
+            windmills.push_back(
+                fmt::format(R"({{"Id":{},"Level":{},"LastGenerationTime":1772600767.0}})", i, c.windmillLevels[i]));
+        folder.Write("progression.dat",
+                     fmt::format(R"({{"Windmills":[{}],"Chargers":[{{"Id":0,"IsUnlocked":true,"ChargedAmount":0.0}}],)"
+                                 R"("Currency":0,"IncomeLevel":{},)"
+                                 R"("IncomeCost":1000000,"WindmillCost":1000000}})",
+                                 fmt::join(windmills, ","), c.incomeLevel));
         WholeGame game(folder);
         ASSERT_EQ(game.WindmillCount(), c.windmillLevels.size());
         EXPECT_EQ(game.Levels()->Currency(), 0);
@@ -698,7 +709,8 @@ TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
                 EXPECT_TRUE(inside(words, hintPanels[0])) << "the hint's text runs out of its panel";
             for (const engine::Rect& hint : hintPanels)
                 for (const engine::Rect& other : hud)
-                    EXPECT_FALSE(overlap(hint, other)) << "the hint covers HUD item at " << other.min.x << "," << other.min.y;
+                    EXPECT_FALSE(overlap(hint, other))
+                        << "the hint covers HUD item at " << other.min.x << "," << other.min.y;
         }
     }
 }
@@ -741,10 +753,12 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
             for (size_t i = 0; i < pieces.size(); ++i) {
                 EXPECT_TRUE(inside(pieces[i].second, whole)) << pieces[i].first << " runs off the screen";
                 for (size_t j = i + 1; j < pieces.size(); ++j)
-                    EXPECT_FALSE(overlap(pieces[i].second, pieces[j].second)) << pieces[i].first << " covers " << pieces[j].first;
+                    EXPECT_FALSE(overlap(pieces[i].second, pieces[j].second))
+                        << pieces[i].first << " covers " << pieces[j].first;
             }
             // The result screens' title and button, laid out while hidden as when they show.
-            for (const engine::Transform* result : {&game.Find<SuccessUI>()->GetTransform(), &game.Find<FailUI>()->GetTransform()}) {
+            for (const engine::Transform* result :
+                 {&game.Find<SuccessUI>()->GetTransform(), &game.Find<FailUI>()->GetTransform()}) {
                 const std::string name = result->GetGameObject().Name();
                 const engine::Rect title = rectOf(*result, "Panel/Title"), button = rectOf(*result, "Panel/Button");
                 EXPECT_TRUE(inside(title, whole)) << name << "'s title runs off the screen";
@@ -803,7 +817,8 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
             EXPECT_GE(boardShare, phone ? 0.2f : 0.15f) << "the board is a strip of the screen";
             // The horizon straight ahead is on the screen, on a phone with a band of sky above it.
             const glm::vec3 ahead = camera.GetTransform().Forward();
-            const glm::vec3 horizon = camera.GetTransform().Position() + glm::normalize(glm::vec3(ahead.x, 0, ahead.z)) * 200.0f;
+            const glm::vec3 horizon =
+                camera.GetTransform().Position() + glm::normalize(glm::vec3(ahead.x, 0, ahead.z)) * 200.0f;
             EXPECT_LT(camera.WorldToScreenPoint(horizon).y, (phone ? 0.95f : 1.0f) * size.y) << "no sky shows";
             const auto stations = game.world->FindObjectsOfType<Charger>();
             ASSERT_FALSE(stations.empty());
@@ -811,7 +826,8 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
             for (const Charger* station : stations) {
                 const engine::Transform& at = station->GetTransform();
                 const std::string name = station->GetGameObject().Name();
-                for (float side : {-1.0f, 1.0f}) inView(at.Position() + glm::vec3(side, 0, 0), name + "'s body", belowBar);
+                for (float side : {-1.0f, 1.0f})
+                    inView(at.Position() + glm::vec3(side, 0, 0), name + "'s body", belowBar);
                 for (const char* above : {"Label", "NextMarker"}) {
                     const engine::Transform* part = at.Find(above);
                     ASSERT_NE(part, nullptr) << name << "/" << above;
@@ -838,7 +854,8 @@ public:
         std::filesystem::copy(folder, _copy.Path(), std::filesystem::copy_options::recursive);
     }
     void Restore() const {
-        for (const auto& entry : std::filesystem::directory_iterator(_folder)) std::filesystem::remove_all(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(_folder))
+            std::filesystem::remove_all(entry.path());
         std::filesystem::copy(_copy.Path(), _folder, std::filesystem::copy_options::recursive);
     }
 
@@ -907,7 +924,8 @@ TEST_F(WholeGameTest, EightHoursAwayTheWelcomeBackPanelTellsWhatTheStationsGaine
         const CarSettings& cars = game.Levels()->CarSettings();
         const double perSecond = game.Levels()->WindmillSettings().InitialProductionSpeed;
         const double paidSeconds = std::min(away, offline.CapHours * 3600.0);
-        const double perStation = offline.RateFraction * game.Levels()->GetChargeIncome() / (cars.CarEnterDuration + cars.CarChargeDuration);
+        const double perStation =
+            offline.RateFraction * game.Levels()->GetChargeIncome() / (cars.CarEnterDuration + cars.CarChargeDuration);
         double room = 0, expected = 0;
         for (std::size_t i = 0; i < report.stations.size(); ++i) {
             room += report.stations[i].capacity - report.stations[i].before;
@@ -920,10 +938,12 @@ TEST_F(WholeGameTest, EightHoursAwayTheWelcomeBackPanelTellsWhatTheStationsGaine
         game.Run(2);  // counted up
         EXPECT_EQ(LabelText(Panel(*panel), "Card/Payout/Amount"), "+" + Extension::FormatNumberText(payout));
         EXPECT_EQ(LabelText(Panel(*panel), "Card/Away"), "AWAY FOR 8 H 0 MIN");
-        EXPECT_EQ(LabelText(Panel(*panel), "Card/Station0"), WelcomeBackUI::StationLine(1, report.stations[0], report.stations[0].Gain()));
+        EXPECT_EQ(LabelText(Panel(*panel), "Card/Station0"),
+                  WelcomeBackUI::StationLine(1, report.stations[0], report.stations[0].Gain()));
 
         currency = game.Levels()->Currency();
-        EXPECT_EQ(game.Find<DataManager>()->ProgressionSaveManager().OfflinePayout(), payout) << "saved before it shows";
+        EXPECT_EQ(game.Find<DataManager>()->ProgressionSaveManager().OfflinePayout(), payout)
+            << "saved before it shows";
         killedHere.emplace(data.temp.Path());
         game.TapObject(panel->GetTransform().Find("Panel/Card/Continue")->GetGameObject());
         EXPECT_FALSE(Shown(panel));
@@ -998,7 +1018,8 @@ TEST_F(WholeGameTest, TimeAwayIsCreditedOnceThoughAPauseAndResumeComeAgain) {
     data.clock.Advance(100);
     game.world->SetApplicationPaused(false);
     const float credited = game.ChargeOnTheStations();
-    EXPECT_NEAR(credited - before, 100 * game.Levels()->WindmillSettings().InitialProductionSpeed, 2) << "a level-1 windmill's 100 s";
+    EXPECT_NEAR(credited - before, 100 * game.Levels()->WindmillSettings().InitialProductionSpeed, 2)
+        << "a level-1 windmill's 100 s";
     game.world->SetApplicationPaused(true);
     game.world->SetApplicationPaused(false);
     EXPECT_FLOAT_EQ(game.ChargeOnTheStations(), credited);
@@ -1012,7 +1033,8 @@ TEST_F(WholeGameTest, TheGoalStripFollowsTheStationsAndTheTarget) {
     EXPECT_EQ(strip("Station1/Text"), "LOCKED");
     ASSERT_EQ(game.StationCount(), 3u);
     EXPECT_FALSE(game.Hud("Goal/Station3").ActiveSelf()) << "no icon for a station the level lacks";
-    EXPECT_EQ(strip("Target/Text"), Extension::FormatNumberText(game.Levels()->Currency()) + " / " + Extension::FormatNumberText(target));
+    EXPECT_EQ(strip("Target/Text"),
+              Extension::FormatNumberText(game.Levels()->Currency()) + " / " + Extension::FormatNumberText(target));
 
     game.Tap("Windmill");
     game.Run(3);
@@ -1020,7 +1042,8 @@ TEST_F(WholeGameTest, TheGoalStripFollowsTheStationsAndTheTarget) {
     ASSERT_FALSE(first.IsReachedCapacity());
     const float ratio = first.ChargedAmount() / first.ChargeCapacity();
     ASSERT_LT(ratio, 0.99f);
-    EXPECT_EQ(strip("Station0/Text"), fmt::format("{}%", std::lround(ratio * 100))) << "rounded as the station's own label";
+    EXPECT_EQ(strip("Station0/Text"), fmt::format("{}%", std::lround(ratio * 100)))
+        << "rounded as the station's own label";
     EXPECT_EQ(GoalStripUI::FillText(0.996f), "99%") << "but never done before it is full";
     while (!first.IsReachedCapacity()) game.Run(0.5);
     game.Tick();
@@ -1044,7 +1067,8 @@ TEST_F(WholeGameTest, ARefusedPurchaseShakesTheButtonAndSaysSoWhileAnAffordableO
     EXPECT_FALSE(windmill.IsAffordable());
     const auto* image = game.Hud("Windmill").GetComponent<engine::Button>();
     EXPECT_NE(image->normalColor, engine::Color(1, 1, 1, 1)) << "dimmed";
-    EXPECT_NE(game.Hud("Windmill/Cost").GetComponent<engine::TextLabel>()->color, engine::Color(1, 0.92f, 0.4f, 1)) << "a muted cost";
+    EXPECT_NE(game.Hud("Windmill/Cost").GetComponent<engine::TextLabel>()->color, engine::Color(1, 0.92f, 0.4f, 1))
+        << "a muted cost";
 
     auto* rect = game.Hud("Windmill").GetComponent<engine::RectTransform>();
     const glm::vec2 rest = rect->anchoredPosition;
@@ -1077,10 +1101,12 @@ TEST_F(WholeGameTest, TheIncomeButtonSaysWhatItDoesAndAFullBoardSaysSo) {
     WholeGame game(data);
     const IncomeSettings& income = game.Levels()->IncomeSettings();
     const int percent = static_cast<int>(std::lround((income.IncomeMultiplier - 1) * 100));
-    EXPECT_EQ(game.HudText("Income/Name"), fmt::format("+{}% PER CAR\n{} \u2192 {}", percent, game.Levels()->GetChargeIncome(),
-                                                       game.Levels()->GetChargeIncomeAt(1)));
-    EXPECT_EQ(game.Hud("Windmill/Max").GetTransform().Find("Text")->GetGameObject().GetComponent<engine::TextLabel>()->Text(),
-              "BOARD FULL");
+    EXPECT_EQ(game.HudText("Income/Name"),
+              fmt::format("+{}% PER CAR\n{} \u2192 {}", percent, game.Levels()->GetChargeIncome(),
+                          game.Levels()->GetChargeIncomeAt(1)));
+    EXPECT_EQ(
+        game.Hud("Windmill/Max").GetTransform().Find("Text")->GetGameObject().GetComponent<engine::TextLabel>()->Text(),
+        "BOARD FULL");
 }
 
 TEST_F(WholeGameTest, TheSuccessTallyCountsUpTheLevelsOwnNumbers) {
@@ -1118,7 +1144,8 @@ TEST_F(WholeGameTest, TheSuccessTallyCountsUpTheLevelsOwnNumbers) {
     const std::int64_t paid = pay.paid;
     ASSERT_GT(watch.merges, 0);
     int highest = 1;
-    for (const auto& windmill : game.Find<EntityController>()->Windmills()) highest = std::max(highest, windmill->Level());
+    for (const auto& windmill : game.Find<EntityController>()->Windmills())
+        highest = std::max(highest, windmill->Level());
     game.Tap("Stage");
     const double seconds = game.world->GetTime().RealtimeAsDouble() - start;
     const LevelTally& tally = game.Levels()->Tally();
@@ -1168,7 +1195,9 @@ TEST_F(WholeGameTest, TheSettingsPauseTheGameAndAreKeptAcrossRestarts) {
         auto* settings = game.Find<SettingsUI>();
         ASSERT_TRUE(Shown(settings));
         EXPECT_EQ(game.world->GetTime().TimeScale(), 0) << "the game stands still";
-        auto tap = [&](const std::string& path) { game.TapObject(settings->GetTransform().Find("Panel/Card/" + path)->GetGameObject()); };
+        auto tap = [&](const std::string& path) {
+            game.TapObject(settings->GetTransform().Find("Panel/Card/" + path)->GetGameObject());
+        };
         tap("Music/Down");
         tap("Music/Down");
         tap("Effects/Down");
@@ -1233,7 +1262,11 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
             game.Run(0.1);
             const glm::vec2 size(screen);
             auto rectOf = [&](const std::string& path) {
-                return panel.GetTransform().Find(path)->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(size);
+                return panel.GetTransform()
+                    .Find(path)
+                    ->GetGameObject()
+                    .GetComponent<engine::RectTransform>()
+                    ->ScreenRect(size);
             };
             const engine::Rect postcard = rectOf("Preview");
             EXPECT_TRUE(inside(postcard, {{0, 0}, size})) << "the postcard runs off the screen";
@@ -1255,7 +1288,8 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"SUNNY COAST", "AUTUMN HILLS", "SNOWY PLAIN", "CITY AT NIGHT"}));
     for (std::size_t a = 0; a < skies.size(); ++a)
-        for (std::size_t b = a + 1; b < skies.size(); ++b) EXPECT_NE(skies[a], skies[b]) << names[a] << " and " << names[b];
+        for (std::size_t b = a + 1; b < skies.size(); ++b)
+            EXPECT_NE(skies[a], skies[b]) << names[a] << " and " << names[b];
 }
 
 // The atmosphere's day acts on the world's own sun, the one light of the scene: as the
@@ -1289,7 +1323,8 @@ TEST_F(WholeGameTest, TheAtmosphereTurnsAndTintsTheWorldsOwnSun) {
         const engine::Color morningColour = sun.color;
         game.Levels()->AddCurrency(60000);  // the last look: dusk
         game.Run(40);
-        const float turned = glm::degrees(std::acos(std::clamp(glm::dot(morning, sun.GetTransform().Forward()), -1.0f, 1.0f)));
+        const float turned =
+            glm::degrees(std::acos(std::clamp(glm::dot(morning, sun.GetTransform().Forward()), -1.0f, 1.0f)));
         EXPECT_GT(turned, 20) << "the sun moved on through the day";
         if (world.coolDusk) {
             EXPECT_LT(sun.color.x, morningColour.x * 0.8f) << "and cooled at dusk";

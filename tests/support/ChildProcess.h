@@ -40,7 +40,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int error = posix_spawn(&_pid, program.c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(envp).data());
+        const int error =
+            posix_spawn(&_pid, program.c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(envp).data());
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0) throw std::runtime_error(program + ": " + std::strerror(error));
     }

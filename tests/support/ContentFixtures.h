@@ -29,7 +29,9 @@ enum class Axes { ToX = 2, ToY = 4, ToZ = 8 };
 struct Range {
     float Min = 0;
     float Max = 0;
-    static void Describe(engine::TypeBuilder<Range>& type) { type.Record().Field("Min", &Range::Min).Field("Max", &Range::Max); }
+    static void Describe(engine::TypeBuilder<Range>& type) {
+        type.Record().Field("Min", &Range::Min).Field("Max", &Range::Max);
+    }
 };
 
 class TestMaterial : public engine::Asset {
@@ -154,7 +156,10 @@ struct TestSlot {
     engine::AssetRef<TestMaterial> Material;
     engine::CallbackList OnShow;
     static void Describe(engine::TypeBuilder<TestSlot>& type) {
-        type.Record().Field("Label", &TestSlot::Label).Field("Material", &TestSlot::Material).Field("OnShow", &TestSlot::OnShow);
+        type.Record()
+            .Field("Label", &TestSlot::Label)
+            .Field("Material", &TestSlot::Material)
+            .Field("OnShow", &TestSlot::OnShow);
     }
 };
 
@@ -244,7 +249,11 @@ inline void RegisterFixtureTypes() {
         .Member("Linear", FogMode::Linear)
         .Member("Exponential", FogMode::Exponential)
         .Member("ExponentialSquared", FogMode::ExponentialSquared);
-    engine::EnumBuilder<Axes>("TestAxes").Flags().Member("ToX", Axes::ToX).Member("ToY", Axes::ToY).Member("ToZ", Axes::ToZ);
+    engine::EnumBuilder<Axes>("TestAxes")
+        .Flags()
+        .Member("ToX", Axes::ToX)
+        .Member("ToY", Axes::ToY)
+        .Member("ToZ", Axes::ToZ);
     engine::TypeBuilder<Range>("TestRange");
     engine::TypeBuilder<TestMaterial>("TestMaterial");
     engine::TypeBuilder<TestTuning>("TestTuning");
@@ -272,7 +281,9 @@ public:
         return *this;
     }
     engine::AssetDatabase Load() const { return engine::AssetDatabase(engine::FolderContentSource(Root())); }
-    std::vector<engine::ContentIssue> Check() const { return engine::AssetDatabase::Check(engine::FolderContentSource(Root())); }
+    std::vector<engine::ContentIssue> Check() const {
+        return engine::AssetDatabase::Check(engine::FolderContentSource(Root()));
+    }
 
 private:
     testing_support::TempFolder _temp;

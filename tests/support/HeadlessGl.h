@@ -58,6 +58,5 @@ inline std::string ApiTestName(const ::testing::TestParamInfo<platform::Graphics
 
 }  // namespace testing_support
 
-#define WC_BOTH_GRAPHICS_APIS                                                                      \
-    ::testing::Values(platform::GraphicsApi::OpenGl33, platform::GraphicsApi::OpenGlEs30), \
-        testing_support::ApiTestName
+#define WC_BOTH_GRAPHICS_APIS \
+    ::testing::Values(platform::GraphicsApi::OpenGl33, platform::GraphicsApi::OpenGlEs30), testing_support::ApiTestName

@@ -18,7 +18,9 @@ inline std::string PngBytes(int width, int height, const std::function<glm::u8ve
         }
     std::string bytes;
     stbi_write_png_to_func(
-        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), size); },
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+        },
         &bytes, width, height, 4, rgba.data(), width * 4);
     return bytes;
 }

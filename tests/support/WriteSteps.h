@@ -8,10 +8,14 @@ namespace testing_support {
 
 inline std::string StepName(engine::WriteStep step) {
     switch (step) {
-        case engine::WriteStep::Open: return "Open";
-        case engine::WriteStep::Write: return "Write";
-        case engine::WriteStep::Flush: return "Flush";
-        case engine::WriteStep::Rename: return "Rename";
+        case engine::WriteStep::Open:
+            return "Open";
+        case engine::WriteStep::Write:
+            return "Write";
+        case engine::WriteStep::Flush:
+            return "Flush";
+        case engine::WriteStep::Rename:
+            return "Rename";
     }
     return "Unknown";
 }

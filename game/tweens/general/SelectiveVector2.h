@@ -1,8 +1,8 @@
 // SelectiveVector2: a 2D target value stored in a tween asset, whose flagged axes are
 // taken from the target's current state instead (see GetValue).
 #pragma once
-#include "engine/core/TypeRegistry.h"
 #include <glm/glm.hpp>
+#include "engine/core/TypeRegistry.h"
 
 #include "game/tweens/general/ToType.h"
 
@@ -23,7 +23,10 @@ struct SelectiveVector2 {
     }
 
     static void Describe(engine::TypeBuilder<SelectiveVector2>& type) {
-        type.Record().Field("ToType", &SelectiveVector2::ToType).Field("x", &SelectiveVector2::x).Field("y", &SelectiveVector2::y);
+        type.Record()
+            .Field("ToType", &SelectiveVector2::ToType)
+            .Field("x", &SelectiveVector2::x)
+            .Field("y", &SelectiveVector2::y);
     }
 };
 

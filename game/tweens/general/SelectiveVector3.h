@@ -1,8 +1,8 @@
 // SelectiveVector3: a 3D target value stored in a tween asset, whose flagged axes are
 // taken from the target's current state instead (see GetValue).
 #pragma once
-#include "engine/core/TypeRegistry.h"
 #include <glm/glm.hpp>
+#include "engine/core/TypeRegistry.h"
 
 #include "game/tweens/general/ToType.h"
 

@@ -7,7 +7,8 @@
 namespace game {
 
 void DOAnchorMover::Describe(engine::TypeBuilder<DOAnchorMover>& type) {
-    type.Base<Tween>().Asset()
+    type.Base<Tween>()
+        .Asset()
         .Field("TargetPosition", &DOAnchorMover::TargetPosition)
         .Field("Type", &DOAnchorMover::Type)
         .Field("Vibrato", &DOAnchorMover::Vibrato)
@@ -27,8 +28,10 @@ engine::Tween DOAnchorMover::GetTween(engine::Component* component) const {
     switch (Type) {
         case DOType::Shake:
             return tweens.ShakeAnchorPos(target, Duration, v, ShakeSettings(Vibrato, Randomness, SnapValues, Fadeout));
-        case DOType::Punch: return tweens.PunchAnchorPos(target, v, Duration, PunchSettings(Vibrato, Elasticity, SnapValues));
-        default: break;
+        case DOType::Punch:
+            return tweens.PunchAnchorPos(target, v, Duration, PunchSettings(Vibrato, Elasticity, SnapValues));
+        default:
+            break;
     }
     return MadeFrom(tweens.AnchorPos(target, v, Duration, SnapValues), From, SetFromPosition, FromPosition);
 }

@@ -7,7 +7,8 @@
 namespace game {
 
 void DOJumper::Describe(engine::TypeBuilder<DOJumper>& type) {
-    type.Base<Tween>().Asset()
+    type.Base<Tween>()
+        .Asset()
         .Field("EndPosition", &DOJumper::EndPosition)
         .Field("JumpPower", &DOJumper::JumpPower)
         .Field("JumpCount", &DOJumper::JumpCount)

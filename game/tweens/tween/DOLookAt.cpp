@@ -7,7 +7,8 @@
 namespace game {
 
 void DOLookAt::Describe(engine::TypeBuilder<DOLookAt>& type) {
-    type.Base<Tween>().Asset()
+    type.Base<Tween>()
+        .Asset()
         .Field("TargetPosition", &DOLookAt::TargetPosition)
         .Field("AxisConstraint", &DOLookAt::AxisConstraint)
         .Field("Up", &DOLookAt::Up);

@@ -7,7 +7,8 @@
 namespace game {
 
 void DOMover::Describe(engine::TypeBuilder<DOMover>& type) {
-    type.Base<Tween>().Asset()
+    type.Base<Tween>()
+        .Asset()
         .Field("TargetPosition", &DOMover::TargetPosition)
         .Field("Type", &DOMover::Type)
         .Field("Vibrato", &DOMover::Vibrato)
@@ -29,10 +30,13 @@ engine::Tween DOMover::GetTween(engine::Component* component) const {
     switch (Type) {
         case DOType::Shake:
             return tweens.ShakePosition(target, Duration, v, ShakeSettings(Vibrato, Randomness, SnapValues, Fadeout));
-        case DOType::Punch: return tweens.PunchPosition(target, v, Duration, PunchSettings(Vibrato, Elasticity, SnapValues));
-        default: break;
+        case DOType::Punch:
+            return tweens.PunchPosition(target, v, Duration, PunchSettings(Vibrato, Elasticity, SnapValues));
+        default:
+            break;
     }
-    engine::Tween move = IsLocal ? tweens.LocalMove(target, v, Duration, SnapValues) : tweens.Move(target, v, Duration, SnapValues);
+    engine::Tween move =
+        IsLocal ? tweens.LocalMove(target, v, Duration, SnapValues) : tweens.Move(target, v, Duration, SnapValues);
     return MadeFrom(move, From, SetFromPosition, FromPosition);
 }
 

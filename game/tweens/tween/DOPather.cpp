@@ -10,7 +10,8 @@
 namespace game {
 
 void DOPather::Describe(engine::TypeBuilder<DOPather>& type) {
-    type.Base<Tween>().Asset()
+    type.Base<Tween>()
+        .Asset()
         .Field("Path", &DOPather::Path)
         .Field("PathType", &DOPather::PathType)
         .Field("PathMode", &DOPather::PathMode)
@@ -19,8 +20,10 @@ void DOPather::Describe(engine::TypeBuilder<DOPather>& type) {
         .Field("IsLocal", &DOPather::IsLocal)
         .Validate([](const DOPather& pather, engine::ValidationContext& v) {
             if (pather.PathType == engine::PathType::CubicBezier && pather.Path.size() % 3 != 0)
-                v.Error("Path", fmt::format("a cubic Bezier path takes its waypoints in threes (control, control, end); "
-                                            "it has {}", pather.Path.size()));
+                v.Error("Path",
+                        fmt::format("a cubic Bezier path takes its waypoints in threes (control, control, end); "
+                                    "it has {}",
+                                    pather.Path.size()));
         });
 }
 

@@ -47,11 +47,20 @@ void DOPlayer::PlayAutomatically(PlayOptions when) {
 
 void DOPlayer::ApplyKillOptions(const DOer& entry) {
     switch (entry.KillOptions) {
-        case KillOptions::Default: break;
-        case KillOptions::KillDontComplete: KillNamed(false, {entry.Name}); break;
-        case KillOptions::KillComplete: KillNamed(true, {entry.Name}); break;
-        case KillOptions::CompleteWithoutCallbacks: CompleteNamed(false, {entry.Name}); break;
-        case KillOptions::CompleteWithCallbacks: CompleteNamed(true, {entry.Name}); break;
+        case KillOptions::Default:
+            break;
+        case KillOptions::KillDontComplete:
+            KillNamed(false, {entry.Name});
+            break;
+        case KillOptions::KillComplete:
+            KillNamed(true, {entry.Name});
+            break;
+        case KillOptions::CompleteWithoutCallbacks:
+            CompleteNamed(false, {entry.Name});
+            break;
+        case KillOptions::CompleteWithCallbacks:
+            CompleteNamed(true, {entry.Name});
+            break;
     }
 }
 
@@ -60,8 +69,9 @@ void DOPlayer::ApplyKillOptions(const DOer& entry) {
 void DOPlayer::StartEntry(const DOer& entry) {
     engine::Tween tween = entry.GetTween();
     if (FindRecorded(entry.Name) != _playedTweens.end())
-        throw std::invalid_argument(fmt::format("DOPlayer on '{}': duplicate key '{}': a tween is already recorded under it",
-                                                GetGameObject().Name(), entry.Name));
+        throw std::invalid_argument(
+            fmt::format("DOPlayer on '{}': duplicate key '{}': a tween is already recorded under it",
+                        GetGameObject().Name(), entry.Name));
     _playedTweens.emplace_back(entry.Name, tween);
 }
 
@@ -129,8 +139,8 @@ std::vector<std::string> DOPlayer::DuplicateEntryNames() const {
     for (const DOer& e : TweenDOers) names.push_back(e.Name);
     for (const DOer& e : SequenceDOers) names.push_back(e.Name);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const bool seenBefore = std::find(names.begin(), names.begin() + std::ptrdiff_t(i), names[i]) !=
-                                names.begin() + std::ptrdiff_t(i);
+        const bool seenBefore =
+            std::find(names.begin(), names.begin() + std::ptrdiff_t(i), names[i]) != names.begin() + std::ptrdiff_t(i);
         const bool seenAfter = std::find(names.begin() + std::ptrdiff_t(i) + 1, names.end(), names[i]) != names.end();
         if (!seenBefore && seenAfter) repeated.push_back(names[i]);
     }

@@ -7,7 +7,8 @@
 namespace game {
 
 void DORotator::Describe(engine::TypeBuilder<DORotator>& type) {
-    type.Base<Tween>().Asset()
+    type.Base<Tween>()
+        .Asset()
         .Field("TargetRotation", &DORotator::TargetRotation)
         .Field("Type", &DORotator::Type)
         .Field("Vibrato", &DORotator::Vibrato)
@@ -28,9 +29,12 @@ engine::Tween DORotator::GetTween(engine::Component* component) const {
     const glm::vec3 v = TargetRotation.GetValue(current);
     engine::Tweens& tweens = EngineFor(component);
     switch (Type) {
-        case DOType::Shake: return tweens.ShakeRotation(target, Duration, v, ShakeSettings(Vibrato, Randomness, false, Fadeout));
-        case DOType::Punch: return tweens.PunchRotation(target, v, Duration, PunchSettings(Vibrato, Elasticity, false));
-        default: break;
+        case DOType::Shake:
+            return tweens.ShakeRotation(target, Duration, v, ShakeSettings(Vibrato, Randomness, false, Fadeout));
+        case DOType::Punch:
+            return tweens.PunchRotation(target, v, Duration, PunchSettings(Vibrato, Elasticity, false));
+        default:
+            break;
     }
     engine::Tween rotate =
         IsLocal ? tweens.LocalRotate(target, v, Duration, RotateMode) : tweens.Rotate(target, v, Duration, RotateMode);

@@ -7,7 +7,8 @@
 namespace game {
 
 void DOScaler::Describe(engine::TypeBuilder<DOScaler>& type) {
-    type.Base<Tween>().Asset()
+    type.Base<Tween>()
+        .Asset()
         .Field("TargetScale", &DOScaler::TargetScale)
         .Field("Type", &DOScaler::Type)
         .Field("Vibrato", &DOScaler::Vibrato)
@@ -24,9 +25,12 @@ engine::Tween DOScaler::GetTween(engine::Component* component) const {
     const glm::vec3 v = TargetScale.GetValue(target.LocalScale());
     engine::Tweens& tweens = EngineFor(component);
     switch (Type) {
-        case DOType::Shake: return tweens.ShakeScale(target, Duration, v, ShakeSettings(Vibrato, Randomness, false, Fadeout));
-        case DOType::Punch: return tweens.PunchScale(target, v, Duration, PunchSettings(Vibrato, Elasticity, false));
-        default: break;
+        case DOType::Shake:
+            return tweens.ShakeScale(target, Duration, v, ShakeSettings(Vibrato, Randomness, false, Fadeout));
+        case DOType::Punch:
+            return tweens.PunchScale(target, v, Duration, PunchSettings(Vibrato, Elasticity, false));
+        default:
+            break;
     }
     return MadeFrom(tweens.Scale(target, v, Duration), From, SetFromScale, FromScale);
 }

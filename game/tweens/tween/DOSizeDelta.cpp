@@ -7,7 +7,8 @@
 namespace game {
 
 void DOSizeDelta::Describe(engine::TypeBuilder<DOSizeDelta>& type) {
-    type.Base<Tween>().Asset()
+    type.Base<Tween>()
+        .Asset()
         .Field("TargetSizeDelta", &DOSizeDelta::TargetSizeDelta)
         .Field("From", &DOSizeDelta::From)
         .Field("SetFromSizeDelta", &DOSizeDelta::SetFromSizeDelta)

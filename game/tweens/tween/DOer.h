@@ -3,8 +3,8 @@
 // starts by itself, what a disable does to its tween, and the callback lists run when
 // its tween starts and completes.
 #pragma once
-#include "engine/core/TypeRegistry.h"
 #include <string>
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/core/CallbackList.h"
 #include "engine/tween/Tween.h"
@@ -45,7 +45,6 @@ public:
             .Field("OnStart", &DOer::OnStart)
             .Field("OnComplete", &DOer::OnComplete);
     }
-
 };
 
 }  // namespace game

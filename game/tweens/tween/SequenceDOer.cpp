@@ -12,10 +12,14 @@ namespace {
 
 const char* StepName(TweenType type) {
     switch (type) {
-        case TweenType::Append: return "Append";
-        case TweenType::Join: return "Join";
-        case TweenType::Insert: return "Insert";
-        default: return "step";
+        case TweenType::Append:
+            return "Append";
+        case TweenType::Join:
+            return "Join";
+        case TweenType::Insert:
+            return "Insert";
+        default:
+            return "step";
     }
 }
 
@@ -48,14 +52,29 @@ void SequenceDOer::AddStep(engine::Sequence& sequence, const SequenceTweenData& 
         }
     };
     switch (step.TweenType) {
-        case TweenType::Append: place([&](const engine::Tween& t) { sequence.Append(t); }); break;
-        case TweenType::Join: place([&](const engine::Tween& t) { sequence.Join(t); }); break;
-        case TweenType::Insert: place([&](const engine::Tween& t) { sequence.Insert(step.InsertTime, t); }); break;
-        case TweenType::AppendCallback: sequence.AppendCallback(Invoker(step.Callback)); break;
-        case TweenType::InsertCallback: sequence.InsertCallback(step.InsertTime, Invoker(step.Callback)); break;
-        case TweenType::AppendInverval: sequence.AppendInterval(step.IntervalTime); break;
-        case TweenType::PrependInterval: sequence.PrependInterval(step.IntervalTime); break;
-        default: break;  // an unknown kind of step is skipped
+        case TweenType::Append:
+            place([&](const engine::Tween& t) { sequence.Append(t); });
+            break;
+        case TweenType::Join:
+            place([&](const engine::Tween& t) { sequence.Join(t); });
+            break;
+        case TweenType::Insert:
+            place([&](const engine::Tween& t) { sequence.Insert(step.InsertTime, t); });
+            break;
+        case TweenType::AppendCallback:
+            sequence.AppendCallback(Invoker(step.Callback));
+            break;
+        case TweenType::InsertCallback:
+            sequence.InsertCallback(step.InsertTime, Invoker(step.Callback));
+            break;
+        case TweenType::AppendInverval:
+            sequence.AppendInterval(step.IntervalTime);
+            break;
+        case TweenType::PrependInterval:
+            sequence.PrependInterval(step.IntervalTime);
+            break;
+        default:
+            break;  // an unknown kind of step is skipped
     }
 }
 

@@ -2,9 +2,9 @@
 // own timing. A step's tween keeps only the motion and duration of its asset: the
 // asset's delay, ease, loops and update type do not apply inside the sequence.
 #pragma once
-#include "engine/core/TypeRegistry.h"
 #include <cstdint>
 #include <vector>
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/content/ValidationContext.h"
 #include "engine/tween/Ease.h"
@@ -44,9 +44,10 @@ public:
             .Field("LoopType", &SequenceDOer::LoopType)
             .Field("IgnoreTimeScale", &SequenceDOer::IgnoreTimeScale)
             .Field("Tweens", &SequenceDOer::Tweens)
-            .Validate([](const SequenceDOer& entry, engine::ValidationContext& v) { v.RequireSeconds("Delay", entry.Delay); });
+            .Validate([](const SequenceDOer& entry, engine::ValidationContext& v) {
+                v.RequireSeconds("Delay", entry.Delay);
+            });
     }
-
 };
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // SequenceTweenData: one step of a sequence entry of the tween player. Which fields
 // count depends on the step's kind (see TweenType).
 #pragma once
-#include "engine/core/TypeRegistry.h"
 #include <memory>
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/content/AssetRef.h"  // reads the Tween asset field
 #include "engine/content/ValidationContext.h"
@@ -16,11 +16,11 @@ namespace game {
 
 struct SequenceTweenData {
     game::TweenType TweenType = game::TweenType::Append;
-    engine::Ref<engine::Component> Target;                  // Append, Join, Insert
+    engine::Ref<engine::Component> Target;     // Append, Join, Insert
     std::shared_ptr<const game::Tween> Tween;  // Append, Join, Insert
-    float InsertTime = 0;                                   // Insert, InsertCallback: seconds from the start
-    float IntervalTime = 0;                                 // AppendInverval, PrependInterval: seconds
-    engine::CallbackList Callback;                          // AppendCallback, InsertCallback
+    float InsertTime = 0;                      // Insert, InsertCallback: seconds from the start
+    float IntervalTime = 0;                    // AppendInverval, PrependInterval: seconds
+    engine::CallbackList Callback;             // AppendCallback, InsertCallback
 
     static void Describe(engine::TypeBuilder<SequenceTweenData>& type) {
         type.Record()

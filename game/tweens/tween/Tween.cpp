@@ -28,7 +28,8 @@ void Tween::Describe(engine::TypeBuilder<Tween>& type) {
         });
 }
 
-void Tween::CheckTarget(engine::ValidationContext& v, std::string_view field, const engine::Ref<engine::Component>& target) const {
+void Tween::CheckTarget(engine::ValidationContext& v, std::string_view field,
+                        const engine::Ref<engine::Component>& target) const {
     const TargetKind needs = Needs();
     if (needs == TargetKind::Any || !v.Objects()) return;  // targets are only known inside templates and scenes
     const char* kind = needs == TargetKind::Transform ? "Transform" : "RectTransform";

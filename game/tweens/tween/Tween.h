@@ -46,7 +46,8 @@ public:
     virtual TargetKind Needs() const { return TargetKind::Any; }
     // What GetTween refuses, for the rules of the entries that play this asset: reports at
     // `field` a target that is missing or of the wrong kind.
-    void CheckTarget(engine::ValidationContext& v, std::string_view field, const engine::Ref<engine::Component>& target) const;
+    void CheckTarget(engine::ValidationContext& v, std::string_view field,
+                     const engine::Ref<engine::Component>& target) const;
 
     static void Describe(engine::TypeBuilder<Tween>& type);
 

@@ -1,8 +1,8 @@
 // TweenDOer: an entry of the tween player that plays one tween asset on one target,
 // with the asset's own timing (delay, ease, loops, update type).
 #pragma once
-#include "engine/core/TypeRegistry.h"
 #include <memory>
+#include "engine/core/TypeRegistry.h"
 
 #include "engine/content/AssetRef.h"  // reads the Tween asset field
 #include "engine/content/ValidationContext.h"

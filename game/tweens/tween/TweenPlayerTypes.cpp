@@ -18,8 +18,15 @@ namespace game {
 namespace {
 
 void DescribeEnums() {
-    engine::EnumBuilder<ToType>("ToType").Flags().Member("ToX", ToType::ToX).Member("ToY", ToType::ToY).Member("ToZ", ToType::ToZ);
-    engine::EnumBuilder<DOType>("DOType").Member("Default", DOType::Default).Member("Punch", DOType::Punch).Member("Shake", DOType::Shake);
+    engine::EnumBuilder<ToType>("ToType")
+        .Flags()
+        .Member("ToX", ToType::ToX)
+        .Member("ToY", ToType::ToY)
+        .Member("ToZ", ToType::ToZ);
+    engine::EnumBuilder<DOType>("DOType")
+        .Member("Default", DOType::Default)
+        .Member("Punch", DOType::Punch)
+        .Member("Shake", DOType::Shake);
     engine::EnumBuilder<PlayOptions>("PlayOptions")
         .Member("DontPlay", PlayOptions::DontPlay)
         .Member("PlayOnEnabled", PlayOptions::PlayOnEnabled)

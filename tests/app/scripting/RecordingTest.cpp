@@ -9,13 +9,13 @@
 
 #include "app/FrontEndCommands.h"
 #include "app/PlayWorld.h"
-#include "engine/core/Log.h"
-#include "engine/io/FileIO.h"
 #include "app/scripting/LiveRecorder.h"
 #include "app/scripting/ScriptRunner.h"
 #include "app/scripting/StateDump.h"
-#include "support/game/WindmillTestKit.h"
+#include "engine/core/Log.h"
+#include "engine/io/FileIO.h"
 #include "support/TempFolder.h"
+#include "support/game/WindmillTestKit.h"
 
 namespace {
 
@@ -213,7 +213,9 @@ TEST(RunReplayCommand, RecordingAReplayGivesTheSameRecording) {
     std::ofstream(path("s.script")) << "wait 0.2\ntap Windmill\ndown 100 100\nmove 200 150\nwait 0.1\nup\n"
                                        "pause\nclock +60\nresume\ntimescale 0.5\nwait 0.3\n";
     engine::LogCapture quiet;
-    ASSERT_EQ(RunHeadless({"--headless", "--script", path("s.script"), "--seed", "5", "--dt", "0.05", "--record", path("a.rec")}), 0);
+    ASSERT_EQ(RunHeadless({"--headless", "--script", path("s.script"), "--seed", "5", "--dt", "0.05", "--record",
+                           path("a.rec")}),
+              0);
     ASSERT_EQ(RunHeadless({"--headless", "--replay", path("a.rec"), "--record", path("b.rec")}), 0);
     const std::string a = engine::FileIO::ReadText(path("a.rec"));
     EXPECT_EQ(engine::FileIO::ReadText(path("b.rec")), a);
@@ -226,8 +228,9 @@ TEST(RunReplayCommand, RecordingAReplayGivesTheSameRecording) {
     std::ofstream(path("bad.rec")) << "windcharge-recording 1\n3 jump\nframes 4\n";
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunHeadless({"--headless", "--replay", path("bad.rec")}), 2);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("windcharge run: " + path("bad.rec") + ":2: unknown entry 'jump'"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("windcharge run: " + path("bad.rec") + ":2: unknown entry 'jump'"),
+        std::string::npos);
 }
 
 }  // namespace
@@ -239,10 +242,12 @@ namespace {
 TEST(RunScriptCommand, ConsoleLinesReachTheGameAndItsRecording) {
     testing_support::TempFolder folder;
     auto path = [&](const char* name) { return (folder.Path() / name).string(); };
-    std::ofstream(path("s.script")) << "wait 0.5\nconsole currency 1000\nconsole skip\nwait 0.2\ndump " << path("early.json")
-                                    << "\nconsole currency 250\n";
+    std::ofstream(path("s.script")) << "wait 0.5\nconsole currency 1000\nconsole skip\nwait 0.2\ndump "
+                                    << path("early.json") << "\nconsole currency 250\n";
     engine::LogCapture log;
-    ASSERT_EQ(RunHeadless({"--headless", "--script", path("s.script"), "--record", path("a.rec"), "--dump", path("a.json")}), 0);
+    ASSERT_EQ(
+        RunHeadless({"--headless", "--script", path("s.script"), "--record", path("a.rec"), "--dump", path("a.json")}),
+        0);
     const auto early = nlohmann::json::parse(engine::FileIO::ReadText(path("early.json")));
     const auto end = nlohmann::json::parse(engine::FileIO::ReadText(path("a.json")));
     EXPECT_EQ(early["level"], 2) << "skipped";

@@ -15,8 +15,8 @@
 #include "engine/ui/Screen.h"
 #include "game/util/Extension.h"
 #include "support/Files.h"
-#include "support/game/WindmillLevel.h"
 #include "support/TempFolder.h"
+#include "support/game/WindmillLevel.h"
 
 using namespace game;
 
@@ -143,7 +143,8 @@ TEST_F(ScriptedLevel, AFingerFarOffTheScreenStopsTheRunNamingItsLine) {
         Play("wait 0.1\ndown 1e30 -1e30\n");
         FAIL() << "ran";
     } catch (const scripting::ScriptRunError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("script:2: the point 1e+30 -1e+30 is far outside the 1280x720 screen", 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind("script:2: the point 1e+30 -1e+30 is far outside the 1280x720 screen", 0),
+                  0u)
             << e.what();
     }
     EXPECT_NO_THROW(Play("down -10 730\nup\n")) << "just past the edges, as a mouse dragged out of the window";

@@ -37,10 +37,14 @@ BotView Board(double mergeGain) {
 
 std::string Name(BotMove move) {
     switch (move) {
-        case BotMove::Wait: return "wait";
-        case BotMove::Merge: return "merge";
-        case BotMove::BuyWindmill: return "windmill";
-        case BotMove::BuyIncome: return "income";
+        case BotMove::Wait:
+            return "wait";
+        case BotMove::Merge:
+            return "merge";
+        case BotMove::BuyWindmill:
+            return "windmill";
+        case BotMove::BuyIncome:
+            return "income";
     }
     return "?";
 }

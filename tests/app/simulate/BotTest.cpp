@@ -47,7 +47,8 @@ std::string Trace(const std::vector<LevelRun>& runs) {
     for (const LevelRun& r : runs) {
         text += fmt::format("level {} done {} full {} target {} merges {}\n", r.levelNo, r.levelDone.value_or(-1),
                             r.firstFullStation.value_or(-1), r.targetReached.value_or(-1), r.merges);
-        for (const auto& s : r.samples) text += fmt::format("{} {} {} {}\n", s.time, s.currency, s.stationFill, fmt::join(s.windmillsByLevel, ","));
+        for (const auto& s : r.samples)
+            text += fmt::format("{} {} {} {}\n", s.time, s.currency, s.stationFill, fmt::join(s.windmillsByLevel, ","));
         for (const auto& p : r.purchases) text += fmt::format("{} {} {}\n", p.time, p.kind, p.price);
         for (const auto& s : r.stalls) text += fmt::format("stall {} {}\n", s.start, s.duration);
     }
@@ -70,7 +71,8 @@ TEST_F(BotTest, EveryStrategyBuysMergesAndFinishesASmallLevelTheSameWayForTheSam
         EXPECT_GE(run.samples.back().currency, 60) << "the last sample is at the target";
         EXPECT_DOUBLE_EQ(run.samples.back().stationFill, 1);
         EXPECT_EQ(run.purchases.back().kind, "level");
-        EXPECT_GE(std::count_if(run.purchases.begin(), run.purchases.end(), [](auto& p) { return p.kind == "windmill"; }), 2);
+        EXPECT_GE(
+            std::count_if(run.purchases.begin(), run.purchases.end(), [](auto& p) { return p.kind == "windmill"; }), 2);
         EXPECT_EQ(Trace(PlayLevels(*content, 1, 1, Options(strategy))), Trace(runs)) << "same seed, same run";
     }
     // The eager merger merges on the small board; the seed changes the run.

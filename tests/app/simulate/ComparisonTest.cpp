@@ -80,7 +80,8 @@ TEST(Comparison, FlagsADifferenceOnlyWhenItIsPastTheLargerSpread) {
 // Unfinished runs count as the time allowed, so B finishing none at all can sit inside A's
 // spread: the finished counts flag it.
 TEST(Comparison, FewerRunsFinishedIsFlaggedWhateverTheTimes) {
-    const auto rows = Comparison::Compare(Finishing({995, std::nullopt}), Finishing({std::nullopt, std::nullopt}), 1000);
+    const auto rows =
+        Comparison::Compare(Finishing({995, std::nullopt}), Finishing({std::nullopt, std::nullopt}), 1000);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0].measures[0].pastSpread);
     EXPECT_TRUE(rows[0].Flagged());
@@ -100,7 +101,8 @@ TEST(Comparison, ComparesEveryMeasureAndCountsTheFinishedRunsOfBothSides) {
     EXPECT_EQ(row.settingsA, "Level1");
     std::vector<std::string> names;
     for (const auto& m : row.measures) names.push_back(m.measure);
-    EXPECT_EQ(names, (std::vector<std::string>{"time to finish", "first full station", "purchases", "merges", "stalled"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"time to finish", "first full station", "purchases", "merges", "stalled"}));
     EXPECT_EQ(row.measures[2].flag, "more purchases (+2)");
     EXPECT_FALSE(row.measures[0].pastSpread) << "110 and 110: the medians agree, the slow run is in the spread";
     EXPECT_EQ(row.Flags(), "fewer runs finished (2 of 3 on B, 3 on A); more purchases (+2)");

@@ -39,22 +39,21 @@ TEST(ContentDiff, NamesEveryChangedAddedAndRemovedFieldByPointerWithBothValues) 
         "TargetCurrency": 2800, "InitialCurrency": 50, "Speed": 1, "Name": "Level2b",
         "Capacities": [5, 9, 12, 20], "Ease": {"Kind": "OutQuad"},
         "Tail": [1], "Shape": 1, "a/b~c": 2, "New": {"X": true}})");
-    ExpectChanges(ContentDiff::Diff(a, b),
-                  {
-                      {"/TargetCurrency", "1400", "2800", "changed"},
-                      // 1.0 and 1 are the same number: no change for /Speed.
-                      {"/Name", R"("Level2")", R"("Level2b")", "changed"},
-                      {"/Capacities/1", "8", "9", "changed"},
-                      {"/Capacities/3", std::nullopt, "20", "added"},
-                      {"/Ease/Time", "0.25", std::nullopt, "removed"},
-                      // A subtree only one side has is one change, not one per leaf.
-                      {"/Old", R"({"Deep":[1,2]})", std::nullopt, "removed"},
-                      {"/Tail/1", "2", std::nullopt, "removed"},
-                      {"/Tail/2", "3", std::nullopt, "removed"},
-                      {"/Shape", "[1]", "1", "changed"},
-                      {"/a~1b~0c", "1", "2", "changed"},
-                      {"/New", std::nullopt, R"({"X":true})", "added"},
-                  });
+    ExpectChanges(ContentDiff::Diff(a, b), {
+                                               {"/TargetCurrency", "1400", "2800", "changed"},
+                                               // 1.0 and 1 are the same number: no change for /Speed.
+                                               {"/Name", R"("Level2")", R"("Level2b")", "changed"},
+                                               {"/Capacities/1", "8", "9", "changed"},
+                                               {"/Capacities/3", std::nullopt, "20", "added"},
+                                               {"/Ease/Time", "0.25", std::nullopt, "removed"},
+                                               // A subtree only one side has is one change, not one per leaf.
+                                               {"/Old", R"({"Deep":[1,2]})", std::nullopt, "removed"},
+                                               {"/Tail/1", "2", std::nullopt, "removed"},
+                                               {"/Tail/2", "3", std::nullopt, "removed"},
+                                               {"/Shape", "[1]", "1", "changed"},
+                                               {"/a~1b~0c", "1", "2", "changed"},
+                                               {"/New", std::nullopt, R"({"X":true})", "added"},
+                                           });
     EXPECT_TRUE(ContentDiff::Diff(a, a).empty());
     // Documents of different kinds differ as a whole.
     ExpectChanges(ContentDiff::Diff(Json::parse("[1]"), Json::parse("{}")), {{"", "[1]", "{}", "changed"}});
@@ -88,9 +87,10 @@ TEST_F(ContentDiffFolders, ListsFilesAddedRemovedAndChangedWithTheirFieldsInPath
     std::vector<std::string> listed;
     listed.reserve(changes.size());
     for (const auto& c : changes) listed.push_back(c.kind + " " + c.file);
-    EXPECT_EQ(listed, (std::vector<std::string>{"changed README.md", "changed levels/Broken.json", "changed levels/Layout.json",
-                                                "changed levels/Level2.json", "added levels/New.json",
-                                                "removed levels/Old.json", "changed settings/Sub/Deep.json"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"changed README.md", "changed levels/Broken.json", "changed levels/Layout.json",
+                                        "changed levels/Level2.json", "added levels/New.json",
+                                        "removed levels/Old.json", "changed settings/Sub/Deep.json"}));
     ASSERT_EQ(changes.size(), 7u);
     EXPECT_EQ(changes[0].note, "the text differs");
     EXPECT_EQ(changes[1].note, "not JSON on both sides: the text differs");

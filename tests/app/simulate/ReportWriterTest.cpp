@@ -71,7 +71,8 @@ TEST(ReportWriter, WritesASelfContainedReportWhoseNumbersMatchItsCsv) {
     EXPECT_EQ(html.find("href="), std::string::npos);
     EXPECT_NE(html.find("Fixture &lt;balance&gt;"), std::string::npos);
     // The level-1 row: 3 runs, 3 finished, median 110.0, min 100.0, max 120.0, first full 41.0.
-    EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td class=\"name\">cheapest</td><td>3</td><td>3</td><td>110.0</td><td>100.0</td>"
+    EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td "
+                        "class=\"name\">cheapest</td><td>3</td><td>3</td><td>110.0</td><td>100.0</td>"
                         "<td>120.0</td><td>41.0</td>"),
               std::string::npos);
     EXPECT_NE(milestones.find("1,0,cheapest,40.0,90.0,100.0,0,levels/Level1.json\n"), std::string::npos);
@@ -81,7 +82,8 @@ TEST(ReportWriter, WritesASelfContainedReportWhoseNumbersMatchItsCsv) {
               "level,run,strategy,time,currency,station_fill,windmills_l1,windmills_l2");
     EXPECT_NE(samples.find("1,1,cheapest,50.0,100,0.5000,5,1\n"), std::string::npos);
     EXPECT_EQ(ReadFile(folder.Path() / "out" / "stalls.csv"), "level,run,strategy,start,duration\n2,0,,20.0,480.0\n");
-    EXPECT_NE(ReadFile(folder.Path() / "out" / "purchases.csv").find("1,2,cheapest,30.0,income,30\n"), std::string::npos);
+    EXPECT_NE(ReadFile(folder.Path() / "out" / "purchases.csv").find("1,2,cheapest,30.0,income,30\n"),
+              std::string::npos);
 }
 
 TEST(ReportWriter, SummarisesEachStrategyApart) {
@@ -95,7 +97,9 @@ TEST(ReportWriter, SummarisesEachStrategyApart) {
     EXPECT_DOUBLE_EQ(ReportWriter::Summarise(result, 1, "save").medianDone, 400);
     EXPECT_EQ(ReportWriter::Summarise(result, 1).runs, 4) << "no strategy named: all of them";
     const std::string html = ReportWriter::Html(result);
-    EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td class=\"name\">save</td><td>1</td><td>1</td><td>400.0</td>"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td>1</td><td class=\"settings\">Level1</td><td "
+                        "class=\"name\">save</td><td>1</td><td>1</td><td>400.0</td>"),
+              std::string::npos);
 }
 
 // Mended: a long simulation held every sample of every run until the report (20.9 GB for
@@ -115,7 +119,8 @@ TEST(SampleStream, WritesEverySampleAsItComesAndKeepsAThinnedCopyForTheCharts) {
     SimulationResult streamed = whole;
     for (LevelRun& run : streamed.runs) stream.Add(run);
     stream.Finish();
-    EXPECT_EQ(ReadFile(folder.Path() / "samples.csv"), ReadFile(folder.Path() / "all" / "samples.csv")) << "the same rows, padded alike";
+    EXPECT_EQ(ReadFile(folder.Path() / "samples.csv"), ReadFile(folder.Path() / "all" / "samples.csv"))
+        << "the same rows, padded alike";
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "samples.csv.part"));
     const LevelRun& thinned = streamed.runs.back();
     ASSERT_EQ(thinned.samples.size(), SampleStream::ChartPoints);

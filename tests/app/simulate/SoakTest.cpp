@@ -40,7 +40,8 @@ TEST(Soak, AWarningDuringTheRunIsKeptAndNothingElse) {
         return 0LL;
     };
     const simulate::SoakResult r = simulate::Soak(*content, options);
-    EXPECT_EQ(r.warnings, (std::vector<std::string>{"warning: something the run did not mean", "warning: something the run did not mean"}));
+    EXPECT_EQ(r.warnings, (std::vector<std::string>{"warning: something the run did not mean",
+                                                    "warning: something the run did not mean"}));
     EXPECT_GE(r.infoMessages, 2);
     options.gameHours = 0;
     EXPECT_THROW(simulate::Soak(*content, options), std::invalid_argument);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineTypes.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/content/EmbeddedContent.h"
-#include "engine/EngineTypes.h"
 
 using namespace engine;
 

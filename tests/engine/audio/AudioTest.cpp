@@ -81,7 +81,8 @@ TEST_F(AudioFixture, TheRecordKeepsWhatWasPlayedWhenAndAtWhichPitch) {
     world.GetTime().SetTimeScale(0.5f);
     world.Tick(1.0);
     auto clip = Clip(0.2);
-    audio.Play(clip, {.bus = AudioBus::Effects, .volume = 0.5f, .pitch = 1.5f, .position = glm::vec3(1, 2, 3)}, "Merge");
+    audio.Play(clip, {.bus = AudioBus::Effects, .volume = 0.5f, .pitch = 1.5f, .position = glm::vec3(1, 2, 3)},
+               "Merge");
     audio.Play(clip, {.bus = AudioBus::Music, .volume = 3, .loop = true});
     ASSERT_EQ(audio.Played().size(), 2u);
     const PlayedSound& merge = audio.Played()[0];

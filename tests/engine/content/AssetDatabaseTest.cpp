@@ -96,14 +96,16 @@ TEST_F(AssetDatabaseTest, GetNamesWhatIsMissingOrOfAnotherType) {
 }
 
 TEST_F(AssetDatabaseTest, FilesOtherThanJsonAreNotAssets) {
-    content.Write("README.md", "notes").Write("Red.json", R"({"$type": "TestMaterial"})").Write(".hidden.json", "{broken");
+    content.Write("README.md", "notes")
+        .Write("Red.json", R"({"$type": "TestMaterial"})")
+        .Write(".hidden.json", "{broken");
     AssetDatabase db = content.Load();
     EXPECT_EQ(db.Paths(), (std::vector<std::string>{"Red.json"}));
 }
 
 TEST_F(AssetDatabaseTest, MemoryContentLoadsLikeAFolder) {
-    MemoryContentSource source(
-        std::map<std::string, std::string>{{"Red.json", R"({"$type": "TestMaterial", "Shader": "Unlit"})"}, {"README", "x"}});
+    MemoryContentSource source(std::map<std::string, std::string>{
+        {"Red.json", R"({"$type": "TestMaterial", "Shader": "Unlit"})"}, {"README", "x"}});
     AssetDatabase db(source);
     EXPECT_EQ(db.Get<TestMaterial>("Red.json")->Shader, "Unlit");
 }

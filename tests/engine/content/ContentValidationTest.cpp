@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "support/ContentFixtures.h"
 #include "engine/content/ContentPath.h"
 #include "engine/io/FileIO.h"
+#include "support/ContentFixtures.h"
 
 using namespace engine;
 using namespace content_fixtures;
@@ -46,39 +46,66 @@ std::string Level(const std::string& facade, const std::string& charger = "", co
 
 const std::vector<ErrorCase> kCases = {
     // --- the file --------------------------------------------------------
-    {"SyntaxError", {{"A.json", "{\n  \"$type\": \"TestMaterial\",\n}"}}, {"A.json", "", "parse error at line 3, column 1"}},
+    {"SyntaxError",
+     {{"A.json", "{\n  \"$type\": \"TestMaterial\",\n}"}},
+     {"A.json", "", "parse error at line 3, column 1"}},
     // Found by fuzzing: the parser reports this as out_of_range, not as a parse error.
-    {"NumberBeyondDouble", {{"A.json", Tuning(R"("Precise": 1e400)")}}, {"A.json", "/Precise", "1e400 is out of range for a number (at most about 1.8e308) at line 1, column 48"}},
-    {"NumberBeyondDoubleInAList", {{"A.json", Tuning(R"("Windows": [{}, {"Min": -2e999}])")}},
+    {"NumberBeyondDouble",
+     {{"A.json", Tuning(R"("Precise": 1e400)")}},
+     {"A.json", "/Precise", "1e400 is out of range for a number (at most about 1.8e308) at line 1, column 48"}},
+    {"NumberBeyondDoubleInAList",
+     {{"A.json", Tuning(R"("Windows": [{}, {"Min": -2e999}])")}},
      {"A.json", "/Windows/1/Min", "-2e999 is out of range for a number"}},
-    {"KeyTwice", {{"A.json", R"({"$type": "TestMaterial", "Shader": "a", "Shader": "b"})"}}, {"A.json", "/Shader", "key 'Shader' appears twice"}},
-    {"KeyTwiceDeep", {{"A.json", Tuning(R"("Windows": [{}, {"Min": 1, "Min": 2}])")}}, {"A.json", "/Windows/1/Min", "appears twice"}},
+    {"KeyTwice",
+     {{"A.json", R"({"$type": "TestMaterial", "Shader": "a", "Shader": "b"})"}},
+     {"A.json", "/Shader", "key 'Shader' appears twice"}},
+    {"KeyTwiceDeep",
+     {{"A.json", Tuning(R"("Windows": [{}, {"Min": 1, "Min": 2}])")}},
+     {"A.json", "/Windows/1/Min", "appears twice"}},
     {"NotAnObject", {{"A.json", "[1, 2]"}}, {"A.json", "", "expected an object with a \"$type\" key"}},
     {"NoType", {{"A.json", "{}"}}, {"A.json", "/$type", "missing required key '$type'"}},
     {"UnknownType", {{"A.json", R"({"$type": "Nope"})"}}, {"A.json", "/$type", "unknown type 'Nope'"}},
-    {"ComponentAsAsset", {{"A.json", R"({"$type": "TestLabel"})"}}, {"A.json", "/$type", "TestLabel is not an asset type"}},
+    {"ComponentAsAsset",
+     {{"A.json", R"({"$type": "TestLabel"})"}},
+     {"A.json", "/$type", "TestLabel is not an asset type"}},
     {"CaseClash", {{"Red.json", kRed}, {"red.json", kRed}}, {"red.json", "", "differs from 'Red.json' only in case"}},
     // --- fields ----------------------------------------------------------
     {"UnknownField",
      {{"A.json", R"({"$type": "TestMaterial", "Shadr": "x"})"}},
      {"A.json", "/Shadr", "unknown field 'Shadr' of TestMaterial (did you mean 'Shader'?)"}},
-    {"StringForInteger", {{"A.json", Tuning(R"("Count": "7")")}}, {"A.json", "/Count", "expected an integer, found a string"}},
-    {"FractionForInteger", {{"A.json", Tuning(R"("Count": 1.5)")}}, {"A.json", "/Count", "expected an integer, found a number"}},
-    {"IntegerOutOfRange", {{"A.json", Tuning(R"("Count": 3000000000)")}}, {"A.json", "/Count", "3000000000 is out of range"}},
-    {"FloatOutOfRange", {{"A.json", Tuning(R"("Speed": 1e300)")}}, {"A.json", "/Speed", "out of range for a 32-bit float"}},
-    {"NumberForBool", {{"A.json", Tuning(R"("Flag": 1)")}}, {"A.json", "/Flag", "expected true or false, found an integer"}},
+    {"StringForInteger",
+     {{"A.json", Tuning(R"("Count": "7")")}},
+     {"A.json", "/Count", "expected an integer, found a string"}},
+    {"FractionForInteger",
+     {{"A.json", Tuning(R"("Count": 1.5)")}},
+     {"A.json", "/Count", "expected an integer, found a number"}},
+    {"IntegerOutOfRange",
+     {{"A.json", Tuning(R"("Count": 3000000000)")}},
+     {"A.json", "/Count", "3000000000 is out of range"}},
+    {"FloatOutOfRange",
+     {{"A.json", Tuning(R"("Speed": 1e300)")}},
+     {"A.json", "/Speed", "out of range for a 32-bit float"}},
+    {"NumberForBool",
+     {{"A.json", Tuning(R"("Flag": 1)")}},
+     {"A.json", "/Flag", "expected true or false, found an integer"}},
     {"ShortVector",
      {{"A.json", Tuning(R"("Offset": [1, 2])")}},
      {"A.json", "/Offset", "expected a list of 3 numbers, found a list of 2"}},
     {"VectorElement",
      {{"A.json", Tuning(R"("Tint": [1, "x", 3, 4])")}},
      {"A.json", "/Tint/1", "expected a number, found a string"}},
-    {"ListElement", {{"A.json", Tuning(R"("Names": ["a", 2])")}}, {"A.json", "/Names/1", "expected a string, found an integer"}},
-    {"NotAList", {{"A.json", Tuning(R"("Capacities": 5)")}}, {"A.json", "/Capacities", "expected a list, found an integer"}},
+    {"ListElement",
+     {{"A.json", Tuning(R"("Names": ["a", 2])")}},
+     {"A.json", "/Names/1", "expected a string, found an integer"}},
+    {"NotAList",
+     {{"A.json", Tuning(R"("Capacities": 5)")}},
+     {"A.json", "/Capacities", "expected a list, found an integer"}},
     {"EnumMember",
      {{"A.json", Tuning(R"("Fog": "Misty")")}},
      {"A.json", "/Fog", "'Misty' is not a member of TestFogMode (Linear, Exponential, ExponentialSquared)"}},
-    {"FlagMember", {{"A.json", Tuning(R"("Keep": ["ToX", "ToW"])")}}, {"A.json", "/Keep/1", "'ToW' is not a member of TestAxes"}},
+    {"FlagMember",
+     {{"A.json", Tuning(R"("Keep": ["ToX", "ToW"])")}},
+     {"A.json", "/Keep/1", "'ToW' is not a member of TestAxes"}},
     {"RecordField",
      {{"A.json", Tuning(R"("Windows": [{"Min": true}])")}},
      {"A.json", "/Windows/0/Min", "expected a number, found a boolean"}},
@@ -147,17 +174,20 @@ const std::vector<ErrorCase> kCases = {
      {{"T.json", R"({"$type": "Template", "root": {"name": "R", "components": [{"$type": "Transform"}]}})"}},
      {"T.json", "/root/components/0/$type", "set it with the object's \"transform\" key"}},
     {"EnabledOnAComponent",
-     {{"T.json", R"({"$type": "Template", "root": {"name": "R", "components": [{"$type": "TestLabel", "$enabled": false}]}})"}},
+     {{"T.json",
+       R"({"$type": "Template", "root": {"name": "R", "components": [{"$type": "TestLabel", "$enabled": false}]}})"}},
      {"T.json", "/root/components/0/$enabled", "TestLabel is not a behaviour"}},
     {"NoSuchObject",
      {{"L.json", Level(R"("MergeTutorial": "Level/Nope")")}},
-     {"L.json", "/root/components/0/MergeTutorial", "unresolved reference 'Level/Nope': no object named 'Nope' under 'Level'"}},
+     {"L.json", "/root/components/0/MergeTutorial",
+      "unresolved reference 'Level/Nope': no object named 'Nope' under 'Level'"}},
     {"WrongTop",
      {{"L.json", Level(R"("MergeTutorial": "Other/A")")}},
      {"L.json", "/root/components/0/MergeTutorial", "no object named 'Other' at the top of this file"}},
     {"AmbiguousSiblings",
      {{"L.json", Level(R"("MergeTutorial": "Level/Twin")")}},
-     {"L.json", "/root/components/0/MergeTutorial", "ambiguous reference 'Level/Twin': 2 objects named 'Twin' under 'Level'"}},
+     {"L.json", "/root/components/0/MergeTutorial",
+      "ambiguous reference 'Level/Twin': 2 objects named 'Twin' under 'Level'"}},
     {"NoSuchComponent",
      {{"L.json", Level(R"("Chargers": ["Level/A", "Level/Plain"])")}},
      {"L.json", "/root/components/0/Chargers/1", "'Level/Plain' has no TestCharger"}},
@@ -186,7 +216,9 @@ const std::vector<ErrorCase> kCases = {
      {{"L.json", Level("", R"("_onFull": [{"target": "Level/B"}])")}},
      {"L.json", "/root/children/0/components/0/_onFull/0/method", "missing required key 'method'"}},
     // --- the types' own rules -------------------------------------------
-    {"AssetRule", {{"A.json", Tuning(R"("Capacities": [1, -2])")}}, {"A.json", "/Capacities/1", "capacity must be positive"}},
+    {"AssetRule",
+     {{"A.json", Tuning(R"("Capacities": [1, -2])")}},
+     {"A.json", "/Capacities/1", "capacity must be positive"}},
     {"ComponentRule",
      {{"L.json", Level("", R"("_capacity": -1)")}},
      {"L.json", "/root/children/0/components/0/_capacity", "must not be negative"}},
@@ -246,8 +278,8 @@ TEST(ContentValidation, FilesOutsideTheFolderAreNeverReached) {
     FixtureContent content;
     // A valid asset just outside: if a reference reached it, it would load without error.
     std::ofstream(content.Outside() / "Secret.json") << kRed;
-    content.Write("A.json",
-                  Tuning(R"("Materials": ["../Secret.json", ")" + (content.Outside() / "Secret.json").string() + R"("])"));
+    content.Write("A.json", Tuning(R"("Materials": ["../Secret.json", ")" +
+                                   (content.Outside() / "Secret.json").string() + R"("])"));
     std::filesystem::create_symlink(content.Outside() / "Secret.json", content.Root() / "Link.json");
     std::filesystem::create_symlink(content.Outside(), content.Root() / "Up");
     content.Write("Red.json", kRed);
@@ -303,7 +335,8 @@ TEST(ContentValidation, LinkedFoldersHiddenFilesAndLaterLinksAreNeverRead) {
 }
 
 TEST(ContentValidation, MemoryContentRefusesPathsOutOfTheContent) {
-    MemoryContentSource source(std::map<std::string, std::string>{{"../x.json", kRed}, {"a//b.json", kRed}, {"ok.json", kRed}});
+    MemoryContentSource source(
+        std::map<std::string, std::string>{{"../x.json", kRed}, {"a//b.json", kRed}, {"ok.json", kRed}});
     EXPECT_EQ(source.Files(), (std::vector<std::string>{"ok.json"}));
     ASSERT_EQ(source.ListingIssues().size(), 2u);
     EXPECT_EQ(source.ListingIssues()[0].ToString(), "../x.json: path '../x.json' leaves the content folder");

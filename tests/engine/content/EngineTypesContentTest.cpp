@@ -13,7 +13,6 @@
 #include "engine/cameras/CameraBrain.h"
 #include "engine/cameras/PerlinNoise.h"
 #include "engine/cameras/VirtualCamera.h"
-#include "support/ContentFixtures.h"
 #include "engine/content/Scene.h"
 #include "engine/content/Template.h"
 #include "engine/core/World.h"
@@ -26,7 +25,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cubemap.h"
-#include "support/PngBytes.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -39,6 +37,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
+#include "support/ContentFixtures.h"
+#include "support/PngBytes.h"
 
 using content_fixtures::FixtureContent;
 
@@ -153,7 +153,9 @@ protected:
         const std::string_view rootName = full.substr(0, slash);
         for (engine::GameObject* root : world.RootObjects()) {
             if (root->Name() != rootName) continue;
-            engine::Transform* found = slash == std::string_view::npos ? &root->GetTransform() : root->GetTransform().Find(full.substr(slash + 1));
+            engine::Transform* found = slash == std::string_view::npos
+                                           ? &root->GetTransform()
+                                           : root->GetTransform().Find(full.substr(slash + 1));
             if (T* component = found ? found->GetGameObject().GetComponent<T>() : nullptr) return *component;
         }
         throw std::out_of_range(std::string("no component of the type at ") + path);
@@ -173,21 +175,25 @@ protected:
 
 TEST_F(EngineTypesContent, OneCallRegistersEveryEngineType) {
     const auto& registry = engine::TypeRegistry::Global();
-    for (const char* name : {"Camera", "Light", "MeshFilter", "MeshRenderer", "Animator", "Canvas", "RectTransform", "Image", "Panel",
-                             "Button", "TextLabel", "VirtualCamera", "PerlinNoise", "CameraBrain", "ParticleSystem",
-                             "ParticleSystemRenderer", "Rotator", "BoxCollider", "SphereCollider", "Rigidbody"}) {
+    for (const char* name : {"Camera",      "Light",       "MeshFilter",     "MeshRenderer",
+                             "Animator",    "Canvas",      "RectTransform",  "Image",
+                             "Panel",       "Button",      "TextLabel",      "VirtualCamera",
+                             "PerlinNoise", "CameraBrain", "ParticleSystem", "ParticleSystemRenderer",
+                             "Rotator",     "BoxCollider", "SphereCollider", "Rigidbody"}) {
         const engine::TypeInfo* type = registry.Find(name);
         ASSERT_NE(type, nullptr) << name;
         EXPECT_TRUE(type->addComponent) << name;
         EXPECT_TRUE(type->IsA(*registry.Find("Component"))) << name;
     }
-    for (const char* name : {"Material", "Mesh", "Texture", "Cubemap", "AnimationClip", "AnimatorController", "NavMeshData"}) {
+    for (const char* name :
+         {"Material", "Mesh", "Texture", "Cubemap", "AnimationClip", "AnimatorController", "NavMeshData"}) {
         const engine::TypeInfo* type = registry.Find(name);
         ASSERT_NE(type, nullptr) << name;
         EXPECT_TRUE(type->makeAsset) << name;
         EXPECT_TRUE(type->IsA(*registry.Find("Asset"))) << name;
     }
-    for (const char* name : {"Renderer", "Graphic", "Collider"}) EXPECT_FALSE(registry.Find(name)->addComponent) << name << " is a base only";
+    for (const char* name : {"Renderer", "Graphic", "Collider"})
+        EXPECT_FALSE(registry.Find(name)->addComponent) << name << " is a base only";
     EXPECT_NE(registry.FindEnum(typeid(engine::FogMode)), nullptr);
     EXPECT_NO_THROW(engine::TypeRegistry::Global().RequireBases());
 }
@@ -349,7 +355,8 @@ TEST_F(EngineTypesContent, EachCopyOfATemplateRefersToItsOwnObjects) {
         EXPECT_EQ(button.targetGraphic.Get(), buttonObject.GetComponent<engine::Image>());
         ASSERT_EQ(button.onClick.Entries().size(), 1u);
         EXPECT_EQ(button.onClick.Entries()[0].target.Get(), hub.GetGameObject().GetComponent<engine::Rotator>());
-        EXPECT_EQ(copy->GetComponent<engine::Animator>()->controller.get(), &*loaded.Get<engine::AnimatorController>("animation/Windmill.json"));
+        EXPECT_EQ(copy->GetComponent<engine::Animator>()->controller.get(),
+                  &*loaded.Get<engine::AnimatorController>("animation/Windmill.json"));
     }
     first.GetTransform().Find("Button")->GetGameObject().GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_FALSE(first.GetTransform().Find("Hub")->GetGameObject().GetComponent<engine::Rotator>()->isOn);
@@ -358,7 +365,8 @@ TEST_F(EngineTypesContent, EachCopyOfATemplateRefersToItsOwnObjects) {
 
 TEST_F(EngineTypesContent, MistakesInEngineTypesAreReportedWithFileAndPointer) {
     content
-        .Write("materials/Bad.json", R"({"$type": "Material", "floats": {"_Fill": "half"}, "colors": {"_Color": [1, 0, 0]}, "vectors": 3})")
+        .Write("materials/Bad.json",
+               R"({"$type": "Material", "floats": {"_Fill": "half"}, "colors": {"_Color": [1, 0, 0]}, "vectors": 3})")
         .Write("meshes/Empty.json", R"({"$type": "Mesh", "parts": [{"primitive": "Pyramid"}]})")
         .Write("meshes/None.json", R"({"$type": "Mesh"})")
         .Write("animation/Broken.json", R"({"$type": "AnimatorController",
@@ -378,12 +386,12 @@ TEST_F(EngineTypesContent, MistakesInEngineTypesAreReportedWithFileAndPointer) {
             if (line.starts_with(start)) return true;
         return false;
     };
-    for (const char* start : {"materials/Bad.json:/floats/_Fill:", "materials/Bad.json:/colors/_Color:", "materials/Bad.json:/vectors:",
-                              "meshes/Empty.json:/parts/0/primitive:", "meshes/None.json:",
-                              "animation/Broken.json:/states/0/clip:", "templates/Ui.json:/root/components/0/clearFlags:",
-                              "templates/Ui.json:/root/components/1/onClick/0/method:",
-                              "templates/Ui.json:/root/components/2/transposer/xDamping:",
-                              "templates/Slots.json:/root/components/0/sharedMaterials/1:"})
+    for (const char* start :
+         {"materials/Bad.json:/floats/_Fill:", "materials/Bad.json:/colors/_Color:", "materials/Bad.json:/vectors:",
+          "meshes/Empty.json:/parts/0/primitive:", "meshes/None.json:", "animation/Broken.json:/states/0/clip:",
+          "templates/Ui.json:/root/components/0/clearFlags:", "templates/Ui.json:/root/components/1/onClick/0/method:",
+          "templates/Ui.json:/root/components/2/transposer/xDamping:",
+          "templates/Slots.json:/root/components/0/sharedMaterials/1:"})
         EXPECT_TRUE(reported(start)) << start << " in\n" << testing::PrintToString(lines);
 }
 
@@ -416,13 +424,15 @@ TEST_F(EngineTypesContent, AnAnimatorsClipsMustFindWhatTheyAnimateInItsFile) {
         {"a material slot missing",
          R"({"name": "Body", "components": [{"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json"]}]},
             {"name": "Flag"})",
-         R"(, {"$type": "Rotator"})", "keys material property '_Fill' of slot 1, but the renderer of 'Body' has 1 material slots"},
+         R"(, {"$type": "Rotator"})",
+         "keys material property '_Fill' of slot 1, but the renderer of 'Body' has 1 material slots"},
         {"an event nobody answers", body + R"(, {"name": "Flag"})", "",
          "calls 'SwitchOff', which no component of 'Turbine' has"},
     };
     for (const Case& c : cases) {
         content.Write("templates/Turbine.json", R"({"$type": "Template", "root": {"name": "Turbine", "components": [
-            {"$type": "Animator", "controller": "animation/Windmill.json"})" + c.rootComponents + R"(],
+            {"$type": "Animator", "controller": "animation/Windmill.json"})" +
+                                                    c.rootComponents + R"(],
             "children": [)" + c.children + "]}}");
         std::vector<std::string> lines;
         for (const engine::ContentIssue& issue : content.Check()) lines.push_back(issue.ToString());
@@ -431,8 +441,9 @@ TEST_F(EngineTypesContent, AnAnimatorsClipsMustFindWhatTheyAnimateInItsFile) {
             continue;
         }
         ASSERT_EQ(lines.size(), 1u) << c.name << ": " << testing::PrintToString(lines);
-        EXPECT_EQ(lines[0], "templates/Turbine.json:/root/components/0/controller: clip 'animation/Pop.json' of state 'Pop' " +
-                                c.message)
+        EXPECT_EQ(lines[0],
+                  "templates/Turbine.json:/root/components/0/controller: clip 'animation/Pop.json' of state 'Pop' " +
+                      c.message)
             << c.name;
     }
 }
@@ -448,18 +459,22 @@ TEST_F(EngineTypesContent, ASceneRefusesUiOutsideEveryCanvasATemplateLeavesItToI
         {"$type": "RectTransform"}, {"$type": "Image"}]}})");
     std::vector<std::string> lines;
     for (const engine::ContentIssue& issue : content.Check()) lines.push_back(issue.ToString());
-    EXPECT_EQ(lines, std::vector<std::string>{"scenes/Loose.json:/objects/1/children/0/components/0: UI element 'Stray' is not "
-                                              "under a Canvas: it would never be drawn or touched"});
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "scenes/Loose.json:/objects/1/children/0/components/0: UI element 'Stray' is not "
+                         "under a Canvas: it would never be drawn or touched"});
 }
 
 TEST_F(EngineTypesContent, WhatCodeSetsOrPlaysOnAnAnimatorMustBeInItsController) {
     engine::TypeBuilder<AnimatorDriver>("TestAnimatorDriver");
     content
-        .Write("animation/Plain.json", R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Trigger"}],
+        .Write("animation/Plain.json",
+               R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Trigger"}],
             "states": [{"name": "Idle"}]})")
-        .Write("animation/PopAsBool.json", R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Bool"}],
+        .Write("animation/PopAsBool.json",
+               R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Bool"}],
             "states": [{"name": "Idle"}]})")
-        .Write("animation/NoIdle.json", R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Trigger"}],
+        .Write("animation/NoIdle.json",
+               R"({"$type": "AnimatorController", "parameters": [{"name": "Pop", "type": "Trigger"}],
             "states": [{"name": "Busy"}]})");
     struct Case {
         const char* animator;  // the Animator component's fields
@@ -473,12 +488,15 @@ TEST_F(EngineTypesContent, WhatCodeSetsOrPlaysOnAnAnimatorMustBeInItsController)
         {"", {}},  // without a controller the animator keeps what is set
     };
     for (const Case& c : cases) {
-        content.Write("templates/Driven.json", std::string(R"({"$type": "Template", "root": {"name": "Driven", "components": [
-            {"$type": "Animator")") + (*c.animator ? ", " : "") + c.animator + R"(},
+        content.Write(
+            "templates/Driven.json", std::string(R"({"$type": "Template", "root": {"name": "Driven", "components": [
+            {"$type": "Animator")") + (*c.animator ? ", " : "") +
+                                         c.animator + R"(},
             {"$type": "TestAnimatorDriver", "animator": "Driven:Animator"}]}})");
         std::vector<std::string> lines, expected;
         for (const engine::ContentIssue& issue : content.Check()) lines.push_back(issue.ToString());
-        for (const std::string& message : c.messages) expected.push_back("templates/Driven.json:/root/components/1/animator: " + message);
+        for (const std::string& message : c.messages)
+            expected.push_back("templates/Driven.json:/root/components/1/animator: " + message);
         EXPECT_EQ(lines, expected) << c.animator;
     }
 }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ContentFixtures.h"
 #include "engine/content/Scene.h"
 #include "engine/core/World.h"
+#include "support/ContentFixtures.h"
 
 using namespace engine;
 using namespace content_fixtures;
@@ -74,7 +74,9 @@ protected:
     World world;
 };
 
-GameObject& Child(GameObject& object, const std::string& path) { return object.GetTransform().Find(path)->GetGameObject(); }
+GameObject& Child(GameObject& object, const std::string& path) {
+    return object.GetTransform().Find(path)->GetGameObject();
+}
 
 TestCharger& ChargerOf(GameObject& level, const std::string& name) {
     return *Child(level, "Chargers/" + name).GetComponent<TestCharger>();

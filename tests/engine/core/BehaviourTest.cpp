@@ -41,8 +41,8 @@ TEST(BehaviourBrackets, ComeRightBeforeEveryEnableAndDisableWhateverSubclassesOv
     object.SetActive(false);
     object.SetActive(true);
     world.DestroyImmediate(object);
-    EXPECT_EQ(j, (Journal{"BeforeOnEnable", "OnEnable", "BeforeOnDisable", "OnDisable",  // created, disabled
-                          "BeforeOnEnable", "OnEnable", "BeforeOnDisable", "OnDisable",  // enabled, deactivated
+    EXPECT_EQ(j, (Journal{"BeforeOnEnable", "OnEnable", "BeforeOnDisable", "OnDisable",     // created, disabled
+                          "BeforeOnEnable", "OnEnable", "BeforeOnDisable", "OnDisable",     // enabled, deactivated
                           "BeforeOnEnable", "OnEnable", "BeforeOnDisable", "OnDisable"}));  // activated, destroyed
 }
 

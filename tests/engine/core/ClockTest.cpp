@@ -41,10 +41,12 @@ TEST(WallClock, TheSystemClockReadsUtcInEveryTimeZone) {
         TimeZone tz(zone);
         const std::time_t utc = std::time(nullptr);
         const engine::DateTime now = engine::SystemWallClock().UtcNow();
-        EXPECT_NEAR(static_cast<double>(now.ticksSinceEpoch) / engine::DateTime::TicksPerSecond, static_cast<double>(utc), 2)
+        EXPECT_NEAR(static_cast<double>(now.ticksSinceEpoch) / engine::DateTime::TicksPerSecond,
+                    static_cast<double>(utc), 2)
             << zone;
         EXPECT_EQ(engine::DateTime::FromCivil(2026, 7, 1, 12).ToIso8601(), "2026-07-01T12:00:00Z") << zone;
-        EXPECT_EQ(engine::DateTime::FromCivil(2026, 7, 1, 12).ticksSinceEpoch, 1782907200LL * engine::DateTime::TicksPerSecond)
+        EXPECT_EQ(engine::DateTime::FromCivil(2026, 7, 1, 12).ticksSinceEpoch,
+                  1782907200LL * engine::DateTime::TicksPerSecond)
             << zone;
     }
 }

@@ -33,10 +33,21 @@ std::string Portable(Real value, std::chars_format form) {
 // Values of every magnitude: random bit patterns, and the edges a save meets.
 template <class Real, class Bits>
 std::vector<Real> Samples() {
-    std::vector<Real> values{0,       -Real(0), 1,      -1,    Real(0.1), Real(1e-5), Real(0.5),
-                             Real(100), Real(1712000000.25), Real(1e15), Real(123.456),
-                             std::numeric_limits<Real>::max(), std::numeric_limits<Real>::min(),
-                             std::numeric_limits<Real>::denorm_min(), std::numeric_limits<Real>::epsilon()};
+    std::vector<Real> values{0,
+                             -Real(0),
+                             1,
+                             -1,
+                             Real(0.1),
+                             Real(1e-5),
+                             Real(0.5),
+                             Real(100),
+                             Real(1712000000.25),
+                             Real(1e15),
+                             Real(123.456),
+                             std::numeric_limits<Real>::max(),
+                             std::numeric_limits<Real>::min(),
+                             std::numeric_limits<Real>::denorm_min(),
+                             std::numeric_limits<Real>::epsilon()};
     std::mt19937_64 random(7);
     while (values.size() < 20000) {
         Real value = std::bit_cast<Real>(static_cast<Bits>(random()));
@@ -84,14 +95,41 @@ TEST(RealChars, PortableScientificWithAPrecisionMatchesTheLibrary) {
 }
 
 TEST(RealChars, PortableReadingAgreesWithTheLibraryOnEveryShapeOfText) {
-    for (const char* text : {"0", "-0", "1.5", "-2.25e+3", "1e-5", "1712000000.0", ".5", "5.", "1e", "1e+", "1.5e3x",
-                             "+1", " 1", "", "-", ".", "abc", "0x10", "inf", "-infinity", "nan", "1e400", "1e-400",
-                             "123456789012345678901234567890", "3.4028235e38", "3.5e38", "1e-50", "0.30000000000000004"}) {
+    for (const char* text : {"0",
+                             "-0",
+                             "1.5",
+                             "-2.25e+3",
+                             "1e-5",
+                             "1712000000.0",
+                             ".5",
+                             "5.",
+                             "1e",
+                             "1e+",
+                             "1.5e3x",
+                             "+1",
+                             " 1",
+                             "",
+                             "-",
+                             ".",
+                             "abc",
+                             "0x10",
+                             "inf",
+                             "-infinity",
+                             "nan",
+                             "1e400",
+                             "1e-400",
+                             "123456789012345678901234567890",
+                             "3.4028235e38",
+                             "3.5e38",
+                             "1e-50",
+                             "0.30000000000000004"}) {
         ExpectTheLibrarysReading<double>(text);
         ExpectTheLibrarysReading<float>(text);
     }
-    for (double value : Samples<double, std::uint64_t>()) ExpectTheLibrarysReading<double>(Library(value, std::chars_format::scientific));
-    for (float value : Samples<float, std::uint32_t>()) ExpectTheLibrarysReading<float>(Library(value, std::chars_format::fixed));
+    for (double value : Samples<double, std::uint64_t>())
+        ExpectTheLibrarysReading<double>(Library(value, std::chars_format::scientific));
+    for (float value : Samples<float, std::uint32_t>())
+        ExpectTheLibrarysReading<float>(Library(value, std::chars_format::fixed));
 }
 
 TEST(RealChars, ATooSmallBufferIsReportedNotOverrun) {

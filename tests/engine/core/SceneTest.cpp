@@ -16,7 +16,8 @@ TEST(Scenes, SingleLoadReplacesTheSceneAndKeepsSurvivors) {
         w.DontDestroyOnLoad(keeper);
         w.CreateGameObject("BootOnly").AddComponent<Probe>(&j).recordFrames = false;
     });
-    world.RegisterScene(1, "Game", [&](World& w) { w.CreateGameObject("Level").AddComponent<Probe>(&j).recordFrames = false; });
+    world.RegisterScene(1, "Game",
+                        [&](World& w) { w.CreateGameObject("Level").AddComponent<Probe>(&j).recordFrames = false; });
     world.LoadSceneNow(0);
     world.Tick(0.016);
     Ref<GameObject> keeper(world.FindGameObject("Keeper"));

@@ -68,8 +68,9 @@ TEST(WorldLifecycle, OneFrameRunsItsPhasesInOrder) {
     world.Post([&] { j.push_back("Post"); });
     world.Tick(0.016);
     world.Tick(0.016);
-    EXPECT_EQ(j, (Journal{"Start", "Post", "Input", "Physics", "Update", "Tweens", "Animation", "LateUpdate", "Render",  //
-                          "Input", "Physics", "Update", "Routine", "Tweens", "Animation", "LateUpdate", "Render"}));
+    EXPECT_EQ(j,
+              (Journal{"Start", "Post", "Input", "Physics", "Update", "Tweens", "Animation", "LateUpdate", "Render",  //
+                       "Input", "Physics", "Update", "Routine", "Tweens", "Animation", "LateUpdate", "Render"}));
 }
 
 TEST(WorldLifecycle, BehaviourAddedToAnInactiveObjectWakesWhenActivated) {

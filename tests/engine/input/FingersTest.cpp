@@ -99,10 +99,10 @@ TEST_F(FingerReports, ScaledDistanceIsPixelsTimesReferenceOverScreenDensity) {
         float scaled;
     };
     const Case cases[] = {
-        {400, {120, 100}, 10},   // the threshold the input code compares with
-        {400, {100, 80}, 10},    // downwards
-        {100, {103, 104}, 10},   // a 3-4-5 move, doubled
-        {0, {120, 100}, 20},     // no density reported: factor 1
+        {400, {120, 100}, 10},  // the threshold the input code compares with
+        {400, {100, 80}, 10},   // downwards
+        {100, {103, 104}, 10},  // a 3-4-5 move, doubled
+        {0, {120, 100}, 20},    // no density reported: factor 1
     };
     float scaled = -1;
     fingers.AddUpdateListener([&](const Finger& f) { scaled = f.ScaledDistance(); });

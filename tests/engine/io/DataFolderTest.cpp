@@ -43,10 +43,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv() {
-        if (_old) ::setenv(_name, _old->c_str(), 1); else ::unsetenv(_name);
+        if (_old)
+            ::setenv(_name, _old->c_str(), 1);
+        else
+            ::unsetenv(_name);
     }
 
 private:
@@ -68,7 +74,8 @@ TEST(DataFolder, TheApplicationNamesItsFolderUnderTheDataHome) {
     };
     for (const Case& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
-        EXPECT_EQ(DataFolder::Resolve("another-app", std::nullopt), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "no XDG");
+        EXPECT_EQ(DataFolder::Resolve("another-app", std::nullopt), std::filesystem::path(c.expected))
+            << (c.xdg ? c.xdg : "no XDG");
     }
     ScopedEnv xdg("XDG_DATA_HOME", "/x/data");
     EXPECT_EQ(DataFolder::Resolve("another-app", std::filesystem::path("/chosen")), std::filesystem::path("/chosen"))

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 #include <filesystem>
 
@@ -79,9 +79,8 @@ TEST(Preferences, AFileThatIsASymbolicLinkIsNotReadThroughButSetAside) {
 TEST(Preferences, ListenersHearEveryChangeButNotARewriteOfTheSameValue) {
     Preferences prefs{std::filesystem::path()};
     std::vector<std::string> heard;
-    const int token = prefs.AddChangeListener([&](const std::string& key) {
-        heard.push_back(key + "=" + std::to_string(prefs.GetInt(key, -1)));
-    });
+    const int token = prefs.AddChangeListener(
+        [&](const std::string& key) { heard.push_back(key + "=" + std::to_string(prefs.GetInt(key, -1))); });
     prefs.SetInt("MusicVolume", 40);
     prefs.SetInt("MusicVolume", 40);
     prefs.SetInt("EffectsVolume", 0);

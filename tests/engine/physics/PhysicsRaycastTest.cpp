@@ -51,8 +51,11 @@ TEST_F(Raycasts, ARayThroughATurnedStretchedBoxHitsItsFaceWhereTheFaceIs) {
         glm::vec3 normal;
     };
     const Case cases[] = {
-        {0.0f, true, 10 - kHalfRoot2, {-kHalfRoot2, 0, -kHalfRoot2}},         // a long side
-        {0.9f, true, 10 + 0.9f - 2 * kHalfRoot2 * 1.0f, {kHalfRoot2, 0, -kHalfRoot2}},  // a short end, which only the stretch brings here
+        {0.0f, true, 10 - kHalfRoot2, {-kHalfRoot2, 0, -kHalfRoot2}},  // a long side
+        {0.9f,
+         true,
+         10 + 0.9f - 2 * kHalfRoot2 * 1.0f,
+         {kHalfRoot2, 0, -kHalfRoot2}},  // a short end, which only the stretch brings here
         {1.2f, false, 0, {}},
         {-0.9f, true, 10 + 0.9f - kHalfRoot2, {-kHalfRoot2, 0, -kHalfRoot2}},  // the long side again, off centre
         {-1.2f, false, 0, {}},
@@ -240,7 +243,8 @@ TEST_F(Raycasts, TheTreeFindsWhatATestOfEveryBoxFinds) {
         float best = std::numeric_limits<float>::infinity();
         for (BoxCollider* box : boxes) {
             Obb obb = Obb::FromLocal(box->GetTransform().LocalToWorld(), box->center, box->size);
-            if (auto single = RayCast(unit, obb); single && single->distance <= 40) best = std::min(best, single->distance);
+            if (auto single = RayCast(unit, obb); single && single->distance <= 40)
+                best = std::min(best, single->distance);
         }
         auto hit = Cast(origin, target - origin, 40);
         ASSERT_EQ(hit.has_value(), std::isfinite(best)) << r;

@@ -24,7 +24,9 @@ public:
         otherWasTrigger = other.IsTrigger();
         if (onEnter) onEnter(other);
     }
-    void OnTriggerExit(Collider& other) override { _journal->push_back(_label + ".Exit(" + other.GetGameObject().Name() + ")"); }
+    void OnTriggerExit(Collider& other) override {
+        _journal->push_back(_label + ".Exit(" + other.GetGameObject().Name() + ")");
+    }
 
     std::function<void(Collider&)> onEnter;
     bool otherWasTrigger = false;
@@ -143,8 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                [](World&, Collider& car, Transform&) { car.SetEnabled(true); }},
         Ending{"DeactivatingItsObject", [](World&, Collider& car, Transform&) { car.GetGameObject().SetActive(false); },
                false, [](World&, Collider& car, Transform&) { car.GetGameObject().SetActive(true); }},
-        Ending{"DeactivatingAnAncestor", [](World&, Collider&, Transform& holder) { holder.GetGameObject().SetActive(false); },
-               false, [](World&, Collider&, Transform& holder) { holder.GetGameObject().SetActive(true); }},
+        Ending{"DeactivatingAnAncestor",
+               [](World&, Collider&, Transform& holder) { holder.GetGameObject().SetActive(false); }, false,
+               [](World&, Collider&, Transform& holder) { holder.GetGameObject().SetActive(true); }},
         Ending{"ReparentingUnderAnInactiveObject",
                [](World& w, Collider& car, Transform&) {
                    auto& shelf = w.CreateGameObject("Shelf");
@@ -154,20 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
                false, nullptr},
         Ending{"DestroyingItsObject", [](World& w, Collider& car, Transform&) { w.Destroy(car.GetGameObject()); }, true,
                nullptr},
-        Ending{"DestroyingAnAncestor", [](World& w, Collider&, Transform& holder) { w.Destroy(holder.GetGameObject()); },
-               true, nullptr},
-        Ending{"DestroyingTheColliderAtOnce", [](World& w, Collider& car, Transform&) { w.DestroyImmediate(car); }, false,
-               nullptr},
+        Ending{"DestroyingAnAncestor",
+               [](World& w, Collider&, Transform& holder) { w.Destroy(holder.GetGameObject()); }, true, nullptr},
+        Ending{"DestroyingTheColliderAtOnce", [](World& w, Collider& car, Transform&) { w.DestroyImmediate(car); },
+               false, nullptr},
         Ending{"ReparentingItAway",
                [](World& w, Collider& car, Transform&) {
                    auto& depot = w.CreateGameObject("Depot").GetTransform();
                    depot.SetPosition(kFar);
                    car.GetTransform().SetParent(&depot, false);
                },
-               true,
-               [](World&, Collider& car, Transform& holder) { car.GetTransform().SetParent(&holder, false); }},
+               true, [](World&, Collider& car, Transform& holder) { car.GetTransform().SetParent(&holder, false); }},
         Ending{"MovingItsParentAway", [](World&, Collider&, Transform& holder) { holder.SetPosition(kFar); }, true,
-               [](World&, Collider&, Transform& holder) { holder.SetPosition({0, 0, 0}); }}),
+               [](World&, Collider&, Transform& holder) {
+                   holder.SetPosition({0, 0, 0});
+               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pairs of colliders that did not change are not searched again: a change to one
@@ -185,7 +189,7 @@ TEST_P(RestingChanges, AreSeenAtTheNextStep) {
     auto& zone = Piece("Zone", {0, 0, 0}, true);
     auto& car = Piece("Car", {0.9f, 0, 0}, false);
     Piece("Stand", {0.2f, 0, 0}, false);  // rests in the zone throughout
-    Piece("Post", {0, 0.5f, 0}, true);     // a second trigger, overlapping all three
+    Piece("Post", {0, 0.5f, 0}, true);    // a second trigger, overlapping all three
     Tick();
     Take();
     for (int i = 0; i < 3; ++i) Tick();
@@ -200,35 +204,37 @@ TEST_P(RestingChanges, AreSeenAtTheNextStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, RestingChanges,
-    ::testing::Values(
-        RestingChange{"TheCarShrinksAway", [](World&, BoxCollider&, BoxCollider& car) { car.size = glm::vec3(0.1f); },
-                      {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
-        RestingChange{"TheCarsCentreMovesOut", [](World&, BoxCollider&, BoxCollider& car) { car.center = kFar; },
-                      {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
-        RestingChange{"TheZoneStopsBeingATrigger",
-                      [](World&, BoxCollider& zone, BoxCollider&) { zone.isTrigger = false; },
-                      {"Zone.Exit(Car)", "Car.Exit(Zone)", "Zone.Exit(Stand)", "Stand.Exit(Zone)"}},
-        RestingChange{"TheCarBecomesATrigger", [](World&, BoxCollider&, BoxCollider& car) { car.isTrigger = true; },
-                      {"Car.Enter(Stand)", "Stand.Enter(Car)"}},
-        RestingChange{"TheCarTakesALayerTheZoneIgnores",
-                      [](World& w, BoxCollider&, BoxCollider& car) {
-                          w.Get<Physics>().Layers().SetCollide(0, 5, false);
-                          car.GetGameObject().SetLayer(5);
-                      },
-                      {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
-        RestingChange{"TheZoneAndTheCarJoinOneBody",
-                      [](World& w, BoxCollider& zone, BoxCollider& car) {
-                          auto& body = w.CreateGameObject("Body");
-                          body.AddComponent<Rigidbody>();
-                          zone.GetTransform().SetParent(&body.GetTransform());
-                          car.GetTransform().SetParent(&body.GetTransform());
-                      },
-                      {"Zone.Exit(Car)", "Car.Exit(Zone)"}},
-        RestingChange{"BothTriggersMoveTogether",
-                      [](World&, BoxCollider& zone, BoxCollider&) {
-                          zone.GetTransform().SetPosition({0, 0.2f, 0});
-                      },
-                      {}}),
+    ::testing::Values(RestingChange{"TheCarShrinksAway",
+                                    [](World&, BoxCollider&, BoxCollider& car) { car.size = glm::vec3(0.1f); },
+                                    {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
+                      RestingChange{"TheCarsCentreMovesOut",
+                                    [](World&, BoxCollider&, BoxCollider& car) { car.center = kFar; },
+                                    {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
+                      RestingChange{"TheZoneStopsBeingATrigger",
+                                    [](World&, BoxCollider& zone, BoxCollider&) { zone.isTrigger = false; },
+                                    {"Zone.Exit(Car)", "Car.Exit(Zone)", "Zone.Exit(Stand)", "Stand.Exit(Zone)"}},
+                      RestingChange{"TheCarBecomesATrigger",
+                                    [](World&, BoxCollider&, BoxCollider& car) { car.isTrigger = true; },
+                                    {"Car.Enter(Stand)", "Stand.Enter(Car)"}},
+                      RestingChange{"TheCarTakesALayerTheZoneIgnores",
+                                    [](World& w, BoxCollider&, BoxCollider& car) {
+                                        w.Get<Physics>().Layers().SetCollide(0, 5, false);
+                                        car.GetGameObject().SetLayer(5);
+                                    },
+                                    {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
+                      RestingChange{"TheZoneAndTheCarJoinOneBody",
+                                    [](World& w, BoxCollider& zone, BoxCollider& car) {
+                                        auto& body = w.CreateGameObject("Body");
+                                        body.AddComponent<Rigidbody>();
+                                        zone.GetTransform().SetParent(&body.GetTransform());
+                                        car.GetTransform().SetParent(&body.GetTransform());
+                                    },
+                                    {"Zone.Exit(Car)", "Car.Exit(Zone)"}},
+                      RestingChange{"BothTriggersMoveTogether",
+                                    [](World&, BoxCollider& zone, BoxCollider&) {
+                                        zone.GetTransform().SetPosition({0, 0.2f, 0});
+                                    },
+                                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Triggers, DisablingTheTriggerSideEndsItsContactsToo) {

@@ -97,7 +97,7 @@ TEST_F(ScreenRays, AHorizontalFloorWidensATallViewAndLeavesAWideOneAlone) {
         float vertical;  // the view's vertical angle, degrees
     };
     const Case cases[] = {
-        {1280, 720, 45},  // framed for: untouched
+        {1280, 720, 45},   // framed for: untouched
         {2560, 1080, 45},  // wider: untouched
         {720, 1280, glm::degrees(2 * std::atan(edge * 1280 / 720))},
         {800, 900, glm::degrees(2 * std::atan(edge * 900 / 800))},

@@ -151,9 +151,8 @@ TEST(ModelReader, RefusesBrokenFilesNamingTheFieldAtFault) {
          "reaches beyond its buffer view or buffer"},
         {"no normals", [](GlbFixture& g) { g.document["meshes"][0]["primitives"][0]["attributes"].erase("NORMAL"); },
          "/meshes/0/primitives/0/attributes", "has no NORMAL"},
-        {"positions as bytes",
-         [](GlbFixture& g) { g.document["accessors"][0]["componentType"] = 5121; }, "/accessors/0/componentType",
-         "is not read here"},
+        {"positions as bytes", [](GlbFixture& g) { g.document["accessors"][0]["componentType"] = 5121; },
+         "/accessors/0/componentType", "is not read here"},
         {"points, not triangles", [](GlbFixture& g) { g.document["meshes"][0]["primitives"][0]["mode"] = 0; },
          "/meshes/0/primitives/0/mode", "only triangle lists"},
         {"a material it lacks", [](GlbFixture& g) { g.document["meshes"][0]["primitives"][0]["material"] = 5; },
@@ -201,11 +200,13 @@ TEST(ModelReader, ContentLoadsModelsAsMeshesAndReportsABrokenOne) {
         return R"({"$type": "Template", "root": {"name": "Tree", "components": [{"$type": "MeshFilter", "mesh": ")" +
                model + R"("}]}})";
     };
-    engine::MemoryContentSource fine({{"models/Tree.glb", good.Bytes()}, {"templates/Tree.json", templateNaming("models/Tree.glb")}});
+    engine::MemoryContentSource fine(
+        {{"models/Tree.glb", good.Bytes()}, {"templates/Tree.json", templateNaming("models/Tree.glb")}});
     engine::AssetDatabase database(fine);
     EXPECT_EQ(database.Get<engine::Mesh>("models/Tree.glb")->MaterialSlotCount(), 2);
 
-    engine::MemoryContentSource broken({{"models/Tree.glb", bad.Bytes()}, {"templates/Tree.json", templateNaming("models/Tree.glb")}});
+    engine::MemoryContentSource broken(
+        {{"models/Tree.glb", bad.Bytes()}, {"templates/Tree.json", templateNaming("models/Tree.glb")}});
     auto issues = engine::AssetDatabase::Check(broken);
     ASSERT_FALSE(issues.empty());
     EXPECT_EQ(issues[0].ToString(), "models/Tree.glb:/accessors/1: reaches beyond its buffer view or buffer");

@@ -56,7 +56,7 @@ TEST_P(TypedFloatMatchesFullPath, BitForBitEveryFrame) {
         ASSERT_EQ(set, linked) << "frame " << frame;
     }
     EXPECT_EQ(events, (std::vector<std::string>{"typed start", "set start", "linked start", "typed complete",
-                                                 "set complete", "linked complete"}));
+                                                "set complete", "linked complete"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,9 @@ TEST_P(TypedTargetsMatchFullPath, BitForBitEveryFrame) {
         g->AddComponent<Image>().color = {0.9f, 0.8f, 0.7f, 0.6f};
         g->GetTransform().SetLocalPosition({0.5f, -1, 2});
     }
-    const auto configure = [](Tween t) { return t.SetEase(Ease::InOutSine).SetLoops(3, LoopType::Yoyo).SetDelay(0.1f); };
+    const auto configure = [](Tween t) {
+        return t.SetEase(Ease::InOutSine).SetLoops(3, LoopType::Yoyo).SetDelay(0.1f);
+    };
     Tween a = configure(c.make(tweens, fast));
     configure(c.make(tweens, full)).SetLink(owner);
     for (int frame = 0; frame < 150; ++frame) {
@@ -120,27 +122,40 @@ glm::vec4 Colour(GameObject& g) { return g.GetComponent<Image>()->color; }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TypedTargetsMatchFullPath,
-    testing::Values(
-        TargetCase{"Move", [](Tweens& t, GameObject& g) { return t.Move(g.GetTransform(), {4, 5, 6}, 0.6f); }, Position},
-        TargetCase{"LocalMoveSnapping",
-                   [](Tweens& t, GameObject& g) { return t.LocalMove(g.GetTransform(), {40, -5, 6}, 0.6f, true); },
-                   LocalPosition},
-        TargetCase{"Scale", [](Tweens& t, GameObject& g) { return t.Scale(g.GetTransform(), {3, 0.5f, 1}, 0.6f); }, Scale},
-        TargetCase{"AnchorPos",
-                   [](Tweens& t, GameObject& g) {
-                       return t.AnchorPos(*g.GetComponent<RectTransform>(), {30, -20}, 0.6f);
-                   },
-                   Rect},
-        TargetCase{"SizeDelta",
-                   [](Tweens& t, GameObject& g) {
-                       return t.SizeDelta(*g.GetComponent<RectTransform>(), {300, 200}, 0.6f).From();
-                   },
-                   Rect},
-        TargetCase{"Tint",
-                   [](Tweens& t, GameObject& g) { return t.Tint(*g.GetComponent<Image>(), {0, 0.5f, 1, 1}, 0.6f); },
-                   Colour},
-        TargetCase{"Fade", [](Tweens& t, GameObject& g) { return t.Fade(*g.GetComponent<Image>(), 0, 0.6f).From(1.0f); },
-                   Colour}),
+    testing::Values(TargetCase{"Move",
+                               [](Tweens& t, GameObject& g) {
+                                   return t.Move(g.GetTransform(), {4, 5, 6}, 0.6f);
+                               },
+                               Position},
+                    TargetCase{"LocalMoveSnapping",
+                               [](Tweens& t, GameObject& g) {
+                                   return t.LocalMove(g.GetTransform(), {40, -5, 6}, 0.6f, true);
+                               },
+                               LocalPosition},
+                    TargetCase{"Scale",
+                               [](Tweens& t, GameObject& g) {
+                                   return t.Scale(g.GetTransform(), {3, 0.5f, 1}, 0.6f);
+                               },
+                               Scale},
+                    TargetCase{"AnchorPos",
+                               [](Tweens& t, GameObject& g) {
+                                   return t.AnchorPos(*g.GetComponent<RectTransform>(), {30, -20}, 0.6f);
+                               },
+                               Rect},
+                    TargetCase{"SizeDelta",
+                               [](Tweens& t, GameObject& g) {
+                                   return t.SizeDelta(*g.GetComponent<RectTransform>(), {300, 200}, 0.6f).From();
+                               },
+                               Rect},
+                    TargetCase{"Tint",
+                               [](Tweens& t, GameObject& g) {
+                                   return t.Tint(*g.GetComponent<Image>(), {0, 0.5f, 1, 1}, 0.6f);
+                               },
+                               Colour},
+                    TargetCase{
+                        "Fade",
+                        [](Tweens& t, GameObject& g) { return t.Fade(*g.GetComponent<Image>(), 0, 0.6f).From(1.0f); },
+                        Colour}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TweenStores, ATransformDestroyedWhileItsTweenRunsEndsItQuietly) {
@@ -169,7 +184,8 @@ TEST_F(TweenStoresTest, SettingsChangedWhileRunningReachTheFastPass) {
     GameObject& owner = world.CreateGameObject("Owner");
     float typed = 0, linked = 0;
     Tween a = tweens.To(typed, 1, 1).SetEase(Ease::Linear);
-    Tween b = tweens.To([&] { return linked; }, [&](float v) { linked = v; }, 1, 1).SetEase(Ease::Linear).SetLink(owner);
+    Tween b =
+        tweens.To([&] { return linked; }, [&](float v) { linked = v; }, 1, 1).SetEase(Ease::Linear).SetLink(owner);
     world.Tick(0.25f);
     for (Tween t : {a, b}) t.SetEase(Ease::InQuad).SetLoops(4, LoopType::Yoyo).SetUpdate(true);
     world.GetTime().SetTimeScale(0);
@@ -307,9 +323,9 @@ TEST_F(TweenStoresTest, AFadeFromAValueAndColourLoops) {
 TEST_F(TweenStoresTest, AColourTweenWhoseElementIsDestroyedEndsQuietly) {
     GameObject& g = world.CreateGameObject("Doomed");
     Image& image = g.AddComponent<Image>();
-    Tween t = tweens.Tint(image, {0, 0, 0, 0}, 1)
-                  .OnStart([&] { journal.push_back("start"); })
-                  .OnComplete([&] { journal.push_back("complete"); });
+    Tween t = tweens.Tint(image, {0, 0, 0, 0}, 1).OnStart([&] { journal.push_back("start"); }).OnComplete([&] {
+        journal.push_back("complete");
+    });
     world.Tick(0.25f);
     world.DestroyImmediate(g);
     world.Tick(0.25f);
@@ -331,7 +347,8 @@ TEST_F(TweenStoresTest, ASetterTweenInTheRecordOfAFloatInPlaceWritesOnlyThroughI
 
 TEST_F(TweenStoresTest, KillCompletingAFloatInPlaceWritesItsEnd) {
     float value = 0;
-    Tween t = tweens.To(value, 4, 1).SetLoops(3, LoopType::Incremental).OnComplete([&] { journal.push_back("complete"); });
+    Tween t =
+        tweens.To(value, 4, 1).SetLoops(3, LoopType::Incremental).OnComplete([&] { journal.push_back("complete"); });
     world.Tick(0.5f);
     t.Kill(true);
     EXPECT_EQ(value, 12);

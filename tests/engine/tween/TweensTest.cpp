@@ -60,10 +60,9 @@ TEST_F(TweensTest, WithoutAnEaseTheDefaultOutQuadShapesTheTween) {
 }
 
 TEST_F(TweensTest, TheDelayHoldsTheTargetAndStartValuesAreReadWhenItEnds) {
-    FloatTo(10, 1)
-        .SetEase(Ease::Linear)
-        .SetDelay(0.5f)
-        .OnStart([&] { journal.push_back("start at " + std::to_string(int(value))); });
+    FloatTo(10, 1).SetEase(Ease::Linear).SetDelay(0.5f).OnStart([&] {
+        journal.push_back("start at " + std::to_string(int(value)));
+    });
     world.Tick(0.25);
     value = 4;  // moved during the delay: the tween starts from here
     world.Tick(0.25);
@@ -127,14 +126,13 @@ TEST_P(TweenLoops, RepeatTheirRunAsTheirTypeSays) {
     EXPECT_FALSE(t.IsActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachType, TweenLoops,
-    testing::Values(LoopCase{"Restart", LoopType::Restart, 3, 2.5f, 5, 10},
-                    LoopCase{"YoyoOdd", LoopType::Yoyo, 3, 7.5f, 5, 10},
-                    LoopCase{"YoyoEven", LoopType::Yoyo, 4, 7.5f, 5, 0},
-                    LoopCase{"Incremental", LoopType::Incremental, 3, 12.5f, 25, 30},
-                    LoopCase{"ZeroPlaysOnce", LoopType::Restart, 0, 10, 10, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachType, TweenLoops,
+                         testing::Values(LoopCase{"Restart", LoopType::Restart, 3, 2.5f, 5, 10},
+                                         LoopCase{"YoyoOdd", LoopType::Yoyo, 3, 7.5f, 5, 10},
+                                         LoopCase{"YoyoEven", LoopType::Yoyo, 4, 7.5f, 5, 0},
+                                         LoopCase{"Incremental", LoopType::Incremental, 3, 12.5f, 25, 30},
+                                         LoopCase{"ZeroPlaysOnce", LoopType::Restart, 0, 10, 10, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweensTest, EndlessLoopsRunOnAndCompleteEndsTheLoopTheyAreIn) {
     int completions = 0;
@@ -188,10 +186,9 @@ TEST_F(TweensTest, KillCompletingJumpsToTheEndAndFiresOnComplete) {
 
 TEST_F(TweensTest, CompletingATweenStillInItsDelayFiresOnCompleteButNotOnStart) {
     std::vector<std::string> calls;
-    Tween t = FloatTo(8, 1)
-                  .SetDelay(5)
-                  .OnStart([&] { calls.push_back("start"); })
-                  .OnComplete([&] { calls.push_back("complete"); });
+    Tween t = FloatTo(8, 1).SetDelay(5).OnStart([&] { calls.push_back("start"); }).OnComplete([&] {
+        calls.push_back("complete");
+    });
     world.Tick(0.1);
     t.Complete();
     EXPECT_FLOAT_EQ(value, 8);
@@ -411,23 +408,46 @@ TEST_P(RotateModes, TravelTheirOwnWay) {
 
 constexpr float H = 0.70710678f;  // sin 45
 
-INSTANTIATE_TEST_SUITE_P(
-    EachMode, RotateModes,
-    testing::Values(
-        // 0 to 270 about Y the short way is 90 degrees backwards: halfway is -45.
-        RotateCase{"FastTakesTheShortWay", RotateMode::Fast, {0, 0, 0}, {0, 270, 0},
-                   {-H, 0, H}, {0, 1, 0}, {-1, 0, 0}, {0, 1, 0}},
-        // Euler angles as given: 540 is a turn and a half, halfway is 270.
-        RotateCase{"Beyond360SpinsAsGiven", RotateMode::FastBeyond360, {0, 0, 0}, {0, 540, 0},
-                   {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 1, 0}},
-        // Tipped forward 90 about X (facing down, its up along world Z), then 90 added about Y:
-        // about the world's Y the facing stays down and the up turns towards +X...
-        RotateCase{"WorldAxisAdd", RotateMode::WorldAxisAdd, {90, 0, 0}, {0, 90, 0},
-                   {0, -1, 0}, {H, 0, H}, {0, -1, 0}, {1, 0, 0}},
-        // ...about its own Y (world Z) the up stays and the facing turns towards +X.
-        RotateCase{"LocalAxisAdd", RotateMode::LocalAxisAdd, {90, 0, 0}, {0, 90, 0},
-                   {H, -H, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachMode, RotateModes,
+                         testing::Values(
+                             // 0 to 270 about Y the short way is 90 degrees backwards: halfway is -45.
+                             RotateCase{"FastTakesTheShortWay",
+                                        RotateMode::Fast,
+                                        {0, 0, 0},
+                                        {0, 270, 0},
+                                        {-H, 0, H},
+                                        {0, 1, 0},
+                                        {-1, 0, 0},
+                                        {0, 1, 0}},
+                             // Euler angles as given: 540 is a turn and a half, halfway is 270.
+                             RotateCase{"Beyond360SpinsAsGiven",
+                                        RotateMode::FastBeyond360,
+                                        {0, 0, 0},
+                                        {0, 540, 0},
+                                        {-1, 0, 0},
+                                        {0, 1, 0},
+                                        {0, 0, -1},
+                                        {0, 1, 0}},
+                             // Tipped forward 90 about X (facing down, its up along world Z), then 90 added about Y:
+                             // about the world's Y the facing stays down and the up turns towards +X...
+                             RotateCase{"WorldAxisAdd",
+                                        RotateMode::WorldAxisAdd,
+                                        {90, 0, 0},
+                                        {0, 90, 0},
+                                        {0, -1, 0},
+                                        {H, 0, H},
+                                        {0, -1, 0},
+                                        {1, 0, 0}},
+                             // ...about its own Y (world Z) the up stays and the facing turns towards +X.
+                             RotateCase{"LocalAxisAdd",
+                                        RotateMode::LocalAxisAdd,
+                                        {90, 0, 0},
+                                        {0, 90, 0},
+                                        {H, -H, 0},
+                                        {0, 0, 1},
+                                        {1, 0, 0},
+                                        {0, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweensTest, IncrementalRotationsKeepTurning) {
     Transform& t = Object();
@@ -447,8 +467,8 @@ TEST_F(TweensTest, APunchSwingsAlongItsVectorAndEndsWhereItBegan) {
         lowest = std::min(lowest, t.LocalPosition().y);
         EXPECT_FLOAT_EQ(t.LocalPosition().x, 1);
     }
-    EXPECT_GT(highest, 2.5f);          // the first swing nearly reaches the full punch
-    EXPECT_FLOAT_EQ(lowest, 1);        // no elasticity: never back past the start
+    EXPECT_GT(highest, 2.5f);    // the first swing nearly reaches the full punch
+    EXPECT_FLOAT_EQ(lowest, 1);  // no elasticity: never back past the start
     ExpectNear(t.LocalPosition(), {1, 1, 1});
 }
 
@@ -498,7 +518,8 @@ TEST_F(TweensTest, ShakesRepeatForTheSameSeedAndFadeOut) {
         for (int i = 0; i < 20; ++i) {
             w.Tick(0.05);
             glm::vec3 e = t.LocalEulerAngles();
-            out.push_back(glm::length(glm::vec3(std::min(e.x, 360 - e.x), std::min(e.y, 360 - e.y), std::min(e.z, 360 - e.z))));
+            out.push_back(
+                glm::length(glm::vec3(std::min(e.x, 360 - e.x), std::min(e.y, 360 - e.y), std::min(e.z, 360 - e.z))));
         }
         return out;
     };
@@ -577,8 +598,9 @@ TEST_F(TweensTest, WithoutATargetALookAtWarnsAndEndsQuietly) {
 TEST_F(TweensTest, ALinearPathPassesItsWaypointsAtConstantSpeed) {
     Transform& t = Object();
     const glm::vec3 points[] = {{3, 0, 0}, {3, 1, 0}};  // lengths 3 and 1
-    Tween path = tweens.Path(&t, points, 1, {.type = PathType::Linear, .mode = PathMode::Ignore, .gizmoColor = {0, 1, 0, 1}})
-                     .SetEase(Ease::Linear);
+    Tween path =
+        tweens.Path(&t, points, 1, {.type = PathType::Linear, .mode = PathMode::Ignore, .gizmoColor = {0, 1, 0, 1}})
+            .SetEase(Ease::Linear);
     EXPECT_EQ(path.PathGizmoColor(), glm::vec4(0, 1, 0, 1));
     world.Tick(0.5);
     ExpectNear(t.Position(), {2, 0, 0});

@@ -88,9 +88,10 @@ TEST_F(Cars, TheMoneyLabelShowsWhatTheStayPaysWhenTheIncomeRisesDuringIt) {
     const std::vector<Case> cases = {{"0.6", 1.3}, {"1.4", 1.7}, {"0.6", 0.2}};
     for (const Case& c : cases) {
         LapGame lap;
-        lap.Write("settings/Cars.json", std::string(R"({"$type": "CarSettings", "MoveLimit": 20, "RandomDistance": [1, 1],
+        lap.Write("settings/Cars.json",
+                  std::string(R"({"$type": "CarSettings", "MoveLimit": 20, "RandomDistance": [1, 1],
             "CarEnterDuration": 0.5, "CarChargeDuration": 1, "CarExitDuration": 0.5, "CarMoneyGainDelay": )") +
-                                            c.moneyDelay + R"(, "CarMoneyFormat": "+{0}$"})");
+                      c.moneyDelay + R"(, "CarMoneyFormat": "+{0}$"})");
         auto& levels = lap.RunLap();
         levels.AddCurrency(1000);
         const int start = levels.Currency();

@@ -16,7 +16,8 @@ namespace {
 const std::string NoLevel = save_testing::LevelDefaults;
 
 std::string WithChargers(const std::string& chargers) {
-    return R"({"Windmills":[],"Chargers":[)" + chargers + R"(],"Currency":-1,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})";
+    return R"({"Windmills":[],"Chargers":[)" + chargers +
+           R"(],"Currency":-1,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})";
 }
 
 class Chargers : public ::testing::Test {
@@ -28,7 +29,9 @@ protected:
         return game.RunLap();
     }
     Charger& At(int id) { return *game.Chargers()[static_cast<std::size_t>(id)]; }
-    std::string Label(int id) { return At(id).GetTransform().Find("Label")->GetGameObject().GetComponent<engine::TextLabel>()->Text(); }
+    std::string Label(int id) {
+        return At(id).GetTransform().Find("Label")->GetGameObject().GetComponent<engine::TextLabel>()->Text();
+    }
     bool ZoneActive(int id) { return At(id).GetTransform().Find("Park")->GetGameObject().ActiveSelf(); }
     bool InState(int id, const char* state) {
         return At(id).GetComponent<engine::Animator>()->IsInState(engine::Animator::StringToHash(state));
@@ -62,8 +65,9 @@ TEST_F(Chargers, PreparedStationsAreLockedAndEmptyAndTheFirstOneIsNext) {
 }
 
 TEST_F(Chargers, SevenIntoNinetyFiveOfAHundredFillsItAndTheRestIsLost) {
-    auto& levels = RunWith(R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":60.0},)"
-                           R"({"Id":2,"IsUnlocked":true,"ChargedAmount":95.0})");
+    auto& levels =
+        RunWith(R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":60.0},)"
+                R"({"Id":2,"IsUnlocked":true,"ChargedAmount":95.0})");
     ASSERT_EQ(levels.GetCharger(), &At(2));
     At(2).ChargeCharger(7);
     EXPECT_FLOAT_EQ(At(2).ChargedAmount(), 100);
@@ -83,7 +87,8 @@ TEST_F(Chargers, NinetyNineAndAHalfPercentShowsAHundredWithoutBeingFull) {
 }
 
 TEST_F(Chargers, AFullStationOnLoadPlaysUnlockedShowsAHundredAndOpensItsZone) {
-    auto& levels = RunWith(R"({"Id":1,"IsUnlocked":true,"ChargedAmount":30.0},{"Id":0,"IsUnlocked":true,"ChargedAmount":20.0})");
+    auto& levels =
+        RunWith(R"({"Id":1,"IsUnlocked":true,"ChargedAmount":30.0},{"Id":0,"IsUnlocked":true,"ChargedAmount":20.0})");
     EXPECT_TRUE(InState(0, "Unlocked"));
     EXPECT_EQ(Label(0), "100%");
     EXPECT_TRUE(ZoneActive(0));

@@ -7,8 +7,8 @@
 #include "engine/cameras/PerlinNoise.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "game/frame/EventManager.h"
-#include "support/game/FrameTestKit.h"
 #include "support/game/ContentKit.h"
+#include "support/game/FrameTestKit.h"
 
 using namespace game;
 
@@ -41,8 +41,10 @@ protected:
         std::string live;
         for (const char* name : {"Gameplay", "Success", "Fail"}) {
             const int priority = Camera(name).priority;
-            if (priority == CameraManager::LivePriority) live += name;
-            else EXPECT_EQ(priority, CameraManager::IdlePriority) << name;
+            if (priority == CameraManager::LivePriority)
+                live += name;
+            else
+                EXPECT_EQ(priority, CameraManager::IdlePriority) << name;
         }
         return live;
     }

@@ -6,8 +6,8 @@
 
 #include "engine/text/TextLabel.h"
 #include "game/frame/EventManager.h"
-#include "support/game/FrameTestKit.h"
 #include "support/game/ContentKit.h"
+#include "support/game/FrameTestKit.h"
 
 using namespace game;
 

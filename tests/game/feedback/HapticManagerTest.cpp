@@ -69,8 +69,8 @@ TEST_F(Haptic, EachKindPlaysItsPreset) {
     haptics->PlayHaptic(HapticType::Success);
     haptics->PlayHaptic(HapticType::MediumImpact);
     haptics->PlayHaptic(HapticType::HeavyImpact);
-    EXPECT_EQ(Presets(), (std::vector<HapticPreset>{HapticPreset::Selection, HapticPreset::Success, HapticPreset::MediumImpact,
-                                                    HapticPreset::HeavyImpact}));
+    EXPECT_EQ(Presets(), (std::vector<HapticPreset>{HapticPreset::Selection, HapticPreset::Success,
+                                                    HapticPreset::MediumImpact, HapticPreset::HeavyImpact}));
 }
 
 TEST_F(Haptic, ACountedSequencePulsesOncePerDelayAndEndsAfterTheLastWait) {
@@ -115,7 +115,8 @@ TEST_F(Haptic, WinningPulsesSuccessOnceAndFailingPulsesHeavyTwice) {
     EventManager::LevelSuccessEvent.Raise();
     EventManager::LevelFailEvent.Raise();
     Frames(0.5);
-    EXPECT_EQ(Presets(), (std::vector<HapticPreset>{HapticPreset::Success, HapticPreset::HeavyImpact, HapticPreset::HeavyImpact}));
+    EXPECT_EQ(Presets(),
+              (std::vector<HapticPreset>{HapticPreset::Success, HapticPreset::HeavyImpact, HapticPreset::HeavyImpact}));
     EXPECT_NEAR(Times()[2] - Times()[1], 0.2, 0.02);
 }
 

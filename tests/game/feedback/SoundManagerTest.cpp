@@ -24,11 +24,11 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/FeedbackEvents.h"
 #include "game/levels/LevelController.h"
-#include "game/windmills/EntityController.h"
 #include "game/levels/LevelFacade.h"
 #include "game/levels/LevelSettings.h"
 #include "game/screens/IngameUI.h"
 #include "game/util/Consts.h"
+#include "game/windmills/EntityController.h"
 #include "game/windmills/Windmill.h"
 #include "game/windmills/WindmillPoint.h"
 #include "platform/input/RawTouch.h"
@@ -88,7 +88,6 @@ public:
             if (p.label == label) found.push_back(p);
         return found;
     }
-
 };
 
 struct SoundManagerTest : ::testing::Test {
@@ -192,7 +191,8 @@ TEST_F(SoundManagerTest, EveryTwoLevelsTheMusicCrossfadesToTheNextLoop) {
     game.Run(0.5);
     const int third = game.Sounds().MusicVoice();
     ASSERT_NE(third, first);
-    EXPECT_EQ(game.Audio().Played().back().label == "Music" ? game.Audio().Played().back().clip : game.Moments("Music").back().clip,
+    EXPECT_EQ(game.Audio().Played().back().label == "Music" ? game.Audio().Played().back().clip
+                                                            : game.Moments("Music").back().clip,
               "sounds/Music2.ogg");
     EXPECT_TRUE(game.Audio().IsPlaying(first)) << "the old loop fades out";
     EXPECT_GT(game.Audio().VolumeOf(third), 0);

@@ -53,9 +53,9 @@ TEST_F(Hub, RegistersAnnouncesAndInitialisesInPriorityOrder) {
     auto& third = Controller<ThirdController>("Third");
     MakeHub({&third, &first, &second});
     world->Tick(0.016);
-    EXPECT_EQ(journal, (Journal{"ControllersPopulatedEvent", "First.ControllersPopulated", "Second.ControllersPopulated",
-                                "Third.ControllersPopulated", "Third.Init", "First.Init", "Second.Init",
-                                "ControllersInitializedEvent"}));
+    EXPECT_EQ(journal, (Journal{"ControllersPopulatedEvent", "First.ControllersPopulated",
+                                "Second.ControllersPopulated", "Third.ControllersPopulated", "Third.Init", "First.Init",
+                                "Second.Init", "ControllersInitializedEvent"}));
     EXPECT_EQ(&ControllerHub::Get<FirstController>(), &first);
     EXPECT_EQ(&ControllerHub::Get<ThirdController>(), &third);
 }
@@ -125,8 +125,9 @@ TEST_F(Hub, AFailingInitStopsTheLoop) {
     third.failInInit = true;
     MakeHub({&first, &third, &second});
     EXPECT_THROW(world->Tick(0.016), std::runtime_error);
-    EXPECT_EQ(journal, (Journal{"ControllersPopulatedEvent", "First.ControllersPopulated", "Second.ControllersPopulated",
-                                "Third.ControllersPopulated", "First.Init", "Third.Init"}));
+    EXPECT_EQ(journal,
+              (Journal{"ControllersPopulatedEvent", "First.ControllersPopulated", "Second.ControllersPopulated",
+                       "Third.ControllersPopulated", "First.Init", "Third.Init"}));
 }
 
 TEST_F(Hub, SetsTheTargetFrameRateItWasGiven) {
@@ -154,8 +155,8 @@ TEST_F(Hub, ASecondHubDestroysItselfAndTheFirstKeepsItsRegistry) {
     EXPECT_EQ(firstHub->GetGameObject().SceneIndex(), -1) << "survives scene loads";
     world->Tick(0.016);
     EXPECT_EQ(world->FindGameObject("OtherHub"), nullptr);
-    EXPECT_EQ(journal, (Journal{"ControllersPopulatedEvent", "First.ControllersPopulated", "Second.ControllersPopulated",
-                                "First.Init", "ControllersInitializedEvent"}))
+    EXPECT_EQ(journal, (Journal{"ControllersPopulatedEvent", "First.ControllersPopulated",
+                                "Second.ControllersPopulated", "First.Init", "ControllersInitializedEvent"}))
         << "the duplicate announced nothing";
     EXPECT_THROW(ControllerHub::Get<SecondController>(), KeyNotFoundError);
 }

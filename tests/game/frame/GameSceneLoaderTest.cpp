@@ -17,7 +17,8 @@ namespace {
 // The two scenes of the game, built in code: the boot scene with its loader, and a
 // game scene with the hub, three controllers, the screen registry and two screens.
 void RegisterScenes(engine::World& world, Journal& journal) {
-    world.RegisterScene(0, "Boot", [](engine::World& w) { w.CreateGameObject("Loader").AddComponent<GameSceneLoader>(); });
+    world.RegisterScene(0, "Boot",
+                        [](engine::World& w) { w.CreateGameObject("Loader").AddComponent<GameSceneLoader>(); });
     world.RegisterScene(1, "Game", [&journal](engine::World& w) {
         engine::World::CreationBatch batch(w);
         auto& hub = w.CreateGameObject("Hub").AddComponent<ControllerHub>();

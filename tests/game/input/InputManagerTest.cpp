@@ -9,11 +9,11 @@
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/ContentSource.h"
 #include "engine/core/World.h"
-#include "game/GameTypes.h"
 #include "engine/input/Fingers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/GameTypes.h"
 #include "game/frame/EventManager.h"
 #include "game/frame/ListeningBehaviour.h"
 #include "game/util/Consts.h"
@@ -118,10 +118,10 @@ using Events = std::vector<std::string>;
 TEST_F(InputManagerTest, AFingerHeldStillOnAPieceSelectsItOnceAtTheHoldTimeThenDragsIt) {
     Entity& piece = MakePiece("Piece", {3, 0, 4});
     fingers.Feed().Down(0, ScreenOf({3, 0, 4}));
-    EXPECT_EQ(Tick(), (Events{"down", "drag"}));  // down at game time 0.125
-    EXPECT_EQ(Tick(), (Events{"drag"}));          // 0.25
-    EXPECT_EQ(Tick(), (Events{"drag"}));          // 0.375
-    EXPECT_EQ(Tick(), (Events{"drag"}));          // 0.5: 0.375 s down
+    EXPECT_EQ(Tick(), (Events{"down", "drag"}));        // down at game time 0.125
+    EXPECT_EQ(Tick(), (Events{"drag"}));                // 0.25
+    EXPECT_EQ(Tick(), (Events{"drag"}));                // 0.375
+    EXPECT_EQ(Tick(), (Events{"drag"}));                // 0.5: 0.375 s down
     EXPECT_EQ(Tick(), (Events{"hold Piece", "drag"}));  // 0.625: exactly the hold time
     EXPECT_EQ(recorder->held, (std::vector<Entity*>{&piece}));
     EXPECT_EQ(Tick(), (Events{"drag"}));  // never a second time for the same touch
@@ -165,7 +165,8 @@ TEST_P(HoldRule, SelectsWhileTheFingerStaysWithinTheThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threshold, HoldRule,
-                         ::testing::Values(HoldCase{"Still", 0, true}, HoldCase{"ExactlyTheThreshold", MoveThreshold, true},
+                         ::testing::Values(HoldCase{"Still", 0, true},
+                                           HoldCase{"ExactlyTheThreshold", MoveThreshold, true},
                                            HoldCase{"JustPastTheThreshold", MoveThreshold + 0.01f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -219,10 +220,10 @@ TEST_F(InputManagerTest, TwoFingersKeepTheirOwnTimersAndEachDragsEveryFrameUnder
     MakePiece("Right", {10, 0, 0});
     fingers.Feed().Down(0, ScreenOf({-10, 0, 0}));
     EXPECT_EQ(Tick(), (Events{"down", "drag"}));  // 0.125
-    Tick();                                        // 0.25
+    Tick();                                       // 0.25
     fingers.Feed().Down(1, ScreenOf({10, 0, 0}));
-    EXPECT_EQ(Tick(), (Events{"drag", "down", "drag"}));  // 0.375
-    Tick();                                                // 0.5
+    EXPECT_EQ(Tick(), (Events{"drag", "down", "drag"}));        // 0.375
+    Tick();                                                     // 0.5
     EXPECT_EQ(Tick(), (Events{"hold Left", "drag", "drag"}));   // 0.625: first finger 0.5 s
     EXPECT_EQ(Tick(), (Events{"drag", "drag"}));                // 0.75
     EXPECT_EQ(Tick(), (Events{"drag", "hold Right", "drag"}));  // 0.875: second finger 0.5 s
@@ -251,7 +252,8 @@ TEST_F(InputManagerTest, ADisabledManagerHearsNoFingers) {
 
 TEST(InputManagerContent, TheCameraLayersAndHoldRuleAreAuthoredOnTheComponent) {
     RegisterGameTypes();
-    engine::MemoryContentSource source(std::map<std::string, std::string>{{"templates/Input.json", R"({"$type":"Template","root":{"name":"Input",
+    engine::MemoryContentSource source(
+        std::map<std::string, std::string>{{"templates/Input.json", R"({"$type":"Template","root":{"name":"Input",
         "components":[{"$type":"Camera"},{"$type":"InputManager","_camera":"Input:Camera","_groundLayer":{"value":1024},
           "_entityLayer":{"value":256},"_entitySelectHoldTime":0.5,"_entityHoldMoveThreshold":10}]}})"}});
     engine::AssetDatabase content(source);
@@ -269,7 +271,8 @@ TEST(InputManagerContent, TheCameraLayersAndHoldRuleAreAuthoredOnTheComponent) {
 TEST(InputManagerContent, AnInputManagerWithoutACameraIsAContentError) {
     RegisterGameTypes();
     engine::MemoryContentSource source(std::map<std::string, std::string>{
-        {"templates/Input.json", R"({"$type":"Template","root":{"name":"Input","components":[{"$type":"InputManager"}]}})"}});
+        {"templates/Input.json",
+         R"({"$type":"Template","root":{"name":"Input","components":[{"$type":"InputManager"}]}})"}});
     EXPECT_THROW(engine::AssetDatabase content(source), engine::ContentError);
 }
 

@@ -45,7 +45,8 @@ TEST(LevelContentStandard, SettingsReadEasesByNameAndMasksAsRecords) {
     game.Write("settings/Windmill.json", R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json",
         "InitialProductionSpeed": 1,
         "MoveEase": "OutBack", "GainIndicatorMoveEase": "Linear", "PurchaseCostMultiplier": [1.1, 1.3]})");
-    game.Write("settings/Cars.json", R"({"$type": "CarSettings", "CarLayerMask": {"value": 256}, "CarMoneyFormat": "{0}"})");
+    game.Write("settings/Cars.json",
+               R"({"$type": "CarSettings", "CarLayerMask": {"value": 256}, "CarMoneyFormat": "{0}"})");
     ASSERT_EQ(Issues(game), std::vector<std::string>{});
     engine::FolderContentSource source(game.content.Path());
     engine::AssetDatabase assets(source);
@@ -116,18 +117,19 @@ TEST_P(LevelContent, IsRefusedWithTheFieldNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelContent,
-    ::testing::Values(
-        BrokenContent{"NoAuthoredLevel", "templates/Game.json",
-                      R"(["levels/A1.json", "levels/A2.json", "levels/A3.json"])", "[]",
-                      "/root/components/0/_allLevels: needs at least one level"},
-        BrokenContent{"EmptyRepeatList", "templates/Game.json", R"(["levels/R1.json", "levels/R2.json"])", "[]",
-                      "/root/components/0/_randomRepeatLevels: needs at least one level to repeat"},
-        BrokenContent{"CapacityMissingForACharger", "settings/Chargers.json", "[20, 60, 100]", "[20, 60]",
-                      "/ChargerSettings: holds 2 capacities for the 3 chargers of templates/Level.json"},
-        BrokenContent{"ChargerIdNotItsIndex", "templates/Level.json", R"("Charger", "_id": 1)", R"("Charger", "_id": 2)",
-                      "/root/components/0/Chargers/1: charger Id 2 must equal its index 1"},
-        BrokenContent{"CapacityNotPositive", "settings/Chargers.json", "[20, 60, 100]", "[20, 0, 100]",
-                      "settings/Chargers.json:/ChargerCapacities/1: capacity must be positive"},
-        BrokenContent{"ProductionSpeedNotPositive", "settings/Windmill.json", R"("InitialProductionSpeed": 1)",
-                      R"("InitialProductionSpeed": -1)", "settings/Windmill.json:/InitialProductionSpeed: must be positive"}),
+    ::testing::Values(BrokenContent{"NoAuthoredLevel", "templates/Game.json",
+                                    R"(["levels/A1.json", "levels/A2.json", "levels/A3.json"])", "[]",
+                                    "/root/components/0/_allLevels: needs at least one level"},
+                      BrokenContent{"EmptyRepeatList", "templates/Game.json", R"(["levels/R1.json", "levels/R2.json"])",
+                                    "[]", "/root/components/0/_randomRepeatLevels: needs at least one level to repeat"},
+                      BrokenContent{"CapacityMissingForACharger", "settings/Chargers.json", "[20, 60, 100]", "[20, 60]",
+                                    "/ChargerSettings: holds 2 capacities for the 3 chargers of templates/Level.json"},
+                      BrokenContent{"ChargerIdNotItsIndex", "templates/Level.json", R"("Charger", "_id": 1)",
+                                    R"("Charger", "_id": 2)",
+                                    "/root/components/0/Chargers/1: charger Id 2 must equal its index 1"},
+                      BrokenContent{"CapacityNotPositive", "settings/Chargers.json", "[20, 60, 100]", "[20, 0, 100]",
+                                    "settings/Chargers.json:/ChargerCapacities/1: capacity must be positive"},
+                      BrokenContent{"ProductionSpeedNotPositive", "settings/Windmill.json",
+                                    R"("InitialProductionSpeed": 1)", R"("InitialProductionSpeed": -1)",
+                                    "settings/Windmill.json:/InitialProductionSpeed: must be positive"}),
     [](const auto& info) { return std::string(info.param.name); });

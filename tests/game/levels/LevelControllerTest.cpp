@@ -73,7 +73,8 @@ TEST_F(Levels, AuthoredLevelsPlayInOrderThenTheRepeatListInShuffledPasses) {
               (std::vector<std::string>{"levels/A1.json", "levels/A2.json", "levels/A3.json"}));
     // Each pass plays both repeat levels once; the stored list shrinks and refills when empty.
     for (std::size_t pass : {3u, 5u})
-        EXPECT_EQ((std::set<std::string>{played[pass], played[pass + 1]}), (std::set<std::string>{"levels/R1.json", "levels/R2.json"}))
+        EXPECT_EQ((std::set<std::string>{played[pass], played[pass + 1]}),
+                  (std::set<std::string>{"levels/R1.json", "levels/R2.json"}))
             << "pass from level " << pass + 1;
     EXPECT_EQ(repeatLeft, (std::vector<std::size_t>{0, 0, 1, 0, 1, 0}));
 
@@ -115,9 +116,13 @@ TEST_F(Levels, LightingFromATrilightLevelToASkyboxLevelKeepsWhatTheSkyboxModeDoe
 
 TEST_F(Levels, PreparationRestoresThenOpensTheFirstChargerThenAnnouncesTheLevel) {
     game.Run();
-    EXPECT_EQ(game.journal, (Journal{"IncomeCost 30 ---", "Loaded 100 NLL", "Start"})) << "no currency event while preparing";
+    EXPECT_EQ(game.journal, (Journal{"IncomeCost 30 ---", "Loaded 100 NLL", "Start"}))
+        << "no currency event while preparing";
 
-    RunWith(LevelDefaults, Progression(0, 2, 45, R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":5.0})"));
+    RunWith(LevelDefaults,
+            Progression(
+                0, 2, 45,
+                R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":5.0})"));
     EXPECT_EQ(game.journal, (Journal{"IncomeCost 45 ---", "Loaded 0 FNL", "Start"}));
     EXPECT_EQ(game.levels->IncomeLevel(), 2);
 }
@@ -189,7 +194,8 @@ TEST_F(Levels, AddedCurrencyIsAnnouncedAndStopsAtTheEdgeOfItsRangeInsteadOfWrapp
     levels.AddCurrency(std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max());
     levels.GainCurrency();
-    EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max()) << "a charge income at the top changes nothing";
+    EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max())
+        << "a charge income at the top changes nothing";
     levels.AddCurrency(-100);
     EXPECT_EQ(levels.Currency(), std::numeric_limits<std::int32_t>::max() - 100);
 }
@@ -265,13 +271,15 @@ TEST_F(Levels, MendedAStoredChargerRecordThatFitsNoChargerIsSkippedWithAWarning)
                                                       R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0})"));
     EXPECT_EQ(levels.GetCharger(), game.Chargers()[1]);
     EXPECT_TRUE(game.Chargers()[0]->IsReachedCapacity());
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"progression.dat: the saved station 7 is not one of the level's 3 stations; skipped"});
+    EXPECT_EQ(Warnings(), std::vector<std::string>{
+                              "progression.dat: the saved station 7 is not one of the level's 3 stations; skipped"});
 }
 
 TEST_F(Levels, MendedAStationSavedFullerThanItsCapacityIsFilledToIt) {
     RunWith(LevelDefaults, Progression(50, 0, -1, R"({"Id":0,"IsUnlocked":true,"ChargedAmount":1e38})"));
     EXPECT_EQ(game.Chargers()[0]->ChargedAmount(), game.Chargers()[0]->ChargeCapacity());
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"progression.dat: the saved station 0 holds more than its capacity 20; filled to it"});
+    EXPECT_EQ(Warnings(), std::vector<std::string>{
+                              "progression.dat: the saved station 0 holds more than its capacity 20; filled to it"});
 }
 
 TEST_F(Levels, MendedSaveDataStoresEveryFieldAndWritesTheFileOnceWithTheFullSequencesText) {
@@ -282,10 +290,11 @@ TEST_F(Levels, MendedSaveDataStoresEveryFieldAndWritesTheFileOnceWithTheFullSequ
     levels.GainCurrency();
     game.world->SetApplicationPaused(true);
     EXPECT_EQ(game.data.Read("progression.dat"),
-              SavedProgression(85, 1, 36,
-                          R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":12.5},)"
-                          R"({"Id":2,"IsUnlocked":false,"ChargedAmount":0.0})",
-                          0));  // the windmill price is saved too: this level's windmills cost 0
+              SavedProgression(
+                  85, 1, 36,
+                  R"({"Id":0,"IsUnlocked":true,"ChargedAmount":20.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":12.5},)"
+                  R"({"Id":2,"IsUnlocked":false,"ChargedAmount":0.0})",
+                  0));  // the windmill price is saved too: this level's windmills cost 0
 }
 
 TEST_F(Levels, SavingHappensOnPauseQuitAndDestructionButNotOnResume) {
@@ -319,14 +328,16 @@ TEST_F(Levels, SavingHappensOnPauseQuitAndDestructionButNotOnResume) {
 TEST_F(Levels, MendedAStoredLevelIndexOutsideItsListFallsBackToTheListsFirstLevel) {
     RunWith(R"({"CurrentLevelIndex":9,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})", ProgressionDefaults);
     EXPECT_EQ(game.LevelPath(), "levels/A1.json");
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                              "level.dat: the saved level is outside the level list (3 levels); playing the first of them"}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "level.dat: the saved level is outside the level list (3 levels); playing the first of them"}));
 
     RunWith(R"({"CurrentLevelIndex":5,"CurrentLevelNo":6,"LevelIndicesToRepeat":[]})", ProgressionDefaults);
     EXPECT_EQ(game.LevelPath(), "levels/R1.json");
     EXPECT_EQ(game.levels->CurrentLevelNo(), 6);
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                              "level.dat: the saved level is outside the repeat levels (2 levels); playing the first of them"}));
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "level.dat: the saved level is outside the repeat levels (2 levels); playing the first of them"}));
 }
 
 TEST_F(Levels, MendedAStaleLevelIndexIsStoredOnceSoTheFollowingLevelsPlayInOrder) {
@@ -400,9 +411,11 @@ TEST_F(Levels, ResetDestroysTheLevelsObjectsAtTheEndOfTheFrame) {
 
 TEST_F(Levels, DebugModeUsesTheAuthoredLevelAndNumberButStillAdvancesTheStore) {
     std::string game_json = StandardContent().at("templates/Game.json");
-    game_json.replace(game_json.find("\"_levelParent\""), 0, R"("_debugMode": true, "_levelSettings": "levels/R2.json", "_currentLevelNo": 42, )");
+    game_json.replace(game_json.find("\"_levelParent\""), 0,
+                      R"("_debugMode": true, "_levelSettings": "levels/R2.json", "_currentLevelNo": 42, )");
     game.Write("templates/Game.json", game_json);
-    auto& levels = RunWith(R"({"CurrentLevelIndex":1,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})", ProgressionDefaults);
+    auto& levels =
+        RunWith(R"({"CurrentLevelIndex":1,"CurrentLevelNo":2,"LevelIndicesToRepeat":[]})", ProgressionDefaults);
     EXPECT_EQ(game.LevelPath(), "levels/R2.json");
     EXPECT_EQ(levels.CurrentLevelNo(), 42);
     EventManager::LevelSuccessEvent.Raise();
@@ -459,7 +472,8 @@ TEST_P(CutLevelChanges, TheNextStartIsTheFinishedLevelOrTheNextOneFreshNeverAMix
     engine::FileIO::SetFaultHook({});
     ASSERT_FALSE(atCrash.empty()) << "no such write";
     game.Stop();
-    for (const auto& entry : std::filesystem::directory_iterator(game.data.temp.Path())) std::filesystem::remove(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(game.data.temp.Path()))
+        std::filesystem::remove(entry.path());
     for (const auto& [name, text] : atCrash) game.data.Write(name.string(), text);
     log.Clear();
 
@@ -476,19 +490,21 @@ TEST_P(CutLevelChanges, TheNextStartIsTheFinishedLevelOrTheNextOneFreshNeverAMix
     }
     if (c.warns) {
         ASSERT_EQ(Warnings().size(), 1u);
-        EXPECT_NE(Warnings()[0].find("progression.dat: the change to level 2 was cut short"), std::string::npos) << Warnings()[0];
+        EXPECT_NE(Warnings()[0].find("progression.dat: the change to level 2 was cut short"), std::string::npos)
+            << Warnings()[0];
     } else {
         EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "nothing to mend";
     }
     EXPECT_FALSE(game.world->Prefs().HasKey(DataManager::LevelChangeKey));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWrite, CutLevelChanges,
-                         ::testing::Values(CutLevelChange{"BeforeTheMark", "prefs.json", 1, "levels/A1.json", true, false},
-                                           CutLevelChange{"BeforeLevelDat", "level.dat", 1, "levels/A1.json", true, false},
-                                           CutLevelChange{"BetweenTheTwo", "progression.dat", 1, "levels/A2.json", false, true},
-                                           CutLevelChange{"BeforeTheMarkIsRemoved", "prefs.json", 2, "levels/A2.json", false, false}),
-                         [](const ::testing::TestParamInfo<CutLevelChange>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EachWrite, CutLevelChanges,
+    ::testing::Values(CutLevelChange{"BeforeTheMark", "prefs.json", 1, "levels/A1.json", true, false},
+                      CutLevelChange{"BeforeLevelDat", "level.dat", 1, "levels/A1.json", true, false},
+                      CutLevelChange{"BetweenTheTwo", "progression.dat", 1, "levels/A2.json", false, true},
+                      CutLevelChange{"BeforeTheMarkIsRemoved", "prefs.json", 2, "levels/A2.json", false, false}),
+    [](const ::testing::TestParamInfo<CutLevelChange>& info) { return std::string(info.param.name); });
 
 TEST_F(Levels, ACompleteLevelChangeLeavesNoMarkAndTheNextStartWarnsOfNothing) {
     game.Run();

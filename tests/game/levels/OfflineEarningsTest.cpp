@@ -36,24 +36,23 @@ TEST_P(OfflinePay, FollowsTheStationsAsTheyFill) {
     OfflineSettings settings;
     settings.RateFraction = 0.25f;
     settings.CapHours = 1;
-    EXPECT_EQ(OfflineEarnings::Payout(c.withSettings ? &settings : nullptr, c.awaySeconds, c.stations, c.electricPerSecond,
-                                      Income, Stay),
+    EXPECT_EQ(OfflineEarnings::Payout(c.withSettings ? &settings : nullptr, c.awaySeconds, c.stations,
+                                      c.electricPerSecond, Income, Stay),
               c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OfflinePay,
-    testing::Values(
-        PayCase{"NoSettingsPayNothing", false, 3600, {{100, 100, 100}}, 1, 0},
-        PayCase{"AFullStationEarnsTheWholeTime", true, 1000, {{100, 100, 100}}, 0, 1250},
-        PayCase{"TimeBeyondTheCapEarnsNothing", true, 8 * 3600, {{100, 100, 100}}, 0, 4500},
-        // 50 to fill at 1 a second: full after 50 s of the 1000.
-        PayCase{"AStationEarnsFromTheMomentItFilled", true, 1000, {{100, 50, 100}}, 1, 1187},
-        // The second waits for the first's 50 and its own 100: 950 and 850 s at 1.25.
-        PayCase{"StationsFillInTheirOrder", true, 1000, {{100, 50, 100}, {100, 0, 100}}, 1, 2250},
-        PayCase{"NoWindmillsFillNothing", true, 1000, {{100, 100, 100}, {100, 0, 0}}, 0, 1250},
-        PayCase{"AClockMovedBackPaysNothing", true, -3600, {{100, 100, 100}}, 1, 0},
-        PayCase{"NoStationsPayNothing", true, 3600, {}, 1, 0}),
+    testing::Values(PayCase{"NoSettingsPayNothing", false, 3600, {{100, 100, 100}}, 1, 0},
+                    PayCase{"AFullStationEarnsTheWholeTime", true, 1000, {{100, 100, 100}}, 0, 1250},
+                    PayCase{"TimeBeyondTheCapEarnsNothing", true, 8 * 3600, {{100, 100, 100}}, 0, 4500},
+                    // 50 to fill at 1 a second: full after 50 s of the 1000.
+                    PayCase{"AStationEarnsFromTheMomentItFilled", true, 1000, {{100, 50, 100}}, 1, 1187},
+                    // The second waits for the first's 50 and its own 100: 950 and 850 s at 1.25.
+                    PayCase{"StationsFillInTheirOrder", true, 1000, {{100, 50, 100}, {100, 0, 100}}, 1, 2250},
+                    PayCase{"NoWindmillsFillNothing", true, 1000, {{100, 100, 100}, {100, 0, 0}}, 0, 1250},
+                    PayCase{"AClockMovedBackPaysNothing", true, -3600, {{100, 100, 100}}, 1, 0},
+                    PayCase{"NoStationsPayNothing", true, 3600, {}, 1, 0}),
     [](const testing::TestParamInfo<PayCase>& info) { return std::string(info.param.name); });
 
 TEST(OfflinePay, EightHoursOfABigLevelStopAtTheLargestAmount) {

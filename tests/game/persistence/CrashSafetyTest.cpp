@@ -13,10 +13,10 @@
 #include <random>
 #include <thread>
 
-#include "support/game/SaveFolder.h"
 #include "game/persistence/JsonSerializer.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
+#include "support/game/SaveFolder.h"
 
 using namespace game;
 using namespace save_testing;
@@ -32,7 +32,8 @@ namespace {
         progression.Data().Currency = round;
         // One windmill a point, as the game saves them.
         progression.Data().Windmills.clear();
-        for (std::int32_t point = 0; point < round % 7; ++point) progression.Data().Windmills.push_back({point, 2, round * 0.5});
+        for (std::int32_t point = 0; point < round % 7; ++point)
+            progression.Data().Windmills.push_back({point, 2, round * 0.5});
         progression.SaveData();
         level.Data().CurrentLevelNo = round;
         level.SaveData();
@@ -79,7 +80,9 @@ TEST(CrashSafety, SavesSurviveSigkillAtRandomMoments) {
         ++kills;
 
         // Killed before it had made both files.
-        if (!engine::FileIO::Exists(folder.Path("progression.dat")) || !engine::FileIO::Exists(folder.Path("level.dat"))) continue;
+        if (!engine::FileIO::Exists(folder.Path("progression.dat")) ||
+            !engine::FileIO::Exists(folder.Path("level.dat")))
+            continue;
         Saved saved;
         ASSERT_NO_THROW(saved = ReadBoth(folder)) << "after kill " << kills;
         // Nothing saved is lost: neither file goes back, and level.dat, saved second, is never ahead.

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/SaveStatus.h"
+#include "support/game/SaveFolder.h"
 
 using namespace engine;
 using namespace game;
@@ -27,7 +27,8 @@ class DataManagerTest : public ::testing::Test {
 protected:
     DataManager& StartRun(const std::filesystem::path& dataFolder) {
         world.reset();
-        world = std::make_unique<World>(WorldOptions{.seed = 1, .dataFolder = dataFolder, .wallClock = &folder.clock, .stampClock = &folder.clock});
+        world = std::make_unique<World>(
+            WorldOptions{.seed = 1, .dataFolder = dataFolder, .wallClock = &folder.clock, .stampClock = &folder.clock});
         return world->CreateGameObject("Data").AddComponent<DataManager>();
     }
     DataManager& StartRun() { return StartRun(folder.temp.Path()); }
@@ -131,7 +132,8 @@ TEST_F(DataManagerTest, TheDataFolderAndEveryFileInItArePrivateWhateverTheUmask)
         EXPECT_EQ(entry.status().permissions(), std::filesystem::perms(0600)) << entry.path();
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"level.dat", "level.dat" + CorruptSuffix, "prefs.json", "progression.dat"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"level.dat", "level.dat" + CorruptSuffix, "prefs.json", "progression.dat"}));
     for (const auto& made : {dataFolder, dataFolder.parent_path()})
         EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms(0700)) << made;
     // Only the folders it made: no file, and nothing the damaged text named, beside them.
@@ -167,7 +169,8 @@ TEST_P(DamagedSaveAtStart, SetsTheFileAsideAndKeepsTheOther) {
     EXPECT_EQ(folder.Read(c.file), level ? LevelDefaults : ProgressionDefaults);
     EXPECT_EQ(folder.Read(c.file + CorruptSuffix), c.damage.text);
     EXPECT_EQ(folder.Read(other), otherText);
-    EXPECT_EQ(level ? data.ProgressionSaveManager().Currency() : data.LevelSaveManager().CurrentLevelNo(), level ? 125 : 5);
+    EXPECT_EQ(level ? data.ProgressionSaveManager().Currency() : data.LevelSaveManager().CurrentLevelNo(),
+              level ? 125 : 5);
     const auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(folder.Path(c.file) + " is damaged"), std::string::npos) << warnings[0];
@@ -194,7 +197,8 @@ std::vector<DamagedStart> DamagedStarts() {
 
 INSTANTIATE_TEST_SUITE_P(EachFileAndKind, DamagedSaveAtStart, ::testing::ValuesIn(DamagedStarts()),
                          [](const ::testing::TestParamInfo<DamagedStart>& info) {
-                             return (info.param.file == "level.dat" ? std::string("Level") : std::string("Progression")) +
+                             return (info.param.file == "level.dat" ? std::string("Level")
+                                                                    : std::string("Progression")) +
                                     info.param.damage.name;
                          });
 
@@ -207,7 +211,8 @@ TEST_F(DataManagerTest, AFolderThatCannotBeMadeIsReportedAndTheFirstRunIsTriedAg
 }
 
 TEST_F(DataManagerTest, AFolderWithoutWritePermissionIsReportedNamingTheReason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root (EachFault covers it through the file layer)";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root (EachFault covers it through the file layer)";
     const auto dataFolder = folder.temp.Path() / "readonly";
     std::filesystem::create_directory(dataFolder);
     std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -221,7 +226,8 @@ TEST_F(DataManagerTest, AResetThatFailsHalfwayIsTriedAgainOnTheNextRun) {
     folder.Write("progression.dat", ProgressionInPlay);
     auto& data = StartRun();
     FileIO::SetFaultHook([](WriteStep step, const std::string& path) {
-        if (step == WriteStep::Rename && path.ends_with("progression.dat")) throw IoError(path, "No space left on device");
+        if (step == WriteStep::Rename && path.ends_with("progression.dat"))
+            throw IoError(path, "No space left on device");
     });
     EXPECT_NO_THROW(data.Init());
     FileIO::SetFaultHook({});
@@ -237,7 +243,8 @@ TEST_F(DataManagerTest, AResetThatFailsHalfwayIsTriedAgainOnTheNextRun) {
 TEST_F(DataManagerTest, AFirstRunWhoseResetLandsAtALaterSaveIsMarkedDoneThen) {
     auto& data = StartRun();
     FileIO::SetFaultHook([](WriteStep step, const std::string& path) {
-        if (step == WriteStep::Rename && path.ends_with("progression.dat")) throw IoError(path, "No space left on device");
+        if (step == WriteStep::Rename && path.ends_with("progression.dat"))
+            throw IoError(path, "No space left on device");
     });
     data.Init();
     FileIO::SetFaultHook({});

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "support/WriteSteps.h"
-#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
+#include "support/WriteSteps.h"
+#include "support/game/SaveFolder.h"
 
 using namespace engine;
 using namespace game;

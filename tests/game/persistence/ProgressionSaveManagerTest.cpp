@@ -5,10 +5,10 @@
 #include <array>
 #include <list>
 
-#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "support/game/SaveFolder.h"
 
 using namespace game;
 using namespace save_testing;
@@ -27,7 +27,8 @@ struct WindmillStandIn {
 
 class ChargerStandIn : public engine::Behaviour {
 public:
-    ChargerStandIn(std::int32_t id, bool unlocked, float charged) : _id(id), _isUnlocked(unlocked), _chargedAmount(charged) {}
+    ChargerStandIn(std::int32_t id, bool unlocked, float charged)
+        : _id(id), _isUnlocked(unlocked), _chargedAmount(charged) {}
     std::int32_t Id() const { return _id; }
     bool IsUnlocked() const { return _isUnlocked; }
     float ChargedAmount() const { return _chargedAmount; }

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/SaveStatus.h"
 #include "game/persistence/JsonSerializer.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
+#include "support/game/SaveFolder.h"
 
 using namespace game;
 using namespace save_testing;
@@ -39,21 +39,23 @@ std::vector<WrongSave> WrongSaves() {
         {"NegativeWindmillPoint", progression, R"({"Windmills":[{"Id":-1,"Level":1,"LastGenerationTime":0.0}]})", true,
          "a windmill stands on point -1"},
         {"TwoWindmillsOnOnePoint", progression,
-         R"({"Windmills":[{"Id":2,"Level":1,"LastGenerationTime":0.0},{"Id":2,"Level":3,"LastGenerationTime":0.0}]})", true,
-         "two windmills stand on point 2"},
+         R"({"Windmills":[{"Id":2,"Level":1,"LastGenerationTime":0.0},{"Id":2,"Level":3,"LastGenerationTime":0.0}]})",
+         true, "two windmills stand on point 2"},
         {"WindmillOfLevelZero", progression, R"({"Windmills":[{"Id":0,"Level":0,"LastGenerationTime":0.0}]})", true,
          "a windmill of level 0"},
         {"WindmillBefore1970", progression, R"({"Windmills":[{"Id":0,"Level":1,"LastGenerationTime":-5.0}]})", true,
          "before 1970"},
         {"NegativeCharge", progression, R"({"Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":-5.0}]})", true,
          "station 0 holds a negative charge"},
-        {"LockedStationHoldingCharge", progression, R"({"Chargers":[{"Id":1,"IsUnlocked":false,"ChargedAmount":1e38}]})",
-         true, "station 1 is locked but holds charge"},
+        {"LockedStationHoldingCharge", progression,
+         R"({"Chargers":[{"Id":1,"IsUnlocked":false,"ChargedAmount":1e38}]})", true,
+         "station 1 is locked but holds charge"},
         {"StationTwice", progression,
          R"({"Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":1.0},)"
          R"({"Id":0,"IsUnlocked":true,"ChargedAmount":2.0}]})",
          true, "station 0 is saved twice"},
-        {"NegativeWindmillPrice", progression, R"({"Currency":10,"WindmillCost":-5})", false, "the saved windmill price -5"},
+        {"NegativeWindmillPrice", progression, R"({"Currency":10,"WindmillCost":-5})", false,
+         "the saved windmill price -5"},
         {"NegativeIncomeLevel", progression, R"({"Currency":10,"IncomeLevel":-2,"IncomeCost":40})", false,
          "the saved count of income upgrades (-2)"},
         {"NegativeIncomePrice", progression, R"({"Currency":10,"IncomeLevel":2,"IncomeCost":-5})", false,
@@ -139,8 +141,9 @@ TEST(WrongButValidSaves, EveryFileTheGameWritesLoadsUnchangedAndSilently) {
         {"progression.dat", R"({"Windmills":[],"Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":0.0},)"
                             R"({"Id":1,"IsUnlocked":false,"ChargedAmount":0.0}],"Currency":0,"IncomeLevel":0,)"
                             R"("IncomeCost":-1,"WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})"},
-        {"progression.dat", R"({"Windmills":[],"Chargers":[],"Currency":2147483647,"IncomeLevel":40,"IncomeCost":2147483647,)"
-                            R"("WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})"},
+        {"progression.dat",
+         R"({"Windmills":[],"Chargers":[],"Currency":2147483647,"IncomeLevel":40,"IncomeCost":2147483647,)"
+         R"("WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})"},
     };
     for (const auto& [file, text] : written) {
         SCOPED_TRACE(text);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "support/game/SaveFolder.h"
 #include "engine/core/Log.h"
 #include "engine/io/FaultyFileSystem.h"
 #include "engine/io/Preferences.h"
@@ -15,6 +14,7 @@
 #include "game/persistence/ProgressionSaveData.h"
 #include "support/game/FrameTestKit.h"
 #include "support/game/LevelTestKit.h"
+#include "support/game/SaveFolder.h"
 
 using namespace game;
 using namespace save_testing;
@@ -41,7 +41,9 @@ const Fault Faults[] = {
 // The faulty file system in place on a folder for as long as this lives.
 class FailingDisk {
 public:
-    FailingDisk(const std::filesystem::path& folder, DiskFault fault) : _disk(folder, fault) { engine::FileSystem::Use(&_disk); }
+    FailingDisk(const std::filesystem::path& folder, DiskFault fault) : _disk(folder, fault) {
+        engine::FileSystem::Use(&_disk);
+    }
     ~FailingDisk() { engine::FileSystem::Use(nullptr); }
     void Heal() { _disk.SetFault(DiskFault::None); }
     int Failures() const { return _disk.Failures(); }
@@ -52,7 +54,8 @@ private:
 
 std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -77,7 +80,8 @@ TEST_P(EachFault, ASaveThatFailsKeepsTheOldFileAndTheRecordAndIsWrittenAtTheNext
         EXPECT_GT(disk.Failures(), 0);
         EXPECT_TRUE(serializer.Unsaved());
         EXPECT_EQ(folder.Read("progression.dat"), ProgressionInPlay) << "nothing older is lost";
-        EXPECT_EQ(FolderNames(folder.temp.Path()), std::vector<std::string>{"progression.dat"}) << "no temporary file is left";
+        EXPECT_EQ(FolderNames(folder.temp.Path()), std::vector<std::string>{"progression.dat"})
+            << "no temporary file is left";
         EXPECT_TRUE(status.HasFailure());
         EXPECT_EQ(status.FailureReason(), f.reason);
         EXPECT_EQ(serializer.Data().Currency, 999) << "the game goes on with what it had";
@@ -112,7 +116,8 @@ TEST_P(EachFault, APreferenceThatCannotBeWrittenStaysInMemoryAndIsWrittenLater) 
     EXPECT_EQ(engine::Preferences(folder.temp.Path()).GetInt("Haptic", 1), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Disk, EachFault, ::testing::ValuesIn(Faults), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Disk, EachFault, ::testing::ValuesIn(Faults),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(SaveFailure, WithoutAStatusAFailedWriteStillThrowsItsIoError) {
     SaveFolder folder;

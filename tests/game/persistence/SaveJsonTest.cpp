@@ -8,9 +8,9 @@
 #include <limits>
 #include <random>
 
-#include "support/game/SaveFolder.h"
 #include "game/persistence/LevelSaveData.h"
 #include "game/persistence/ProgressionSaveData.h"
+#include "support/game/SaveFolder.h"
 
 using namespace game;
 using namespace save_testing;
@@ -44,9 +44,7 @@ TEST(SaveJsonText, DefaultRecordsWriteTheirExactTexts) {
     EXPECT_EQ(SaveJson::Write(ProgressionSaveData{}), ProgressionDefaults);
 }
 
-TEST(SaveJsonText, AProgressionInPlayWritesItsExactText) {
-    EXPECT_EQ(SaveJson::Write(InPlay()), ProgressionInPlay);
-}
+TEST(SaveJsonText, AProgressionInPlayWritesItsExactText) { EXPECT_EQ(SaveJson::Write(InPlay()), ProgressionInPlay); }
 
 TEST(SaveJsonText, EachExactTextReadsBackToItsRecordAndWritesAgainUnchanged) {
     EXPECT_EQ(SaveJson::Read<LevelSaveData>(LevelDefaults), LevelSaveData{});
@@ -61,9 +59,10 @@ TEST(SaveJsonText, WholeNumbersKeepADecimalPointInBothFloatWidths) {
     ProgressionSaveData data;
     data.Windmills = {{4, 3, 0.0}};
     data.Chargers = {{0, true, 40.0f}};
-    EXPECT_EQ(SaveJson::Write(data), R"({"Windmills":[{"Id":4,"Level":3,"LastGenerationTime":0.0}],)"
-                                     R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":40.0}],)"
-                                     R"("Currency":-1,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})");
+    EXPECT_EQ(SaveJson::Write(data),
+              R"({"Windmills":[{"Id":4,"Level":3,"LastGenerationTime":0.0}],)"
+              R"("Chargers":[{"Id":0,"IsUnlocked":true,"ChargedAmount":40.0}],)"
+              R"("Currency":-1,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1,"SavedAt":0.0,"OfflinePayout":0})");
 }
 
 TEST(SaveJsonText, ALevelWithRepeatsListsThemInOrder) {
@@ -95,16 +94,18 @@ TEST(SaveJsonNumbers, FloatsReadBackToTheSameBits) {
 }
 
 TEST(SaveJsonNumbers, AFloatTooSmallForItsWidthReadsAsZeroOfItsSign) {
-    const auto data = SaveJson::Read<ProgressionSaveData>(R"({"Chargers":[{"ChargedAmount":1e-50},{"ChargedAmount":-1e-50}]})");
+    const auto data =
+        SaveJson::Read<ProgressionSaveData>(R"({"Chargers":[{"ChargedAmount":1e-50},{"ChargedAmount":-1e-50}]})");
     EXPECT_EQ(Bits(data.Chargers.at(0).ChargedAmount), Bits(0.0f));
     EXPECT_EQ(Bits(data.Chargers.at(1).ChargedAmount), Bits(-0.0f));
 }
 
 TEST(SaveJsonNumbers, DoublesAndIntegerLimitsReadBackUnchanged) {
     ProgressionSaveData data;
-    data.Windmills = {{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), 1712000001.1234567},
-                      {0, 1, std::numeric_limits<double>::max()},
-                      {0, 1, 0.1}};
+    data.Windmills = {
+        {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), 1712000001.1234567},
+        {0, 1, std::numeric_limits<double>::max()},
+        {0, 1, 0.1}};
     EXPECT_EQ(SaveJson::Read<ProgressionSaveData>(SaveJson::Write(data)), data);
 }
 
@@ -125,7 +126,8 @@ TEST(SaveJsonNumbers, NonFiniteValuesAreRefusedNamingTheField) {
 // --- reading is lenient about layout, strict about types ---------------------
 
 TEST(SaveJsonReading, PropertiesMayComeInAnyOrderWithSpacesAndAByteOrderMark) {
-    const std::string text = "\xEF\xBB\xBF{ \"CurrentLevelNo\" : 12,\n  \"LevelIndicesToRepeat\": [ 3, 0 ],\n  \"CurrentLevelIndex\": 7 }\n";
+    const std::string text =
+        "\xEF\xBB\xBF{ \"CurrentLevelNo\" : 12,\n  \"LevelIndicesToRepeat\": [ 3, 0 ],\n  \"CurrentLevelIndex\": 7 }\n";
     EXPECT_EQ(SaveJson::Read<LevelSaveData>(text), (LevelSaveData{7, 12, {3, 0}}));
 }
 

@@ -10,7 +10,8 @@ using screens_test::PlayedLevel;
 namespace {
 
 float Blend(const PlayedLevel& played) {
-    return played.atmosphere->GetComponent<engine::Animator>()->GetFloat(engine::Animator::StringToHash("AtmosphereBlend"));
+    return played.atmosphere->GetComponent<engine::Animator>()->GetFloat(
+        engine::Animator::StringToHash("AtmosphereBlend"));
 }
 
 // Spends down to `currency` and lets the blend settle.

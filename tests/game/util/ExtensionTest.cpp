@@ -45,17 +45,16 @@ class FormatInteger : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(FormatInteger, MatchesTheTable) { EXPECT_EQ(Extension::FormatNumberText(GetParam().number), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatInteger,
-                         ::testing::Values(IntegerCase{0, "0"}, IntegerCase{999, "999"}, IntegerCase{1000, "1K"},
-                                           IntegerCase{1005, "1.01K"}, IntegerCase{1500, "1.5K"},
-                                           IntegerCase{12345, "12.35K"}, IntegerCase{999999, "1000K"},
-                                           IntegerCase{1000000, "1M"}, IntegerCase{1234567, "1.23M"},
-                                           IntegerCase{2147483647, "2.15B"}, IntegerCase{-1500, "-1.5K"},
-                                           IntegerCase{-999, "-999"},
-                                           IntegerCase{std::numeric_limits<std::int32_t>::min(), "-2147483648"},
-                                           // beyond the table: a unit's edge, and a tie after 7 digits
-                                           IntegerCase{999999999, "1000M"}, IntegerCase{1000000000, "1B"},
-                                           IntegerCase{1995, "2K"}, IntegerCase{1994, "1.99K"}, IntegerCase{-1005, "-1.01K"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatInteger,
+    ::testing::Values(IntegerCase{0, "0"}, IntegerCase{999, "999"}, IntegerCase{1000, "1K"}, IntegerCase{1005, "1.01K"},
+                      IntegerCase{1500, "1.5K"}, IntegerCase{12345, "12.35K"}, IntegerCase{999999, "1000K"},
+                      IntegerCase{1000000, "1M"}, IntegerCase{1234567, "1.23M"}, IntegerCase{2147483647, "2.15B"},
+                      IntegerCase{-1500, "-1.5K"}, IntegerCase{-999, "-999"},
+                      IntegerCase{std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+                      // beyond the table: a unit's edge, and a tie after 7 digits
+                      IntegerCase{999999999, "1000M"}, IntegerCase{1000000000, "1B"}, IntegerCase{1995, "2K"},
+                      IntegerCase{1994, "1.99K"}, IntegerCase{-1005, "-1.01K"}));
 
 struct FloatCase {
     float number;
@@ -94,8 +93,12 @@ TEST(FormatNumberTextCulture, TakesTheDecimalSeparatorFromTheProgramsLocale) {
 TEST(FormatNumberTextCulture, ASetCultureGivesSeparatorAndMinusSign) {
     NumberCulture::SetCurrent(NumberCulture{.DecimalSeparator = ",", .NegativeSign = "\u2212"});
     EXPECT_EQ(Extension::FormatNumberText(-1500), "\u22121,5K");
-    EXPECT_EQ(Extension::FormatNumberText(-999), "\u2212" "999");
-    EXPECT_EQ(Extension::FormatNumberText(-12.7f), "\u2212" "12");
+    EXPECT_EQ(Extension::FormatNumberText(-999),
+              "\u2212"
+              "999");
+    EXPECT_EQ(Extension::FormatNumberText(-12.7f),
+              "\u2212"
+              "12");
     NumberCulture::SetCurrent(std::nullopt);
     EXPECT_EQ(Extension::FormatNumberText(-1500), "-1.5K");
 }
@@ -286,7 +289,8 @@ TEST(ToDebugString, WritesEntriesInTheDictionarysOrder) {
     EXPECT_EQ(Extension::ToDebugString(std::map<std::string, int>{{"b", 2}, {"a", 1}}), "{a=1,b=2}");
     EXPECT_EQ(Extension::ToDebugString(std::map<int, int>{}), "{}");
     EXPECT_EQ(Extension::ToDebugString(std::map<int, const char*>{{1, nullptr}, {2, "two"}}), "{1=,2=two}");
-    EXPECT_EQ(Extension::ToDebugString(std::map<int, std::optional<float>>{{1, 1.5f}, {2, std::nullopt}}), "{1=1.5,2=}");
+    EXPECT_EQ(Extension::ToDebugString(std::map<int, std::optional<float>>{{1, 1.5f}, {2, std::nullopt}}),
+              "{1=1.5,2=}");
     EXPECT_EQ(Extension::ToDebugString(std::map<bool, bool>{{false, true}}), "{False=True}");
 }
 

@@ -21,10 +21,18 @@ struct Named {
 
 TEST(NumberCulture, ALocaleNameGivesItsLanguagesSeparatorAndMinus) {
     const Named cases[] = {
-        {"de_DE.UTF-8", ",", "-"},  {"de_DE", ",", "-"},         {"fr_FR.UTF-8@euro", ",", "-"},
-        {"de_CH.UTF-8", ".", "-"},  {"sv_SE.UTF-8", ",", "\u2212"}, {"pt_BR", ",", "-"},
-        {"en_US.UTF-8", ".", "-"},  {"ja_JP.UTF-8", ".", "-"},    {"C", ".", "-"},
-        {"C.UTF-8", ".", "-"},      {"POSIX", ".", "-"},          {"", ".", "-"},
+        {"de_DE.UTF-8", ",", "-"},
+        {"de_DE", ",", "-"},
+        {"fr_FR.UTF-8@euro", ",", "-"},
+        {"de_CH.UTF-8", ".", "-"},
+        {"sv_SE.UTF-8", ",", "\u2212"},
+        {"pt_BR", ",", "-"},
+        {"en_US.UTF-8", ".", "-"},
+        {"ja_JP.UTF-8", ".", "-"},
+        {"C", ".", "-"},
+        {"C.UTF-8", ".", "-"},
+        {"POSIX", ".", "-"},
+        {"", ".", "-"},
         {"xx_YY.bogus", ".", "-"},
     };
     for (const Named& c : cases) {
@@ -41,8 +49,10 @@ class LocaleVariables {
 public:
     explicit LocaleVariables(const Variables& values) {
         for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-            if (const char* old = std::getenv(name)) _saved[name] = old;
-            else _saved[name] = std::nullopt;
+            if (const char* old = std::getenv(name))
+                _saved[name] = old;
+            else
+                _saved[name] = std::nullopt;
             const auto it = values.find(name);
             Set(name, it == values.end() ? std::nullopt : it->second);
         }
@@ -53,8 +63,10 @@ public:
 
 private:
     static void Set(const std::string& name, const std::optional<std::string>& value) {
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
     }
     Variables _saved;
 };
@@ -81,7 +93,8 @@ TEST(NumberCulture, TheEnvironmentNamesTheUsersCultureLcAllFirstThenLcNumericThe
     NumberCulture::SetCurrent(NumberCulture::FromEnvironment());
     EXPECT_EQ(Extension::FormatNumberText(1500), "1,5K");
     NumberCulture::SetCurrent(std::nullopt);
-    EXPECT_EQ(Extension::FormatNumberText(1500), "1.5K") << "without the player's culture: invariant, whatever LANG says";
+    EXPECT_EQ(Extension::FormatNumberText(1500), "1.5K")
+        << "without the player's culture: invariant, whatever LANG says";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(WindmillLevel, ARestoredPriceCountsEachWindmillAtTheLevelItComesBackAt) {
         int price;
     };
     const std::vector<Case> cases = {
-        {Record(0, 2000000000), 33},                                // back at level 3: three factors
+        {Record(0, 2000000000), 33},                                 // back at level 3: three factors
         {Record(0, 2000000000) + "," + Record(1, 2000000000), 109},  // six factors, no overflow
         // A level below 1 is one the game never writes: the file is set aside, the level starts
         // afresh at the first price.

@@ -18,9 +18,12 @@ namespace {
 std::string Record(int id, int level, double lastGenerationTime) {
     return fmt::format(R"({{"Id":{},"Level":{},"LastGenerationTime":{:.3f}}})", id, level, lastGenerationTime);
 }
-std::string Progression(const std::string& windmills, const std::string& chargers =
-                            R"({"Id":0,"IsUnlocked":true,"ChargedAmount":0.0},{"Id":1,"IsUnlocked":false,"ChargedAmount":0.0})") {
-    return R"({"Windmills":[)" + windmills + R"(],"Chargers":[)" + chargers + R"(],"Currency":100000,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})";
+std::string Progression(
+    const std::string& windmills,
+    const std::string& chargers =
+        R"({"Id":0,"IsUnlocked":true,"ChargedAmount":0.0},{"Id":1,"IsUnlocked":false,"ChargedAmount":0.0})") {
+    return R"({"Windmills":[)" + windmills + R"(],"Chargers":[)" + chargers +
+           R"(],"Currency":100000,"IncomeLevel":0,"IncomeCost":-1,"WindmillCost":-1})";
 }
 
 // --- production ----------------------------------------------------------------------
@@ -60,7 +63,8 @@ TEST_F(WindmillLevel, WhileSpedUpALevelThreeWindmillStepsEveryThirdOfASecondAndI
 TEST_F(WindmillLevel, ALevelOneWindmillWithoutSpeedUpSpinsAtItsAuthoredRate) {
     Game& g = Start();
     g.entities->PurchaseWindmill();
-    auto* spinner = g.On(0)->GetGameObject().GetTransform().Find("Propeller")->GetGameObject().GetComponent<engine::Rotator>();
+    auto* spinner =
+        g.On(0)->GetGameObject().GetTransform().Find("Propeller")->GetGameObject().GetComponent<engine::Rotator>();
     EXPECT_EQ(spinner->rotationRate, glm::vec3(0, 90, 0));
     EXPECT_TRUE(spinner->isOn);
 }
@@ -125,8 +129,9 @@ TEST_F(WindmillLevel, ARestoreTenSecondsAfterTheLastStepAtThreeSecondsAddsThreeS
 }
 
 TEST_F(WindmillLevel, ARestoreThatFillsAStationPartWayPoursTheRestIntoTheNextAndLosesTheExcess) {
-    WriteProgression(Progression(Record(0, 1, UtcSeconds() - 10.5),
-                                 R"({"Id":0,"IsUnlocked":true,"ChargedAmount":1.0},{"Id":1,"IsUnlocked":false,"ChargedAmount":0.0})"));
+    WriteProgression(Progression(
+        Record(0, 1, UtcSeconds() - 10.5),
+        R"({"Id":0,"IsUnlocked":true,"ChargedAmount":1.0},{"Id":1,"IsUnlocked":false,"ChargedAmount":0.0})"));
     LevelValues values;
     values.ChargerCapacities = {2.5f, 100};
     Game& g = Start(values);  // five steps of 1: 2, 2.5 (full; 0.5 lost), then 1, 2, 3 next door
@@ -136,8 +141,9 @@ TEST_F(WindmillLevel, ARestoreThatFillsAStationPartWayPoursTheRestIntoTheNextAnd
 }
 
 TEST_F(WindmillLevel, ARestoreWithEveryStationFullProducesNothingAndStartsNoRoutine) {
-    WriteProgression(Progression(Record(0, 1, UtcSeconds() - 100),
-                                 R"({"Id":0,"IsUnlocked":true,"ChargedAmount":1000.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":1000.0})"));
+    WriteProgression(Progression(
+        Record(0, 1, UtcSeconds() - 100),
+        R"({"Id":0,"IsUnlocked":true,"ChargedAmount":1000.0},{"Id":1,"IsUnlocked":true,"ChargedAmount":1000.0})"));
     Game& g = Start();
     EXPECT_FALSE(g.On(0)->IsGenerating());
     EXPECT_EQ(g.On(0)->CurrentCharger(), nullptr);
@@ -177,7 +183,8 @@ TEST_F(WindmillLevel, TenYearsAwayIntoStationsBeyondFloatsWholeNumbersPourAllThe
 
 TEST_F(WindmillLevel, AWallClockMovedBackProducesNothingAtTheStartAndTheGameGoesOnFromTheEarlierTime) {
     // Saved at the clock's reading plus a day: the clock has since been set back a day.
-    const std::string charged = R"({"Id":0,"IsUnlocked":true,"ChargedAmount":5.0},{"Id":1,"IsUnlocked":false,"ChargedAmount":0.0})";
+    const std::string charged =
+        R"({"Id":0,"IsUnlocked":true,"ChargedAmount":5.0},{"Id":1,"IsUnlocked":false,"ChargedAmount":0.0})";
     WriteProgression(Progression(Record(0, 1, UtcSeconds() + 86400), charged));
     Game& g = Start();
     Windmill& w = *g.On(0);
@@ -257,7 +264,8 @@ TEST_F(WindmillLevel, ANewWindmillShowsLevelOnePlaysAddAndStandsOnItsPoint) {
     Game& g = Start();
     g.entities->PurchaseWindmill();
     Windmill& w = *g.On(0);
-    EXPECT_EQ(w.GetGameObject().GetTransform().Find("Label")->GetGameObject().GetComponent<engine::TextLabel>()->Text(), "Lv1");
+    EXPECT_EQ(w.GetGameObject().GetTransform().Find("Label")->GetGameObject().GetComponent<engine::TextLabel>()->Text(),
+              "Lv1");
     EXPECT_TRUE(w.GetGameObject().GetTransform().Find("L1")->GetGameObject().ActiveSelf());
     EXPECT_FALSE(w.GetGameObject().GetTransform().Find("L2")->GetGameObject().ActiveSelf());
     EXPECT_TRUE(w.GetComponent<engine::Animator>()->IsTriggerSet(Windmill::Add));

@@ -35,7 +35,8 @@ TEST_F(FramebufferTest, ASizeTheDriverCannotHoldIsAnErrorNamingIt) {
             Framebuffer target(size);
             ADD_FAILURE() << size.x << "x" << size.y << " was accepted";
         } catch (const PlatformError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::to_string(size.x) + "x" + std::to_string(size.y)), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find(std::to_string(size.x) + "x" + std::to_string(size.y)),
+                      std::string::npos)
                 << e.what();
         }
     }

@@ -35,11 +35,13 @@ struct BrokenShader {
 
 const BrokenShader BrokenShaders[] = {
     {"vertex_syntax", "void main() { gl_Position = vec4(1.0) }", PassFragment, "vertex shader does not compile"},
-    {"fragment_syntax", PassVertex, "out vec4 fragColour;\nvoid main() { fragColour = vec4(1.0 }", "fragment shader does not compile"},
+    {"fragment_syntax", PassVertex, "out vec4 fragColour;\nvoid main() { fragColour = vec4(1.0 }",
+     "fragment shader does not compile"},
     {"fragment_undeclared", PassVertex, "out vec4 fragColour;\nvoid main() { fragColour = missingColour; }",
      "fragment shader does not compile"},
     {"uniform_types_disagree",
-     "layout(location = 0) in vec3 aPosition;\nuniform float uShared;\nvoid main() { gl_Position = vec4(aPosition * uShared, 1.0); }",
+     "layout(location = 0) in vec3 aPosition;\nuniform float uShared;\nvoid main() { gl_Position = vec4(aPosition * "
+     "uShared, 1.0); }",
      "uniform vec3 uShared;\nout vec4 fragColour;\nvoid main() { fragColour = vec4(uShared, 1.0); }", "does not link"},
 };
 

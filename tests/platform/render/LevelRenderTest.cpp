@@ -146,7 +146,8 @@ TEST_F(LevelRenderTest, LevelOneAtItsStartIsARealPictureWithTheHudsTextReadable)
     // "LEVEL 1" on the top bar: white glyphs on the bar's dark colour.
     engine::Transform* label = world->FindObjectsOfType<IngameUI>().front()->GetTransform().Find("Panel/TopBar/Level");
     ASSERT_NE(label, nullptr);
-    const engine::Rect rect = label->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
+    const engine::Rect rect =
+        label->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
     int light = 0, dark = 0;
     for (int y = static_cast<int>(rect.min.y) + 2; y < static_cast<int>(rect.max.y) - 2; ++y)
         for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.min.x) + 180; ++x) {
@@ -214,7 +215,8 @@ TEST_F(LevelRenderTest, TheSuccessShotShowsTheSuccessTitleOnScreen) {
     const engine::Transform* title = success->GetTransform().Find("Panel/Title");
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(title->GetGameObject().ActiveInHierarchy()) << "the success screen shows";
-    const engine::Rect rect = title->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
+    const engine::Rect rect =
+        title->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
     ASSERT_GE(rect.min.x, 0);
     ASSERT_GE(rect.min.y, 0);
     ASSERT_LE(rect.max.x, Screen.x);
@@ -232,7 +234,8 @@ TEST_F(LevelRenderTest, TheSuccessShotShowsTheSuccessTitleOnScreen) {
     // Under the tally, the postcard of level 2's coast: its sky's blues fill the top of it.
     const engine::Transform* preview = success->GetTransform().Find("Panel/Preview");
     ASSERT_NE(preview, nullptr);
-    const engine::Rect card = preview->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
+    const engine::Rect card =
+        preview->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(Screen));
     int sky = 0, samples = 0;
     for (int y = static_cast<int>(card.max.y) - 30; y > static_cast<int>(card.max.y) - 60; y -= 3)
         for (int x = static_cast<int>(card.min.x) + 20; x < static_cast<int>(card.max.x) - 20; x += 3) {
@@ -318,7 +321,7 @@ protected:
         int count = 0;
         for (std::size_t i = 0; i < with.rgba.size(); i += 4)
             count += std::abs(int(with.rgba[i]) - int(without.rgba[i])) +
-                             std::abs(int(with.rgba[i + 1]) - int(without.rgba[i + 1])) >
+                         std::abs(int(with.rgba[i + 1]) - int(without.rgba[i + 1])) >
                      40;
         return count;
     }
@@ -371,7 +374,8 @@ TEST_F(LevelRenderTest, EveryWorldLooksApartFromTheOthers) {
     for (std::size_t a = 0; a < looks.size(); ++a)
         for (std::size_t b = a + 1; b < looks.size(); ++b) {
             SCOPED_TRACE(fmt::format("levels {} and {}", a + 1, b + 1));
-            const float apart = glm::length(looks[a].ground - looks[b].ground) + glm::length(looks[a].horizon - looks[b].horizon);
+            const float apart =
+                glm::length(looks[a].ground - looks[b].ground) + glm::length(looks[a].horizon - looks[b].horizon);
             EXPECT_GT(apart, 40) << "the two worlds look alike";
         }
 }
@@ -407,7 +411,8 @@ TEST_F(LevelRenderTest, OnEveryScreenShapeTheWorldLabelsAreInsideTheScreenAndApa
             int glyphs = 0;
             for (int y = static_cast<int>(l.min.y); y < static_cast<int>(l.max.y); ++y)
                 for (int x = static_cast<int>(l.min.x); x < static_cast<int>(l.max.x); ++x) {
-                    const glm::u8vec4 p = image.At(std::clamp(x, 0, shape.x - 1), std::clamp(shape.y - 1 - y, 0, shape.y - 1));
+                    const glm::u8vec4 p =
+                        image.At(std::clamp(x, 0, shape.x - 1), std::clamp(shape.y - 1 - y, 0, shape.y - 1));
                     glyphs += p.x > 235 && p.y > 200 && (p.z > 235 || p.z < 100) ? 1 : 0;
                 }
             EXPECT_GT(glyphs, 10) << "no glyphs where the label was placed";
@@ -426,7 +431,8 @@ TEST_F(LevelRenderTest, OnEveryScreenShapeTheMergeHintFitsBetweenTheSides) {
         Play("wait 0.1\n");
         Render();
         const auto& labels = renderer->DrawnLabels();
-        const auto hint = std::find_if(labels.begin(), labels.end(), [](const auto& l) { return l.text == "DRAG ONTO A TWIN TO MERGE"; });
+        const auto hint = std::find_if(labels.begin(), labels.end(),
+                                       [](const auto& l) { return l.text == "DRAG ONTO A TWIN TO MERGE"; });
         ASSERT_NE(hint, labels.end()) << "the merge hint shows";
         const float margin = 0.04f * static_cast<float>(shape.x) - 0.5f;
         EXPECT_GE(hint->min.x, margin);

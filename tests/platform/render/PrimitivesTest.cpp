@@ -13,9 +13,9 @@ TEST(Primitives, EveryTriangleFacesTheWayItsNormalsPointAndStaysInTheUnitBox) {
         const char* name;
         PrimitiveShape shape;
     };
-    const Case cases[] = {{"box", PrimitiveShape::Box},         {"sphere", PrimitiveShape::Sphere},
+    const Case cases[] = {{"box", PrimitiveShape::Box},           {"sphere", PrimitiveShape::Sphere},
                           {"cylinder", PrimitiveShape::Cylinder}, {"cone", PrimitiveShape::Cone},
-                          {"plane", PrimitiveShape::Plane},     {"ring", PrimitiveShape::Ring}};
+                          {"plane", PrimitiveShape::Plane},       {"ring", PrimitiveShape::Ring}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MeshData mesh = Primitives::Make(c.shape);

@@ -90,7 +90,8 @@ std::vector<AmbientCase> AmbientCases() {
     Lighting skybox = PlainLight();
     skybox.ambientMode = AmbientMode::Skybox;
     skybox.ambientIntensity = 0.8f;
-    cases.push_back({"skybox_top_times_intensity", skybox, {{0.5f, 0.5f, 1.0f}, {1, 0, 0}, {0, 1, 0}}, {0.4f, 0.4f, 0.8f}});
+    cases.push_back(
+        {"skybox_top_times_intensity", skybox, {{0.5f, 0.5f, 1.0f}, {1, 0, 0}, {0, 1, 0}}, {0.4f, 0.4f, 0.8f}});
 
     Lighting sun = PlainLight();
     sun.ambientColour = glm::vec3(0);
@@ -109,7 +110,8 @@ TEST_P(RendererTest, AScreenshotIsARealOpaquePictureWithReadableText) {
     GlyphQuadBuilder text(fonts);
     Framebuffer target({320, 180});
     glm::vec2 panelMin{20, 20}, panelSize{200, 60};
-    TextGeometry label = text.Build("Windcharge 42", panelMin + glm::vec2(12, 46), {24, FontWeight::Bold, {0.1f, 0.1f, 0.2f, 1}});
+    TextGeometry label =
+        text.Build("Windcharge 42", panelMin + glm::vec2(12, 46), {24, FontWeight::Bold, {0.1f, 0.1f, 0.2f, 1}});
     auto draw = [&](bool withText) {
         target.Bind();
         renderer.BeginFrame(target.Size());
@@ -158,8 +160,8 @@ TEST_P(RendererTest, AScreenshotIsARealOpaquePictureWithReadableText) {
             float upY = static_cast<float>(height - 1 - y) + 0.5f, fx = static_cast<float>(x) + 0.5f;
             bool inside = fx >= label.min.x - edge && fx <= label.max.x + edge && upY >= label.min.y - edge &&
                           upY <= label.max.y + edge;
-            bool changed = glm::any(glm::greaterThan(glm::abs(glm::ivec4(shot.At(x, y)) - glm::ivec4(background.At(x, y))),
-                                                     glm::ivec4(24)));
+            bool changed = glm::any(glm::greaterThan(
+                glm::abs(glm::ivec4(shot.At(x, y)) - glm::ivec4(background.At(x, y))), glm::ivec4(24)));
             (inside ? changedInside : changedOutside) += changed ? 1 : 0;
         }
     glm::vec2 block = label.max - label.min;
@@ -220,7 +222,8 @@ TEST_P(RendererTest, TheStationBodyGlowsUpToItsFillHeight) {
     EXPECT_GT(fullGlow, 1000);
     EXPECT_NEAR(halfGlow, fullGlow / 2.0, fullGlow / 8.0);
     // The glow fills from the bottom: a quarter of the way up glows at half, three quarters does not.
-    EXPECT_TRUE(Magenta(half.At(PixelOf(camera, {0, -0.75f, 0.75f}, Size).x, PixelOf(camera, {0, -0.75f, 0.75f}, Size).y)));
+    EXPECT_TRUE(
+        Magenta(half.At(PixelOf(camera, {0, -0.75f, 0.75f}, Size).x, PixelOf(camera, {0, -0.75f, 0.75f}, Size).y)));
     glm::ivec2 high = PixelOf(camera, {0, 0.75f, 0.75f}, Size);
     EXPECT_FALSE(Magenta(half.At(high.x, high.y)));
     EXPECT_TRUE(Magenta(full.At(high.x, high.y)));

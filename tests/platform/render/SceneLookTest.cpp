@@ -17,11 +17,11 @@
 #include "engine/effects/ParticleSystemRenderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Cubemap.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Cubemap.h"
-#include "engine/render/ImageFile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Screen.h"
 #include "platform/gl/Framebuffer.h"
@@ -133,13 +133,14 @@ TEST_P(SceneLookTest, TheSunsShadowOfATowerDarkensTheGroundWhereItLands) {
     glm::vec3 inShadow{-1.5f + 1.5f / 1.6f + 0.3f, 0, 0};
     glm::vec3 open{1.5f, 0, -3.0f};
     for (const RenderQuality& high : {Multisampled(), [] {
-             RenderQuality q = RenderQuality::High();
-             q.samples = 1;
-             return q;
-         }()}) {
+                                          RenderQuality q = RenderQuality::High();
+                                          q.samples = 1;
+                                          return q;
+                                      }()}) {
         Image image = Render(high);
         float shadowed = Around(image, PixelOf(inShadow)), lit = Around(image, PixelOf(open));
-        EXPECT_LT(shadowed, lit * 0.8f) << "the ground in the tower's shadow is darker (samples " << high.samples << ")";
+        EXPECT_LT(shadowed, lit * 0.8f) << "the ground in the tower's shadow is darker (samples " << high.samples
+                                        << ")";
         EXPECT_GT(shadowed, lit * 0.25f) << "the ambient light still reaches it";
     }
     Image low = Render(RenderQuality::Low());
@@ -197,7 +198,7 @@ TEST_P(SceneLookTest, SmoothedEdgesCarryIntermediateColoursAndPlainOnesDoNot) {
     Stage({0, 0, -6});
     world.Get<engine::RenderSettings>().ambientLight = engine::Colors::White;
     auto& box = Mesh("Box", engine::PrimitiveType::Box, {0, 0, 0}, {2, 2, 2}, {1, 1, 1, 1});
-    box.GetTransform().SetEulerAngles({0, 0, 20});  // slanted edges step on every row
+    box.GetTransform().SetEulerAngles({0, 0, 20});                      // slanted edges step on every row
     auto blends = [](glm::u8vec4 p) { return p.x > 60 && p.x < 200; };  // neither white nor the background
     RenderQuality post = RenderQuality::High();
     post.samples = 1;

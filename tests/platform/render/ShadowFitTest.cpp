@@ -18,7 +18,8 @@ glm::vec3 Clip(const glm::mat4& m, glm::vec3 p) {
 std::vector<glm::vec3> Corners(const Bounds& b) {
     std::vector<glm::vec3> out;
     out.reserve(8);
-    for (int i = 0; i < 8; ++i) out.push_back({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+    for (int i = 0; i < 8; ++i)
+        out.push_back({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
     return out;
 }
 
@@ -69,8 +70,8 @@ TEST(ShadowFit, NothingToCastMeansNoMap) {
 
 TEST(ShadowFit, BoundsFollowTheirModelMatrix) {
     Bounds unit{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
-    glm::mat4 model = glm::translate(glm::mat4(1), {3, 1, 0}) * glm::rotate(glm::mat4(1), glm::radians(90.0f), {0, 1, 0}) *
-                      glm::scale(glm::mat4(1), {4, 1, 2});
+    glm::mat4 model = glm::translate(glm::mat4(1), {3, 1, 0}) *
+                      glm::rotate(glm::mat4(1), glm::radians(90.0f), {0, 1, 0}) * glm::scale(glm::mat4(1), {4, 1, 2});
     Bounds moved = unit.Transformed(model);
     EXPECT_NEAR(moved.min.x, 2.0f, 1e-5f) << "the depth of 2 now runs along x";
     EXPECT_NEAR(moved.max.x, 4.0f, 1e-5f);

@@ -89,7 +89,8 @@ TEST_P(WorldRendererTest, TheDemoWorldIsARealPictureWithReadableHudText) {
     auto* level = world.FindGameObject("Level");
     ASSERT_NE(level, nullptr);
     engine::Rect rect = level->GetComponent<engine::RectTransform>()->ScreenRect(glm::vec2(size));
-    glm::u8vec4 bar = image.At(static_cast<int>(rect.Center().x), size.y - 1 - static_cast<int>(rect.Center().y));  // between the texts
+    glm::u8vec4 bar = image.At(static_cast<int>(rect.Center().x),
+                               size.y - 1 - static_cast<int>(rect.Center().y));  // between the texts
     int text = 0, inside = 0;
     for (int y = static_cast<int>(rect.min.y) + 1; y < static_cast<int>(rect.max.y) - 1; ++y)
         for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.min.x + rect.Size().x / 3); ++x) {
@@ -163,7 +164,8 @@ TEST_P(WorldRendererTest, APropertyBlockColourChangesOnlyItsRenderer) {
             if (before.At(x, y) != after.At(x, y)) (x < size.x / 2 ? changedLeft : changedRight)++;
     EXPECT_GT(changedLeft, 100);
     EXPECT_EQ(changedRight, 0) << "the other renderer shares the material but not the block";
-    EXPECT_EQ(shared->properties.GetColor(engine::Material::PropertyToID("_Color")), engine::Color(0.8f, 0.8f, 0.8f, 1));
+    EXPECT_EQ(shared->properties.GetColor(engine::Material::PropertyToID("_Color")),
+              engine::Color(0.8f, 0.8f, 0.8f, 1));
 }
 
 TEST_P(WorldRendererTest, AMeshIsUploadedOnceHoweverManyDrawIt) {
@@ -279,9 +281,10 @@ TEST(WorldRendererSettings, FogIsOffUnlessSwitchedOnAndKeepsItsMode) {
     settings.fog = false;
     EXPECT_EQ(WorldRenderer::FogOf(settings).mode, FogMode::Off);
     settings.fog = true;
-    const std::pair<engine::FogMode, FogMode> table[] = {{engine::FogMode::Linear, FogMode::Linear},
-                                                         {engine::FogMode::Exponential, FogMode::Exponential},
-                                                         {engine::FogMode::ExponentialSquared, FogMode::ExponentialSquared}};
+    const std::pair<engine::FogMode, FogMode> table[] = {
+        {engine::FogMode::Linear, FogMode::Linear},
+        {engine::FogMode::Exponential, FogMode::Exponential},
+        {engine::FogMode::ExponentialSquared, FogMode::ExponentialSquared}};
     for (auto [engineMode, mode] : table) {
         settings.fogMode = engineMode;
         Fog fog = WorldRenderer::FogOf(settings);

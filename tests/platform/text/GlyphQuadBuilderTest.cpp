@@ -40,15 +40,16 @@ TEST_F(GlyphQuadBuilderTest, AlignmentPlacesTheBlockOnTheAnchor) {
         float y;  // and up it: 0 bottom, 0.5 middle, 1 top
     };
     const Case cases[] = {
-        {TextAlign::Left, VerticalAlign::Top, 0, 1},     {TextAlign::Centre, VerticalAlign::Middle, 0.5f, 0.5f},
-        {TextAlign::Right, VerticalAlign::Bottom, 1, 0}, {TextAlign::Centre, VerticalAlign::Top, 0.5f, 1},
+        {TextAlign::Left, VerticalAlign::Top, 0, 1},        {TextAlign::Centre, VerticalAlign::Middle, 0.5f, 0.5f},
+        {TextAlign::Right, VerticalAlign::Bottom, 1, 0},    {TextAlign::Centre, VerticalAlign::Top, 0.5f, 1},
         {TextAlign::Right, VerticalAlign::Middle, 1, 0.5f},
     };
     for (const Case& c : cases) {
         TextStyle style{24, FontWeight::Regular, glm::vec4(1), c.align, c.vertical};
         TextGeometry geometry = builder.Build("Charge 100%", anchor, style);
         glm::vec2 size = geometry.max - geometry.min;
-        SCOPED_TRACE(testing::Message() << "align " << static_cast<int>(c.align) << " vertical " << static_cast<int>(c.vertical));
+        SCOPED_TRACE(testing::Message() << "align " << static_cast<int>(c.align) << " vertical "
+                                        << static_cast<int>(c.vertical));
         EXPECT_NEAR(geometry.min.x + size.x * c.x, anchor.x, 1.0f);
         EXPECT_NEAR(geometry.min.y + size.y * c.y, anchor.y, 1.0f);
         EXPECT_EQ(size, builder.Measure("Charge 100%", style));
@@ -99,10 +100,10 @@ TEST_F(GlyphQuadBuilderTest, WrapBreaksBetweenWordsWhereALineWouldBeTooWide) {
         std::string wrapped;
     };
     const Case cases[] = {
-        {hint, builder.Measure(hint, style).x, hint},                       // fits as it is
-        {hint, twoWords + 1, "DRAG ONTO\nA TWIN TO\nMERGE"},             // "A TWIN TO" is narrower than "DRAG ONTO"
-        {hint, 1, "DRAG\nONTO\nA\nTWIN\nTO\nMERGE"},                     // a word too wide keeps a line of its own
-        {"DRAG ONTO\nA TWIN", twoWords + 1, "DRAG ONTO\nA TWIN"},       // its own breaks stay
+        {hint, builder.Measure(hint, style).x, hint},              // fits as it is
+        {hint, twoWords + 1, "DRAG ONTO\nA TWIN TO\nMERGE"},       // "A TWIN TO" is narrower than "DRAG ONTO"
+        {hint, 1, "DRAG\nONTO\nA\nTWIN\nTO\nMERGE"},               // a word too wide keeps a line of its own
+        {"DRAG ONTO\nA TWIN", twoWords + 1, "DRAG ONTO\nA TWIN"},  // its own breaks stay
         {"", 10, ""},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,10 @@ TEST(Utf8, DecodesEveryLengthAndReplacesWhatIsBroken) {
         {"two_bytes", "\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
         {"three_bytes", "\xE2\x82\xAC 5", U"\u20AC 5"},
         {"four_bytes", "\xF0\x9F\x94\x8B", U"\U0001F50B"},
-        {"lone_continuation", "a\x80" "b", U"a\uFFFDb"},
+        {"lone_continuation",
+         "a\x80"
+         "b",
+         U"a\uFFFDb"},
         {"cut_short", "a\xE2\x82", U"a\uFFFD\uFFFD"},
         {"overlong_slash", "\xC0\xAF", U"\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},

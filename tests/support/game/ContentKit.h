@@ -28,9 +28,11 @@ inline void RegisterEveryType() { game::RegisterGameTypes(); }
 class Content {
 public:
     explicit Content(std::map<std::string, std::string> files)
-        : _source((RegisterEveryType(), std::move(files))), _database(std::make_unique<engine::AssetDatabase>(_source)) {}
+        : _source((RegisterEveryType(), std::move(files))),
+          _database(std::make_unique<engine::AssetDatabase>(_source)) {}
 
-    engine::GameObject& Instantiate(engine::World& world, const std::string& templatePath, engine::Transform* parent = nullptr) {
+    engine::GameObject& Instantiate(engine::World& world, const std::string& templatePath,
+                                    engine::Transform* parent = nullptr) {
         return _database->Get<engine::Template>(templatePath)->Instantiate(world, parent);
     }
     engine::AssetDatabase& Database() { return *_database; }

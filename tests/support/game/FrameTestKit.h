@@ -18,14 +18,18 @@ namespace frame_test {
 using testing_support::Journal;
 
 inline std::size_t TotalListenerCount() {
-    return game::EventManager::ControllersPopulatedEvent.ListenerCount() + game::EventManager::ControllersInitializedEvent.ListenerCount() +
-           game::EventManager::UIsPopulatedEvent.ListenerCount() + game::EventManager::LevelLoadedEvent.ListenerCount() +
-           game::EventManager::LevelStartEvent.ListenerCount() + game::EventManager::LevelSuccessEvent.ListenerCount() +
-           game::EventManager::LevelFailEvent.ListenerCount() + game::EventManager::LevelResetEvent.ListenerCount() +
-           game::EventManager::DownInputEvent.ListenerCount() + game::EventManager::DragInputEvent.ListenerCount() +
-           game::EventManager::UpInputEvent.ListenerCount() + game::EventManager::EntityHoldInputEvent.ListenerCount() +
-           game::EventManager::ShakeCameraEvent.ListenerCount() + game::EventManager::CurrencyChangedEvent.ListenerCount() +
-           game::EventManager::WindmillCostChangedEvent.ListenerCount() + game::EventManager::IncomeCostChangedEvent.ListenerCount() +
+    return game::EventManager::ControllersPopulatedEvent.ListenerCount() +
+           game::EventManager::ControllersInitializedEvent.ListenerCount() +
+           game::EventManager::UIsPopulatedEvent.ListenerCount() +
+           game::EventManager::LevelLoadedEvent.ListenerCount() + game::EventManager::LevelStartEvent.ListenerCount() +
+           game::EventManager::LevelSuccessEvent.ListenerCount() + game::EventManager::LevelFailEvent.ListenerCount() +
+           game::EventManager::LevelResetEvent.ListenerCount() + game::EventManager::DownInputEvent.ListenerCount() +
+           game::EventManager::DragInputEvent.ListenerCount() + game::EventManager::UpInputEvent.ListenerCount() +
+           game::EventManager::EntityHoldInputEvent.ListenerCount() +
+           game::EventManager::ShakeCameraEvent.ListenerCount() +
+           game::EventManager::CurrencyChangedEvent.ListenerCount() +
+           game::EventManager::WindmillCostChangedEvent.ListenerCount() +
+           game::EventManager::IncomeCostChangedEvent.ListenerCount() +
            game::EventManager::FullChargerLostChargeEvent.ListenerCount();
 }
 

@@ -39,8 +39,11 @@ inline engine::AnimatorControllerRef CarController() {
         auto clip = std::make_shared<engine::AnimationClip>();
         clip->loop = true;
         clip->length = 1;
-        clip->curves.push_back({.path = "", .property = engine::AnimatedProperty::ComponentValue, .component = "Car",
-                                .name = "CarSpeed", .keys = {{0, glm::vec4(value)}, {1, glm::vec4(value)}}});
+        clip->curves.push_back({.path = "",
+                                .property = engine::AnimatedProperty::ComponentValue,
+                                .component = "Car",
+                                .name = "CarSpeed",
+                                .keys = {{0, glm::vec4(value)}, {1, glm::vec4(value)}}});
         return clip;
     };
     auto controller = std::make_shared<engine::AnimatorController>();
@@ -79,11 +82,13 @@ public:
 
     // A start point and its car at `z` along the lap (x apart for cars kept out of the way).
     Rig AddCar(float z, bool driven = true, float x = 0) {
-        engine::GameObject& root = *assets->GetTemplate<engine::GameObject>("templates/CarRig.json").Instantiate(*world);
+        engine::GameObject& root =
+            *assets->GetTemplate<engine::GameObject>("templates/CarRig.json").Instantiate(*world);
         root.GetTransform().SetLocalPosition({x, 0, z});
         Rig rig{&root, root.GetTransform().Find("Car")->GetGameObject().GetComponent<game::Car>(),
                 root.GetTransform().Find("Start")->GetGameObject().GetComponent<game::CarStartPoint>()};
-        root.GetTransform().Find("Start/Area/Trigger")->GetGameObject().GetComponent<engine::BoxCollider>()->isTrigger = true;
+        root.GetTransform().Find("Start/Area/Trigger")->GetGameObject().GetComponent<engine::BoxCollider>()->isTrigger =
+            true;
         if (driven) rig.car->GetComponent<engine::Animator>()->controller = CarController();
         return rig;
     }

@@ -20,9 +20,12 @@ inline std::string OneLine(const Json& json) {
     for (std::size_t i = 0; i < compact.size(); ++i) {
         const char c = compact[i];
         text += c;
-        if (inString && c == '\\') text += compact[++i];
-        else if (c == '"') inString = !inString;
-        else if (!inString && (c == ':' || c == ',')) text += ' ';
+        if (inString && c == '\\')
+            text += compact[++i];
+        else if (c == '"')
+            inString = !inString;
+        else if (!inString && (c == ':' || c == ','))
+            text += ' ';
     }
     return text;
 }
@@ -57,7 +60,9 @@ struct LevelSettingsFile {
 };
 
 // An object of a template holding the components.
-inline Json ObjectWith(const std::string& name, Json components) { return Json{{"name", name}, {"components", std::move(components)}}; }
+inline Json ObjectWith(const std::string& name, Json components) {
+    return Json{{"name", name}, {"components", std::move(components)}};
+}
 inline Json Component(const std::string& type) { return Json{{"$type", type}}; }
 
 inline Json StationObject(const std::string& name, int id) {

@@ -28,10 +28,10 @@
 #include "game/persistence/DataManager.h"
 #include "game/windmills/EntityController.h"
 #include "support/Files.h"
+#include "support/Journal.h"
 #include "support/TempFolder.h"
 #include "support/game/LevelFiles.h"
 #include "support/game/SaveFolder.h"
-#include "support/Journal.h"
 
 namespace level_testing {
 
@@ -108,8 +108,7 @@ inline const std::map<std::string, std::string>& StandardContent() {
             "children": [{"name": "Chargers", "children": [)" +
                                      game_testing::LapStation("Level/Chargers", "C0", 0, 5) + "," +
                                      game_testing::LapStation("Level/Chargers", "C1", 1, 10) + "," +
-                                     game_testing::LapStation("Level/Chargers", "C2", 2, 15) +
-                                     "]}]}}"},
+                                     game_testing::LapStation("Level/Chargers", "C2", 2, 15) + "]}]}}"},
         {"templates/Game.json", R"({"$type": "Template", "root": {
             "name": "Game",
             "components": [
@@ -138,7 +137,9 @@ public:
     }
     ~LevelGame() { Stop(); }
 
-    void Write(const std::string& path, const std::string& text) { testing_support::WriteFile(content.Path(), path, text); }
+    void Write(const std::string& path, const std::string& text) {
+        testing_support::WriteFile(content.Path(), path, text);
+    }
 
     // Starts the game: the game object from its template, the data manager and the hub,
     // then the first frame, in which the hub initialises the controllers.

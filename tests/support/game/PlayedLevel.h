@@ -1,8 +1,8 @@
 // A level being played, for the HUD and the scene dressing: the controllers, a level of
 // two charging stations (capacities 10 and 20) and two windmill points (windmills cost
 // 10, then half as much again each), the HUD with its
-// three buy buttons, the success screen, the tutorial overlay and an atmosphere animator, authored as content and started by the
-// controller hub on the first frame. Level 1 and level 2 share their settings.
+// three buy buttons, the success screen, the tutorial overlay and an atmosphere animator, authored as content and
+// started by the controller hub on the first frame. Level 1 and level 2 share their settings.
 #pragma once
 #include <fmt/format.h>
 
@@ -28,9 +28,9 @@
 #include "game/screens/SuccessUI.h"
 #include "game/screens/TutorailUI.h"
 #include "game/windmills/EntityController.h"
+#include "support/TempFolder.h"
 #include "support/game/ContentKit.h"
 #include "support/game/LevelFiles.h"
-#include "support/TempFolder.h"
 
 namespace screens_test {
 
@@ -79,7 +79,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
                 {"$type": "WindmillPoint", "Id": 0, "Collider": "Level/Point1"}]},
               {"name": "Point2", "tag": "WindmillPoint", "components": [{"$type": "BoxCollider"},
                 {"$type": "WindmillPoint", "Id": 1, "Collider": "Level/Point2"}]},
-              )" + game_testing::Station("Charger1", 0) + "," + game_testing::Station("Charger2", 1) + R"(]}})"},
+              )" + game_testing::Station("Charger1", 0) +
+                                     "," + game_testing::Station("Charger2", 1) + R"(]}})"},
         {"templates/Windmill.json", R"({"$type": "Template", "root": {"name": "Windmill",
             "components": [{"$type": "Windmill", "_windmillLevelObjects": ["Windmill/L1"]}],
             "children": [{"name": "L1"}]}})"},
@@ -107,7 +108,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelNumbers& numbe
              "children": [{"name": "Panel", "components": [{"$type": "RectTransform"}], "children": [
                {"name": "Level", "components": [{"$type": "TextLabel"}]},
                {"name": "Currency", "components": [{"$type": "TextLabel"}]},
-               )" + ButtonJson("Windmill") + "," + ButtonJson("Income") + "," + ButtonJson("Stage") + R"(]}]}]}})"},
+               )" + ButtonJson("Windmill") +
+                                    "," + ButtonJson("Income") + "," + ButtonJson("Stage") + R"(]}]}]}})"},
     };
 }
 
@@ -147,7 +149,9 @@ public:
         return found->GetGameObject();
     }
 
-    engine::Button& Press(const std::string& button) const { return *buttons.at(button)->GetComponent<engine::Button>(); }
+    engine::Button& Press(const std::string& button) const {
+        return *buttons.at(button)->GetComponent<engine::Button>();
+    }
     // Presses and releases the button as the UI does: press and release always, the
     // click only while the button is interactable.
     void Click(const std::string& name) const {
@@ -159,14 +163,18 @@ public:
     engine::GameObject& Part(const std::string& button, const char* child) const {
         return Find(buttons.at(button)->GetGameObject(), child);
     }
-    std::string Cost(const std::string& button) const { return Part(button, "Cost").GetComponent<engine::TextLabel>()->Text(); }
+    std::string Cost(const std::string& button) const {
+        return Part(button, "Cost").GetComponent<engine::TextLabel>()->Text();
+    }
     std::string Text(const char* label) const {
         return Find(hud->GetGameObject(), std::string("Panel/") + label).GetComponent<engine::TextLabel>()->Text();
     }
     bool StageShown() const { return buttons.at("Stage")->GetGameObject().ActiveSelf(); }
     static bool Shown(const game::BaseUI* screen) { return screen->ParentPanel()->GetGameObject().ActiveSelf(); }
     bool HudShown() const { return Shown(hud); }
-    game::Charger& Station(int index) const { return *levels->LevelFacade()->Chargers.at(static_cast<std::size_t>(index)); }
+    game::Charger& Station(int index) const {
+        return *levels->LevelFacade()->Chargers.at(static_cast<std::size_t>(index));
+    }
 
     testing_support::TempFolder folder;
     content_test::Content content;

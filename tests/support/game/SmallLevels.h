@@ -38,7 +38,8 @@ inline std::map<std::string, std::string> SmallLevelFiles() {
     files["levels/Level2.json"] = level(30, 90, "settings/SmallChargers2.json");
     files["settings/SmallChargers1.json"] = R"({"$type": "ChargerSettings", "ChargerCapacities": [3, 5, 8]})";
     files["settings/SmallChargers2.json"] = R"({"$type": "ChargerSettings", "ChargerCapacities": [5, 8, 12]})";
-    files["settings/SmallWindmill.json"] = R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json",
+    files["settings/SmallWindmill.json"] =
+        R"({"$type": "WindmillSettings", "WindmillTemplate": "templates/Windmill.json",
       "MaxLevel": 3, "InitialPurchaseCost": 10, "PurchaseCostMultiplier": [1.2, 1.3], "InitialProductionSpeed": 1.0,
       "ProductionSpeedMultiplierPerLevel": 1.6, "ProductionSpeedMultiplierOnTap": 1.5,
       "WindmillRotationSpeedMultiplierOnTap": 2, "ElectricProduction": 1,
@@ -60,6 +61,8 @@ inline std::unique_ptr<engine::AssetDatabase> SmallLevels(const std::map<std::st
 }
 
 // The same files in a content folder, for --content.
-inline void WriteSmallLevels(const std::filesystem::path& folder) { testing_support::WriteFiles(folder, SmallLevelFiles()); }
+inline void WriteSmallLevels(const std::filesystem::path& folder) {
+    testing_support::WriteFiles(folder, SmallLevelFiles());
+}
 
 }  // namespace simulate_test

@@ -3,9 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/game/WindmillTestKit.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "support/game/WindmillTestKit.h"
 
 namespace windmill_test {
 
@@ -30,7 +30,9 @@ protected:
             << fmt::format(R"({{"CurrentLevelIndex":0,"CurrentLevelNo":{},"LevelIndicesToRepeat":[]}})", levelNo);
     }
     std::string ReadProgression() const { return testing_support::ReadFile(folder.Path() / "progression.dat"); }
-    double UtcSeconds() const { return static_cast<double>(clock.UtcNow().ticksSinceEpoch) / engine::DateTime::TicksPerSecond; }
+    double UtcSeconds() const {
+        return static_cast<double>(clock.UtcNow().ticksSinceEpoch) / engine::DateTime::TicksPerSecond;
+    }
 
     testing_support::TempFolder folder;
     engine::ManualWallClock clock{engine::DateTime::FromCivil(2026, 6, 1)};

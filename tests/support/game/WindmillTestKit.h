@@ -92,10 +92,11 @@ inline std::string Floats(const std::vector<float>& values) {
 
 inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
     std::map<std::string, std::string> files;
-    files["levels/Level1.json"] = game_testing::LevelSettingsFile{.InitialCurrency = v.InitialCurrency,
-                                                                  .TargetCurrency = 1000000,
-                                                                  .MergeTutorialShowDuration = v.MergeTutorialShowDuration}
-                                      .Text();
+    files["levels/Level1.json"] =
+        game_testing::LevelSettingsFile{.InitialCurrency = v.InitialCurrency,
+                                        .TargetCurrency = 1000000,
+                                        .MergeTutorialShowDuration = v.MergeTutorialShowDuration}
+            .Text();
     files["settings/Windmill.json"] = fmt::format(
         R"({{"$type":"WindmillSettings","WindmillTemplate":"templates/Windmill.json",
           "MaxLevel":{},"InitialPurchaseCost":{},
@@ -103,10 +104,11 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
             "ProductionSpeedMultiplierOnTap":{},"WindmillRotationSpeedMultiplierOnTap":{},"ElectricProduction":{},
             "GainIndicatorTemplate":"templates/Gain.json","GainIndicatorMoveDistance":2,"GainIndicatorMoveDuration":0.5,
             "MoveDuration":{}}})",
-        v.MaxLevel, v.InitialPurchaseCost, v.PurchaseCostMultiplier.x, v.PurchaseCostMultiplier.y, v.InitialProductionSpeed,
-        v.ProductionSpeedMultiplierPerLevel, v.ProductionSpeedMultiplierOnTap, v.WindmillRotationSpeedMultiplierOnTap,
-        v.ElectricProduction, v.MoveDuration);
-    files["settings/Chargers.json"] = R"({"$type":"ChargerSettings","ChargerCapacities":)" + Floats(v.ChargerCapacities) + "}";
+        v.MaxLevel, v.InitialPurchaseCost, v.PurchaseCostMultiplier.x, v.PurchaseCostMultiplier.y,
+        v.InitialProductionSpeed, v.ProductionSpeedMultiplierPerLevel, v.ProductionSpeedMultiplierOnTap,
+        v.WindmillRotationSpeedMultiplierOnTap, v.ElectricProduction, v.MoveDuration);
+    files["settings/Chargers.json"] =
+        R"({"$type":"ChargerSettings","ChargerCapacities":)" + Floats(v.ChargerCapacities) + "}";
     files["settings/Income.json"] =
         R"({"$type":"IncomeSettings","InitialPurchaseCost":50,"PurchaseCostMultiplier":[1.2,1.2],)"
         R"("InitialChargeIncome":5,"IncomeMultiplier":1.5})";
@@ -114,7 +116,8 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
         R"({"$type":"CarSettings","MoveLimit":30,"CarEnterDuration":0.5,"CarChargeDuration":1,)"
         R"("CarExitDuration":0.5,"CarMoneyFormat":"+{0}"})";
     files["settings/Light.json"] = R"({"$type":"LightingSettings"})";
-    for (const char* name : {"Body", "Free", "Blocked", "Merge"}) files[fmt::format("materials/{}.json", name)] = R"({"$type":"Material"})";
+    for (const char* name : {"Body", "Free", "Blocked", "Merge"})
+        files[fmt::format("materials/{}.json", name)] = R"({"$type":"Material"})";
     files["templates/Gain.json"] = R"({"$type":"Template","root":{"name":"Gain"}})";
 
     std::string points, pointRefs, chargers, chargerRefs;
@@ -177,9 +180,7 @@ inline std::map<std::string, std::string> LevelContent(const LevelValues& v) {
     return files;
 }
 
-inline void RegisterTypes() {
-    game::RegisterGameTypes();
-}
+inline void RegisterTypes() { game::RegisterGameTypes(); }
 
 // One run of the game on the fixture's data folder.
 class Game {
@@ -217,7 +218,8 @@ public:
         input->SetHoldRule(0.25f, 10);
 
         auto& hub = world.CreateGameObject("Hub").AddComponent<game::ControllerHub>();
-        hub.SetControllersPriorityList({engine::Ref<game::BaseController>(&data), engine::Ref<game::BaseController>(&feedback),
+        hub.SetControllersPriorityList({engine::Ref<game::BaseController>(&data),
+                                        engine::Ref<game::BaseController>(&feedback),
                                         engine::Ref<game::BaseController>(levels)});
         Tick();  // the hub's first frame prepares the level
     }

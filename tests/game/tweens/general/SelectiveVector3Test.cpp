@@ -23,15 +23,14 @@ TEST_P(SelectiveVector3Flags, KeepTheCurrentValueOnFlaggedAxesOnly) {
     EXPECT_EQ(v.GetValue({5, 6, 7}), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachFlagSet, SelectiveVector3Flags,
-    testing::Values(Case{"NoFlag", ToType{}, {1, 2, 3}}, Case{"ToX", ToType::ToX, {5, 2, 3}},
-                    Case{"ToY", ToType::ToY, {1, 6, 3}}, Case{"ToZ", ToType::ToZ, {1, 2, 7}},
-                    Case{"ToXToZ", ToType::ToX | ToType::ToZ, {5, 2, 7}},
-                    Case{"All", ToType::ToX | ToType::ToY | ToType::ToZ, {5, 6, 7}},
-                    // 1 and the bits above ToZ mean nothing.
-                    Case{"UnusedBits", static_cast<ToType>(1 | 16 | 32), {1, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachFlagSet, SelectiveVector3Flags,
+                         testing::Values(Case{"NoFlag", ToType{}, {1, 2, 3}}, Case{"ToX", ToType::ToX, {5, 2, 3}},
+                                         Case{"ToY", ToType::ToY, {1, 6, 3}}, Case{"ToZ", ToType::ToZ, {1, 2, 7}},
+                                         Case{"ToXToZ", ToType::ToX | ToType::ToZ, {5, 2, 7}},
+                                         Case{"All", ToType::ToX | ToType::ToY | ToType::ToZ, {5, 6, 7}},
+                                         // 1 and the bits above ToZ mean nothing.
+                                         Case{"UnusedBits", static_cast<ToType>(1 | 16 | 32), {1, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SelectiveVector3, ReportsItsFlags) {
     SelectiveVector3 v{ToType::ToX | ToType::ToZ, 0, 0, 0};

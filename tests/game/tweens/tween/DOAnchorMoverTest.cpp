@@ -64,7 +64,9 @@ TEST(DOAnchorMoverPunchAndShake, AskTheEngineWithTheResolvedVector) {
     punch.SnapValues = true;
     auto fromAsset = TraceTween([&](TraceTarget& t) { punch.GetTween(&t.rect); }, AnchoredPositionOf);
     auto fromEngine = TraceTween(
-        [](TraceTarget& t) { t.world.Get<Tweens>().PunchAnchorPos(t.rect, {0, 30}, 1, {.snapping = true}); },
+        [](TraceTarget& t) {
+            t.world.Get<Tweens>().PunchAnchorPos(t.rect, {0, 30}, 1, {.snapping = true});
+        },
         AnchoredPositionOf);
     EXPECT_EQ(fromAsset, fromEngine);
 
@@ -75,7 +77,9 @@ TEST(DOAnchorMoverPunchAndShake, AskTheEngineWithTheResolvedVector) {
     shake.Vibrato = 20;
     fromAsset = TraceTween([&](TraceTarget& t) { shake.GetTween(&t.rect); }, AnchoredPositionOf);
     fromEngine = TraceTween(
-        [](TraceTarget& t) { t.world.Get<Tweens>().ShakeAnchorPos(t.rect, 1, {4, 30}, {.vibrato = 20}); },
+        [](TraceTarget& t) {
+            t.world.Get<Tweens>().ShakeAnchorPos(t.rect, 1, {4, 30}, {.vibrato = 20});
+        },
         AnchoredPositionOf);
     EXPECT_EQ(fromAsset, fromEngine);
 }

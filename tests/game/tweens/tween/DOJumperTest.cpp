@@ -36,7 +36,10 @@ TEST(DOJumper, JumpsLikeTheEngineWithItsPowerAndCount) {
     jumper.SnapValues = true;
     auto fromAsset = TraceTween([&](TraceTarget& t) { jumper.GetTween(&t.transform); }, PositionOf);
     auto fromEngine = TraceTween(
-        [](TraceTarget& t) { t.world.Get<Tweens>().Jump(t.transform, {4, 0, 3}, 2, 3, 1, true); }, PositionOf);
+        [](TraceTarget& t) {
+            t.world.Get<Tweens>().Jump(t.transform, {4, 0, 3}, 2, 3, 1, true);
+        },
+        PositionOf);
     EXPECT_EQ(fromAsset, fromEngine);
     EXPECT_EQ(fromAsset.back(), glm::vec3(4, 0, 3));
 }

@@ -20,7 +20,9 @@ TEST(DOLookAt, TurnsLikeTheEngineWithItsConstraintAndUp) {
     look.Up = {0, 0, 1};
     auto fromAsset = TraceTween([&](TraceTarget& t) { look.GetTween(&t.transform); }, ForwardOf);
     auto fromEngine = TraceTween(
-        [](TraceTarget& t) { t.world.Get<Tweens>().LookAt(&t.transform, {5, 7, -3}, 1, AxisConstraint::Y, {0, 0, 1}); },
+        [](TraceTarget& t) {
+            t.world.Get<Tweens>().LookAt(&t.transform, {5, 7, -3}, 1, AxisConstraint::Y, {0, 0, 1});
+        },
         ForwardOf);
     EXPECT_EQ(fromAsset, fromEngine);
 }

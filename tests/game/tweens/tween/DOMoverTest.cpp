@@ -135,7 +135,8 @@ TEST(DOMoverPunchAndShake, AskTheEngineWithTheResolvedVector) {
     auto fromAsset = TraceTween([&](TraceTarget& t) { punch.GetTween(&t.transform); }, LocalPositionOf);
     auto fromEngine = TraceTween(
         [](TraceTarget& t) {
-            t.world.Get<Tweens>().PunchPosition(t.transform, {1, 1, 0}, 1, {.vibrato = 10, .elasticity = 1, .snapping = true});
+            t.world.Get<Tweens>().PunchPosition(t.transform, {1, 1, 0}, 1,
+                                                {.vibrato = 10, .elasticity = 1, .snapping = true});
         },
         LocalPositionOf);
     EXPECT_EQ(fromAsset, fromEngine);
@@ -150,7 +151,10 @@ TEST(DOMoverPunchAndShake, AskTheEngineWithTheResolvedVector) {
     fromEngine = TraceTween(
         [](TraceTarget& t) {
             t.world.Get<Tweens>().ShakePosition(t.transform, 1, {0.5f, 0, 2},
-                                                {.vibrato = 10, .randomness = 45, .snapping = false, .fadeOut = false,
+                                                {.vibrato = 10,
+                                                 .randomness = 45,
+                                                 .snapping = false,
+                                                 .fadeOut = false,
                                                  .mode = ShakeRandomnessMode::Full});
         },
         LocalPositionOf);

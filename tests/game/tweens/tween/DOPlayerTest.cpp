@@ -206,8 +206,8 @@ TEST_F(DOPlayerTest, TwoEntriesOfOneNameFailWithADuplicateKeyWhenTheSecondStarts
     Transform& second = world.CreateGameObject("Second").GetTransform();
     TweenDOer twin = Single("NewTween", PlayOptions::DontPlay, MoveX(6));
     twin.Target = &second;
-    auto& player = Player({Single("NewTween", PlayOptions::DontPlay, MoveX(4)), twin,
-                           Single("After", PlayOptions::DontPlay, MoveX(1))});
+    auto& player = Player(
+        {Single("NewTween", PlayOptions::DontPlay, MoveX(4)), twin, Single("After", PlayOptions::DontPlay, MoveX(1))});
     try {
         player.PlayAll();
         FAIL() << "no duplicate-key error";
@@ -232,7 +232,8 @@ TEST_F(DOPlayerTest, ASingleAndASequenceOfOneNameOrANameListedTwiceCollideToo) {
 }
 
 TEST_F(DOPlayerTest, AnEntryWithoutAnAssetFailsWhenBuiltAndStopsTheCall) {
-    auto& player = Player({Single("Empty", PlayOptions::DontPlay, nullptr), Single("Slide", PlayOptions::DontPlay, MoveX(4))});
+    auto& player =
+        Player({Single("Empty", PlayOptions::DontPlay, nullptr), Single("Slide", PlayOptions::DontPlay, MoveX(4))});
     EXPECT_THROW(player.PlayAll(), std::invalid_argument);
     EXPECT_TRUE(player.RecordedNames().empty());
     EXPECT_EQ(world.Get<Tweens>().ActiveCount(), 0u);

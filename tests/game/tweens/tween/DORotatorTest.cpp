@@ -26,8 +26,8 @@ protected:
 };
 
 void ExpectSameRotation(const glm::quat& a, const glm::vec3& euler) {
-    EXPECT_NEAR(std::abs(glm::dot(a, QuatFromEuler(euler))), 1.0f, 1e-4f) << "expected " << euler.x << ", " << euler.y
-                                                                           << ", " << euler.z;
+    EXPECT_NEAR(std::abs(glm::dot(a, QuatFromEuler(euler))), 1.0f, 1e-4f)
+        << "expected " << euler.x << ", " << euler.y << ", " << euler.z;
 }
 
 }  // namespace
@@ -90,7 +90,9 @@ TEST(DORotatorPunchAndShake, AskTheEngineWithTheResolvedAngles) {
     punch.TargetRotation = {ToType{}, 0, 0, 45};
     auto fromAsset = TraceTween([&](TraceTarget& t) { punch.GetTween(&t.transform); }, LocalEulerOf);
     auto fromEngine = TraceTween(
-        [](TraceTarget& t) { t.world.Get<Tweens>().PunchRotation(t.transform, {0, 0, 45}, 1, {.vibrato = 4, .elasticity = 0}); },
+        [](TraceTarget& t) {
+            t.world.Get<Tweens>().PunchRotation(t.transform, {0, 0, 45}, 1, {.vibrato = 4, .elasticity = 0});
+        },
         LocalEulerOf);
     EXPECT_EQ(fromAsset, fromEngine);
 
@@ -99,8 +101,11 @@ TEST(DORotatorPunchAndShake, AskTheEngineWithTheResolvedAngles) {
     shake.Type = DOType::Shake;
     shake.TargetRotation = {ToType{}, 20, 0, 0};
     fromAsset = TraceTween([&](TraceTarget& t) { shake.GetTween(&t.transform); }, LocalEulerOf);
-    fromEngine =
-        TraceTween([](TraceTarget& t) { t.world.Get<Tweens>().ShakeRotation(t.transform, 1, {20, 0, 0}); }, LocalEulerOf);
+    fromEngine = TraceTween(
+        [](TraceTarget& t) {
+            t.world.Get<Tweens>().ShakeRotation(t.transform, 1, {20, 0, 0});
+        },
+        LocalEulerOf);
     EXPECT_EQ(fromAsset, fromEngine);
 }
 

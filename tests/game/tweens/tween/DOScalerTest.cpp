@@ -32,7 +32,10 @@ TEST(DOScaler, ShakesLikeTheEngineWithTheResolvedStrength) {
     scaler.TargetScale = {ToType::ToY, 0.5f, 0, 0.5f};  // the traced target's y scale is 1
     auto fromAsset = TraceTween([&](TraceTarget& t) { scaler.GetTween(&t.transform); }, LocalScaleOf);
     auto fromEngine = TraceTween(
-        [](TraceTarget& t) { t.world.Get<Tweens>().ShakeScale(t.transform, 1, {0.5f, 1, 0.5f}); }, LocalScaleOf);
+        [](TraceTarget& t) {
+            t.world.Get<Tweens>().ShakeScale(t.transform, 1, {0.5f, 1, 0.5f});
+        },
+        LocalScaleOf);
     EXPECT_EQ(fromAsset, fromEngine);
 }
 

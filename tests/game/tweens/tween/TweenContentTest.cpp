@@ -48,7 +48,8 @@ std::vector<std::string> Problems(std::map<std::string, std::string> files) {
 
 TEST(TweenContent, AnAuthoredPlayerPlaysItsAuthoredAsset) {
     RegisterGameTypes();
-    MemoryContentSource source(std::map<std::string, std::string>{{"tweens/Pulse.json", kPulse}, {"Button.json", kButton}});
+    MemoryContentSource source(
+        std::map<std::string, std::string>{{"tweens/Pulse.json", kPulse}, {"Button.json", kButton}});
     AssetDatabase db(source);
     auto pulse = db.Get<DOScaler>("tweens/Pulse.json");
     EXPECT_EQ(pulse->Ease, Ease::Linear);
@@ -100,23 +101,28 @@ TEST(TweenContent, AnEntryNeedsItsTweenAndATargetOfTheKindTheTweenMoves) {
         {R"("TweenDOers": [{"Tween": "tweens/Grow.json"}])",
          "P.json:/root/components/0/TweenDOers/0/Target: tweens/Grow.json tweens a Transform, and there is no target"},
         {R"("TweenDOers": [{"Target": "P/Ui:RectTransform", "Tween": "tweens/Grow.json"}])",
-         "P.json:/root/components/0/TweenDOers/0/Target: tweens/Grow.json tweens a Transform, which the target on 'Ui' is not"},
+         "P.json:/root/components/0/TweenDOers/0/Target: tweens/Grow.json tweens a Transform, which the target on 'Ui' "
+         "is not"},
         {R"("TweenDOers": [{"Target": "P:Transform", "Tween": "tweens/Slide.json"}])",
-         "P.json:/root/components/0/TweenDOers/0/Target: tweens/Slide.json tweens a RectTransform, which the target on 'P' "
+         "P.json:/root/components/0/TweenDOers/0/Target: tweens/Slide.json tweens a RectTransform, which the target on "
+         "'P' "
          "is not"},
         {R"("SequenceDOers": [{"Tweens": [{"TweenType": "AppendInverval", "IntervalTime": 1}, )"
          R"({"TweenType": "Join"}]}])",
-         "P.json:/root/components/0/SequenceDOers/0/Tweens/1/Tween: names no Tween asset, which this kind of step plays"},
+         "P.json:/root/components/0/SequenceDOers/0/Tweens/1/Tween: names no Tween asset, which this kind of step "
+         "plays"},
         {R"("SequenceDOers": [{"Tweens": [{"TweenType": "Append", "Target": "P:Transform", )"
          R"("Tween": "tweens/Slide.json"}]}])",
-         "P.json:/root/components/0/SequenceDOers/0/Tweens/0/Target: tweens/Slide.json tweens a RectTransform, which the "
+         "P.json:/root/components/0/SequenceDOers/0/Tweens/0/Target: tweens/Slide.json tweens a RectTransform, which "
+         "the "
          "target on 'P' is not"},
     };
     for (const Case& c : cases) {
         auto problems = Problems({{"tweens/Grow.json", R"({"$type": "DOScaler"})"},
                                   {"tweens/Slide.json", R"({"$type": "DOAnchorMover"})"},
                                   {"P.json", std::string(R"({"$type": "Template", "root": {"name": "P", "components": [{
-                                      "$type": "DOPlayer", )") + c.entry + R"(}], "children": [
+                                      "$type": "DOPlayer", )") +
+                                                 c.entry + R"(}], "children": [
                                       {"name": "Ui", "components": [{"$type": "RectTransform"}]}]}})"}});
         if (!*c.problem) {
             EXPECT_TRUE(problems.empty()) << c.entry << ": " << testing::PrintToString(problems);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeRegistry.h"
-#include "game/tweens/tween/TweenPlayerTypes.h"
 #include "game/tweens/tween/DOAnchorMover.h"
 #include "game/tweens/tween/DOJumper.h"
 #include "game/tweens/tween/DOLookAt.h"
@@ -12,6 +11,7 @@
 #include "game/tweens/tween/DORotator.h"
 #include "game/tweens/tween/DOScaler.h"
 #include "game/tweens/tween/DOSizeDelta.h"
+#include "game/tweens/tween/TweenPlayerTypes.h"
 
 using namespace game;
 
