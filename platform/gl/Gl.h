@@ -7,3 +7,18 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+#include <cstddef>
+
+namespace platform {
+
+// Binds vertex attribute `location` to `components` floats at `offset` bytes into each
+// `stride`-byte element of the array buffer bound now (every attribute we draw with is
+// float; GL takes the offset as a pointer).
+inline void FloatAttribute(GLuint location, GLint components, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace platform

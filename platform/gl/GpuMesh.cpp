@@ -8,9 +8,7 @@ namespace platform {
 namespace {
 
 void Attribute(GLuint location, GLint components, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offset));
+    FloatAttribute(location, components, sizeof(Vertex), offset);
 }
 
 }  // namespace
@@ -48,9 +46,7 @@ void GpuMesh::DrawInstanced(unsigned int instanceBuffer, std::size_t firstByte, 
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     auto perInstance = [&](GLuint location, GLint components, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<const void*>(firstByte + offset));
+        FloatAttribute(location, components, sizeof(MeshInstance), firstByte + offset);
         glVertexAttribDivisor(location, 1);
     };
     for (GLuint column = 0; column < 4; ++column)

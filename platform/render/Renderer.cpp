@@ -57,14 +57,9 @@ Renderer::Renderer(GraphicsApi api)
     glGenBuffers(1, &_particleBuffer);
     glBindVertexArray(_particleVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
-    auto attribute = [](GLuint location, GLint components, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                              reinterpret_cast<const void*>(offset));
-    };
-    attribute(0, 3, offsetof(ParticleVertex, position));
-    attribute(1, 2, offsetof(ParticleVertex, uv));
-    attribute(2, 4, offsetof(ParticleVertex, colour));
+    FloatAttribute(0, 3, sizeof(ParticleVertex), offsetof(ParticleVertex, position));
+    FloatAttribute(1, 2, sizeof(ParticleVertex), offsetof(ParticleVertex, uv));
+    FloatAttribute(2, 4, sizeof(ParticleVertex), offsetof(ParticleVertex, colour));
     glBindVertexArray(0);
 
     _present->Use();

@@ -18,14 +18,9 @@ UiRenderer::UiRenderer(GraphicsApi api)
     glGenBuffers(1, &_vertexBuffer);
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    auto attribute = [](GLuint location, GLint components, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                              reinterpret_cast<const void*>(offset));
-    };
-    attribute(0, 2, offsetof(UiVertex, position));
-    attribute(1, 2, offsetof(UiVertex, uv));
-    attribute(2, 4, offsetof(UiVertex, colour));
+    FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+    FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, colour));
     glBindVertexArray(0);
     _program->Use();
     _program->Set("uTexture", 0);
