@@ -16,6 +16,12 @@ Conventions the game relies on (engine/render/ModelReader.h):
 - A rotor spins about its own X axis, its front (the hub's nose) towards +X: the game
   turns a rotor about X at random when a windmill starts, which then only sets where the
   spin starts.
+
+A software rasteriser pays for every triangle, in the scene and again in the sun's shadow
+map, so a model keeps only faces someone can see: every camera looks down from well above
+the board (and the sun shines from above, its shadow map drawing the faces towards it), so
+undersides of things on the ground are left out, as are ends that sit inside another part;
+details too small for their bevel to reach a pixel, even in the close-up, have none.
 """
 import math
 import os
@@ -84,14 +90,16 @@ class Model:
             self.palette.append(entry)
         return self.palette.index(entry)
 
-    def box(self, centre, size, colour=WHITE, slot=0, rotate=None, bevel=BEVEL, hide=""):
+    def box(self, centre, size, colour=WHITE, slot=0, rotate=None, bevel=BEVEL, hide="", round_sides=True):
         """A box; `hide` names its faces left out, in its own axes before `rotate`: "-y" is
-        the underside, "+z" the back, "-x+x" both ends."""
+        the underside, "+z" the back, "-x+x" both ends. Without `round_sides` its upright
+        edges are not bevelled, only the rims of its top and bottom."""
         r = bmesh.ops.create_cube(self.bm, size=1.0)
         # Sized before the bevel, so the bevel is even on every side.
         bmesh.ops.transform(self.bm, matrix=Matrix.Diagonal((*size, 1)), verts=r["verts"])
         m = Matrix.Translation(Vector(centre)) @ (rotate or Matrix.Identity(4))
-        self._take(colour, slot, m, min(bevel, min(size) * 0.3), open_faces=box_faces(hide))
+        on_rim = None if round_sides else (lambda e: any(abs(f.normal.y) > 0.999 for f in e.link_faces))
+        self._take(colour, slot, m, min(bevel, min(size) * 0.3), open_faces=box_faces(hide), bevel_if=on_rim)
 
     def prism(self, base, height, r_bottom, r_top, colour=WHITE, slot=0, sides=8, bevel=BEVEL, axis="Y",
               turn=0.0, hide=(), round_sides=True):
@@ -224,7 +232,7 @@ STONE = (0.45, 0.45, 0.5)
 def windmill(level):
     # Nothing looks at a windmill from below: undersides and the ends that sit inside
     # another part are left out, and small details have no bevel, which would be under a
-    # pixel even in the close-up.
+    # pixel even in the close-up; the thin rings are bevelled round their rims only.
     height, paint, trim, _ = WINDMILLS[level - 1]
     m = Model(f"WindmillTower{level}")
     sides = 6 if level == 1 else 8
@@ -234,15 +242,15 @@ def windmill(level):
     m.prism((0, 0.22, 0), height - 0.22, base_r, base_r * 0.55, paint, sides=sides, hide=("bottom", "top"))
     if level >= 2:  # a trim band halfway up
         m.prism((0, height * 0.45, 0), 0.12, base_r * 0.8 + 0.04, base_r * 0.78 + 0.04, trim, sides=sides,
-                hide=("bottom",))
+                hide=("bottom",), round_sides=False)
     if level >= 3:  # a door facing the camera
         m.box((0, 0.5, -base_r * 0.92), (0.22, 0.42, 0.08), shade(paint, 0.45), bevel=0.0, hide="-y+z")
     if level >= 4:  # a balcony ring under the nacelle
         m.prism((0, height - 0.3, 0), 0.08, base_r * 0.55 + 0.16, base_r * 0.55 + 0.16, trim, sides=sides,
-                hide=("bottom",))
+                hide=("bottom",), round_sides=False)
     if level >= 5:  # a second band and a window
         m.prism((0, height * 0.7, 0), 0.1, base_r * 0.65 + 0.04, base_r * 0.63 + 0.04, trim, sides=sides,
-                hide=("bottom",))
+                hide=("bottom",), round_sides=False)
         m.box((0, height * 0.58, -base_r * 0.74), (0.14, 0.18, 0.06), (0.3, 0.75, 1.0), bevel=0.0, hide="-y+z")
     # The nacelle, long along Z, with a tail fin behind (its front inside the nacelle).
     m.box((0, height + 0.15, -0.05), (0.42, 0.4, 0.9), trim if level < 6 else paint, hide="-y")
@@ -316,12 +324,11 @@ def car(name):
 
 def car_axle():
     """Two wheels on one axle, centred, turning about X: a car's front or back pair. Their
-    inner faces are under the car, and only the outer rim is bevelled."""
+    inner faces are under the car; a dark tyre shows no bevel."""
     m = Model("CarAxle", slots=("Trim",))
     for x in (-1, 1):
         axis = "X" if x > 0 else "-X"
-        m.prism((x * 0.4, 0, 0), 0.2, 0.25, 0.25, RUBBER, sides=10, axis=axis, bevel=0.03, hide=("bottom",),
-                round_sides=False)
+        m.prism((x * 0.4, 0, 0), 0.2, 0.25, 0.25, RUBBER, sides=10, axis=axis, bevel=0.0, hide=("bottom",))
         m.prism((x * 0.6, 0, 0), 0.02, 0.14, 0.12, RIM, sides=6, axis=axis, bevel=0.0, hide=("bottom",))
     m.save()
 
@@ -384,12 +391,13 @@ def board(name, columns, rows, spacing=3.0):
 def pads():
     # A pad lies on the board, its inner disc on the pad: no undersides.
     p = Model("Pad")
-    p.prism((0, 0, 0), 0.06, 1.08, 1.02, WHITE, sides=8, bevel=0.03, turn=math.pi / 8, hide=("bottom",))
+    p.prism((0, 0, 0), 0.06, 1.08, 1.02, WHITE, sides=8, bevel=0.03, turn=math.pi / 8, hide=("bottom",),
+            round_sides=False)
     p.prism((0, 0.06, 0), 0.03, 0.8, 0.78, shade(WHITE, 0.82), sides=8, bevel=0.0, turn=math.pi / 8, hide=("bottom",))
     p.save()
     # The windmill's foot ring takes the free / blocked / merge colours when it is dragged.
     ring = Model("BaseRing")
-    ring.prism((0, 0, 0), 0.08, 0.88, 0.84, WHITE, sides=12, bevel=0.03, hide=("bottom",))
+    ring.prism((0, 0, 0), 0.08, 0.88, 0.84, WHITE, sides=12, bevel=0.03, hide=("bottom",), round_sides=False)
     ring.save()
 
 
@@ -399,15 +407,18 @@ TRUNK = (0.45, 0.3, 0.18)
 
 def props():
     # Foliage is slot 0, so each world paints its trees; slot 1 is the trunk. A trunk stands
-    # in the ground and ends inside the foliage; nothing shows a prop's underside.
+    # in the ground and ends inside the foliage, too thin for bevels along it; nothing shows
+    # a prop's underside.
     pine = Model("PineTree", slots=("Foliage", "Trunk"))
-    pine.prism((0, 0, 0), 0.6, 0.14, 0.11, WHITE, 1, sides=6, hide=("bottom", "top"))
+    pine.prism((0, 0, 0), 0.6, 0.14, 0.11, WHITE, 1, sides=6, hide=("bottom", "top"), round_sides=False)
     for i, (y, r) in enumerate(((0.5, 0.85), (1.15, 0.68), (1.75, 0.48))):
         pine.prism((0, y, 0), 0.9 - 0.1 * i, r, 0.05, shade(WHITE, 1 - 0.08 * i), 0, sides=7, turn=i * 0.4,
                    hide=("bottom",))
     pine.save()
 
     tree = Model("RoundTree", slots=("Foliage", "Trunk"))
+    # Its trunk keeps its bevels: the foliage's roughness follows the order the bevel leaves
+    # the mesh's vertices in.
     tree.prism((0, 0, 0), 1.0, 0.16, 0.12, WHITE, 1, sides=6, hide=("bottom", "top"))
     tree.blob((0, 1.5, 0), 0.75, WHITE, 0, seed=1, jitter=0.12)
     tree.blob((0.35, 1.25, -0.2), 0.48, shade(WHITE, 0.9), 0, seed=2, jitter=0.1)
@@ -417,7 +428,7 @@ def props():
     palm = Model("PalmTree", slots=("Foliage", "Trunk"))
     for i in range(5):  # the trunk bends, so only the last piece's top is hidden (in the crown)
         palm.prism((0.06 * i * i / 4, i * 0.5, 0), 0.52, 0.14 - 0.012 * i, 0.12 - 0.012 * i, shade(WHITE, 1 - 0.05 * (i % 2)),
-                   1, sides=6, hide=("bottom", "top") if i == 4 else ("bottom",))
+                   1, sides=6, hide=("bottom", "top") if i == 4 else ("bottom",), round_sides=False)
     top = (0.25, 2.55, 0)
     for k in range(6):
         a = k * math.pi / 3
@@ -439,7 +450,7 @@ def props():
 
     fence = Model("Fence")  # 4 units long along X
     for x in (-2, -1, 0, 1, 2):
-        fence.box((x, 0.45, 0), (0.12, 0.9, 0.12), WHITE, bevel=0.03, hide="-y")
+        fence.box((x, 0.45, 0), (0.12, 0.9, 0.12), WHITE, bevel=0.03, hide="-y", round_sides=False)
     for y in (0.35, 0.7):  # the rails end inside the outer posts
         fence.box((0, y, 0), (4.1, 0.1, 0.06), shade(WHITE, 0.9), bevel=0.02, hide="-x+x-y")
     fence.save()
@@ -461,7 +472,7 @@ def props():
     barn.box((0, 0.9, 0), (2.4, 1.8, 3.0), WHITE, 0, bevel=0.05, hide="-y")
     for s in (-1, 1):
         barn.box((s * 0.68, 2.2, 0), (1.5, 0.12, 3.2), WHITE, 1, rotate=Matrix.Rotation(math.radians(-s * 35), 4, "Z"),
-                 bevel=0.03)
+                 bevel=0.03, hide="-y")
     barn.box((0, 1.95, 0), (1.6, 0.7, 2.9), WHITE, 0, bevel=0.0, hide="-y")
     barn.box((0, 0.7, -1.51), (0.9, 1.3, 0.04), (0.95, 0.95, 0.92), 1, bevel=0.0, hide="+z-y")
     barn.save()
