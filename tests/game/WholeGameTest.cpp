@@ -225,6 +225,18 @@ public:
         const glm::vec2 anchor = item.screenRect.min + pivot * item.screenRect.Size();
         return engine::Rect{anchor - pivot * measured, anchor - pivot * measured + measured};
     }
+    // A world label's box on the screen, sized as the renderer sizes it (its world size at
+    // its anchor's depth); none when its anchor is behind the camera.
+    std::optional<engine::Rect> Of(const engine::TextLabel& label, const engine::Camera& camera, glm::vec2 screen) {
+        const glm::vec3 at = camera.WorldToScreenPoint(label.GetTransform().Position());
+        if (at.z <= camera.nearClipPlane) return std::nullopt;
+        const float tanHalf = std::tan(glm::radians(camera.VerticalFieldOfView()) / 2);
+        const int size = std::max(1, static_cast<int>(std::lround(label.size * screen.y / (2 * at.z * tanHalf))));
+        const glm::vec2 measured = _text.Measure(label.Text(), {.size = size, .weight = platform::FontWeight::Bold});
+        const glm::vec2 pivot = engine::TextLabel::AlignmentPivot(label.alignment);
+        const glm::vec2 min = glm::vec2(at) - pivot * measured;
+        return engine::Rect{min, min + measured};
+    }
 
 private:
     platform::FontCache _fonts;
@@ -1290,6 +1302,63 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
     for (std::size_t a = 0; a < skies.size(); ++a)
         for (std::size_t b = a + 1; b < skies.size(); ++b)
             EXPECT_NE(skies[a], skies[b]) << names[a] << " and " << names[b];
+}
+
+// Won, the close-up shows the full stations and their percentages in the part of the screen
+// the success screen leaves free: on every shape each station's body and label are on the
+// screen and clear of the title's words, the tally, the postcard and the button.
+TEST_F(WholeGameTest, OnEveryScreenShapeTheSuccessCloseUpKeepsTheStationsAndTheirLabelsClearOfTheTally) {
+    const glm::ivec2 screens[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
+    TextBoxes text;
+    for (int levelIndex : {0, 2}) {
+        save_testing::SaveFolder folder;
+        StandAtLevel(folder, levelIndex);
+        WholeGame game(folder);
+        for (std::size_t i = 0; i < game.StationCount(); ++i) game.Station(i).ChargeCharger(1e6f);
+        ASSERT_TRUE(game.EveryStationFull());
+        EventManager::LevelSuccessEvent.Raise();
+        const engine::GameObject& panel = Panel(*game.Find<SuccessUI>());
+        for (glm::ivec2 screen : screens) {
+            SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
+            game.screen = screen;
+            game.Run(2);  // past the blend from the gameplay camera
+            ASSERT_TRUE(panel.ActiveInHierarchy());
+            const glm::vec2 size(screen);
+            const engine::Rect whole{{0, 0}, size};
+            std::vector<std::pair<std::string, engine::Rect>> column;
+            for (const engine::UiDrawItem& item : game.world->Get<engine::UiSystem>().DrawList()) {
+                const engine::Transform& at = item.graphic ? item.graphic->GetTransform() : item.label->GetTransform();
+                if (at.Parent() == &panel.GetTransform() && at.GetGameObject().Name() == "Title")
+                    column.emplace_back("the title", text.Of(item));
+            }
+            for (const char* piece : {"Tally", "Preview", "Button"})
+                column.emplace_back(
+                    piece,
+                    panel.GetTransform().Find(piece)->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(
+                        size));
+            ASSERT_EQ(column.size(), 4u) << "the title's words are drawn";
+            const engine::Camera& camera = *engine::Camera::Main(*game.world);
+            auto clear = [&](const engine::Rect& box, const std::string& what) {
+                EXPECT_TRUE(inside(box, whole)) << what << " is off the screen";
+                for (const auto& [name, rect] : column) EXPECT_FALSE(overlap(box, rect)) << name << " covers " << what;
+            };
+            for (const Charger* station : game.world->FindObjectsOfType<Charger>()) {
+                const engine::Transform& at = station->GetTransform();
+                const std::string name = station->GetGameObject().Name();
+                // The body either side of its foot and at its top, as points.
+                for (const glm::vec3 part : {glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 2.5f, 0)}) {
+                    const glm::vec3 point = camera.WorldToScreenPoint(at.Position() + part);
+                    ASSERT_GT(point.z, camera.nearClipPlane) << name << " is behind the camera";
+                    clear({glm::vec2(point), glm::vec2(point)}, name + "'s body");
+                }
+                const auto* label = at.Find("Label")->GetGameObject().GetComponent<engine::TextLabel>();
+                ASSERT_EQ(label->Text(), "100%");
+                const auto box = text.Of(*label, camera, size);
+                ASSERT_TRUE(box) << name << "'s label is behind the camera";
+                clear(*box, name + "'s label");
+            }
+        }
+    }
 }
 
 // The atmosphere's day acts on the world's own sun, the one light of the scene: as the

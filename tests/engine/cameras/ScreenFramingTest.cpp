@@ -81,6 +81,38 @@ TEST_F(Framed, EveryShapeKeepsTheRegionInsideItsMarginsAndFillsItOnOneAxis) {
     }
 }
 
+// A margin past the centre frames the region in a band to one side (beside a panel that
+// takes the rest of the screen): every point lies in that band, which it fills on one axis.
+TEST_F(Framed, AMarginPastTheCentreFramesTheRegionInABandToOneSide) {
+    struct Case {
+        glm::ivec2 screen;
+        glm::vec4 margins;
+    };
+    for (const Case c : {Case{{1280, 720}, {1.3f, 0.05f, 0.1f, 0.1f}}, Case{{720, 1280}, {0.05f, 0.05f, 1.2f, 0.1f}},
+                         Case{{2560, 1080}, {0.1f, 1.4f, 0.2f, 0.05f}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", c.screen.x, c.screen.y));
+        framing->shapes = {{1.0f, 30, 60, c.margins}};
+        camera->pixelWidth = c.screen.x;
+        camera->pixelHeight = c.screen.y;
+        world.Tick(0.02);
+        world.Tick(0.02);
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (glm::vec2 p : Projected()) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        const glm::vec4& m = c.margins;
+        const float eps = 1e-3f;
+        EXPECT_GE(low.x, -(1 - m.x) - eps);
+        EXPECT_LE(high.x, 1 - m.y + eps);
+        EXPECT_GE(low.y, -(1 - m.z) - eps);
+        EXPECT_LE(high.y, 1 - m.w + eps);
+        const bool acrossFull = low.x < -(1 - m.x) + 0.01f && high.x > 1 - m.y - 0.01f;
+        const bool upFull = low.y < -(1 - m.z) + 0.01f && high.y > 1 - m.w - 0.01f;
+        EXPECT_TRUE(acrossFull || upFull) << "the region is left smaller than its band lets it be";
+    }
+}
+
 // The pose is kept from frame to frame; any change of the window or the fields is still
 // seen at the next frame.
 TEST_F(Framed, AChangedWindowOrFieldMovesTheCameraAtTheNextFrame) {
