@@ -33,6 +33,7 @@
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -1104,6 +1105,13 @@ TEST_F(WholeGameTest, ARefusedPurchaseShakesTheButtonAndSaysSoWhileAnAffordableO
     EXPECT_TRUE(windmill.IsAffordable());
     EXPECT_EQ(image->normalColor, engine::Color(1, 1, 1, 1));
     EXPECT_TRUE(game.Hud("Windmill/Glint").ActiveSelf());
+    // It fades from its flash, then goes.
+    const float alpha = game.Hud("Windmill/Glint").GetComponent<engine::Image>()->color.w;
+    game.Run(0.15);
+    const float later = game.Hud("Windmill/Glint").GetComponent<engine::Image>()->color.w;
+    EXPECT_GT(later, 0);
+    EXPECT_LT(later, alpha);
+    EXPECT_LE(alpha, 0.6f);
     game.Run(1);
     EXPECT_FALSE(game.Hud("Windmill/Glint").ActiveSelf());
     FeedbackEvents::PurchaseRefusedEvent.RemoveListener(refusals, &Refusals::Heard);
