@@ -46,7 +46,6 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/FeedbackEvents.h"
 #include "game/frame/PurchaseRefusedEvent.h"
-#include "game/frame/WindmillMergedEvent.h"
 #include "game/levels/IncomeSettings.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
@@ -1133,12 +1132,12 @@ TEST_F(WholeGameTest, TheSuccessTallyCountsUpTheLevelsOwnNumbers) {
     WholeGame game(data);
     struct Watch {
         int merges = 0, highest = 1;
-        void Merged(std::int32_t level) {
+        void Merged(Entity& merged) {
             ++merges;
-            highest = std::max(highest, static_cast<int>(level));
+            highest = std::max(highest, static_cast<int>(merged.Level()));
         }
     } watch;
-    WindmillMergedEvent::Channel().AddListener(watch, &Watch::Merged);
+    FeedbackEvents::EntityMergedEvent.AddListener(watch, &Watch::Merged);
     // Every change of the currency is announced once: the rises are the cars' pay.
     struct Pay {
         const LevelController* levels;
@@ -1159,7 +1158,7 @@ TEST_F(WholeGameTest, TheSuccessTallyCountsUpTheLevelsOwnNumbers) {
         game.Run(1);
     }
     ASSERT_TRUE(game.Hud("Stage").ActiveSelf());
-    WindmillMergedEvent::Channel().RemoveListener(watch, &Watch::Merged);
+    FeedbackEvents::EntityMergedEvent.RemoveListener(watch, &Watch::Merged);
     EventManager::CurrencyChangedEvent.RemoveListener(pay, &Pay::Changed);
     const std::int64_t paid = pay.paid;
     ASSERT_GT(watch.merges, 0);
