@@ -79,6 +79,8 @@ namespace {
 
 constexpr double Frame = 1.0 / 32;
 constexpr glm::ivec2 Screen{1280, 720};
+// Phone portrait, a near-square window, the landscape the game was framed for, and wider.
+constexpr glm::ivec2 EveryShape[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
 
 class WholeGame {
 public:
@@ -728,8 +730,6 @@ TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
 }
 
 TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndStationsInView) {
-    // Phone portrait, a near-square window, the landscape the game was framed for, and wider.
-    const glm::ivec2 screens[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
     TextBoxes text;
     for (int levelIndex : {0, 2}) {
         save_testing::SaveFolder folder;
@@ -741,7 +741,7 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
         const engine::Transform& hud = game.Find<IngameUI>()->GetTransform();
         const engine::Transform& tip = game.Find<TutorailUI>()->GetTransform();
         const std::string buttons[] = {"Windmill", "Income", "Stage"};
-        for (glm::ivec2 screen : screens) {
+        for (glm::ivec2 screen : EveryShape) {
             SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
             game.screen = screen;
             game.Run(2);
@@ -1258,7 +1258,6 @@ TEST_F(WholeGameTest, TheSettingsPauseTheGameAndAreKeptAcrossRestarts) {
 // screen shape inside the screen and clear of the title, the tally and the button, and
 // each world's its own.
 TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
-    const glm::ivec2 screens[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
     std::vector<std::string> names;
     std::vector<glm::vec4> skies;
     WholeGame game(data);
@@ -1275,7 +1274,7 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
         names.push_back(LabelText(card->GetGameObject(), "Picture/Strip/Title"));
         skies.push_back(card->Find("Picture/Sky5")->GetGameObject().GetComponent<engine::Panel>()->color);
         EXPECT_EQ(LabelText(panel, "Preview/Next"), fmt::format("NEXT: LEVEL {}", levelIndex + 2));
-        for (glm::ivec2 screen : screens) {
+        for (glm::ivec2 screen : EveryShape) {
             SCOPED_TRACE(fmt::format("{}x{}", screen.x, screen.y));
             game.screen = screen;
             game.Run(0.1);
@@ -1315,7 +1314,6 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
 // the success screen leaves free: on every shape each station's body and label are on the
 // screen and clear of the title's words, the tally, the postcard and the button.
 TEST_F(WholeGameTest, OnEveryScreenShapeTheSuccessCloseUpKeepsTheStationsAndTheirLabelsClearOfTheTally) {
-    const glm::ivec2 screens[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
     TextBoxes text;
     for (int levelIndex : {0, 2}) {
         save_testing::SaveFolder folder;
@@ -1325,7 +1323,7 @@ TEST_F(WholeGameTest, OnEveryScreenShapeTheSuccessCloseUpKeepsTheStationsAndThei
         ASSERT_TRUE(game.EveryStationFull());
         EventManager::LevelSuccessEvent.Raise();
         const engine::GameObject& panel = Panel(*game.Find<SuccessUI>());
-        for (glm::ivec2 screen : screens) {
+        for (glm::ivec2 screen : EveryShape) {
             SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
             game.screen = screen;
             game.Run(2);  // past the blend from the gameplay camera
