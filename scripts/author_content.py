@@ -1369,6 +1369,10 @@ def success_margins(aspect):
 SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4 if s["aspect"] < 1 else 30,
                        fieldOfView=s["fieldOfView"] if s["aspect"] < 1 else 50,
                        yaw=0, margins=success_margins(s["aspect"])) for s in GAMEPLAY_SHAPES]
+# A 4:3 window leaves only a strip right of the title's words: the stations stand below the
+# title instead, right of the tally.
+SUCCESS_SHAPES.insert(3, {"aspect": 1.333, "pitch": 30, "fieldOfView": 50, "yaw": 0, "margins": [
+    round((COLUMN_X + 290 + 24) / 480, 3), 0.03, 0.05, round((TITLE_BOTTOM + 24) / 360, 3)]})
 FAIL_SHAPES = [dict(s, pitch=s["pitch"] + 8) for s in GAMEPLAY_SHAPES]
 
 

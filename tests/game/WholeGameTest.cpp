@@ -1314,6 +1314,9 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
 // the success screen leaves free: on every shape each station's body and label are on the
 // screen and clear of the title's words, the tally, the postcard and the button.
 TEST_F(WholeGameTest, OnEveryScreenShapeTheSuccessCloseUpKeepsTheStationsAndTheirLabelsClearOfTheTally) {
+    // And 4:3, whose canvas leaves the least room beside the column.
+    std::vector<glm::ivec2> shapes(std::begin(EveryShape), std::end(EveryShape));
+    shapes.push_back({1024, 768});
     TextBoxes text;
     for (int levelIndex : {0, 2}) {
         save_testing::SaveFolder folder;
@@ -1323,7 +1326,7 @@ TEST_F(WholeGameTest, OnEveryScreenShapeTheSuccessCloseUpKeepsTheStationsAndThei
         ASSERT_TRUE(game.EveryStationFull());
         EventManager::LevelSuccessEvent.Raise();
         const engine::GameObject& panel = Panel(*game.Find<SuccessUI>());
-        for (glm::ivec2 screen : EveryShape) {
+        for (glm::ivec2 screen : shapes) {
             SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
             game.screen = screen;
             game.Run(2);  // past the blend from the gameplay camera
