@@ -102,6 +102,25 @@ private:
     std::function<std::shared_ptr<const engine::Asset>(const std::string&)> _find;
 };
 
+// The folder as it was read once: its texts, and the problems its listing met (a link that
+// leads out of it), which the check reports as it does for the folder itself.
+class ReadFolder final : public engine::ContentSource {
+public:
+    ReadFolder(const engine::FolderContentSource& folder, const std::map<std::string, std::string>& texts)
+        : _texts(texts, folder.Describe()), _issues(folder.ListingIssues()) {
+        _issues.insert(_issues.end(), _texts.ListingIssues().begin(), _texts.ListingIssues().end());
+    }
+
+    const std::vector<std::string>& Files() const override { return _texts.Files(); }
+    std::string Read(const std::string& path) const override { return _texts.Read(path); }
+    const std::vector<engine::ContentIssue>& ListingIssues() const override { return _issues; }
+    std::string Describe() const override { return _texts.Describe(); }
+
+private:
+    engine::MemoryContentSource _texts;
+    std::vector<engine::ContentIssue> _issues;
+};
+
 // Copies every authored field of `type` and its bases from one instance to another.
 void CopyFields(const engine::TypeInfo& type, void* to, const void* from) {
     const engine::TypeInfo* t = &type;
@@ -150,14 +169,11 @@ LiveReload::Outcome LiveReload::Apply() {
     const Texts now = ReadAll(*folder);
     const Change change = Compare(now);
     if (change.Empty()) return Settled();
-    if (auto issues = ValidateContent(*folder, _folder); !issues.empty()) return Refuse(issues);
-    // What is loaded is what was compared, even if an editor writes again meanwhile.
+    // Checked and loaded in one go, from what was compared, even if an editor writes again
+    // meanwhile: the content checked is the content played.
     std::unique_ptr<engine::AssetDatabase> fresh;
-    try {
-        fresh = std::make_unique<engine::AssetDatabase>(engine::MemoryContentSource(now, folder->Describe()));
-    } catch (const engine::ContentError& e) {
-        return Refuse(e.Issues());
-    }
+    if (auto issues = ValidateContent(ReadFolder(*folder, now), _folder, &fresh); !issues.empty())
+        return Refuse(issues);
     _problems.clear();
     if (!TouchesAssets(change)) {
         _played = now;

@@ -59,14 +59,22 @@ void CheckGameSceneIndex(const engine::ContentSource& source, std::vector<engine
 }  // namespace
 
 std::vector<engine::ContentIssue> ValidateContent(const engine::ContentSource& source,
-                                                  const std::optional<std::filesystem::path>& folder) {
+                                                  const std::optional<std::filesystem::path>& folder,
+                                                  std::unique_ptr<engine::AssetDatabase>* loaded) {
     RegisterGameTypes();  // content names the game's types beside the engine's
-    std::vector<engine::ContentIssue> issues = engine::AssetDatabase::Check(source);
+    std::vector<engine::ContentIssue> issues;
+    std::unique_ptr<engine::AssetDatabase> database;
+    try {
+        database = std::make_unique<engine::AssetDatabase>(source);
+    } catch (const engine::ContentError& e) {
+        issues = e.Issues();
+    }
     CheckGameSceneIndex(source, issues);
     // Content with no scene list has nothing the game could start (an empty or unrelated folder).
     const auto& files = source.Files();
     if (!std::binary_search(files.begin(), files.end(), std::string(engine::AssetDatabase::kSceneList)))
         issues.insert(issues.begin(), {"", "", "no scenes.json: nothing to play"});
+    if (loaded && issues.empty()) *loaded = std::move(database);
     for (engine::ContentIssue& issue : issues) {
         // Named from where the command runs, so editors can open the file.
         if (folder)

@@ -284,15 +284,16 @@ def cable_sparks():
 
 
 def success_confetti():
-    """Confetti raining over the board when a level is won (shown with the success screen)."""
+    """Confetti raining over the stations when a level is won (shown with the success screen),
+    where the close-up looks and the success screen's column is not."""
     return particles("Confetti", FX_FLAT, {"duration": 1.6, "startLifetime": 3.2, "startLifetimeSpread": 0.3,
                                            "startSpeed": 1.5, "startSpeedSpread": 0.8, "startSize": 0.32,
                                            "gravity": 1.6, "drag": 0.6, "maxParticles": 260},
-                     {"shape": "Box", "box": [16, 0.5, 8]}, emission=90, burst=90,
+                     {"shape": "Box", "box": [6, 0.5, 10]}, emission=90, burst=90,
                      colours=[[1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 0]],
                      random_colours=[[0.95, 0.3, 0.35, 1], [0.3, 0.6, 1, 1], [1, 0.85, 0.25, 1],
                                      [0.35, 0.85, 0.45, 1], [0.85, 0.45, 0.95, 1]],
-                     position=(2.5, 7.5, 3.5))
+                     position=(STATION_X - 1.5, 5, 2))
 
 
 def windmill_level(index):
@@ -1165,11 +1166,27 @@ def settings_screen():
         "_versionText": f"{path}/Version:TextLabel", "_confirmPanel": f"{path}/Confirm"})
 
 
+# The success screen's column: its title at the top of the screen, the tally, the postcard
+# and the button at the bottom, all about one middle anchored to the canvas's left edge at
+# half the reference width. A portrait window's canvas is the reference's width, so the
+# column stands in its middle, the close-up's stations between the title and the tally; a
+# landscape one's is wider, so the column keeps to the left and the stations stand to its
+# right (SUCCESS_SHAPES frames them there).
+COLUMN_X = 450
+TITLE_BOTTOM = 16 + 90  # below the screen's top
+TALLY_TOP = 334 + 186  # above the screen's bottom: the top of the column's lower pieces
+TITLE_WORDS_HALF = 365  # "LEVEL COMPLETE!" at size 72 is 730 units wide
+
+
+def in_column(y_anchor, position_y, size):
+    return rect((0, y_anchor), (0, y_anchor), (0.5, y_anchor), (COLUMN_X, position_y), size)
+
+
 def celebrate(success):
     """The success screen counts the level's tally up and names the next level."""
     panel = child(success, "Panel")
     title = child(panel, "Title")
-    title["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 264), (900, 90))
+    title["components"][0] = in_column(1, -16, (900, 90))
     base = "Canvas/SuccessUI/Panel/Tally"
     rows = []
     for i, (name, caption) in enumerate([("Time", "TIME"), ("Merges", "MERGES"), ("Highest", "HIGHEST WINDMILL"),
@@ -1179,17 +1196,17 @@ def celebrate(success):
                   r=rect((0, 0), (0.65, 1), (0, 0.5), (0, 0), (0, 0))),
             label("Value", "", 34, colour=(1, 0.86, 0.3, 1), alignment="Right", r=rect((0.65, 0), (1, 1), (1, 0.5), (0, 0), (0, 0))),
         ]))
-    panel["children"].append(obj("Tally", components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 122), (580, 186)),
+    panel["children"].append(obj("Tally", components=[in_column(0, 334, (580, 186)),
                                                          {"$type": "Panel", "color": [0.08, 0.12, 0.2, 0.85]}],
                                     children=rows))
     # The next level's world on a postcard (its Preview, made under Picture), the level's
     # number on the postcard's strip.
-    panel["children"].append(obj("Preview", components=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -62), (580, 156))],
+    panel["children"].append(obj("Preview", components=[in_column(0, 160, (580, 156))],
                                  children=[obj("Picture", components=[stretch()]),
                                            label("Next", "NEXT: LEVEL 2", 30, alignment="Left",
                                                  r=rect((0, 0), (0.6, 0), (0, 0), (20, 6), (0, 40)))]))
     button = child(panel, "Button")
-    button["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -218), (360, 110))
+    button["components"][0] = in_column(0, 28, (360, 110))
     component(button, "Button")["onClick"] = [call("Canvas/Fader:ScreenFader", "FadeToNextLevel")]
     # A place for the success confetti, under the tally.
     panel["children"].append(obj("Confetti", components=[stretch()]))
@@ -1274,7 +1291,7 @@ canvas = obj("Canvas", components=[{"$type": "Canvas", "scaleMode": "ScaleWithSc
               r=rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120))),
         result_button("SuccessUI", "NEXT LEVEL", [0.25, 0.75, 0.4, 1]),
         success_confetti(),
-    ], [0.05, 0.08, 0.15, 0.7], active=False),
+    ], [0.05, 0.08, 0.15, 0.25], active=False),  # a light dim: the close-up's stations read through it
     screen("FailUI", "FailUI", [
         label("Title", "OUT OF POWER", 72, colour=(1, 0.45, 0.4, 1),
               r=rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 90), (900, 120))),
@@ -1330,11 +1347,32 @@ GAMEPLAY_SHAPES = [
     {"aspect": 1.778, "pitch": 25, "fieldOfView": 62, "margins": [0.1, 0.1, 0.32, 0.38]},
     {"aspect": 2.37, "pitch": 23, "fieldOfView": 56, "margins": [0.1, 0.1, 0.34, 0.42]},
 ]
-# The close-up after a win: the stations, full, with their labels, over the centred title.
-# Seen along the row, as on a wide window: on a portrait one the row then runs up the
-# screen beside the tally, and the camera swings round to it from the board as the level ends.
+# The close-up after a win: the stations, full, with their labels, seen along the row, in
+# the part of the screen the success screen's column leaves free (COLUMN_X): on a portrait
+# window between the title and the tally, the row running up the screen, on a landscape
+# one right of the column. The camera swings round to it from the board as the level ends.
 SUCCESS_AREA = [[x, y, z] for x in (6.0, 11.4) for y in (0, 3.9) for z in (-7.6, 7.6)]
-SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4, yaw=0, margins=[0.06, 0.06, 0.1, 0.2]) for s in GAMEPLAY_SHAPES]
+
+
+def success_margins(aspect):
+    """The margins (fractions of the half-screen) that keep the close-up off the column."""
+    room = 24  # canvas units between the column's pieces and the stations
+    if aspect < 900 / 720:  # the canvas is the reference's width: the band above the tally
+        half = 900 / aspect / 2
+        return [0.06, 0.06, round((TALLY_TOP + room) / half, 3), round((TITLE_BOTTOM + room) / half, 3)]
+    half = 720 * aspect / 2  # the band right of the title's words
+    return [round((COLUMN_X + TITLE_WORDS_HALF + room) / half, 3), 0.05, 0.08, 0.12]
+
+
+# A landscape window's band is tall and narrow: looking down steeper, through a longer lens,
+# the row runs up it rather than sinking into the distance.
+SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4 if s["aspect"] < 1 else 30,
+                       fieldOfView=s["fieldOfView"] if s["aspect"] < 1 else 50,
+                       yaw=0, margins=success_margins(s["aspect"])) for s in GAMEPLAY_SHAPES]
+# A 4:3 window leaves only a strip right of the title's words: the stations stand below the
+# title instead, right of the tally.
+SUCCESS_SHAPES.insert(3, {"aspect": 1.333, "pitch": 30, "fieldOfView": 50, "yaw": 0, "margins": [
+    round((COLUMN_X + 290 + 24) / 480, 3), 0.03, 0.05, round((TITLE_BOTTOM + 24) / 360, 3)]})
 FAIL_SHAPES = [dict(s, pitch=s["pitch"] + 8) for s in GAMEPLAY_SHAPES]
 
 

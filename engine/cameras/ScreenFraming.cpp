@@ -19,8 +19,9 @@ namespace engine {
 namespace {
 
 // The camera offset along one screen axis and the depth that fit every point between the
-// two edges at slopes `low` (< 0) and `high` (> 0) of that axis: the nearest depth from
-// which the points' spread just fits, and the one offset that fits from there.
+// two edges at slopes `low` and `high` (low < high) of that axis: the nearest depth from
+// which the points' spread just fits, and the one offset that fits from there. The band
+// need not hold the view's centre: a margin past it frames the region to one side.
 struct AxisFit {
     float offset;
     float depth;
@@ -28,14 +29,16 @@ struct AxisFit {
 
 AxisFit FitAxis(const std::vector<glm::vec2>& points, float low, float high) {
     // A point (s along the axis, d along the view) is inside when, from a camera at
-    // (offset, depth), low <= (s - offset) / (d - depth) <= high.
-    float a = std::numeric_limits<float>::max(), b = std::numeric_limits<float>::max();
+    // (offset, depth), low * (d - depth) <= s - offset <= high * (d - depth): the offset
+    // lies between s - high * (d - depth) and s - low * (d - depth) for every point, and
+    // the camera can come on until those two bounds meet.
+    float mostHigh = std::numeric_limits<float>::lowest(), leastLow = std::numeric_limits<float>::max();
     for (glm::vec2 p : points) {
-        a = std::min(a, p.y - p.x / high);
-        b = std::min(b, p.y + p.x / -low);
+        mostHigh = std::max(mostHigh, p.x - high * p.y);
+        leastLow = std::min(leastLow, p.x - low * p.y);
     }
-    float offset = (b - a) / (1 / high + 1 / -low);
-    return {offset, a + offset / high};
+    const float depth = (leastLow - mostHigh) / (high - low);
+    return {mostHigh + high * depth, depth};
 }
 
 // From a camera at `depth`, which the other axis may have set further back than this
@@ -168,10 +171,17 @@ void ScreenFraming::Describe(TypeBuilder<ScreenFraming>& type) {
                     v.Error(fmt::format("shapes/{}/fieldOfView", i), "must lie between 1 and 170 degrees");
                 if (i > 0 && !(s.aspect > f.shapes[i - 1].aspect))
                     v.Error(fmt::format("shapes/{}/aspect", i), "must be above the aspect before it");
+                // A margin may reach past the centre (a region framed to one side), as long
+                // as the two of an axis leave a tenth of the half-screen between them.
                 for (int side = 0; side < 4; ++side)
-                    if (!(s.margins[side] >= 0 && s.margins[side] < 0.9f))
+                    if (!(s.margins[side] >= 0))
+                        v.Error(fmt::format("shapes/{}/margins", i), "each margin must be 0 or more");
+                for (int axis = 0; axis < 2; ++axis)
+                    if (!(s.margins[2 * axis] + s.margins[2 * axis + 1] <= 1.9f))
                         v.Error(fmt::format("shapes/{}/margins", i),
-                                "each margin must lie from 0 to 0.9 of the half-screen");
+                                fmt::format("the {} margins must leave a tenth of the half-screen between them "
+                                            "(together at most 1.9)",
+                                            axis == 0 ? "left and right" : "bottom and top"));
             }
         });
 }

@@ -27,7 +27,9 @@ struct FramingShape {
     float pitch = 40;             // degrees down from the horizon
     float fieldOfView = 60;       // vertical, degrees
     // Fractions of the half-screen kept clear at each side (left, right, bottom, top):
-    // the HUD takes a different share of a tall window than of a wide one.
+    // the HUD takes a different share of a tall window than of a wide one. A margin may
+    // reach past the centre (up to 1.9 for the two of an axis together), which frames the
+    // region in a band to one side, beside a panel that takes the rest.
     glm::vec4 margins{0.05f, 0.05f, 0.05f, 0.05f};
     // Degrees about the vertical, added to the framing's own yaw: a tall window may look
     // along the region's long side, so that side runs up the screen instead of across it.

@@ -33,7 +33,10 @@ public:
     static thread_local game::EntityDroppedEvent EntityDroppedEvent;
     // A dropped windmill took the place of another, which moved to the first's point.
     static thread_local game::WindmillsSwappedEvent WindmillsSwappedEvent;
-    // An entity rose a level by a merge; the payload is the one that stays, at its new level.
+    // An entity rose a level by a merge, raised once the merge is through (a windmill's is
+    // counted in the level's tally and the player's highest windmill by then); the payload
+    // is the one that stays, at its new level. The sound, the tips and the "NEW WINDMILL!"
+    // moment listen.
     static thread_local game::EntityMergedEvent EntityMergedEvent;
     // A station's car paid the charge income.
     static thread_local game::CarPaidEvent CarPaidEvent;

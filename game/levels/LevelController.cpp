@@ -13,7 +13,6 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/FeedbackEvents.h"
 #include "game/frame/WelcomeBackEvent.h"
-#include "game/frame/WindmillMergedEvent.h"
 #include "game/persistence/DataManager.h"
 #include "game/util/Consts.h"
 #include "game/util/Extension.h"
@@ -251,7 +250,6 @@ void LevelController::NoteMerge(std::int32_t level) {
     // Level 1 is where every windmill starts: the first merge already makes a new one.
     _newHighestWindmill = level > std::max(1, prefs.GetInt(Consts::PrefKeys::HIGHEST_WINDMILL, 1));
     if (_newHighestWindmill) prefs.SetInt(Consts::PrefKeys::HIGHEST_WINDMILL, level);
-    WindmillMergedEvent::Channel().Raise(level);
 }
 
 void LevelController::AddCurrency(std::int32_t amount) {

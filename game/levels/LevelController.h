@@ -66,7 +66,7 @@ public:
     bool CheckNextLevelRequirements() const;
 
     // A merge made a windmill of `level`: counted for the level's tally and the player's
-    // tips, then WindmillMergedEvent.
+    // tips (EntityMergedEvent follows once the merge is through).
     void NoteMerge(std::int32_t level);
     // The level being played so far; after a success, the level just won.
     const LevelTally& Tally() const { return _tally; }

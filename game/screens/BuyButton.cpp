@@ -118,16 +118,9 @@ void BuyButton::Glint() {
     glint->GetGameObject().SetActive(true);
     glint->color.w = 0.6f;
     engine::Ref<engine::Image> flash = glint;
-    _glintTween = tweens
-                      .To([flash] { return flash ? flash->color.w : 0.0f; },
-                          [flash](float a) {
-                              if (engine::Image* image = flash.Get()) image->color.w = a;
-                          },
-                          0.0f, 0.35f)
-                      .SetLink(glint->GetGameObject())
-                      .OnComplete([flash] {
-                          if (engine::Image* image = flash.Get()) image->GetGameObject().SetActive(false);
-                      });
+    _glintTween = tweens.Fade(*glint, 0.0f, 0.35f).OnComplete([flash] {
+        if (engine::Image* image = flash.Get()) image->GetGameObject().SetActive(false);
+    });
 }
 
 void BuyButton::Shake() {

@@ -8,8 +8,9 @@
 #include "engine/tween/Tweens.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/WindmillMergedEvent.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/levels/LevelController.h"
+#include "game/windmills/Entity.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void NewWindmillBanner::AddListeners(EventListeners& listeners) {
     ListeningBehaviour::AddListeners(listeners);
     listeners.Add(EventManager::ControllersPopulatedEvent, &NewWindmillBanner::OnControllersPopulated);
     listeners.Add(EventManager::LevelLoadedEvent, &NewWindmillBanner::OnLevelLoaded);
-    listeners.Add(WindmillMergedEvent::Channel(), &NewWindmillBanner::OnWindmillMerged);
+    listeners.Add(FeedbackEvents::EntityMergedEvent, &NewWindmillBanner::OnEntityMerged);
 }
 
 void NewWindmillBanner::OnControllersPopulated() { _levelController = &ControllerHub::Get<LevelController>(); }
@@ -41,11 +42,12 @@ void NewWindmillBanner::OnLevelLoaded() {
     if (engine::GameObject* banner = _banner.Get()) banner->SetActive(false);
 }
 
-void NewWindmillBanner::OnWindmillMerged(std::int32_t level) {
+void NewWindmillBanner::OnEntityMerged(Entity& merged) {
     const LevelController* levels = _levelController.Get();
     engine::GameObject* banner = _banner.Get();
     if (!levels || !banner || !levels->IsNewHighestWindmill()) return;
-    if (engine::TextLabel* text = _levelText.Get()) text->SetText(fmt::format(fmt::runtime(_levelFormat), level));
+    if (engine::TextLabel* text = _levelText.Get())
+        text->SetText(fmt::format(fmt::runtime(_levelFormat), merged.Level()));
     banner->SetActive(true);
     engine::Tweens& tweens = engine::Tweens::Current();
     banner->GetTransform().SetLocalScale({1, 1, 1});

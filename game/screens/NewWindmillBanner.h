@@ -1,6 +1,6 @@
 // NewWindmillBanner: the moment a merge makes a windmill level the player has never made
 // before, it says so large ("NEW WINDMILL!" and the level) for a moment.
-// Depends on: ListeningBehaviour, WindmillMergedEvent, EventManager, ControllerHub,
+// Depends on: ListeningBehaviour, FeedbackEvents (EntityMergedEvent), EventManager, ControllerHub,
 // LevelController (IsNewHighestWindmill), engine/text, engine/tween, fmt.
 #pragma once
 #include <cstdint>
@@ -18,6 +18,7 @@ class TextLabel;
 
 namespace game {
 
+class Entity;
 class LevelController;
 
 class NewWindmillBanner : public ListeningBehaviour {
@@ -31,7 +32,7 @@ protected:
 
 private:
     void OnControllersPopulated();
-    void OnWindmillMerged(std::int32_t level);
+    void OnEntityMerged(Entity& merged);
     void OnLevelLoaded();
 
     engine::Ref<engine::GameObject> _banner;

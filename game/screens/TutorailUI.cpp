@@ -4,7 +4,7 @@
 #include "engine/io/Preferences.h"
 #include "game/frame/ControllerHub.h"
 #include "game/frame/EventManager.h"
-#include "game/frame/WindmillMergedEvent.h"
+#include "game/frame/FeedbackEvents.h"
 #include "game/levels/LevelController.h"
 #include "game/util/Consts.h"
 
@@ -23,7 +23,7 @@ void TutorailUI::AddListeners(EventListeners& listeners) {
     listeners.Add(EventManager::LevelLoadedEvent, &TutorailUI::OnLevelLoaded);
     listeners.Add(EventManager::LevelSuccessEvent, &TutorailUI::OnLevelSuccess);
     listeners.Add(EventManager::LevelFailEvent, &TutorailUI::OnLevelFail);
-    listeners.Add(WindmillMergedEvent::Channel(), &TutorailUI::OnWindmillMerged);
+    listeners.Add(FeedbackEvents::EntityMergedEvent, &TutorailUI::OnEntityMerged);
 }
 
 bool TutorailUI::StillLearning() const {
@@ -39,7 +39,7 @@ void TutorailUI::OnLevelLoaded() {
 }
 
 // The level controller has counted the merge before raising the channel.
-void TutorailUI::OnWindmillMerged(std::int32_t) {
+void TutorailUI::OnEntityMerged(Entity&) {
     if (!StillLearning()) Hide();
 }
 

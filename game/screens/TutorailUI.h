@@ -2,7 +2,7 @@
 // ends. Its hands and arrows are authored. It keeps the level controller, for tutorial
 // steps that read the level. A tip is for learning: it can be kept to the first levels and to
 // players who have not yet merged a few times.
-// Depends on: BaseUI, EventManager, WindmillMergedEvent, ControllerHub (LevelController),
+// Depends on: BaseUI, EventManager, FeedbackEvents (EntityMergedEvent), ControllerHub (LevelController),
 // engine/io (Preferences: the merges made).
 #pragma once
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 namespace game {
 
+class Entity;
 class LevelController;
 
 class TutorailUI : public BaseUI {
@@ -28,7 +29,7 @@ protected:
 private:
     void OnControllersPopulated();
     void OnLevelLoaded();
-    void OnWindmillMerged(std::int32_t level);
+    void OnEntityMerged(Entity& merged);
     bool StillLearning() const;
 
     // 0: every level; else shown up to this level number.

@@ -58,6 +58,9 @@ void Entity::OnUp() {
     _isHolding = false;
     if (Entity* target = _mergeTarget.Get()) {
         target->MergeLevelUp();
+        // Once the merge is done through (a windmill's is counted in the level's tally by
+        // now), the one that stays is announced at its new level.
+        FeedbackEvents::EntityMergedEvent.Raise(*target);
         _isMergedToAnotherEntity = true;
         _levelController->EntityController().RemoveEntity(*this);
         GetWorld().Destroy(GetGameObject());
@@ -95,7 +98,6 @@ void Entity::MergeLevelUp() {
     ResetMaterial();
     SetLevel(_level + 1);
     _hapticManager->PlayHaptic(HapticType::MediumImpact);
-    FeedbackEvents::EntityMergedEvent.Raise(*this);
 }
 
 void Entity::SetLevel(std::int32_t level) {

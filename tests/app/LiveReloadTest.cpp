@@ -17,9 +17,11 @@
 #include "app/Usage.h"
 #include "app/scripting/StateDump.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/content/Asset.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/FileIO.h"
 #include "engine/render/Material.h"
@@ -277,6 +279,31 @@ TEST_F(LiveReloadTest, ARemoveThenWriteBurstAndATemporaryFileRenamedReloadOnce) 
               "reloaded settings/Level1Chargers.json in place\nreloaded settings/Level1Chargers.json in place\n");
     EXPECT_EQ(Dump()["stations"][0]["capacity"], 7);
     EXPECT_EQ(reload->Poll(now + 10), app::LiveReload::Outcome::Unchanged) << "nothing left over";
+}
+
+// An asset that counts the loads of the folder: each load builds one.
+class LoadCounter final : public engine::Asset {
+public:
+    LoadCounter() { ++built; }
+    static inline int built = 0;
+    static void Describe(engine::TypeBuilder<LoadCounter>& type) { type.Base<engine::Asset>().Asset(); }
+};
+
+// The folder is checked and loaded in one go: it was loaded once to check it and again to
+// play it.
+TEST_F(LiveReloadTest, AnEditLoadsTheFolderOnceWhetherItRestartsTheLevelOrNot) {
+    engine::TypeBuilder<LoadCounter>("TestLoadCounter");
+    Write(content / "settings/Counter.json", R"({"$type": "TestLoadCounter"})");
+    LoadCounter::built = 0;
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::Restarted);
+    EXPECT_EQ(LoadCounter::built, 1) << "a file added";
+
+    LoadCounter::built = 0;
+    Edit(content / "materials/BoardFarm.json", "0.74", "0.2");
+    EXPECT_EQ(Settle(), app::LiveReload::Outcome::InPlace);
+    EXPECT_EQ(LoadCounter::built, 1) << "a colour edited";
+    EXPECT_FLOAT_EQ(BoardColour().x, 0.2f);
+    EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
 TEST_F(LiveReloadTest, AFolderMadeUnderTheContentIsWatchedToo) {

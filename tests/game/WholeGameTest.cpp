@@ -33,6 +33,7 @@
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -45,7 +46,6 @@
 #include "game/frame/EventManager.h"
 #include "game/frame/FeedbackEvents.h"
 #include "game/frame/PurchaseRefusedEvent.h"
-#include "game/frame/WindmillMergedEvent.h"
 #include "game/levels/IncomeSettings.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelFacade.h"
@@ -79,6 +79,8 @@ namespace {
 
 constexpr double Frame = 1.0 / 32;
 constexpr glm::ivec2 Screen{1280, 720};
+// Phone portrait, a near-square window, the landscape the game was framed for, and wider.
+constexpr glm::ivec2 EveryShape[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
 
 class WholeGame {
 public:
@@ -224,6 +226,18 @@ public:
             _text.Measure(item.label->text, {.size = size, .weight = platform::FontWeight::Bold});
         const glm::vec2 anchor = item.screenRect.min + pivot * item.screenRect.Size();
         return engine::Rect{anchor - pivot * measured, anchor - pivot * measured + measured};
+    }
+    // A world label's box on the screen, sized as the renderer sizes it (its world size at
+    // its anchor's depth); none when its anchor is behind the camera.
+    std::optional<engine::Rect> Of(const engine::TextLabel& label, const engine::Camera& camera, glm::vec2 screen) {
+        const glm::vec3 at = camera.WorldToScreenPoint(label.GetTransform().Position());
+        if (at.z <= camera.nearClipPlane) return std::nullopt;
+        const float tanHalf = std::tan(glm::radians(camera.VerticalFieldOfView()) / 2);
+        const int size = std::max(1, static_cast<int>(std::lround(label.size * screen.y / (2 * at.z * tanHalf))));
+        const glm::vec2 measured = _text.Measure(label.Text(), {.size = size, .weight = platform::FontWeight::Bold});
+        const glm::vec2 pivot = engine::TextLabel::AlignmentPivot(label.alignment);
+        const glm::vec2 min = glm::vec2(at) - pivot * measured;
+        return engine::Rect{min, min + measured};
     }
 
 private:
@@ -716,8 +730,6 @@ TEST_F(WholeGameTest, TheTutorialHintFitsItsPanelAndCoversNothingOfTheHud) {
 }
 
 TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndStationsInView) {
-    // Phone portrait, a near-square window, the landscape the game was framed for, and wider.
-    const glm::ivec2 screens[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
     TextBoxes text;
     for (int levelIndex : {0, 2}) {
         save_testing::SaveFolder folder;
@@ -729,7 +741,7 @@ TEST_F(WholeGameTest, EveryScreenShapeKeepsTheHudOnTheScreenApartAndTheBoardAndS
         const engine::Transform& hud = game.Find<IngameUI>()->GetTransform();
         const engine::Transform& tip = game.Find<TutorailUI>()->GetTransform();
         const std::string buttons[] = {"Windmill", "Income", "Stage"};
-        for (glm::ivec2 screen : screens) {
+        for (glm::ivec2 screen : EveryShape) {
             SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
             game.screen = screen;
             game.Run(2);
@@ -1092,6 +1104,13 @@ TEST_F(WholeGameTest, ARefusedPurchaseShakesTheButtonAndSaysSoWhileAnAffordableO
     EXPECT_TRUE(windmill.IsAffordable());
     EXPECT_EQ(image->normalColor, engine::Color(1, 1, 1, 1));
     EXPECT_TRUE(game.Hud("Windmill/Glint").ActiveSelf());
+    // It fades from its flash, then goes.
+    const float alpha = game.Hud("Windmill/Glint").GetComponent<engine::Image>()->color.w;
+    game.Run(0.15);
+    const float later = game.Hud("Windmill/Glint").GetComponent<engine::Image>()->color.w;
+    EXPECT_GT(later, 0);
+    EXPECT_LT(later, alpha);
+    EXPECT_LE(alpha, 0.6f);
     game.Run(1);
     EXPECT_FALSE(game.Hud("Windmill/Glint").ActiveSelf());
     FeedbackEvents::PurchaseRefusedEvent.RemoveListener(refusals, &Refusals::Heard);
@@ -1113,12 +1132,12 @@ TEST_F(WholeGameTest, TheSuccessTallyCountsUpTheLevelsOwnNumbers) {
     WholeGame game(data);
     struct Watch {
         int merges = 0, highest = 1;
-        void Merged(std::int32_t level) {
+        void Merged(Entity& merged) {
             ++merges;
-            highest = std::max(highest, static_cast<int>(level));
+            highest = std::max(highest, static_cast<int>(merged.Level()));
         }
     } watch;
-    WindmillMergedEvent::Channel().AddListener(watch, &Watch::Merged);
+    FeedbackEvents::EntityMergedEvent.AddListener(watch, &Watch::Merged);
     // Every change of the currency is announced once: the rises are the cars' pay.
     struct Pay {
         const LevelController* levels;
@@ -1139,7 +1158,7 @@ TEST_F(WholeGameTest, TheSuccessTallyCountsUpTheLevelsOwnNumbers) {
         game.Run(1);
     }
     ASSERT_TRUE(game.Hud("Stage").ActiveSelf());
-    WindmillMergedEvent::Channel().RemoveListener(watch, &Watch::Merged);
+    FeedbackEvents::EntityMergedEvent.RemoveListener(watch, &Watch::Merged);
     EventManager::CurrencyChangedEvent.RemoveListener(pay, &Pay::Changed);
     const std::int64_t paid = pay.paid;
     ASSERT_GT(watch.merges, 0);
@@ -1239,7 +1258,6 @@ TEST_F(WholeGameTest, TheSettingsPauseTheGameAndAreKeptAcrossRestarts) {
 // screen shape inside the screen and clear of the title, the tally and the button, and
 // each world's its own.
 TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
-    const glm::ivec2 screens[] = {{720, 1280}, {1080, 2400}, {800, 900}, {1280, 720}, {1920, 1080}, {2560, 1080}};
     std::vector<std::string> names;
     std::vector<glm::vec4> skies;
     WholeGame game(data);
@@ -1256,7 +1274,7 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
         names.push_back(LabelText(card->GetGameObject(), "Picture/Strip/Title"));
         skies.push_back(card->Find("Picture/Sky5")->GetGameObject().GetComponent<engine::Panel>()->color);
         EXPECT_EQ(LabelText(panel, "Preview/Next"), fmt::format("NEXT: LEVEL {}", levelIndex + 2));
-        for (glm::ivec2 screen : screens) {
+        for (glm::ivec2 screen : EveryShape) {
             SCOPED_TRACE(fmt::format("{}x{}", screen.x, screen.y));
             game.screen = screen;
             game.Run(0.1);
@@ -1290,6 +1308,65 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
     for (std::size_t a = 0; a < skies.size(); ++a)
         for (std::size_t b = a + 1; b < skies.size(); ++b)
             EXPECT_NE(skies[a], skies[b]) << names[a] << " and " << names[b];
+}
+
+// Won, the close-up shows the full stations and their percentages in the part of the screen
+// the success screen leaves free: on every shape each station's body and label are on the
+// screen and clear of the title's words, the tally, the postcard and the button.
+TEST_F(WholeGameTest, OnEveryScreenShapeTheSuccessCloseUpKeepsTheStationsAndTheirLabelsClearOfTheTally) {
+    // And 4:3, whose canvas leaves the least room beside the column.
+    std::vector<glm::ivec2> shapes(std::begin(EveryShape), std::end(EveryShape));
+    shapes.push_back({1024, 768});
+    TextBoxes text;
+    for (int levelIndex : {0, 2}) {
+        save_testing::SaveFolder folder;
+        StandAtLevel(folder, levelIndex);
+        WholeGame game(folder);
+        for (std::size_t i = 0; i < game.StationCount(); ++i) game.Station(i).ChargeCharger(1e6f);
+        ASSERT_TRUE(game.EveryStationFull());
+        EventManager::LevelSuccessEvent.Raise();
+        const engine::GameObject& panel = Panel(*game.Find<SuccessUI>());
+        for (glm::ivec2 screen : shapes) {
+            SCOPED_TRACE(fmt::format("level {} on {}x{}", levelIndex + 1, screen.x, screen.y));
+            game.screen = screen;
+            game.Run(2);  // past the blend from the gameplay camera
+            ASSERT_TRUE(panel.ActiveInHierarchy());
+            const glm::vec2 size(screen);
+            const engine::Rect whole{{0, 0}, size};
+            std::vector<std::pair<std::string, engine::Rect>> column;
+            for (const engine::UiDrawItem& item : game.world->Get<engine::UiSystem>().DrawList()) {
+                const engine::Transform& at = item.graphic ? item.graphic->GetTransform() : item.label->GetTransform();
+                if (at.Parent() == &panel.GetTransform() && at.GetGameObject().Name() == "Title")
+                    column.emplace_back("the title", text.Of(item));
+            }
+            for (const char* piece : {"Tally", "Preview", "Button"})
+                column.emplace_back(
+                    piece,
+                    panel.GetTransform().Find(piece)->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect(
+                        size));
+            ASSERT_EQ(column.size(), 4u) << "the title's words are drawn";
+            const engine::Camera& camera = *engine::Camera::Main(*game.world);
+            auto clear = [&](const engine::Rect& box, const std::string& what) {
+                EXPECT_TRUE(inside(box, whole)) << what << " is off the screen";
+                for (const auto& [name, rect] : column) EXPECT_FALSE(overlap(box, rect)) << name << " covers " << what;
+            };
+            for (const Charger* station : game.world->FindObjectsOfType<Charger>()) {
+                const engine::Transform& at = station->GetTransform();
+                const std::string name = station->GetGameObject().Name();
+                // The body either side of its foot and at its top, as points.
+                for (const glm::vec3 part : {glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 2.5f, 0)}) {
+                    const glm::vec3 point = camera.WorldToScreenPoint(at.Position() + part);
+                    ASSERT_GT(point.z, camera.nearClipPlane) << name << " is behind the camera";
+                    clear({glm::vec2(point), glm::vec2(point)}, name + "'s body");
+                }
+                const auto* label = at.Find("Label")->GetGameObject().GetComponent<engine::TextLabel>();
+                ASSERT_EQ(label->Text(), "100%");
+                const auto box = text.Of(*label, camera, size);
+                ASSERT_TRUE(box) << name << "'s label is behind the camera";
+                clear(*box, name + "'s label");
+            }
+        }
+    }
 }
 
 // The atmosphere's day acts on the world's own sun, the one light of the scene: as the

@@ -44,6 +44,28 @@ protected:
         return out;
     }
 
+    // The region lies inside the band the margins leave, fills it on one axis and sits
+    // midway in it on the other.
+    void ExpectInsideItsBand(const glm::vec4& m) const {
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (glm::vec2 p : Projected()) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        const float eps = 1e-3f;
+        EXPECT_GE(low.x, -(1 - m.x) - eps);
+        EXPECT_LE(high.x, 1 - m.y + eps);
+        EXPECT_GE(low.y, -(1 - m.z) - eps);
+        EXPECT_LE(high.y, 1 - m.w + eps);
+        const bool acrossFull = low.x < -(1 - m.x) + 0.01f && high.x > 1 - m.y - 0.01f;
+        const bool upFull = low.y < -(1 - m.z) + 0.01f && high.y > 1 - m.w - 0.01f;
+        EXPECT_TRUE(acrossFull || upFull) << "the region is left smaller than its band lets it be";
+        // On the axis with room, the region lies midway between its margins, not against one.
+        const float roomLow = acrossFull ? low.y + (1 - m.z) : low.x + (1 - m.x);
+        const float roomHigh = acrossFull ? (1 - m.w) - high.y : (1 - m.y) - high.x;
+        EXPECT_NEAR(roomLow, roomHigh, 0.05f) << "the region is pushed against one side";
+    }
+
     World world;
     Camera* camera = nullptr;
     VirtualCamera* virtualCamera = nullptr;
@@ -58,26 +80,28 @@ TEST_F(Framed, EveryShapeKeepsTheRegionInsideItsMarginsAndFillsItOnOneAxis) {
         camera->pixelHeight = screen.y;
         world.Tick(0.02);
         world.Tick(0.02);
-        const glm::vec4 m = framing->ShapeFor(camera->Aspect()).margins;
         EXPECT_FLOAT_EQ(camera->fieldOfView, framing->ShapeFor(camera->Aspect()).fieldOfView);
-        glm::vec2 low(1e9f), high(-1e9f);
-        for (glm::vec2 p : Projected()) {
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-        }
-        const float eps = 1e-3f;
-        EXPECT_GE(low.x, -(1 - m.x) - eps);
-        EXPECT_LE(high.x, 1 - m.y + eps);
-        EXPECT_GE(low.y, -(1 - m.z) - eps);
-        EXPECT_LE(high.y, 1 - m.w + eps);
-        // Tight: on at least one axis the region reaches both edges of its band.
-        const bool acrossFull = low.x < -(1 - m.x) + 0.01f && high.x > 1 - m.y - 0.01f;
-        const bool upFull = low.y < -(1 - m.z) + 0.01f && high.y > 1 - m.w - 0.01f;
-        EXPECT_TRUE(acrossFull || upFull) << "the region is left smaller than the screen lets it be";
-        // On the axis with room, the region lies midway between its margins, not against one.
-        const float roomLow = acrossFull ? low.y + (1 - m.z) : low.x + (1 - m.x);
-        const float roomHigh = acrossFull ? (1 - m.w) - high.y : (1 - m.y) - high.x;
-        EXPECT_NEAR(roomLow, roomHigh, 0.05f) << "the region is pushed against one side";
+        ExpectInsideItsBand(framing->ShapeFor(camera->Aspect()).margins);
+    }
+}
+
+// A margin past the centre frames the region in a band to one side (beside a panel that
+// takes the rest of the screen): every point lies in that band, which it fills on one axis
+// and is centred in on the other.
+TEST_F(Framed, AMarginPastTheCentreFramesTheRegionInABandToOneSide) {
+    struct Case {
+        glm::ivec2 screen;
+        glm::vec4 margins;
+    };
+    for (const Case c : {Case{{1280, 720}, {1.3f, 0.05f, 0.1f, 0.1f}}, Case{{720, 1280}, {0.05f, 0.05f, 1.2f, 0.1f}},
+                         Case{{2560, 1080}, {0.1f, 1.4f, 0.2f, 0.05f}}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", c.screen.x, c.screen.y));
+        framing->shapes = {{1.0f, 30, 60, c.margins}};
+        camera->pixelWidth = c.screen.x;
+        camera->pixelHeight = c.screen.y;
+        world.Tick(0.02);
+        world.Tick(0.02);
+        ExpectInsideItsBand(c.margins);
     }
 }
 

@@ -378,7 +378,11 @@ TEST_F(EngineTypesContent, MistakesInEngineTypesAreReportedWithFileAndPointer) {
             {"$type": "Button", "onClick": [{"target": "Ui", "method": "Explode"}]},
             {"$type": "VirtualCamera", "transposer": {"xDamping": "fast"}}]}})")
         .Write("templates/Slots.json", R"({"$type": "Template", "root": {"name": "Slots", "components": [
-            {"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json", null]}]}})");
+            {"$type": "MeshRenderer", "sharedMaterials": ["materials/Body.json", null]}]}})")
+        // A margin past the centre frames to one side; two that leave no band between them do not.
+        .Write("templates/Framing.json", R"({"$type": "Template", "root": {"name": "Framing", "components": [
+            {"$type": "ScreenFraming", "shapes": [{"aspect": 1, "margins": [1.3, 0.05, 0.1, 0.1]},
+                                                  {"aspect": 2, "margins": [0.1, 0.1, 1.2, 0.8]}]}]}})");
     std::vector<std::string> lines;
     for (const engine::ContentIssue& issue : content.Check()) lines.push_back(issue.ToString());
     auto reported = [&](const std::string& start) {
@@ -391,8 +395,10 @@ TEST_F(EngineTypesContent, MistakesInEngineTypesAreReportedWithFileAndPointer) {
           "meshes/Empty.json:/parts/0/primitive:", "meshes/None.json:", "animation/Broken.json:/states/0/clip:",
           "templates/Ui.json:/root/components/0/clearFlags:", "templates/Ui.json:/root/components/1/onClick/0/method:",
           "templates/Ui.json:/root/components/2/transposer/xDamping:",
-          "templates/Slots.json:/root/components/0/sharedMaterials/1:"})
+          "templates/Slots.json:/root/components/0/sharedMaterials/1:",
+          "templates/Framing.json:/root/components/0/shapes/1/margins:"})
         EXPECT_TRUE(reported(start)) << start << " in\n" << testing::PrintToString(lines);
+    EXPECT_FALSE(reported("templates/Framing.json:/root/components/0/shapes/0/"));
 }
 
 TEST_F(EngineTypesContent, AControllersOwnRulesAreReportedAgainstItsFile) {
