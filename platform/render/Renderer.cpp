@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
@@ -20,15 +21,20 @@ namespace platform {
 
 namespace {
 
-std::size_t LitIndex(int fogMode, bool glow, bool shadows, bool reflection) {
-    const int index = fogMode * 8 + (glow ? 4 : 0) + (shadows ? 2 : 0) + (reflection ? 1 : 0);
+std::size_t LitIndex(int fogMode, bool translucent, bool glow, bool shadows, bool reflection) {
+    const int index = fogMode * 16 + (translucent ? 8 : 0) + (glow ? 4 : 0) + (shadows ? 2 : 0) + (reflection ? 1 : 0);
     return static_cast<std::size_t>(index);
 }
 
 // The texture units the lit shaders read besides the UI's 0.
 constexpr int kShadowUnit = 1, kReflectionUnit = 2;
 
-double Now() {
+double Now(bool cpuTime) {
+    if (cpuTime) {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+    }
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
@@ -85,10 +91,10 @@ bool Renderer::Multisampling() const {
     return _quality.smoothEdges && _quality.samples > 1 && _maxSamples >= std::min(_quality.samples, 4);
 }
 
-Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection) {
-    LitProgram& lit = _lit[LitIndex(_fogMode, glow, _shadowsThisFrame, reflection)];
+Renderer::LitProgram& Renderer::LitVariant(bool translucent, bool glow, bool reflection) {
+    LitProgram& lit = _lit[LitIndex(_fogMode, translucent, glow, _shadowsThisFrame, reflection)];
     if (!lit.program) {
-        std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame, reflection);
+        std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame, reflection, translucent);
         lit.program = std::make_unique<ShaderProgram>(
             "lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader, defines + Shaders::LitFragmentShader);
         ShaderProgram& p = *lit.program;
@@ -107,7 +113,7 @@ Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection) {
 Renderer::RingProgram& Renderer::RingVariant() {
     RingProgram& ring = _ring[static_cast<std::size_t>(_fogMode)];
     if (!ring.program) {
-        std::string defines = Shaders::VariantDefines(_fogMode, false, false, false);
+        std::string defines = Shaders::VariantDefines(_fogMode, false, false, false, true);
         ring.program = std::make_unique<ShaderProgram>("ring", _api, defines + Shaders::MeshVertexShader,
                                                        defines + Shaders::RingFragmentShader);
         ShaderProgram& p = *ring.program;
@@ -159,7 +165,7 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     _shadowsThisFrame = false;
     _reflection = nullptr;
     _split = {};
-    _markedAt = _profiling ? Now() : 0;
+    _markedAt = _profiling ? Now(_profileCpu) : 0;
     PrepareSceneTarget();
     glDepthMask(GL_TRUE);
     glClearColor(clearColour.x, clearColour.y, clearColour.z, 1.0f);
@@ -208,6 +214,7 @@ void Renderer::SetScene(const CameraView& camera, const Lighting& lighting, cons
 void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
     program.Set("uViewProjection", _viewProjection);
     program.Set("uCameraPosition", _camera.position);
+    program.Set("uCameraForward", -glm::normalize(glm::vec3(glm::inverse(_camera.view)[2])));
     program.Set("uFogColour", _fog.colour);
     program.Set("uFogParams", glm::vec3(_fog.start, _fog.end, _fog.density));
     if (!lit) return;
@@ -274,6 +281,7 @@ void Renderer::DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
     _depth->Set("uLightModelViewProjection", _viewProjection * model);
     SetMirrored(model);
     mesh.Draw();
+    if (_profiling) _split.shadowDraws += 1;
 }
 
 void Renderer::EndShadows() {
@@ -395,8 +403,8 @@ void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> 
     if (instances.empty()) return;
     const MeshInstance& first = instances.front();
     // Only a glossy surface in a scene with an environment pays for the reflection.
-    LitVariant(Glows(first), _reflection && first.emission.w > 0);
     bool transparent = first.colour.w < 1.0f;
+    LitVariant(transparent, Glows(first), _reflection && first.emission.w > 0);
     SetBlending(transparent);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     SetMirrored(first.model);
@@ -522,7 +530,7 @@ void Renderer::Finish() { glFinish(); }
 void Renderer::Mark(RenderPass pass) {
     if (!_profiling) return;
     glFinish();
-    double now = Now();
+    double now = Now(_profileCpu);
     double spent = now - _markedAt;
     _markedAt = now;
     switch (pass) {

@@ -4,14 +4,17 @@
 
 namespace platform::Shaders {
 
-std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection) {
-    return fmt::format("#define FOG_MODE {}\n#define GLOW {}\n#define SHADOWS {}\n#define REFLECTION {}\n", fogMode,
-                       glow ? 1 : 0, shadows ? 1 : 0, reflection ? 1 : 0);
+std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection, bool translucent) {
+    return fmt::format(
+        "#define FOG_MODE {}\n#define GLOW {}\n#define SHADOWS {}\n#define REFLECTION {}\n#define TRANSLUCENT {}\n",
+        fogMode, glow ? 1 : 0, shadows ? 1 : 0, reflection ? 1 : 0, translucent ? 1 : 0);
 }
 
 // Lighting is per vertex: the meshes are low-poly with flat faces, where a directional
-// sun and the ambient light are the same at every point of a face. What the fragment stage
-// still does is the shadow lookup, the environment's reflection, the glow's edge and the fog.
+// sun and the ambient light are the same at every point of a face. So is the fog's law
+// along the view depth (linear in the position, so the interpolated value is exact); what
+// the fragment stage still does is the shadow lookup, the environment's reflection, the
+// glow's edge and the fog's clamp or exponential.
 const char* const MeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -34,8 +37,12 @@ uniform vec3 uSunColour;     // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
+#if TRANSLUCENT
 out vec4 vAmbientLit;  // base times ambient, plus emission; the base's alpha
-out vec3 vSunLit;      // base times the sun where nothing shadows it
+#else
+out vec3 vAmbientLit;  // base times ambient, plus emission
+#endif
+out vec3 vSunLit;  // base times the sun where nothing shadows it
 #if GLOW
 out vec4 vGlow;            // a: the glow's strength
 out float vObjectHeight;
@@ -57,7 +64,9 @@ out vec3 vObjectPosition;
 #endif
 
 #if FOG_MODE != 0
-out vec3 vFromCamera;
+uniform vec3 uCameraForward;  // unit length
+uniform vec3 uFogParams;      // start, end, density
+out float vFog;               // linear: the clear share, unclamped; else density times depth
 #endif
 
 void main() {
@@ -68,7 +77,12 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
 #if FOG_MODE != 0
-    vFromCamera = world.xyz - uCameraPosition;
+    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+#if FOG_MODE == 1
+    vFog = (uFogParams.y - depth) / max(uFogParams.y - uFogParams.x, 1e-4);
+#else
+    vFog = uFogParams.z * depth;
+#endif
 #endif
     gl_Position = uViewProjection * world;
 #ifdef LIT
@@ -79,7 +93,11 @@ void main() {
     vec4 base = aColour * aSurfaceColour;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     float diffuse = max(dot(n, uSunDirection), 0.0);
+#if TRANSLUCENT
     vAmbientLit = vec4(base.rgb * ambient + aEmission.rgb, base.a);
+#else
+    vAmbientLit = base.rgb * ambient + aEmission.rgb;
+#endif
     vSunLit = base.rgb * uSunColour * diffuse;
 #if GLOW
     vGlow = vec4(aFillColour.rgb * (0.8 + 0.2 * diffuse), aFillColour.a);
@@ -104,30 +122,32 @@ void main() {
 )";
 
 // Fog shared by the lit and ring shaders: 1 means clear air. FOG_MODE picks the law.
-#define WC_FOG_GLSL                                                                                 \
-    "uniform vec3 uFogColour;\n"                                                                    \
-    "uniform vec3 uFogParams; // start, end, density\n"                                             \
-    "#if FOG_MODE != 0\n"                                                                           \
-    "in vec3 vFromCamera;\n"                                                                        \
-    "#endif\n"                                                                                      \
-    "vec3 Fogged(vec3 colour) {\n"                                                                  \
-    "#if FOG_MODE == 0\n"                                                                           \
-    "    return colour;\n"                                                                          \
-    "#else\n"                                                                                       \
-    "    float d = length(vFromCamera);\n"                                                          \
-    "#if FOG_MODE == 1\n"                                                                           \
-    "    float v = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);\n" \
-    "#elif FOG_MODE == 2\n"                                                                         \
-    "    float v = exp(-uFogParams.z * d);\n"                                                       \
-    "#else\n"                                                                                       \
-    "    float k = uFogParams.z * d; float v = exp(-k * k);\n"                                      \
-    "#endif\n"                                                                                      \
-    "    return mix(uFogColour, colour, v);\n"                                                      \
-    "#endif\n"                                                                                      \
+#define WC_FOG_GLSL                            \
+    "uniform vec3 uFogColour;\n"               \
+    "#if FOG_MODE != 0\n"                      \
+    "in float vFog;\n"                         \
+    "#endif\n"                                 \
+    "vec3 Fogged(vec3 colour) {\n"             \
+    "#if FOG_MODE == 0\n"                      \
+    "    return colour;\n"                     \
+    "#else\n"                                  \
+    "#if FOG_MODE == 1\n"                      \
+    "    float v = clamp(vFog, 0.0, 1.0);\n"   \
+    "#elif FOG_MODE == 2\n"                    \
+    "    float v = exp(-vFog);\n"              \
+    "#else\n"                                  \
+    "    float v = exp(-vFog * vFog);\n"       \
+    "#endif\n"                                 \
+    "    return mix(uFogColour, colour, v);\n" \
+    "#endif\n"                                 \
     "}\n"
 
 const char* const LitFragmentShader = WC_FOG_GLSL R"(
+#if TRANSLUCENT
 in vec4 vAmbientLit;
+#else
+in vec3 vAmbientLit;
+#endif
 in vec3 vSunLit;
 
 #if GLOW
@@ -167,7 +187,11 @@ void main() {
     float below = 1.0 - smoothstep(vFillHeight - edge, vFillHeight, vObjectHeight);
     colour = mix(colour, vGlow.rgb, below * vGlow.a);
 #endif
+#if TRANSLUCENT
     fragColour = vec4(Fogged(colour), vAmbientLit.a);
+#else
+    fragColour = vec4(Fogged(colour), 1.0);
+#endif
 }
 )";
 
