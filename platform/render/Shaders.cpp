@@ -11,10 +11,10 @@ std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection
 }
 
 // Lighting is per vertex: the meshes are low-poly with flat faces, where a directional
-// sun and the ambient light are the same at every point of a face. So is the fog's law
-// along the view depth (linear in the position, so the interpolated value is exact); what
-// the fragment stage still does is the shadow lookup, the environment's reflection, the
-// glow's edge and the fog's clamp or exponential.
+// sun and the ambient light are the same at every point of a face. The fog passes only the
+// view depth (linear in the position, so the interpolated value is exact), from which the
+// fragment stage gets the distance along its pixel's view ray; it still does that, the
+// shadow lookup, the environment's reflection and the glow's edge.
 const char* const MeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -65,8 +65,7 @@ out vec3 vObjectPosition;
 
 #if FOG_MODE != 0
 uniform vec3 uCameraForward;  // unit length
-uniform vec3 uFogParams;      // start, end, density
-out float vFog;               // linear: the clear share, unclamped; else density times depth
+out float vDepth;             // along the view's axis
 #endif
 
 void main() {
@@ -77,12 +76,7 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
 #if FOG_MODE != 0
-    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
-#if FOG_MODE == 1
-    vFog = (uFogParams.y - depth) / max(uFogParams.y - uFogParams.x, 1e-4);
-#else
-    vFog = uFogParams.z * depth;
-#endif
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
 #endif
     gl_Position = uViewProjection * world;
 #ifdef LIT
@@ -122,24 +116,30 @@ void main() {
 )";
 
 // Fog shared by the lit and ring shaders: 1 means clear air. FOG_MODE picks the law.
-#define WC_FOG_GLSL                            \
-    "uniform vec3 uFogColour;\n"               \
-    "#if FOG_MODE != 0\n"                      \
-    "in float vFog;\n"                         \
-    "#endif\n"                                 \
-    "vec3 Fogged(vec3 colour) {\n"             \
-    "#if FOG_MODE == 0\n"                      \
-    "    return colour;\n"                     \
-    "#else\n"                                  \
-    "#if FOG_MODE == 1\n"                      \
-    "    float v = clamp(vFog, 0.0, 1.0);\n"   \
-    "#elif FOG_MODE == 2\n"                    \
-    "    float v = exp(-vFog);\n"              \
-    "#else\n"                                  \
-    "    float v = exp(-vFog * vFog);\n"       \
-    "#endif\n"                                 \
-    "    return mix(uFogColour, colour, v);\n" \
-    "#endif\n"                                 \
+// The distance from the camera is the depth times the length of the pixel's view ray per
+// unit of depth, (slope, 1), the slope being affine in the pixel's position (uFogRay: its
+// scale and offset; zero for an orthographic view).
+#define WC_FOG_GLSL                                                                                 \
+    "uniform vec3 uFogColour;\n"                                                                    \
+    "uniform vec3 uFogParams; // start, end, density\n"                                             \
+    "uniform vec4 uFogRay;\n"                                                                       \
+    "#if FOG_MODE != 0\n"                                                                           \
+    "in float vDepth;\n"                                                                            \
+    "#endif\n"                                                                                      \
+    "vec3 Fogged(vec3 colour) {\n"                                                                  \
+    "#if FOG_MODE == 0\n"                                                                           \
+    "    return colour;\n"                                                                          \
+    "#else\n"                                                                                       \
+    "    float d = vDepth * length(vec3(gl_FragCoord.xy * uFogRay.xy + uFogRay.zw, 1.0));\n"        \
+    "#if FOG_MODE == 1\n"                                                                           \
+    "    float v = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);\n" \
+    "#elif FOG_MODE == 2\n"                                                                         \
+    "    float v = exp(-uFogParams.z * d);\n"                                                       \
+    "#else\n"                                                                                       \
+    "    float k = uFogParams.z * d; float v = exp(-k * k);\n"                                      \
+    "#endif\n"                                                                                      \
+    "    return mix(uFogColour, colour, v);\n"                                                      \
+    "#endif\n"                                                                                      \
     "}\n"
 
 const char* const LitFragmentShader = WC_FOG_GLSL R"(
