@@ -129,7 +129,7 @@ public:
     static void Finish();
     // Profiling: Mark(pass) closes the pass that ran since the last mark, waiting for it.
     // By the wall clock, or by the CPU time of all the program's threads (a software
-    // rasteriser's whole work, little moved by other programs sharing the cores).
+    // rasteriser's whole work, less moved than the wall clock by programs sharing the cores).
     void SetProfiling(bool on, bool cpuTime = false) {
         _profiling = on;
         _profileCpu = cpuTime;
