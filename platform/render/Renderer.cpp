@@ -214,10 +214,8 @@ void Renderer::SetScene(const CameraView& camera, const Lighting& lighting, cons
 void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
     program.Set("uViewProjection", _viewProjection);
     program.Set("uCameraPosition", _camera.position);
-    program.Set("uCameraForward", -glm::normalize(glm::vec3(glm::inverse(_camera.view)[2])));
     program.Set("uFogColour", _fog.colour);
     program.Set("uFogParams", glm::vec3(_fog.start, _fog.end, _fog.density));
-    program.Set("uFogRay", FogRay());
     if (!lit) return;
     AmbientColours ambient = ResolveAmbient(_lighting, _skyGradient);
     program.Set("uSunDirection", glm::normalize(-_lighting.sunDirection));
@@ -234,16 +232,6 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
             2.0f / (static_cast<float>(_shadowSize) * std::max(1e-6f, glm::length(glm::vec3(_shadowMatrix[0]))));
         program.Set("uShadowNormalOffset", 1.5f * worldPerTexel * 0.5f);
     }
-}
-
-glm::vec4 Renderer::FogRay() const {
-    // A perspective view's pixel at ndc (x, y) looks along (x + P20, y + P21) / (P00, P11)
-    // per unit of depth; an orthographic one straight along the axis.
-    const glm::mat4& p = _camera.projection;
-    if (p[3][3] != 0.0f || p[0][0] == 0.0f || p[1][1] == 0.0f) return glm::vec4(0);
-    glm::vec2 size{_sceneSize};
-    return {2.0f / (size.x * p[0][0]), 2.0f / (size.y * p[1][1]), (p[2][0] - 1.0f) / p[0][0],
-            (p[2][1] - 1.0f) / p[1][1]};
 }
 
 void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {

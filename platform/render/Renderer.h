@@ -154,8 +154,6 @@ private:
     LitProgram& LitVariant(bool translucent, bool glow, bool reflection);
     RingProgram& RingVariant();
     void SetSceneUniforms(ShaderProgram& program, bool lit);
-    // The fog's view ray per pixel of the scene target (see Shaders).
-    glm::vec4 FogRay() const;
     void DrawSkyPass(bool behind);
     float SkyFrom() const;
     void SetBlending(bool on, bool additive = false);

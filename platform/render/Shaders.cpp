@@ -11,10 +11,8 @@ std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection
 }
 
 // Lighting is per vertex: the meshes are low-poly with flat faces, where a directional
-// sun and the ambient light are the same at every point of a face. The fog passes only the
-// view depth (linear in the position, so the interpolated value is exact), from which the
-// fragment stage gets the distance along its pixel's view ray; it still does that, the
-// shadow lookup, the environment's reflection and the glow's edge.
+// sun and the ambient light are the same at every point of a face. What the fragment stage
+// still does is the shadow lookup, the environment's reflection, the glow's edge and the fog.
 const char* const MeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -64,8 +62,7 @@ out vec3 vObjectPosition;
 #endif
 
 #if FOG_MODE != 0
-uniform vec3 uCameraForward;  // unit length
-out float vDepth;             // along the view's axis
+out vec3 vFromCamera;
 #endif
 
 void main() {
@@ -76,7 +73,7 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
 #if FOG_MODE != 0
-    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vFromCamera = world.xyz - uCameraPosition;
 #endif
     gl_Position = uViewProjection * world;
 #ifdef LIT
@@ -116,21 +113,17 @@ void main() {
 )";
 
 // Fog shared by the lit and ring shaders: 1 means clear air. FOG_MODE picks the law.
-// The distance from the camera is the depth times the length of the pixel's view ray per
-// unit of depth, (slope, 1), the slope being affine in the pixel's position (uFogRay: its
-// scale and offset; zero for an orthographic view).
 #define WC_FOG_GLSL                                                                                 \
     "uniform vec3 uFogColour;\n"                                                                    \
     "uniform vec3 uFogParams; // start, end, density\n"                                             \
-    "uniform vec4 uFogRay;\n"                                                                       \
     "#if FOG_MODE != 0\n"                                                                           \
-    "in float vDepth;\n"                                                                            \
+    "in vec3 vFromCamera;\n"                                                                        \
     "#endif\n"                                                                                      \
     "vec3 Fogged(vec3 colour) {\n"                                                                  \
     "#if FOG_MODE == 0\n"                                                                           \
     "    return colour;\n"                                                                          \
     "#else\n"                                                                                       \
-    "    float d = vDepth * length(vec3(gl_FragCoord.xy * uFogRay.xy + uFogRay.zw, 1.0));\n"        \
+    "    float d = length(vFromCamera);\n"                                                          \
     "#if FOG_MODE == 1\n"                                                                           \
     "    float v = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);\n" \
     "#elif FOG_MODE == 2\n"                                                                         \
