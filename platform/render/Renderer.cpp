@@ -277,18 +277,9 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
 }
 
 void Renderer::DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
-    MeshInstance instance{.model = model};
-    DrawShadowCasters(mesh, {&instance, 1});
-}
-
-void Renderer::DrawShadowCasters(const GpuMesh& mesh, std::span<const MeshInstance> instances) {
-    if (instances.empty()) return;
-    _depth->Set("uLightViewProjection", _viewProjection);
-    SetMirrored(instances.front().model);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size_bytes()), instances.data(), GL_STREAM_DRAW);
-    mesh.DrawInstanced(_instanceBuffer, 0, static_cast<int>(instances.size()));
-    glBindVertexArray(0);
+    _depth->Set("uLightModelViewProjection", _viewProjection * model);
+    SetMirrored(model);
+    mesh.Draw();
     if (_profiling) _split.shadowDraws += 1;
 }
 
@@ -396,8 +387,6 @@ bool Glows(const MeshInstance& instance) { return instance.fillHeight > -1e29f; 
 bool Mirrors(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
 }  // namespace
-
-bool Renderer::SameCaster(const MeshInstance& a, const MeshInstance& b) { return Mirrors(a.model) == Mirrors(b.model); }
 
 bool Renderer::SameDraw(const MeshInstance& a, const MeshInstance& b) {
     return Glows(a) == Glows(b) && (a.emission.w > 0) == (b.emission.w > 0) && (a.colour.w < 1) == (b.colour.w < 1) &&

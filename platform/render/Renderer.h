@@ -5,7 +5,7 @@
 //   renderer.SetScene(camera, lighting, fog, sky);   per-frame uniforms
 //   renderer.SetReflection(cubeMap, intensity);      optional: what glossy surfaces mirror
 //   renderer.BeginShadows(lightViewProjection);      optional: the sun's shadow map
-//   renderer.DrawShadowCasters(mesh, copies); ...  renderer.EndShadows();
+//   renderer.DrawShadowCaster(mesh, model); ...  renderer.EndShadows();
 //   renderer.Draw(PrimitiveShape::Box, model, surface);  ...   opaque, front to back
 //   renderer.DrawSkyBehind();                        only where nothing was drawn
 //   renderer.DrawContactShadow(...); transparent meshes; DrawRing(...); DrawParticles(...)
@@ -81,10 +81,6 @@ public:
 
     void BeginShadows(const glm::mat4& lightViewProjection);
     void DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model);
-    // Copies of one caster in one draw; they share which faces the first one culls, so group
-    // only copies alike in mirroring (SameCaster).
-    void DrawShadowCasters(const GpuMesh& mesh, std::span<const MeshInstance> instances);
-    static bool SameCaster(const MeshInstance& a, const MeshInstance& b);
     void EndShadows();
     bool ShadowsOn() const { return _shadowsThisFrame; }
 

@@ -216,12 +216,10 @@ void main() {
 
 #undef WC_FOG_GLSL
 
-// Per instance, as the lit meshes: a software renderer pays per draw.
 const char* const DepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 aModel;  // 4 to 7
-uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0)); }
+uniform mat4 uLightModelViewProjection;
+void main() { gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0); }
 )";
 
 // No colour is written: a software rasteriser then skips shading and only tests depth.

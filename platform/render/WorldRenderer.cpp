@@ -378,33 +378,26 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
     std::stable_sort(_transparent.begin(), _transparent.end(), byOrder);
 }
 
-template <typename Same>
-void WorldRenderer::Group(std::span<const MeshDraw* const> draws, Same same) {
-    _groupCount = 0;
-    for (const MeshDraw* draw : draws) {
-        MeshInstance instance = Renderer::InstanceOf(draw->model, draw->surface);
-        auto end = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount);
-        auto group = std::find_if(_groups.begin(), end, [&](const InstanceGroup& g) {
-            return g.mesh == draw->mesh && same(g.instances.front(), instance);
-        });
-        if (group == end) {
-            if (_groupCount == _groups.size()) _groups.emplace_back();
-            group = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount++);
-            group->mesh = draw->mesh;
-            group->instances.clear();
-        }
-        group->instances.push_back(instance);
-    }
-}
-
 void WorldRenderer::DrawOpaque() {
     // A software renderer pays dearly per draw: the copies of a mesh go in one draw, the
     // groups in the order of their nearest copy and the copies in each front to back, so the
     // ground, one broad copy, still comes after what stands on it.
-    _inView.clear();
-    for (const MeshDraw& draw : _opaque)
-        if (draw.inView) _inView.push_back(&draw);
-    Group(_inView, Renderer::SameDraw);
+    _groupCount = 0;
+    for (const MeshDraw& draw : _opaque) {
+        if (!draw.inView) continue;
+        MeshInstance instance = Renderer::InstanceOf(draw.model, draw.surface);
+        auto end = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount);
+        auto group = std::find_if(_groups.begin(), end, [&](const InstanceGroup& g) {
+            return g.mesh == draw.mesh && Renderer::SameDraw(g.instances.front(), instance);
+        });
+        if (group == end) {
+            if (_groupCount == _groups.size()) _groups.emplace_back();
+            group = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount++);
+            group->mesh = draw.mesh;
+            group->instances.clear();
+        }
+        group->instances.push_back(instance);
+    }
     for (std::size_t i = 0; i < _groupCount; ++i) _renderer.DrawInstances(*_groups[i].mesh, _groups[i].instances);
 }
 
@@ -443,8 +436,7 @@ void WorldRenderer::DrawShadows(const Lighting& lighting) {
     std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, _casterBounds, quality.shadowMapSize);
     if (!light) return;
     _renderer.BeginShadows(*light);
-    Group(_casters, Renderer::SameCaster);  // as the lit meshes: a draw per mesh
-    for (std::size_t i = 0; i < _groupCount; ++i) _renderer.DrawShadowCasters(*_groups[i].mesh, _groups[i].instances);
+    for (const MeshDraw* draw : _casters) _renderer.DrawShadowCaster(*draw->mesh, draw->model);
     _renderer.EndShadows();
 }
 

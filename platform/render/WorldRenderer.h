@@ -41,7 +41,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -129,10 +128,6 @@ private:
         std::vector<MeshInstance> instances;
     };
 
-    // Sorts `draws` into this frame's instance groups (the first _groupCount of _groups):
-    // copies of one mesh alike by `same`, the groups in the order of their first copy.
-    template <typename Same>
-    void Group(std::span<const MeshDraw* const> draws, Same same);
     const CachedMesh& Upload(const engine::MeshRef& mesh);
     void CollectMeshes(engine::World& world);
     void DrawOpaque();
@@ -153,7 +148,7 @@ private:
     std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
     std::vector<InstanceGroup> _groups;           // the first _groupCount are this frame's
     std::size_t _groupCount = 0;
-    std::vector<const MeshDraw*> _casters, _inView;
+    std::vector<const MeshDraw*> _casters;
     std::vector<Bounds> _casterBounds;
     std::vector<ParticleVertex> _particleVertices;
     int _frame = 0;
