@@ -21,8 +21,8 @@ namespace platform {
 
 namespace {
 
-std::size_t LitIndex(int fogMode, bool translucent, bool glow, bool shadows, bool reflection) {
-    const int index = fogMode * 16 + (translucent ? 8 : 0) + (glow ? 4 : 0) + (shadows ? 2 : 0) + (reflection ? 1 : 0);
+std::size_t LitIndex(int fogMode, bool glow, bool shadows, bool reflection) {
+    const int index = fogMode * 8 + (glow ? 4 : 0) + (shadows ? 2 : 0) + (reflection ? 1 : 0);
     return static_cast<std::size_t>(index);
 }
 
@@ -91,10 +91,10 @@ bool Renderer::Multisampling() const {
     return _quality.smoothEdges && _quality.samples > 1 && _maxSamples >= std::min(_quality.samples, 4);
 }
 
-Renderer::LitProgram& Renderer::LitVariant(bool translucent, bool glow, bool reflection) {
-    LitProgram& lit = _lit[LitIndex(_fogMode, translucent, glow, _shadowsThisFrame, reflection)];
+Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection) {
+    LitProgram& lit = _lit[LitIndex(_fogMode, glow, _shadowsThisFrame, reflection)];
     if (!lit.program) {
-        std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame, reflection, translucent);
+        std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame, reflection);
         lit.program = std::make_unique<ShaderProgram>(
             "lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader, defines + Shaders::LitFragmentShader);
         ShaderProgram& p = *lit.program;
@@ -113,7 +113,7 @@ Renderer::LitProgram& Renderer::LitVariant(bool translucent, bool glow, bool ref
 Renderer::RingProgram& Renderer::RingVariant() {
     RingProgram& ring = _ring[static_cast<std::size_t>(_fogMode)];
     if (!ring.program) {
-        std::string defines = Shaders::VariantDefines(_fogMode, false, false, false, true);
+        std::string defines = Shaders::VariantDefines(_fogMode, false, false, false);
         ring.program = std::make_unique<ShaderProgram>("ring", _api, defines + Shaders::MeshVertexShader,
                                                        defines + Shaders::RingFragmentShader);
         ShaderProgram& p = *ring.program;
@@ -402,8 +402,8 @@ void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> 
     if (instances.empty()) return;
     const MeshInstance& first = instances.front();
     // Only a glossy surface in a scene with an environment pays for the reflection.
+    LitVariant(Glows(first), _reflection && first.emission.w > 0);
     bool transparent = first.colour.w < 1.0f;
-    LitVariant(transparent, Glows(first), _reflection && first.emission.w > 0);
     SetBlending(transparent);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     SetMirrored(first.model);

@@ -147,7 +147,7 @@ private:
         int model = -1, fill = -1, fillColour = -1, emptyColour = -1;
         bool sceneSet = false;
     };
-    LitProgram& LitVariant(bool translucent, bool glow, bool reflection);
+    LitProgram& LitVariant(bool glow, bool reflection);
     RingProgram& RingVariant();
     void SetSceneUniforms(ShaderProgram& program, bool lit);
     void DrawSkyPass(bool behind);
@@ -159,7 +159,7 @@ private:
 
     GraphicsApi _api;
     RenderQuality _quality;
-    std::array<LitProgram, 64> _lit;   // by fog mode, see-through, glow, shadows, reflection
+    std::array<LitProgram, 32> _lit;   // by fog mode, glow, shadows, reflection
     std::array<RingProgram, 4> _ring;  // by fog mode
     std::unique_ptr<ShaderProgram> _sky;
     std::unique_ptr<ShaderProgram> _depth;

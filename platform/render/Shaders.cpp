@@ -4,10 +4,9 @@
 
 namespace platform::Shaders {
 
-std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection, bool translucent) {
-    return fmt::format(
-        "#define FOG_MODE {}\n#define GLOW {}\n#define SHADOWS {}\n#define REFLECTION {}\n#define TRANSLUCENT {}\n",
-        fogMode, glow ? 1 : 0, shadows ? 1 : 0, reflection ? 1 : 0, translucent ? 1 : 0);
+std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection) {
+    return fmt::format("#define FOG_MODE {}\n#define GLOW {}\n#define SHADOWS {}\n#define REFLECTION {}\n", fogMode,
+                       glow ? 1 : 0, shadows ? 1 : 0, reflection ? 1 : 0);
 }
 
 // Lighting is per vertex: the meshes are low-poly with flat faces, where a directional
@@ -35,12 +34,8 @@ uniform vec3 uSunColour;     // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-#if TRANSLUCENT
 out vec4 vAmbientLit;  // base times ambient, plus emission; the base's alpha
-#else
-out vec3 vAmbientLit;  // base times ambient, plus emission
-#endif
-out vec3 vSunLit;  // base times the sun where nothing shadows it
+out vec3 vSunLit;      // base times the sun where nothing shadows it
 #if GLOW
 out vec4 vGlow;            // a: the glow's strength
 out float vObjectHeight;
@@ -84,11 +79,7 @@ void main() {
     vec4 base = aColour * aSurfaceColour;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     float diffuse = max(dot(n, uSunDirection), 0.0);
-#if TRANSLUCENT
     vAmbientLit = vec4(base.rgb * ambient + aEmission.rgb, base.a);
-#else
-    vAmbientLit = base.rgb * ambient + aEmission.rgb;
-#endif
     vSunLit = base.rgb * uSunColour * diffuse;
 #if GLOW
     vGlow = vec4(aFillColour.rgb * (0.8 + 0.2 * diffuse), aFillColour.a);
@@ -136,11 +127,7 @@ void main() {
     "}\n"
 
 const char* const LitFragmentShader = WC_FOG_GLSL R"(
-#if TRANSLUCENT
 in vec4 vAmbientLit;
-#else
-in vec3 vAmbientLit;
-#endif
 in vec3 vSunLit;
 
 #if GLOW
@@ -180,11 +167,7 @@ void main() {
     float below = 1.0 - smoothstep(vFillHeight - edge, vFillHeight, vObjectHeight);
     colour = mix(colour, vGlow.rgb, below * vGlow.a);
 #endif
-#if TRANSLUCENT
     fragColour = vec4(Fogged(colour), vAmbientLit.a);
-#else
-    fragColour = vec4(Fogged(colour), 1.0);
-#endif
 }
 )";
 

@@ -34,6 +34,6 @@ extern const char* const UiFragmentShader;
 
 // The #define lines that select a variant: fog mode 0 (off) to 3, the fill glow, shadows,
 // the reflection of the environment's cube map.
-std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection, bool translucent);
+std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection);
 
 }  // namespace platform::Shaders
