@@ -1,11 +1,14 @@
 // The render benchmarks' frame loop: each iteration is one frame of game logic
 // (World::Tick) plus the draw into an off-screen target, waited for; the counters give
-// frames per second and the logic's own time and share of the frame, its median too.
+// frames per second and the logic's own time and share of the frame, its median too, and
+// the CPU time of every thread of the program per frame (the driver's too): a software
+// rasteriser's whole work, which other programs on the same cores move less than its time.
 #pragma once
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -19,10 +22,18 @@ inline double BenchSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The CPU time of all of the program's threads so far.
+inline double ProgramCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 inline void MeasureFrames(benchmark::State& state, engine::World& world, platform::WorldRenderer& renderer,
                           platform::Framebuffer& target, glm::ivec2 size, double dt) {
     double logic = 0, total = 0;
     std::vector<double> logics;
+    double cpuStart = ProgramCpuSeconds();
     for (auto _ : state) {
         double start = BenchSeconds();
         engine::Screen::SetSize(world, size);
@@ -36,7 +47,9 @@ inline void MeasureFrames(benchmark::State& state, engine::World& world, platfor
         total += end - start;
         logics.push_back(ticked - start);
     }
+    double cpu = ProgramCpuSeconds() - cpuStart;
     auto frames = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = cpu / frames * 1000;
     if (!logics.empty()) {
         std::nth_element(logics.begin(), logics.begin() + logics.size() / 2, logics.end());
         state.counters["logic_median_us"] = logics[logics.size() / 2] * 1e6;

@@ -5,7 +5,8 @@
 // counters give the logic's own time and its share of the frame. Run at the low and the
 // high quality, and once more profiled (each pass waited for) for the frame's split:
 // shadow, opaque, sky, transparent, particles, resolve, UI in milliseconds, with the lit
-// draws, their triangles and the UI's draws per frame.
+// draws, their triangles, the shadow casters' and the UI's draws per frame. Every frame
+// loop also gives the CPU time of all the program's threads per frame.
 //
 // The floor in the same program: BM_FlatFill fills the 1280x720 target once with one
 // flat colour (clear, then one full-screen triangle of a constant-colour shader), the
@@ -165,12 +166,14 @@ static void BM_LevelOneLogicAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelOneLogicAlone)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
 
-// The same frames with every pass waited for: where the time goes.
+// The same frames with every pass waited for: where the time goes, by the wall clock or
+// (`cpu` 1) by the CPU time of all threads, the driver's rasterising threads included.
 static void BM_LevelOneFrameSplit(benchmark::State& state) {
     FullBoard board;
     if (!board.Open(state, QualityOf(state))) return;
-    board.gpu->SetProfiling(true);
+    board.gpu->SetProfiling(true, state.range(4) != 0);
     FrameSplit sum;
+    double cpuStart = ProgramCpuSeconds();
     for (auto _ : state) {
         engine::Screen::SetSize(*board.world, Size);
         board.world->Tick(Step);
@@ -187,8 +190,11 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
         sum.meshDraws += split.meshDraws;
         sum.meshTriangles += split.meshTriangles;
         sum.uiDraws += split.uiDraws;
+        sum.shadowDraws += split.shadowDraws;
     }
+    double cpu = ProgramCpuSeconds() - cpuStart;
     auto frames = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = cpu / frames * 1000;
     state.counters["shadow_ms"] = sum.shadow / frames;
     state.counters["opaque_ms"] = sum.opaque / frames;
     state.counters["sky_ms"] = sum.sky / frames;
@@ -199,13 +205,16 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
     state.counters["mesh_draws"] = sum.meshDraws / frames;
     state.counters["mesh_triangles"] = sum.meshTriangles / frames;
     state.counters["ui_draws"] = sum.uiDraws / frames;
+    state.counters["shadow_draws"] = sum.shadowDraws / frames;
 }
 BENCHMARK(BM_LevelOneFrameSplit)
-    ->ArgNames({"high", "scale", "samples", "shadowmap"})
-    ->Args({0, 100, 0, 0})
-    ->Args({1, 100, 0, 0})
-    ->Args({1, 100, 1, 0})
-    ->Args({1, 100, 4, 0})
+    ->ArgNames({"high", "scale", "samples", "shadowmap", "cpu"})
+    ->Args({0, 100, 0, 0, 0})
+    ->Args({1, 100, 0, 0, 0})
+    ->Args({1, 100, 1, 0, 0})
+    ->Args({1, 100, 4, 0, 0})
+    ->Args({0, 100, 0, 0, 1})
+    ->Args({1, 100, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
@@ -224,6 +233,7 @@ static void BM_FlatFill(benchmark::State& state) {
     Renderer gpu(window->Api());
     flat.Use();
     flat.Set("uColour", glm::vec4(0.3f, 0.6f, 0.4f, 1.0f));
+    double cpuStart = ProgramCpuSeconds();
     for (auto _ : state) {
         target.Bind();
         gpu.BeginFrame(Size);
@@ -231,6 +241,8 @@ static void BM_FlatFill(benchmark::State& state) {
         gpu.DrawFullScreen();
         Renderer::Finish();
     }
+    auto frames = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = (ProgramCpuSeconds() - cpuStart) / frames * 1000;
 }
 BENCHMARK(BM_FlatFill)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

@@ -1,4 +1,5 @@
-// Texture: an RGBA8 2D texture with linear filtering, clamped at the edges.
+// Texture: an RGBA8 2D texture sampled at the nearest texel, clamped at the edges: the
+// UI's glyph pages, drawn texel for texel.
 #pragma once
 #include <cstdint>
 #include <glm/vec2.hpp>

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <ctime>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
@@ -28,7 +29,12 @@ std::size_t LitIndex(int fogMode, bool glow, bool shadows, bool reflection) {
 // The texture units the lit shaders read besides the UI's 0.
 constexpr int kShadowUnit = 1, kReflectionUnit = 2;
 
-double Now() {
+double Now(bool cpuTime) {
+    if (cpuTime) {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+    }
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
@@ -159,7 +165,7 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     _shadowsThisFrame = false;
     _reflection = nullptr;
     _split = {};
-    _markedAt = _profiling ? Now() : 0;
+    _markedAt = _profiling ? Now(_profileCpu) : 0;
     PrepareSceneTarget();
     glDepthMask(GL_TRUE);
     glClearColor(clearColour.x, clearColour.y, clearColour.z, 1.0f);
@@ -274,6 +280,7 @@ void Renderer::DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
     _depth->Set("uLightModelViewProjection", _viewProjection * model);
     SetMirrored(model);
     mesh.Draw();
+    if (_profiling) _split.shadowDraws += 1;
 }
 
 void Renderer::EndShadows() {
@@ -522,7 +529,7 @@ void Renderer::Finish() { glFinish(); }
 void Renderer::Mark(RenderPass pass) {
     if (!_profiling) return;
     glFinish();
-    double now = Now();
+    double now = Now(_profileCpu);
     double spent = now - _markedAt;
     _markedAt = now;
     switch (pass) {

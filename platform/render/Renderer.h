@@ -51,7 +51,7 @@ struct ParticleVertex {
 struct FrameSplit {
     double shadow = 0, opaque = 0, sky = 0, transparent = 0, particles = 0, resolve = 0, ui = 0;
     // What the lit and UI draws asked of the driver: a software rasteriser pays per draw.
-    double meshDraws = 0, meshTriangles = 0, uiDraws = 0;
+    double meshDraws = 0, meshTriangles = 0, uiDraws = 0, shadowDraws = 0;
 };
 
 // Resolve: the scene brought onto the frame (samples resolved, scaled up, edges smoothed).
@@ -124,7 +124,12 @@ public:
     // Waits until everything queued is drawn (for timing; reading pixels waits by itself).
     static void Finish();
     // Profiling: Mark(pass) closes the pass that ran since the last mark, waiting for it.
-    void SetProfiling(bool on) { _profiling = on; }
+    // By the wall clock, or by the CPU time of all the program's threads (a software
+    // rasteriser's whole work, less moved than the wall clock by programs sharing the cores).
+    void SetProfiling(bool on, bool cpuTime = false) {
+        _profiling = on;
+        _profileCpu = cpuTime;
+    }
     void Mark(RenderPass pass);
     const FrameSplit& Split() const { return _split; }
 
@@ -201,6 +206,7 @@ private:
     SkyGradient _skyGradient;
 
     bool _profiling = false;
+    bool _profileCpu = false;
     double _markedAt = 0;
     FrameSplit _split;
 };

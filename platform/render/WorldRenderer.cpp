@@ -410,13 +410,15 @@ bool CastsShadow(const Bounds& bounds) {
     return size.y > 0.15f && std::max(size.x, size.z) < 20.0f;
 }
 
-// In front of the camera and near enough to the view to matter.
-bool NearView(const glm::mat4& viewProjection, const Bounds& bounds) {
-    glm::vec4 clip = viewProjection * glm::vec4(bounds.Centre(), 1);
-    float slack = bounds.Radius() + 1.0f;
-    if (clip.w <= -slack) return false;
-    float w = std::max(clip.w, 0.1f);
-    return std::abs(clip.x) <= w * 1.1f + slack * 2 && std::abs(clip.y) <= w * 1.1f + slack * 2;
+// The space a caster's shadow can fill: its box drawn out along the sun's rays down to the
+// ground (or its own foot, if lower), where what it darkens stands. A tall caster out of
+// the view still throws a long shadow into it.
+Bounds ShadowReach(const Bounds& bounds, glm::vec3 sunDirection) {
+    glm::vec3 along = glm::normalize(sunDirection);
+    if (along.y > -1e-3f) return bounds;  // a sun at or over the horizon lights nothing below
+    float floor = std::min(0.0f, bounds.min.y);
+    glm::vec3 reach = along * ((bounds.max.y - floor) / -along.y);
+    return {glm::min(bounds.min, bounds.min + reach), glm::max(bounds.max, bounds.max + reach)};
 }
 
 }  // namespace
@@ -425,10 +427,10 @@ void WorldRenderer::DrawShadows(const Lighting& lighting) {
     const RenderQuality& quality = _renderer.Quality();
     if (!quality.shadows || lighting.sunIntensity <= 0) return;
     glm::mat4 viewProjection = _camera->view.projection * _camera->view.view;
-    std::vector<Bounds> casters;
     _casters.clear();
     for (const MeshDraw& draw : _opaque)
-        if (CastsShadow(draw.bounds) && NearView(viewProjection, draw.bounds)) _casters.push_back(&draw);
+        if (CastsShadow(draw.bounds) && InFrustum(viewProjection, ShadowReach(draw.bounds, lighting.sunDirection)))
+            _casters.push_back(&draw);
     _casterBounds.clear();
     for (const MeshDraw* draw : _casters) _casterBounds.push_back(draw->bounds);
     std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, _casterBounds, quality.shadowMapSize);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
@@ -66,6 +67,21 @@ const FogCase FogCases[] = {
     {"exponential", {FogMode::Exponential, {0, 0, 1}, 0, 10, 0.1f}, std::exp(-0.5f)},
     {"exponential_squared", {FogMode::ExponentialSquared, {0, 0, 1}, 0, 10, 0.1f}, std::exp(-0.25f)},
 };
+
+// The share of the surface's colour fog leaves at distance `d`.
+float VisibilityAt(const Fog& fog, float d) {
+    switch (fog.mode) {
+        case FogMode::Off:
+            return 1;
+        case FogMode::Linear:
+            return std::clamp((fog.end - d) / (fog.end - fog.start), 0.0f, 1.0f);
+        case FogMode::Exponential:
+            return std::exp(-fog.density * d);
+        case FogMode::ExponentialSquared:
+            return std::exp(-(fog.density * d) * (fog.density * d));
+    }
+    return 1;
+}
 
 struct AmbientCase {
     const char* name;
@@ -183,6 +199,10 @@ TEST_P(RendererTest, FogMixesTowardsItsColourByMode) {
         renderer.Draw(PrimitiveShape::Box, wall, Surface{{1, 0, 0, 1}});
         Image image = target.Read();
         ExpectColourNear(image.At(Size.x / 2, Size.y / 2), {c.visibility, 0, 1 - c.visibility});
+        // Near a corner the wall is as deep but farther along the pixel's ray: fog goes by distance.
+        float slope = (4.5f / static_cast<float>(Size.x) * 2 - 1) * std::tan(glm::radians(20.0f));
+        float corner = VisibilityAt(c.fog, 5 * std::sqrt(1 + 2 * slope * slope));
+        ExpectColourNear(image.At(4, 4), {corner, 0, 1 - corner});
     }
 }
 

@@ -147,6 +147,25 @@ TEST_P(SceneLookTest, TheSunsShadowOfATowerDarkensTheGroundWhereItLands) {
     EXPECT_NEAR(Around(low, PixelOf(inShadow)), Around(low, PixelOf(open)), 0.03f) << "no sun shadow at low";
 }
 
+TEST_P(SceneLookTest, ATowerOutOfViewStillCastsItsLongShadowIntoIt) {
+    Stage();
+    // A low sun from the -x side: the tower's shadow runs twice its height across the ground.
+    auto& sun = world.CreateGameObject("Sun");
+    sun.GetTransform().LookAt(glm::vec3(1.0f, -0.5f, 0.0f));
+    world.Get<engine::RenderSettings>().sun = &sun.AddComponent<engine::Light>();
+    Mesh("Ground", engine::PrimitiveType::Plane, {0, 0, 0}, {60, 1, 60}, {0.8f, 0.8f, 0.8f, 1});
+    auto& tower = Mesh("Tower", engine::PrimitiveType::Box, {-14, 4, 0}, {0.6f, 8, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    glm::vec3 screen = engine::Camera::Main(world)->WorldToScreenPoint({-14, 8, 0});
+    ASSERT_TRUE(screen.x < 0 || screen.x >= Size.x) << "the tower stands outside the view";
+    glm::vec3 inShadow{-3, 0, 0}, open{1.5f, 0, -3};
+    Image image = Render(RenderQuality::High());
+    EXPECT_LT(Around(image, PixelOf(inShadow)), Around(image, PixelOf(open)) * 0.8f)
+        << "the shadow reaches into the view";
+    tower.SetActive(false);
+    Image without = Render(RenderQuality::High());
+    EXPECT_NEAR(Around(without, PixelOf(inShadow)), Around(without, PixelOf(open)), 0.03f) << "and only the tower's";
+}
+
 TEST_P(SceneLookTest, LitGroundFacingTheSunIsEvenWithoutShadowAcne) {
     Stage();
     Sun();
