@@ -77,6 +77,7 @@ Animator::Runtime& Animator::Bound() {
             }
     }
     _runtime = std::move(r);
+    ++_parameterChanges;  // back to the controller's defaults
     _bindings.clear();
     _time = 0;
     _fresh = _finished = false;
@@ -107,10 +108,19 @@ Animator::Parameter& Animator::Require(int id, AnimatorParameterType type) {
 
 // --- parameters ------------------------------------------------------------
 
-void Animator::SetTrigger(int id) { Require(id, AnimatorParameterType::Trigger).value = 1; }
-void Animator::ResetTrigger(int id) { Require(id, AnimatorParameterType::Trigger).value = 0; }
+void Animator::SetTrigger(int id) {
+    Require(id, AnimatorParameterType::Trigger).value = 1;
+    ++_parameterChanges;
+}
+void Animator::ResetTrigger(int id) {
+    Require(id, AnimatorParameterType::Trigger).value = 0;
+    ++_parameterChanges;
+}
 bool Animator::IsTriggerSet(int id) const { return Require(id, AnimatorParameterType::Trigger).value != 0; }
-void Animator::SetBool(int id, bool value) { Require(id, AnimatorParameterType::Bool).value = value ? 1.0f : 0.0f; }
+void Animator::SetBool(int id, bool value) {
+    Require(id, AnimatorParameterType::Bool).value = value ? 1.0f : 0.0f;
+    ++_parameterChanges;
+}
 bool Animator::GetBool(int id) const { return Require(id, AnimatorParameterType::Bool).value != 0; }
 float Animator::GetFloat(int id) const { return Require(id, AnimatorParameterType::Float).value; }
 
@@ -118,11 +128,13 @@ void Animator::SetFloat(int id, float value) {
     Parameter& p = Require(id, AnimatorParameterType::Float);
     p.value = value;
     p.velocity = 0;
+    ++_parameterChanges;
 }
 
 void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
     Parameter& p = Require(id, AnimatorParameterType::Float);
     p.value = SmoothDamp(p.value, value, p.velocity, dampTime, deltaTime);
+    ++_parameterChanges;
 }
 
 // --- states ----------------------------------------------------------------
@@ -196,6 +208,8 @@ bool Animator::ClipEnded() const {
 }
 
 bool Animator::TakeTransition() {
+    const Unchanged now{_parameterChanges, _entries, ClipEnded()};
+    if (now == _noTransitionSince) return false;
     for (const Transition& t : _runtime.transitions) {
         if (t.from && t.from != _runtime.current) continue;
         if (t.afterClip && !ClipEnded()) continue;
@@ -208,6 +222,7 @@ bool Animator::TakeTransition() {
         Enter(t.to, 0);
         return true;
     }
+    _noTransitionSince = now;
     return false;
 }
 

@@ -17,6 +17,7 @@
 // without a controller plays nothing and keeps any parameter it is given, so code can
 // run before content gives it one.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -149,6 +150,16 @@ private:
     bool _finished = false;  // a non-looping clip has written its last values
     bool _needsBinding = false;
     std::vector<Binding> _bindings;
+    // Transitions depend only on the parameters, the state and whether its clip has ended:
+    // once none could be taken, none is looked for again until one of those changes.
+    struct Unchanged {
+        std::uint32_t parameterChanges = 0;
+        int entries = -1;
+        bool clipEnded = false;
+        bool operator==(const Unchanged&) const = default;
+    };
+    std::uint32_t _parameterChanges = 0;
+    Unchanged _noTransitionSince;
 };
 
 }  // namespace engine

@@ -296,7 +296,7 @@ void Physics::Notify(Collider& self, Collider& other, bool begin) {
     _receivers.clear();
     auto gather = [this](const GameObject& object) {
         for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(&object.ComponentAt(i))) _receivers.push_back(b->Id());
+            if (auto* b = GameObject::As<Behaviour>(&object.ComponentAt(i))) _receivers.push_back(b->Id());
     };
     GameObject& own = self.GetGameObject();
     gather(own);

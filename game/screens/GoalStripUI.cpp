@@ -86,9 +86,15 @@ void GoalStripUI::DrawStations(const LevelController& levels) {
 
 void GoalStripUI::DrawTarget(const LevelController& levels) {
     const std::int32_t target = levels.CurrentLevelSettings().TargetCurrency;
-    if (engine::TextLabel* text = _targetText.Get())
-        text->SetText(Extension::FormatNumberText(std::min(levels.Currency(), target)) + " / " +
-                      Extension::FormatNumberText(target));
+    if (engine::TextLabel* text = _targetText.Get()) {
+        const std::int32_t shown = std::min(levels.Currency(), target);
+        if (_targetLine.empty() || shown != _targetLineShown || target != _targetLineTarget) {
+            _targetLine = Extension::FormatNumberText(shown) + " / " + Extension::FormatNumberText(target);
+            _targetLineShown = shown;
+            _targetLineTarget = target;
+        }
+        if (text->Text() != _targetLine) text->SetText(_targetLine);
+    }
     if (engine::RectTransform* bar = _targetBar.Get()) {
         const float progress =
             target > 0 ? std::clamp(static_cast<float>(levels.Currency()) / target, 0.0f, 1.0f) : 1.0f;

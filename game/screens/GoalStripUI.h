@@ -5,6 +5,7 @@
 // Depends on: ListeningBehaviour, EventManager, ControllerHub, LevelController, Charger,
 // Extension (FormatNumberText), engine/ui, engine/text.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ private:
     float _pulseScale = 0.08f;
     float _pulsesPerSecond = 1.4f;
     engine::Ref<LevelController> _levelController;
+    // The target line made for these two amounts: it is written every frame, but made only
+    // when the currency shown or the target changes.
+    std::int32_t _targetLineShown = -1;
+    std::int32_t _targetLineTarget = -1;
+    std::string _targetLine;
 };
 
 }  // namespace game
