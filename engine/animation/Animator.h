@@ -104,10 +104,17 @@ private:
         std::vector<Condition> conditions;
         bool afterClip;
     };
+    // What a frame reads of the state and its clip, kept beside the ids so that a playing
+    // animator does not go through the controller and the clip's curves every frame.
     struct State {
         int id;
         const AnimatorState* authored;
         int timeParameterId;
+        const AnimationClip* clip;
+        float speed;
+        float duration;
+        bool loop;
+        bool hasEvents;
     };
     // The controller turned into ids, built on first use after `controller` changes.
     struct Runtime {

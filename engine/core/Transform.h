@@ -80,16 +80,17 @@ private:
     friend class World;
     void MarkDirty();
 
+    // What marking a hierarchy dirty touches comes first, together.
     Transform* _parent = nullptr;
     TransformList _children;
+    std::uint64_t _version = 1;
+    mutable bool _dirty = true;
+    mutable bool _inverseDirty = true;
     glm::vec3 _localPosition{0};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1};
     mutable glm::mat4 _localToWorld{1};
     mutable glm::mat4 _worldToLocal{1};
-    mutable bool _dirty = true;
-    mutable bool _inverseDirty = true;
-    std::uint64_t _version = 1;
 };
 
 // Helpers for Euler angles in the engine's convention.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -202,6 +203,7 @@ void Physics::FindOverlaps() {
         std::erase_if(_overlaps,
                       [this](const Overlap& o) { return _proxies[o.first].changed || _proxies[o.second].changed; });
     }
+    const auto kept = static_cast<std::ptrdiff_t>(_overlaps.size());  // still in order
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         if (!_proxies[i].changed) continue;
         _tree.Query(_bounds[i], [&](int item) {
@@ -214,7 +216,13 @@ void Physics::FindOverlaps() {
     _searchAll = false;
     _searchedBodyGeneration = _bodyGeneration;
     _searchedLayersVersion = _layers.Version();
-    std::sort(_overlaps.begin(), _overlaps.end());
+    // Only the few pairs found again need sorting; then the two runs are merged.
+    std::sort(_overlaps.begin() + kept, _overlaps.end());
+    if (kept == 0 || kept == static_cast<std::ptrdiff_t>(_overlaps.size())) return;
+    _merged.clear();
+    std::merge(_overlaps.begin(), _overlaps.begin() + kept, _overlaps.begin() + kept, _overlaps.end(),
+               std::back_inserter(_merged));
+    _overlaps.swap(_merged);
 }
 
 // Every pair holds a trigger; its shapes are tested from the trigger's side (of two

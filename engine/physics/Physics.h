@@ -155,6 +155,7 @@ private:
 
     std::vector<Pair> _contacts;     // sorted
     std::vector<Overlap> _overlaps;  // this step's, sorted
+    std::vector<Overlap> _merged;    // the next step's, while it is put in order
     std::vector<Pair> _begins;
     std::vector<Report> _reports;
     bool _delivering = false;
