@@ -27,6 +27,8 @@ void Physics::Register(Collider& collider) {
     collider._proxy = static_cast<int>(_proxies.size());
     Proxy proxy;
     proxy.collider = &collider;
+    proxy.transform = &collider.GetTransform();
+    proxy.layer = collider.GetGameObject().Layer();
     _proxies.push_back(std::move(proxy));
     _bounds.emplace_back();
     _treeDirty = true;
@@ -83,11 +85,12 @@ void Physics::RefreshShapes(bool readFields) {
     bool moved = Transform::PlacementStamp() != _placementStamp;
     if (!readFields && !moved && !_treeDirty) return;
     bool changed = false;
+    const bool readLayers = readFields && GameObject::LayerStamp() != _layerStamp;
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         Proxy& proxy = _proxies[i];
         if (readFields) {
             bool isTrigger = proxy.collider->isTrigger;
-            int layer = proxy.collider->GetGameObject().Layer();
+            int layer = readLayers ? proxy.collider->GetGameObject().Layer() : proxy.layer;
             if (isTrigger != proxy.isTrigger || layer != proxy.layer) proxy.changed = true;
             proxy.isTrigger = isTrigger;
             proxy.layer = layer;
@@ -99,6 +102,7 @@ void Physics::RefreshShapes(bool readFields) {
         }
     }
     _placementStamp = Transform::PlacementStamp();
+    if (readFields) _layerStamp = GameObject::LayerStamp();
     if (_treeDirty)
         _tree.Build(_bounds);
     else if (changed)
@@ -108,7 +112,7 @@ void Physics::RefreshShapes(bool readFields) {
 
 bool Physics::RefreshShape(Proxy& proxy) {
     Collider& collider = *proxy.collider;
-    const Transform& transform = collider.GetTransform();
+    const Transform& transform = *proxy.transform;
     bool isBox = collider.Shape() == ColliderShape::Box;
     glm::vec3 extent = isBox ? static_cast<BoxCollider&>(collider).size
                              : glm::vec3(static_cast<SphereCollider&>(collider).radius, 0, 0);
