@@ -61,8 +61,12 @@ Animator::Runtime& Animator::Bound() {
                                                                   : 0.0f;
             r.parameters.push_back({HashName(p.name), p.type, value, 0});
         }
-        for (const AnimatorState& s : c->states)
-            r.states.push_back({HashName(s.name), &s, s.timeParameter.empty() ? 0 : HashName(s.timeParameter)});
+        for (const AnimatorState& s : c->states) {
+            const AnimationClip* clip = s.clip.get();
+            r.states.push_back({HashName(s.name), &s, s.timeParameter.empty() ? 0 : HashName(s.timeParameter), clip,
+                                s.speed, clip ? clip->Duration() : 0, clip && clip->loop,
+                                clip && !clip->events.empty()});
+        }
         auto index = [&](const std::string& name) {
             return static_cast<std::size_t>(c->FindState(name) - c->states.data());
         };
@@ -77,6 +81,7 @@ Animator::Runtime& Animator::Bound() {
             }
     }
     _runtime = std::move(r);
+    ++_parameterChanges;  // back to the controller's defaults
     _bindings.clear();
     _time = 0;
     _fresh = _finished = false;
@@ -107,10 +112,19 @@ Animator::Parameter& Animator::Require(int id, AnimatorParameterType type) {
 
 // --- parameters ------------------------------------------------------------
 
-void Animator::SetTrigger(int id) { Require(id, AnimatorParameterType::Trigger).value = 1; }
-void Animator::ResetTrigger(int id) { Require(id, AnimatorParameterType::Trigger).value = 0; }
+void Animator::SetTrigger(int id) {
+    Require(id, AnimatorParameterType::Trigger).value = 1;
+    ++_parameterChanges;
+}
+void Animator::ResetTrigger(int id) {
+    Require(id, AnimatorParameterType::Trigger).value = 0;
+    ++_parameterChanges;
+}
 bool Animator::IsTriggerSet(int id) const { return Require(id, AnimatorParameterType::Trigger).value != 0; }
-void Animator::SetBool(int id, bool value) { Require(id, AnimatorParameterType::Bool).value = value ? 1.0f : 0.0f; }
+void Animator::SetBool(int id, bool value) {
+    Require(id, AnimatorParameterType::Bool).value = value ? 1.0f : 0.0f;
+    ++_parameterChanges;
+}
 bool Animator::GetBool(int id) const { return Require(id, AnimatorParameterType::Bool).value != 0; }
 float Animator::GetFloat(int id) const { return Require(id, AnimatorParameterType::Float).value; }
 
@@ -118,11 +132,13 @@ void Animator::SetFloat(int id, float value) {
     Parameter& p = Require(id, AnimatorParameterType::Float);
     p.value = value;
     p.velocity = 0;
+    ++_parameterChanges;
 }
 
 void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
     Parameter& p = Require(id, AnimatorParameterType::Float);
     p.value = SmoothDamp(p.value, value, p.velocity, dampTime, deltaTime);
+    ++_parameterChanges;
 }
 
 // --- states ----------------------------------------------------------------
@@ -156,8 +172,8 @@ void Animator::Play(int stateId, std::optional<float> normalizedTime) {
     std::optional<std::size_t> state = FindState(stateId);
     if (!state) throw std::invalid_argument(Where() + ": no state '" + NameOfHash(stateId) + "'");
     if (normalizedTime) {
-        const AnimationClip* clip = r.states[*state].authored->clip.get();
-        Enter(*state, clip ? *normalizedTime * clip->Duration() : 0);
+        const State& played = r.states[*state];
+        Enter(*state, played.clip ? *normalizedTime * played.duration : 0);
     } else if (r.current != state) {
         Enter(*state, 0);
     }
@@ -191,11 +207,13 @@ bool Animator::Holds(const Condition& c) {
 }
 
 bool Animator::ClipEnded() const {
-    const AnimationClip* clip = _runtime.states[*_runtime.current].authored->clip.get();
-    return clip && _time >= clip->Duration();
+    const State& state = _runtime.states[*_runtime.current];
+    return state.clip && _time >= state.duration;
 }
 
 bool Animator::TakeTransition() {
+    const Unchanged now{_parameterChanges, _entries, ClipEnded()};
+    if (now == _noTransitionSince) return false;
     for (const Transition& t : _runtime.transitions) {
         if (t.from && t.from != _runtime.current) continue;
         if (t.afterClip && !ClipEnded()) continue;
@@ -208,6 +226,7 @@ bool Animator::TakeTransition() {
         Enter(t.to, 0);
         return true;
     }
+    _noTransitionSince = now;
     return false;
 }
 
@@ -323,9 +342,10 @@ void Animator::Call(const AnimationEvent& event, const AnimationClip& clip) {
 }
 
 void Animator::FireEvents(float from, float to) {
-    const AnimationClip& clip = *_runtime.states[*_runtime.current].authored->clip;
-    if (clip.events.empty()) return;
-    const float duration = clip.Duration();
+    const State& state = _runtime.states[*_runtime.current];
+    if (!state.hasEvents) return;
+    const AnimationClip& clip = *state.clip;
+    const float duration = state.duration;
     const bool fresh = _fresh;
     const int entry = _entries;
     Ref<Animator> self(*this);
@@ -354,10 +374,9 @@ void Animator::Advance(float deltaTime) {
     const int entry = _entries;
 
     const State& state = _runtime.states[*_runtime.current];
-    const AnimationClip* clip = state.authored->clip.get();
     const float from = _time;
-    _time += deltaTime * speed * state.authored->speed;
-    if (!clip) {
+    _time += deltaTime * speed * state.speed;
+    if (!state.clip) {
         _fresh = false;
         return;
     }
@@ -365,8 +384,8 @@ void Animator::Advance(float deltaTime) {
     if (state.timeParameterId != 0) {
         Sample(GetFloat(state.timeParameterId));
     } else {
-        const float duration = clip->Duration();
-        if (clip->loop) {
+        const float duration = state.duration;
+        if (state.loop) {
             Sample(duration > 0 ? std::fmod(_time, duration) : 0);
         } else if (!_finished) {
             Sample(std::min(_time, duration));

@@ -17,6 +17,7 @@
 // without a controller plays nothing and keeps any parameter it is given, so code can
 // run before content gives it one.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -103,10 +104,17 @@ private:
         std::vector<Condition> conditions;
         bool afterClip;
     };
+    // What a frame reads of the state and its clip, kept beside the ids so that a playing
+    // animator does not go through the controller and the clip's curves every frame.
     struct State {
         int id;
         const AnimatorState* authored;
         int timeParameterId;
+        const AnimationClip* clip;
+        float speed;
+        float duration;
+        bool loop;
+        bool hasEvents;
     };
     // The controller turned into ids, built on first use after `controller` changes.
     struct Runtime {
@@ -149,6 +157,16 @@ private:
     bool _finished = false;  // a non-looping clip has written its last values
     bool _needsBinding = false;
     std::vector<Binding> _bindings;
+    // Transitions depend only on the parameters, the state and whether its clip has ended:
+    // once none could be taken, none is looked for again until one of those changes.
+    struct Unchanged {
+        std::uint32_t parameterChanges = 0;
+        int entries = -1;
+        bool clipEnded = false;
+        bool operator==(const Unchanged&) const = default;
+    };
+    std::uint32_t _parameterChanges = 0;
+    Unchanged _noTransitionSince;
 };
 
 }  // namespace engine

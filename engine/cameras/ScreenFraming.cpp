@@ -135,6 +135,7 @@ void ScreenFraming::Update() {
     float aspect = camera->Aspect();
     if (!SolvedFor(aspect)) {
         _pose = Solve(aspect);
+        _poseRotation = QuatFromEuler(_pose.eulerAngles);
         _solved = true;
         _solvedAspect = aspect;
         _solvedYaw = yaw;
@@ -143,7 +144,7 @@ void ScreenFraming::Update() {
     }
     Transform& t = GetTransform();
     t.SetPosition(_pose.position);
-    t.SetRotation(QuatFromEuler(_pose.eulerAngles));
+    t.SetRotation(_poseRotation);
     if (auto* virtualCamera = GetGameObject().GetComponent<VirtualCamera>())
         virtualCamera->lens.fieldOfView = _pose.fieldOfView;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Behaviour.h"
 
@@ -67,6 +68,7 @@ private:
     std::vector<glm::vec3> _solvedArea;
     std::vector<FramingShape> _solvedShapes;
     FramingPose _pose;
+    glm::quat _poseRotation{1, 0, 0, 0};  // of _pose.eulerAngles, made once per solve
 };
 
 }  // namespace engine

@@ -7,11 +7,26 @@
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+// Per thread, like the current world.
+thread_local std::uint64_t tTagStamp = 1;
+thread_local std::uint64_t tLayerStamp = 1;
+}  // namespace
+
+std::uint64_t GameObject::TagStamp() { return tTagStamp; }
+std::uint64_t GameObject::LayerStamp() { return tLayerStamp; }
+
+void GameObject::SetTag(std::string tag) {
+    _tag = std::move(tag);
+    ++tTagStamp;
+}
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31)
         throw std::out_of_range("GameObject '" + _name + "': layer " + std::to_string(layer) + " is not in 0-31");
+    if (layer == _layer) return;
     _layer = layer;
+    ++tLayerStamp;
 }
 
 void GameObject::SetActive(bool active) { GetWorld().SetActiveInternal(*this, active); }

@@ -2,6 +2,7 @@
 // (its own, and in the hierarchy: active only when every ancestor is too), a
 // Transform, and the components attached to it.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,10 +19,14 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    // Bump on any change of any object's tag (layer) on this thread, so a cache over many
+    // objects (the main camera, the trigger pairs) can tell in one compare that none changed.
+    static std::uint64_t TagStamp();
+    static std::uint64_t LayerStamp();
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -90,8 +95,8 @@ private:
     friend class World;
     friend class Transform;
     std::string _name;
-    std::string _tag = "Untagged";
-    int _layer = 0;
+    std::string _tag = "Untagged";  // set through SetTag only, which bumps the stamp
+    int _layer = 0;                 // set through SetLayer only, likewise
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     int _scene = 0;

@@ -75,6 +75,7 @@ void Transform::MarkDirty() {
         return;
     }
     _dirty = true;
+    _inverseDirty = true;
     for (Transform* c : _children) c->MarkDirty();
 }
 
@@ -118,6 +119,14 @@ const glm::mat4& Transform::LocalToWorld() const {
     return _localToWorld;
 }
 
+const glm::mat4& Transform::WorldToLocal() const {
+    if (_dirty || _inverseDirty) {
+        _worldToLocal = glm::inverse(LocalToWorld());
+        _inverseDirty = false;
+    }
+    return _worldToLocal;
+}
+
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
 glm::quat Transform::Rotation() const {
@@ -133,7 +142,7 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(_parent ? glm::vec3(glm::inverse(_parent->LocalToWorld()) * glm::vec4(p, 1)) : p);
+    SetLocalPosition(_parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(p, 1)) : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -145,7 +154,7 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromE
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(p, 1));
+    return glm::vec3(WorldToLocal() * glm::vec4(p, 1));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
@@ -157,8 +166,9 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
     SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
 }
 
-void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
-    glm::quat q = QuatFromEuler(eulerDegrees);
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) { Rotate(QuatFromEuler(eulerDegrees), space); }
+
+void Transform::Rotate(const glm::quat& q, Space space) {
     if (space == Space::Self)
         SetLocalRotation(_localRotation * q);
     else
@@ -166,11 +176,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
 }
 
 void Transform::RotateAround(const glm::vec3& axis, float degrees, Space space) {
-    glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-    if (space == Space::Self)
-        SetLocalRotation(_localRotation * q);
-    else
-        SetRotation(q * Rotation());
+    Rotate(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)), space);
 }
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {

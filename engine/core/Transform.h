@@ -40,7 +40,9 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    // Kept until the transform or an ancestor moves: children placed in world space every
+    // frame (cameras, cars) would otherwise invert their parent's matrix each time.
+    const glm::mat4& WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const;
@@ -51,6 +53,7 @@ public:
 
     void Translate(const glm::vec3& delta, Space space = Space::Self);
     void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const glm::quat& rotation, Space space = Space::Self);
     void RotateAround(const glm::vec3& axis, float degrees, Space space = Space::Self);
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
 
@@ -77,14 +80,17 @@ private:
     friend class World;
     void MarkDirty();
 
+    // What marking a hierarchy dirty touches comes first, together.
     Transform* _parent = nullptr;
     TransformList _children;
+    std::uint64_t _version = 1;
+    mutable bool _dirty = true;
+    mutable bool _inverseDirty = true;
     glm::vec3 _localPosition{0};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1};
     mutable glm::mat4 _localToWorld{1};
-    mutable bool _dirty = true;
-    std::uint64_t _version = 1;
+    mutable glm::mat4 _worldToLocal{1};
 };
 
 // Helpers for Euler angles in the engine's convention.

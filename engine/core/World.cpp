@@ -375,9 +375,11 @@ void World::RunStarts() {
         b->_startQueued = false;
         if (!b->_live || b->_started) continue;
         b->_started = true;
-        if (b->_updateIndex >= 0)
+        if (b->_updateIndex >= 0) {
             _updateSkips[static_cast<std::size_t>(b->_updateIndex)] &=
                 static_cast<std::uint8_t>(~unsigned{kWaitsForStart});
+            _callsStale = true;
+        }
         try {
             b->Start();
         } catch (...) {
@@ -423,6 +425,7 @@ void World::JoinUpdateList(Behaviour& b) {
     _updateList.push_back(&b);
     _updateSkips.push_back(static_cast<std::uint8_t>(
         (b._started ? 0 : kWaitsForStart) | (b._idleUpdate ? kNoUpdate : 0) | (b._idleLateUpdate ? kNoLateUpdate : 0)));
+    _callsStale = true;
 }
 
 void World::LeaveUpdateList(Behaviour& b) {
@@ -432,16 +435,31 @@ void World::LeaveUpdateList(Behaviour& b) {
     _updateSkips[index] = kHole;
     ++_updateHoles;
     b._updateIndex = -1;
+    _callsStale = true;
 }
 
-// Only the skip marks are read for behaviours that are not called, so a frame does not
-// touch what has nothing to do. A behaviour that leaves a hook to the base is not called
-// for it again.
+void World::ListCalls() {
+    _updateCalls.clear();
+    _lateUpdateCalls.clear();
+    for (std::size_t i = 0; i < _updateSkips.size(); ++i) {
+        const std::uint8_t skips = _updateSkips[i];
+        if (skips & (kHole | kWaitsForStart)) continue;
+        if (!(skips & kNoUpdate)) _updateCalls.push_back(static_cast<std::uint32_t>(i));
+        if (!(skips & kNoLateUpdate)) _lateUpdateCalls.push_back(static_cast<std::uint32_t>(i));
+    }
+    _callsStale = false;
+}
+
+// Only the behaviours listed for the pass are visited, so a frame does not touch what has
+// nothing to do. A behaviour that leaves a hook to the base is not called for it again.
 void World::RunUpdates(bool late) {
-    // Behaviours enabled during the pass wait for the next frame (and their Start).
-    const std::size_t count = _updateList.size();
+    // Behaviours enabled during the pass are not listed yet: they wait for the next frame
+    // (and their Start). Those that leave during it are skipped by their marks.
+    if (_callsStale) ListCalls();
+    const std::vector<std::uint32_t>& calls = late ? _lateUpdateCalls : _updateCalls;
     const std::uint8_t skip = kHole | kWaitsForStart | (late ? kNoLateUpdate : kNoUpdate);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t c = 0; c < calls.size(); ++c) {
+        const std::uint32_t i = calls[c];
         if (_updateSkips[i] & skip) continue;
         Behaviour* b = _updateList[i];
         if (late)
@@ -450,7 +468,10 @@ void World::RunUpdates(bool late) {
             b->Update();
         // Still in its place, so still alive: holes are filled only between frames.
         if (_updateList[i] != b) continue;
-        if (late ? b->_idleLateUpdate : b->_idleUpdate) _updateSkips[i] |= late ? kNoLateUpdate : kNoUpdate;
+        if (late ? b->_idleLateUpdate : b->_idleUpdate) {
+            _updateSkips[i] |= late ? kNoLateUpdate : kNoUpdate;
+            _callsStale = true;
+        }
     }
 }
 
@@ -467,6 +488,7 @@ void World::CompactUpdateList() {
     _updateList.resize(out);
     _updateSkips.resize(out);
     _updateHoles = 0;
+    _callsStale = true;
 }
 
 // --- application -----------------------------------------------------------

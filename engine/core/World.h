@@ -151,6 +151,7 @@ private:
     void ProcessDestroyQueue();
     void ProcessSceneLoad();
     void CompactUpdateList();
+    void ListCalls();
     void JoinUpdateList(Behaviour& b);
     void LeaveUpdateList(Behaviour& b);
 
@@ -177,6 +178,12 @@ private:
     enum UpdateSkip : std::uint8_t { kHole = 1, kWaitsForStart = 2, kNoUpdate = 4, kNoLateUpdate = 8 };
     std::vector<std::uint8_t> _updateSkips;
     std::size_t _updateHoles = 0;
+    // The places in _updateList of the behaviours each pass calls, listed again when one
+    // joins, leaves, starts or turns out to leave a hook to the base: a frame walks only
+    // what it calls, not every behaviour in the world.
+    std::vector<std::uint32_t> _updateCalls;
+    std::vector<std::uint32_t> _lateUpdateCalls;
+    bool _callsStale = true;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<Ref<Behaviour>> _startWork;
     std::vector<ObjectId> _destroyQueue;

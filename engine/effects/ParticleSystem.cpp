@@ -51,7 +51,7 @@ void ParticleSystem::OnDisable() { Clear(); }
 void ParticleSystem::Update() { Simulate(GetWorld().GetTime().DeltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
-    if (dt < 0) return;
+    if (dt < 0 || (!_playing && _particles.empty())) return;  // a spent effect has nothing to move
     float keep = std::max(0.0f, 1.0f - main.drag * dt);
     for (Particle& p : _particles) {
         p.age += dt;

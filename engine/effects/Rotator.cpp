@@ -1,5 +1,7 @@
 #include "engine/effects/Rotator.h"
 
+#include <cstring>
+
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -7,7 +9,14 @@ namespace engine {
 
 void Rotator::Update() {
     if (!isOn) return;
-    GetTransform().Rotate(rotationRate * GetWorld().GetTime().DeltaTime(), space);
+    const glm::vec3 degrees = rotationRate * GetWorld().GetTime().DeltaTime();
+    // Bit for bit, as Transform::Rotate would turn by exactly this.
+    if (!_hasStep || std::memcmp(&degrees, &_stepDegrees, sizeof degrees) != 0) {
+        _stepDegrees = degrees;
+        _step = QuatFromEuler(degrees);
+        _hasStep = true;
+    }
+    GetTransform().Rotate(_step, space);
 }
 
 void Rotator::Describe(TypeBuilder<Rotator>& type) {

@@ -24,6 +24,13 @@ public:
     void Update() override;
 
     static void Describe(TypeBuilder<Rotator>& type);
+
+private:
+    // The last frame's turn: at a steady rate and frame time it is the same every frame,
+    // so its quaternion (three sines and cosines) is made once.
+    glm::vec3 _stepDegrees{0};
+    glm::quat _step{1, 0, 0, 0};
+    bool _hasStep = false;
 };
 
 }  // namespace engine

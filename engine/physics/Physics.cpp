@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -26,6 +27,8 @@ void Physics::Register(Collider& collider) {
     collider._proxy = static_cast<int>(_proxies.size());
     Proxy proxy;
     proxy.collider = &collider;
+    proxy.transform = &collider.GetTransform();
+    proxy.layer = collider.GetGameObject().Layer();
     _proxies.push_back(std::move(proxy));
     _bounds.emplace_back();
     _treeDirty = true;
@@ -82,11 +85,12 @@ void Physics::RefreshShapes(bool readFields) {
     bool moved = Transform::PlacementStamp() != _placementStamp;
     if (!readFields && !moved && !_treeDirty) return;
     bool changed = false;
+    const bool readLayers = readFields && GameObject::LayerStamp() != _layerStamp;
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         Proxy& proxy = _proxies[i];
         if (readFields) {
             bool isTrigger = proxy.collider->isTrigger;
-            int layer = proxy.collider->GetGameObject().Layer();
+            int layer = readLayers ? proxy.collider->GetGameObject().Layer() : proxy.layer;
             if (isTrigger != proxy.isTrigger || layer != proxy.layer) proxy.changed = true;
             proxy.isTrigger = isTrigger;
             proxy.layer = layer;
@@ -98,6 +102,7 @@ void Physics::RefreshShapes(bool readFields) {
         }
     }
     _placementStamp = Transform::PlacementStamp();
+    if (readFields) _layerStamp = GameObject::LayerStamp();
     if (_treeDirty)
         _tree.Build(_bounds);
     else if (changed)
@@ -107,7 +112,7 @@ void Physics::RefreshShapes(bool readFields) {
 
 bool Physics::RefreshShape(Proxy& proxy) {
     Collider& collider = *proxy.collider;
-    const Transform& transform = collider.GetTransform();
+    const Transform& transform = *proxy.transform;
     bool isBox = collider.Shape() == ColliderShape::Box;
     glm::vec3 extent = isBox ? static_cast<BoxCollider&>(collider).size
                              : glm::vec3(static_cast<SphereCollider&>(collider).radius, 0, 0);
@@ -202,6 +207,7 @@ void Physics::FindOverlaps() {
         std::erase_if(_overlaps,
                       [this](const Overlap& o) { return _proxies[o.first].changed || _proxies[o.second].changed; });
     }
+    const auto kept = static_cast<std::ptrdiff_t>(_overlaps.size());  // still in order
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         if (!_proxies[i].changed) continue;
         _tree.Query(_bounds[i], [&](int item) {
@@ -214,7 +220,13 @@ void Physics::FindOverlaps() {
     _searchAll = false;
     _searchedBodyGeneration = _bodyGeneration;
     _searchedLayersVersion = _layers.Version();
-    std::sort(_overlaps.begin(), _overlaps.end());
+    // Only the few pairs found again need sorting; then the two runs are merged.
+    std::sort(_overlaps.begin() + kept, _overlaps.end());
+    if (kept == 0 || kept == static_cast<std::ptrdiff_t>(_overlaps.size())) return;
+    _merged.clear();
+    std::merge(_overlaps.begin(), _overlaps.begin() + kept, _overlaps.begin() + kept, _overlaps.end(),
+               std::back_inserter(_merged));
+    _overlaps.swap(_merged);
 }
 
 // Every pair holds a trigger; its shapes are tested from the trigger's side (of two
@@ -296,7 +308,7 @@ void Physics::Notify(Collider& self, Collider& other, bool begin) {
     _receivers.clear();
     auto gather = [this](const GameObject& object) {
         for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(&object.ComponentAt(i))) _receivers.push_back(b->Id());
+            if (auto* b = GameObject::As<Behaviour>(&object.ComponentAt(i))) _receivers.push_back(b->Id());
     };
     GameObject& own = self.GetGameObject();
     gather(own);

@@ -46,6 +46,7 @@ class World;
 class GameObject;
 class Collider;
 class Rigidbody;
+class Transform;
 
 enum class QueryTriggers { Include, Ignore };
 
@@ -85,7 +86,8 @@ public:
 private:
     struct Proxy {
         Collider* collider = nullptr;
-        std::uint64_t version = 0;  // of the transform the shape was computed from
+        const Transform* transform = nullptr;  // the collider's, kept to spare a lookup a step
+        std::uint64_t version = 0;             // of the transform the shape was computed from
         glm::vec3 center{0};
         glm::vec3 extent{0};
         Obb box;
@@ -146,6 +148,7 @@ private:
     bool _treeDirty = true;
     std::uint64_t _placementStamp = 0;
     std::uint64_t _hierarchyStamp = 0;
+    std::uint64_t _layerStamp = 0;  // layers are read again only when one changed somewhere
     std::uint64_t _bodyGeneration = 1;
     // Every pair is searched again after colliders come or go, bodies change or the
     // layer matrix changes; otherwise only the pairs of changed colliders.
@@ -155,6 +158,7 @@ private:
 
     std::vector<Pair> _contacts;     // sorted
     std::vector<Overlap> _overlaps;  // this step's, sorted
+    std::vector<Overlap> _merged;    // the next step's, while it is put in order
     std::vector<Pair> _begins;
     std::vector<Report> _reports;
     bool _delivering = false;

@@ -16,6 +16,10 @@ namespace {
 struct CameraList {
     explicit CameraList(World&) {}
     std::vector<Camera*> cameras;
+    // The main camera as last found: valid while no camera came or went and no tag changed
+    // (many behaviours ask every frame).
+    Camera* main = nullptr;
+    std::uint64_t mainTagStamp = 0;  // 0: to be found again
 };
 
 glm::mat4 RigidPlacement(const Transform& t) {
@@ -80,16 +84,31 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
 }
 
 Camera* Camera::Main(World& world) {
-    for (Camera* c : AllCameras(world))
-        if (c->GetGameObject().CompareTag(MainCameraTag)) return c;
-    return nullptr;
+    CameraList& list = world.Get<CameraList>();
+    if (list.mainTagStamp == GameObject::TagStamp()) return list.main;
+    list.main = nullptr;
+    for (Camera* c : list.cameras)
+        if (c->GetGameObject().CompareTag(MainCameraTag)) {
+            list.main = c;
+            break;
+        }
+    list.mainTagStamp = GameObject::TagStamp();
+    return list.main;
 }
 
 const std::vector<Camera*>& Camera::AllCameras(World& world) { return world.Get<CameraList>().cameras; }
 
-void Camera::OnEnable() { GetWorld().Get<CameraList>().cameras.push_back(this); }
+void Camera::OnEnable() {
+    CameraList& list = GetWorld().Get<CameraList>();
+    list.cameras.push_back(this);
+    list.mainTagStamp = 0;
+}
 
-void Camera::OnDisable() { std::erase(GetWorld().Get<CameraList>().cameras, this); }
+void Camera::OnDisable() {
+    CameraList& list = GetWorld().Get<CameraList>();
+    std::erase(list.cameras, this);
+    list.mainTagStamp = 0;
+}
 
 // The viewport size is the window's, set by the front end, so it is not authored.
 void Camera::Describe(TypeBuilder<Camera>& type) {

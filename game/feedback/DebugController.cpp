@@ -51,12 +51,21 @@ void DebugController::StopTimer() {
 void DebugController::Update() {
     if (!_shouldUpdateTime) return;
     const double elapsed = static_cast<double>(GetWorld().GetTime().RealtimeSinceStartup()) - _levelStartTime;
-    TimerText().SetText(FormatElapsed(elapsed));
+    const std::int64_t seconds = WholeSeconds(elapsed);
+    if (_timerLine.empty() || seconds != _timerLineSeconds) {
+        _timerLine = FormatElapsed(elapsed);
+        _timerLineSeconds = seconds;
+    }
+    engine::TextLabel& text = TimerText();
+    if (text.Text() != _timerLine) text.SetText(_timerLine);
+}
+
+std::int64_t DebugController::WholeSeconds(double seconds) {
+    return static_cast<std::int64_t>(std::llround(seconds * 1000)) / 1000;
 }
 
 std::string DebugController::FormatElapsed(double seconds) {
-    const auto milliseconds = static_cast<std::int64_t>(std::llround(seconds * 1000));
-    const std::int64_t wholeSeconds = milliseconds / 1000;
+    const std::int64_t wholeSeconds = WholeSeconds(seconds);
     return fmt::format("{:02}:{:02}", (wholeSeconds / 60) % 60, wholeSeconds % 60);
 }
 

@@ -3,6 +3,7 @@
 // and freezes in red when the level ends.
 // Depends on: ListeningBehaviour, EventManager, engine/text (TextLabel).
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -35,6 +36,8 @@ private:
     void OnLevelSuccess() { StopTimer(); }
     void OnLevelFail() { StopTimer(); }
     engine::TextLabel& TimerText() const;
+    // Of a span rounded to the nearest millisecond, as FormatElapsed shows it.
+    static std::int64_t WholeSeconds(double seconds);
 
     engine::Ref<engine::TextLabel> _timerText;
     // The timer's colour while it runs and once it stopped; authored quiet.
@@ -42,6 +45,9 @@ private:
     engine::Color _stoppedColor{1, 0, 0, 1};
     float _levelStartTime = 0;
     bool _shouldUpdateTime = false;
+    // The text shown changes once a second: it is made only then.
+    std::int64_t _timerLineSeconds = -1;
+    std::string _timerLine;
 };
 
 }  // namespace game

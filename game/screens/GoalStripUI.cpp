@@ -44,9 +44,9 @@ void GoalStripUI::OnControllersPopulated() { _levelController = &ControllerHub::
 
 // As the station's own label rounds it, but a station at 99.6% is not yet full and must not
 // read as done.
-std::string GoalStripUI::FillText(float ratio) {
-    return fmt::format("{}%", std::min(99, static_cast<int>(std::lround(ratio * 100))));
-}
+int GoalStripUI::FillPercent(float ratio) { return std::min(99, static_cast<int>(std::lround(ratio * 100))); }
+
+std::string GoalStripUI::FillText(float ratio) { return fmt::format("{}%", FillPercent(ratio)); }
 
 GoalStripUI::StationState GoalStripUI::StateOf(const Charger& charger) {
     if (charger.IsReachedCapacity()) return StationState::Full;
@@ -77,18 +77,33 @@ void GoalStripUI::DrawStations(const LevelController& levels) {
                           : state == StationState::Filling ? _fillingColor
                                                            : _lockedColor;
         if (!text) continue;
+        if (state != StationState::Filling) {
+            const char* line = state == StationState::Full ? "FULL" : "LOCKED";
+            if (text->Text() != line) text->SetText(line);
+            continue;
+        }
         const float ratio = charger->ChargeCapacity() > 0 ? charger->ChargedAmount() / charger->ChargeCapacity() : 0;
-        text->SetText(state == StationState::Full     ? "FULL"
-                      : state == StationState::Locked ? "LOCKED"
-                                                      : FillText(ratio));
+        if (_fillLines.size() <= i) _fillLines.resize(i + 1);
+        FillLine& fill = _fillLines[i];
+        if (const int percent = FillPercent(ratio); percent != fill.percent) {
+            fill.text = FillText(ratio);
+            fill.percent = percent;
+        }
+        if (text->Text() != fill.text) text->SetText(fill.text);
     }
 }
 
 void GoalStripUI::DrawTarget(const LevelController& levels) {
     const std::int32_t target = levels.CurrentLevelSettings().TargetCurrency;
-    if (engine::TextLabel* text = _targetText.Get())
-        text->SetText(Extension::FormatNumberText(std::min(levels.Currency(), target)) + " / " +
-                      Extension::FormatNumberText(target));
+    if (engine::TextLabel* text = _targetText.Get()) {
+        const std::int32_t shown = std::min(levels.Currency(), target);
+        if (_targetLine.empty() || shown != _targetLineShown || target != _targetLineTarget) {
+            _targetLine = Extension::FormatNumberText(shown) + " / " + Extension::FormatNumberText(target);
+            _targetLineShown = shown;
+            _targetLineTarget = target;
+        }
+        if (text->Text() != _targetLine) text->SetText(_targetLine);
+    }
     if (engine::RectTransform* bar = _targetBar.Get()) {
         const float progress =
             target > 0 ? std::clamp(static_cast<float>(levels.Currency()) / target, 0.0f, 1.0f) : 1.0f;

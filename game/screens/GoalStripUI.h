@@ -5,6 +5,7 @@
 // Depends on: ListeningBehaviour, EventManager, ControllerHub, LevelController, Charger,
 // Extension (FormatNumberText), engine/ui, engine/text.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     static StationState StateOf(const Charger& charger);
     // A filling station's percentage.
     static std::string FillText(float ratio);
+    static int FillPercent(float ratio);
 
     static void Describe(engine::TypeBuilder<GoalStripUI>& type);
 
@@ -58,6 +60,18 @@ private:
     float _pulseScale = 0.08f;
     float _pulsesPerSecond = 1.4f;
     engine::Ref<LevelController> _levelController;
+    // Each filling station's percentage as last written, so its text is made only when the
+    // whole percent changes.
+    struct FillLine {
+        int percent = -1;
+        std::string text;
+    };
+    std::vector<FillLine> _fillLines;
+    // The target line made for these two amounts: it is written every frame, but made only
+    // when the currency shown or the target changes.
+    std::int32_t _targetLineShown = -1;
+    std::int32_t _targetLineTarget = -1;
+    std::string _targetLine;
 };
 
 }  // namespace game

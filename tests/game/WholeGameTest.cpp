@@ -1063,6 +1063,12 @@ TEST_F(WholeGameTest, TheGoalStripFollowsTheStationsAndTheTarget) {
     EXPECT_NE(strip("Station1/Text"), "LOCKED") << "the next station is filling";
     const auto* bar = game.Hud("Goal/Target/Bar/Fill").GetComponent<engine::RectTransform>();
     EXPECT_FLOAT_EQ(bar->anchorMax.x, static_cast<float>(game.Levels()->Currency()) / target);
+    const int before = game.Levels()->Currency();
+    while (game.Levels()->Currency() == before) game.Run(0.5);
+    game.Tick();
+    EXPECT_EQ(strip("Target/Text"), Extension::FormatNumberText(std::min(game.Levels()->Currency(), target)) + " / " +
+                                        Extension::FormatNumberText(target))
+        << "the line follows the currency the cars bring";
 }
 
 TEST_F(WholeGameTest, ARefusedPurchaseShakesTheButtonAndSaysSoWhileAnAffordableOneGlints) {

@@ -460,3 +460,40 @@ TEST(AnimatorControllerValidation, NamesTheFault) {
         }
     }
 }
+
+// An animator that found no transition to take looks again only once something it depends
+// on moved: a parameter, the state, or the end of the state's clip. Each of them alone
+// must wake it, however long it sat still.
+TEST_F(Animated, AWaitingTransitionIsTakenOnTheFrameItsConditionComesTrue) {
+    const int speed = Animator::StringToHash("Speed");
+    const int open = Animator::StringToHash("Open");
+    const int Fast = Animator::StringToHash("Fast");
+    const int Opened = Animator::StringToHash("Opened");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddFloat("Speed").AddBool("Open").AddState("Idle").AddState("Fast").AddState("Opened");
+    controller->AddTransition({.from = "Idle", .to = "Fast", .conditions = {{"Speed", ConditionMode::Greater, 0.5f}}});
+    controller->AddTransition({.from = "Fast", .to = "Opened", .conditions = {{"Open", ConditionMode::If}}});
+    Animator& animator = Make(controller);
+    for (int frame = 0; frame < 30; ++frame) {
+        animator.SetFloat(speed, 1, 0.5f, 0.1f);  // damped: crosses 0.5 after a few frames
+        const bool over = animator.GetFloat(speed) > 0.5f;
+        world.Tick(0.1);
+        ASSERT_EQ(animator.IsInState(Fast), over) << "frame " << frame;
+        if (over) break;
+    }
+    ASSERT_TRUE(animator.IsInState(Fast));
+    for (int frame = 0; frame < 20; ++frame) world.Tick(0.1);
+    EXPECT_TRUE(animator.IsInState(Fast));
+    animator.SetBool(open, true);
+    world.Tick(0.1);
+    EXPECT_TRUE(animator.IsInState(Opened));
+
+    // The clip's end alone, with nothing set, takes an after-clip transition.
+    Animator& popper = Make(PopOnMerge(), "Popper");
+    popper.SetTrigger(Merge);
+    for (int frame = 0; frame < 3; ++frame) world.Tick(0.1);
+    EXPECT_TRUE(popper.IsInState(Pop)) << "0.3 s into a 0.4 s clip";
+    world.Tick(0.1);
+    world.Tick(0.1);
+    EXPECT_TRUE(popper.IsInState(Idle));
+}

@@ -48,6 +48,30 @@ TEST(TransformHierarchy, SettingWhatIsThereLeavesTheTransformAndItsChildrenUncha
     ExpectNear(child.Position(), {0, 2, 3});
 }
 
+// A child placed in world space every frame (a camera rig, a car on its lap) uses its
+// parent's inverse, which must follow every move of the parent and of the parent's own
+// ancestors.
+TEST(TransformHierarchy, AWorldPlacementLandsWhereverTheAncestorsHaveMovedSince) {
+    World world;
+    auto& grand = world.CreateGameObject("Grand").GetTransform();
+    auto& parent = world.CreateGameObject("Parent", &grand).GetTransform();
+    auto& child = world.CreateGameObject("Child", &parent).GetTransform();
+    parent.SetLocalPosition({1, 0, 0});
+    const glm::vec3 target{3, 4, 5};
+    child.SetPosition(target);
+    ExpectNear(child.Position(), target);
+    parent.SetLocalEulerAngles({0, 90, 0});
+    child.SetPosition(target);
+    ExpectNear(child.Position(), target);
+    grand.SetLocalScale({2, 2, 2});
+    child.SetPosition(target);
+    ExpectNear(child.Position(), target);
+    ExpectNear(parent.InverseTransformPoint(parent.Position()), {0, 0, 0});
+    grand.SetLocalPosition({-7, 0, 1});
+    ExpectNear(child.InverseTransformPoint(child.Position()), {0, 0, 0});
+    ExpectNear(glm::vec3(parent.WorldToLocal() * glm::vec4(child.Position(), 1)), child.LocalPosition());
+}
+
 TEST(TransformHierarchy, ReparentKeepsTheWorldPlacementOrTheLocalOne) {
     World world;
     auto& a = world.CreateGameObject("A").GetTransform();

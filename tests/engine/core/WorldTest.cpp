@@ -225,3 +225,52 @@ TEST(WorldLifecycle, PerFrameHooksReachOnlyTheBehavioursThatHaveThem) {
     world.Tick(0.016);
     EXPECT_EQ(j, (Journal{"After.Update", "Early.Update", "Late.LateUpdate", "After.Update", "Late.LateUpdate"}));
 }
+
+namespace {
+
+// In its Update, switches another behaviour off and, when told, on again.
+class Switcher : public HookSubset {
+public:
+    using HookSubset::HookSubset;
+    void Update() override {
+        _j->push_back(_name + ".Update");
+        if (!other) return;
+        other->SetEnabled(false);
+        if (onAgain) other->SetEnabled(true);
+    }
+    Behaviour* other = nullptr;
+    bool onAgain = false;
+};
+class EveryFrame : public HookSubset {
+public:
+    using HookSubset::HookSubset;
+    void Update() override { _j->push_back(_name + ".Update"); }
+    void LateUpdate() override { _j->push_back(_name + ".LateUpdate"); }
+};
+
+}  // namespace
+
+// The pass calls the behaviours listed when it began: one switched off during it is passed
+// over, and one switched on again during it waits for the next pass (its late hook comes
+// the same frame), at the end of the order.
+TEST(WorldLifecycle, SwitchedOffInAPassItIsPassedOverAndOnAgainItComesAtTheNextPass) {
+    Journal j;
+    World world;
+    auto& switcher = world.CreateGameObject("Switcher").AddComponent<Switcher>(&j, "Switcher");
+    auto& target = world.CreateGameObject("Target").AddComponent<EveryFrame>(&j, "Target");
+    world.CreateGameObject("Last").AddComponent<EveryFrame>(&j, "Last");
+    world.Tick(0.016);
+    j.clear();
+    switcher.other = &target;
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"Switcher.Update", "Last.Update", "Last.LateUpdate"}));
+    j.clear();
+    target.SetEnabled(true);
+    switcher.onAgain = true;
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"Switcher.Update", "Last.Update", "Last.LateUpdate", "Target.LateUpdate"}));
+    j.clear();
+    switcher.other = nullptr;
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"Switcher.Update", "Last.Update", "Target.Update", "Last.LateUpdate", "Target.LateUpdate"}));
+}

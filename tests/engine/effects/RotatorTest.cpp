@@ -67,6 +67,25 @@ TEST_F(Spinner, SwitchedOffOrWithTheGamePausedItStandsStill) {
     EXPECT_NEAR(AngleBetween(rotator.GetTransform().Rotation(), glm::quat(1, 0, 0, 0)), 30, 1e-2f);
 }
 
+// Each frame's turn is made once for a steady rate and frame time; a new rate, a new
+// frame time or a new axis space turns by exactly what they say from the next frame on.
+TEST_F(Spinner, ANewRateFrameTimeOrSpaceTakesEffectAtOnce) {
+    Rotator& rotator = Make({0, 10, 0}, Space::Self);
+    Run(5, 0.1);  // 5 degrees
+    rotator.rotationRate = {0, 40, 0};
+    Run(5, 0.1);   // 20 more
+    Run(1, 0.25);  // 10 more
+    EXPECT_NEAR(rotator.GetTransform().LocalEulerAngles().y, 35, 1e-3f);
+
+    // Tilted, its own Y is no longer the world's.
+    rotator.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    rotator.space = Space::World;
+    const glm::vec3 forward = rotator.GetTransform().Forward();
+    Run(9, 0.25);  // 90 degrees about world Y
+    const glm::vec3 expected = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) * forward;
+    EXPECT_NEAR(glm::distance(rotator.GetTransform().Forward(), expected), 0, 1e-3f);
+}
+
 TEST(ParticleEffect, ReplaysWhenItsObjectIsShownAgain) {
     World world;
     auto& effects = world.CreateGameObject("CarVisualEffects");

@@ -132,4 +132,13 @@ TEST(MainCamera, IsTheFirstEnabledCameraTaggedMainCamera) {
     second.GetGameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(world), nullptr);
     EXPECT_EQ(Camera::AllCameras(world), std::vector<Camera*>{&untagged});
+
+    // Asked every frame, the answer is kept, but never past a camera coming back or a tag
+    // changing anywhere.
+    first.SetEnabled(true);
+    EXPECT_EQ(Camera::Main(world), &first);
+    first.GetGameObject().SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    untagged.GetGameObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(world), &untagged);
 }
