@@ -50,7 +50,7 @@ class Marker : public Component {
 public:
     int id = 0;
     std::string label;
-    std::vector<Ref<GameObject>> neighbours;
+    PooledVector<Ref<GameObject>> neighbours;
     static void Describe(TypeBuilder<Marker>& type) {
         type.Base<Component>()
             .Component()

@@ -1,7 +1,7 @@
 // FieldCodec<V>: how a field of C++ type V is read from its authored JSON value and how
 // its references are pointed at a new copy of a template. Supported: bool, integers,
 // float, double, std::string, glm vectors (colours are glm::vec4), glm::quat (Euler
-// degrees), enums, std::vector of any of these, Ref<T>, CallbackList, registered records,
+// degrees), enums, std::vector of any of these (PooledVector too), Ref<T>, CallbackList, registered records,
 // and (in their own headers) AssetRef<T> and TemplateRef<T>. Copying is plain assignment.
 #pragma once
 #include <cstdint>
@@ -91,9 +91,9 @@ struct FieldCodec<glm::qua<float, Q>> {
     static void Remap(glm::qua<float, Q>&, const ObjectId*) {}
 };
 
-template <class X>
-struct FieldCodec<std::vector<X>> {
-    static void Read(const Json& value, std::vector<X>& out, ReadContext& context) {
+template <class X, class Allocator>
+struct FieldCodec<std::vector<X, Allocator>> {
+    static void Read(const Json& value, std::vector<X, Allocator>& out, ReadContext& context) {
         std::size_t count = 0;
         if (!context.BeginList(value, count)) return;
         // Sized first: references read into elements are set later, in place.
@@ -110,7 +110,7 @@ struct FieldCodec<std::vector<X>> {
             }
         }
     }
-    static void Remap(std::vector<X>& value, const ObjectId* ids) {
+    static void Remap(std::vector<X, Allocator>& value, const ObjectId* ids) {
         if constexpr (!std::is_same_v<X, bool>)
             for (X& element : value) FieldCodec<X>::Remap(element, ids);
     }
