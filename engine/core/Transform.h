@@ -76,6 +76,8 @@ public:
 private:
     friend class World;
     void MarkDirty();
+    // A new transform made under `parent`, as SetParent(parent, false) leaves it.
+    void PlaceUnder(Transform& parent);
 
     Transform* _parent = nullptr;
     TransformList _children;
