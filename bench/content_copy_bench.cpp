@@ -49,7 +49,7 @@ public:
 class Marker : public Component {
 public:
     int id = 0;
-    std::string label;
+    SharedString label;
     PooledVector<Ref<GameObject>> neighbours;
     static void Describe(TypeBuilder<Marker>& type) {
         type.Base<Component>()
