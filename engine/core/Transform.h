@@ -61,6 +61,8 @@ public:
     std::size_t ChildCount() const { return _children.size(); }
     Transform& Child(std::size_t index) const { return *_children.at(index); }
     const TransformList& Children() const { return _children; }
+    // Room for `count` children at once (a template copy knows how many it makes).
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     bool IsChildOf(const Transform& ancestor) const;
     // Path of names below this transform, e.g. "Body/Wheel"; null when absent.
     Transform* Find(std::string_view path) const;
