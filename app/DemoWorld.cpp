@@ -88,7 +88,7 @@ engine::MeshRenderer& Render(engine::GameObject& object, const engine::MeshRef& 
                              std::vector<engine::MaterialRef> materials) {
     object.AddComponent<engine::MeshFilter>().mesh = mesh;
     auto* renderer = &object.AddComponent<engine::MeshRenderer>();
-    renderer->sharedMaterials = std::move(materials);
+    renderer->sharedMaterials.assign(materials.begin(), materials.end());
     return *renderer;
 }
 

@@ -4,8 +4,9 @@
 // about what it costs with 16: objects and components come from pools by size.
 //
 // The argument is how many copies live under the level before it is reset (destroyed,
-// outside the timing): 16 is a level's worth of windmills; 256 leaves the allocator
-// with a large heap of freed blocks, its slow case. BM_BuildByHand makes the same
+// outside the timing, and a frame passes, as between two levels of the game: without
+// frames the world's per-frame lists would only ever grow): 16 is a level's worth of
+// windmills; 256 leaves the allocator with a large heap of freed blocks, its slow case. BM_BuildByHand makes the same
 // objects in code, for comparison: what the engine's object creation itself costs.
 #include <benchmark/benchmark.h>
 
@@ -49,8 +50,8 @@ public:
 class Marker : public Component {
 public:
     int id = 0;
-    std::string label;
-    std::vector<Ref<GameObject>> neighbours;
+    SharedString label;
+    PooledVector<Ref<GameObject>> neighbours;
     static void Describe(TypeBuilder<Marker>& type) {
         type.Base<Component>()
             .Component()
@@ -120,6 +121,7 @@ void BM_CopyTemplate(benchmark::State& state) {
             state.PauseTiming();
             for (GameObject* copy : copies) world.DestroyImmediate(*copy);
             copies.clear();
+            world.Tick(1.0 / 60);
             state.ResumeTiming();
         }
     }

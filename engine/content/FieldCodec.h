@@ -1,8 +1,11 @@
 // FieldCodec<V>: how a field of C++ type V is read from its authored JSON value and how
 // its references are pointed at a new copy of a template. Supported: bool, integers,
-// float, double, std::string, glm vectors (colours are glm::vec4), glm::quat (Euler
-// degrees), enums, std::vector of any of these, Ref<T>, CallbackList, registered records,
-// and (in their own headers) AssetRef<T> and TemplateRef<T>. Copying is plain assignment.
+// float, double, std::string, SharedString, glm vectors (colours are glm::vec4), glm::quat
+// (Euler degrees), enums, std::vector of any of these (PooledVector too), Ref<T>,
+// CallbackList, registered records, and (in their own headers) AssetRef<T> and
+// TemplateRef<T>. Copying is plain assignment: the fields of a component that templates
+// copy often hold their lists as PooledVector and long text as SharedString, so a copy
+// does not go to the heap for them.
 #pragma once
 #include <cstdint>
 #include <limits>
@@ -18,6 +21,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SharedString.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -73,6 +77,15 @@ struct FieldCodec<std::string> {
     static void Remap(std::string&, const ObjectId*) {}
 };
 
+template <>
+struct FieldCodec<SharedString> {
+    static void Read(const Json& value, SharedString& out, ReadContext& context) {
+        std::string text;
+        if (context.ReadString(value, text)) out = std::move(text);
+    }
+    static void Remap(SharedString&, const ObjectId*) {}
+};
+
 template <glm::length_t L, glm::qualifier Q>
 struct FieldCodec<glm::vec<L, float, Q>> {
     static void Read(const Json& value, glm::vec<L, float, Q>& out, ReadContext& context) {
@@ -91,9 +104,9 @@ struct FieldCodec<glm::qua<float, Q>> {
     static void Remap(glm::qua<float, Q>&, const ObjectId*) {}
 };
 
-template <class X>
-struct FieldCodec<std::vector<X>> {
-    static void Read(const Json& value, std::vector<X>& out, ReadContext& context) {
+template <class X, class Allocator>
+struct FieldCodec<std::vector<X, Allocator>> {
+    static void Read(const Json& value, std::vector<X, Allocator>& out, ReadContext& context) {
         std::size_t count = 0;
         if (!context.BeginList(value, count)) return;
         // Sized first: references read into elements are set later, in place.
@@ -110,7 +123,7 @@ struct FieldCodec<std::vector<X>> {
             }
         }
     }
-    static void Remap(std::vector<X>& value, const ObjectId* ids) {
+    static void Remap(std::vector<X, Allocator>& value, const ObjectId* ids) {
         if constexpr (!std::is_same_v<X, bool>)
             for (X& element : value) FieldCodec<X>::Remap(element, ids);
     }

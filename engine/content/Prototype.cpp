@@ -1,5 +1,7 @@
 #include "engine/content/Prototype.h"
 
+#include <cstring>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -53,12 +55,17 @@ GameObject* Prototype::Instantiate(World& world, Transform* parent) const {
             Transform* under = part.parent < 0 ? parent : &made(part.parent).GetTransform();
             GameObject& object = world.CreateGameObject(part.name, under);
             if (!first) first = &object;
-            object.SetTag(part.tag);
-            object.SetLayer(part.layer);
+            // A new object is untagged, on layer 0, at the origin, unturned, at scale 1:
+            // only what differs is set.
+            if (object.Tag() != part.tag) object.SetTag(part.tag);
+            if (part.layer != 0) object.SetLayer(part.layer);
             Transform& transform = object.GetTransform();
+            transform.ReserveChildren(part.children.size());
             transform.SetLocalPosition(part.position);
-            transform.SetLocalRotation(part.rotation);
-            transform.SetLocalScale(part.scale);
+            // Bit for bit, as the transform compares, so a zero's sign is kept.
+            if (std::memcmp(&part.rotation, &transform.LocalRotation(), sizeof(glm::quat)) != 0)
+                transform.SetLocalRotation(part.rotation);
+            if (part.scale != glm::vec3(1)) transform.SetLocalScale(part.scale);
             if (!part.active) object.SetActive(false);
             ids[part.node] = object.Id();
             ids[part.node + 1] = transform.Id();

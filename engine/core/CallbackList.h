@@ -25,16 +25,18 @@ public:
     void Clear() { _entries.clear(); }
     bool Empty() const { return _entries.empty(); }
     std::size_t Size() const { return _entries.size(); }
-    const std::vector<Entry>& Entries() const { return _entries; }
+    // From the pools: a template copy copies its lists without going to the heap.
+    using EntryList = PooledVector<Entry>;
+    const EntryList& Entries() const { return _entries; }
     // Copies of templates point their entries' targets at the copy.
-    std::vector<Entry>& Entries() { return _entries; }
+    EntryList& Entries() { return _entries; }
 
     // Throws std::runtime_error naming the type and method when a live target has no
     // such method (content validation reports this before a game ever runs).
     void Invoke() const;
 
 private:
-    std::vector<Entry> _entries;
+    EntryList _entries;
 };
 
 }  // namespace engine

@@ -36,8 +36,10 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* _gameObject = nullptr;
-    // The type it really is, set when attached: lookups by type compare it.
-    TypeId _typeId = 0;
+    // The type it really is, set when attached (by AddComponent<T> before that, which knows
+    // it without a lookup): lookups by type compare it.
+    static constexpr TypeId kTypeUnknown = ~TypeId{0};
+    TypeId _typeId = kTypeUnknown;
     bool _isBehaviour = false;
 };
 

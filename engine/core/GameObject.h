@@ -107,7 +107,9 @@ private:
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*component)._typeId = TypeIdOf<T>();
+    return static_cast<T&>(AddComponent(std::move(component)));
 }
 
 template <class T>

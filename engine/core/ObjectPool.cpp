@@ -125,6 +125,9 @@ void* ObjectPool::Allocate(std::size_t size) {
     }
     FreeBlock* block = head;
     head = block->next;
+    // The next block of this size is likely cold once many objects were freed: fetch it
+    // while this one is being filled, so the next allocation does not wait for memory.
+    if (head) __builtin_prefetch(head, 1);
     return block;
 #endif
 }

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace engine {
 
@@ -44,5 +45,10 @@ struct PoolAllocator {
         return true;
     }
 };
+
+// A list held by a component that templates copy (authored lists, callback entries): its
+// storage comes from the pools, so copying one does not go to the general heap either.
+template <class T>
+using PooledVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace engine

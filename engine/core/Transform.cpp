@@ -185,6 +185,13 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     SetRotation(LookRotation(forward, worldUp));
 }
 
+void Transform::PlaceUnder(Transform& parent) {
+    _parent = &parent;
+    parent._children.push_back(this);
+    ++tHierarchyStamp;
+    MarkDirty();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && (parent == this || parent->IsChildOf(*this)))

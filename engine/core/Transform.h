@@ -64,6 +64,8 @@ public:
     std::size_t ChildCount() const { return _children.size(); }
     Transform& Child(std::size_t index) const { return *_children.at(index); }
     const TransformList& Children() const { return _children; }
+    // Room for `count` children at once (a template copy knows how many it makes).
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     bool IsChildOf(const Transform& ancestor) const;
     // Path of names below this transform, e.g. "Body/Wheel"; null when absent.
     Transform* Find(std::string_view path) const;
@@ -79,6 +81,8 @@ public:
 private:
     friend class World;
     void MarkDirty();
+    // A new transform made under `parent`, as SetParent(parent, false) leaves it.
+    void PlaceUnder(Transform& parent);
 
     // What marking a hierarchy dirty touches comes first, together.
     Transform* _parent = nullptr;

@@ -64,11 +64,19 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     object->_world = this;
     object->_id = _objects.Add(object);
     object->_scene = _activeScene;
-    _roots.push_back(object);
     auto transform = std::make_unique<Transform>();
+    transform->_typeId = TypeIdOf<Transform>();
     object->_transform = transform.get();
+    if (parent) {
+        // Made in its place: nothing to take out of the roots, no descendants to check.
+        const GameObject& above = parent->GetGameObject();
+        object->_scene = above._scene;
+        object->_activeInHierarchy = above._activeInHierarchy;
+        transform->PlaceUnder(*parent);
+    } else {
+        _roots.push_back(object);
+    }
     AttachComponent(*object, std::move(transform));
-    if (parent) object->_transform->SetParent(parent, false);
     return *object;
 }
 
@@ -82,7 +90,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
     Component* c = component.get();
     c->_world = this;
     c->_gameObject = &owner;
-    c->_typeId = RuntimeTypeId(typeid(*c));
+    if (c->_typeId == Component::kTypeUnknown) c->_typeId = RuntimeTypeId(typeid(*c));
     c->_id = _objects.Add(c);
     owner._components.push_back(std::move(component));
     c->OnAttached();

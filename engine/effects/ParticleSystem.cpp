@@ -17,7 +17,7 @@ namespace {
 
 // Linear between evenly spaced keys, t in 0..1.
 template <class T>
-T Sample(const std::vector<T>& keys, float t) {
+T Sample(const PooledVector<T>& keys, float t) {
     if (keys.size() == 1) return keys.front();
     float at = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(keys.size() - 1);
     auto first = std::min(static_cast<std::size_t>(at), keys.size() - 2);

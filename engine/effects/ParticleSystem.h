@@ -69,10 +69,11 @@ public:
     float emissionRate = 10;  // particles per second while playing
     int burstCount = 0;       // particles at once at the start of every cycle
     // Evenly spaced over a particle's life, multiplying its start colour / size; none keeps them.
-    std::vector<Color> colorOverLifetime;
-    std::vector<float> sizeOverLifetime;
+    // The authored lists come from the pools: they are copied with every template copy.
+    PooledVector<Color> colorOverLifetime;
+    PooledVector<float> sizeOverLifetime;
     // A start colour picked at random per particle instead of startColor (confetti).
-    std::vector<Color> randomColors;
+    PooledVector<Color> randomColors;
 
     void Play();
     void Stop();

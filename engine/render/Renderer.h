@@ -23,8 +23,8 @@ class TypeBuilder;
 class Renderer : public Component {
 public:
     bool enabled = true;
-    // Shared, read-only assets; one per material slot.
-    std::vector<MaterialRef> sharedMaterials;
+    // Shared, read-only assets; one per material slot (from the pools: copied with templates).
+    PooledVector<MaterialRef> sharedMaterials;
 
     const Material* SharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0].get(); }
     void SetSharedMaterial(MaterialRef material);

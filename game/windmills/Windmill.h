@@ -102,8 +102,8 @@ private:
     WindmillPoint* NearestTouchedPoint() const;
     WindmillPoint* OwnPoint() const;
 
-    std::vector<engine::Ref<engine::GameObject>> _windmillLevelObjects;
-    std::vector<engine::Ref<engine::Rotator>> _windmillPropellerRotations;
+    engine::PooledVector<engine::Ref<engine::GameObject>> _windmillLevelObjects;
+    engine::PooledVector<engine::Ref<engine::Rotator>> _windmillPropellerRotations;
     engine::Ref<engine::Transform> _gainTextParent;
     engine::Ref<engine::Animator> _windmillAnimator;
     std::int32_t _id = 0;

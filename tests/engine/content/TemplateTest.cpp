@@ -59,14 +59,41 @@ constexpr const char* kPiece = R"({
   }
 })";
 
+// Authored text and lists in the forms that copies share or take from the pools.
+class TestCaption : public Component {
+public:
+    SharedString caption;
+    PooledVector<Ref<GameObject>> around;
+    PooledVector<SharedString> lines;
+    static void Describe(TypeBuilder<TestCaption>& type) {
+        type.Base<Component>()
+            .Component()
+            .Field("Caption", &TestCaption::caption)
+            .Field("Around", &TestCaption::around)
+            .Field("Lines", &TestCaption::lines);
+    }
+};
+
+constexpr const char* kCaptioned = R"({
+  "$type": "Template",
+  "root": {
+    "name": "Sign",
+    "components": [{"$type": "TestCaption", "Caption": "Welcome to the windy coast", "Around": ["Sign/Post", "Sign"],
+                    "Lines": ["first line", "a second, longer line"]}],
+    "children": [{"name": "Post"}]
+  }
+})";
+
 class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFixtureTypes();
+        TypeBuilder<TestCaption>("TestCaption");
         content.Write("Red.json", R"({"$type": "TestMaterial"})")
             .Write("Tuning.json", R"({"$type": "TestTuning", "Level": 1})")
             .Write("Level.json", kLevel)
             .Write("Piece.json", kPiece)
+            .Write("Captioned.json", kCaptioned)
             .Write("PieceSettings.json",
                    R"({"$type": "TestPieceSettings", "PieceTemplate": "Piece.json", "AnyTemplate": "Level.json"})");
     }
@@ -162,6 +189,37 @@ TEST_F(TemplateTest, AssetReferencesAreSharedAndRecordReferencesRemapped) {
     one->slots[0].OnShow.Invoke();
     EXPECT_EQ(one->shown, 1);
     EXPECT_EQ(two->shown, 0);
+}
+
+// Copies share the authored text (one text, however many copies) and read pooled lists like
+// any list, their references pointing into each copy; text set on one copy is its own.
+TEST_F(TemplateTest, SharedTextAndPooledListsAreCopiedLikeTheirPlainForms) {
+    AssetDatabase db = content.Load();
+    auto sign = db.Get<Template>("Captioned.json");
+    auto* one = sign->Instantiate<TestCaption>(world);
+    auto* two = sign->Instantiate<TestCaption>(world);
+    ASSERT_TRUE(one && two);
+
+    EXPECT_EQ(one->caption, "Welcome to the windy coast");
+    EXPECT_EQ(one->caption.Str().data(), two->caption.Str().data());
+    ASSERT_EQ(one->lines.size(), 2u);
+    EXPECT_EQ(one->lines[1], "a second, longer line");
+    for (TestCaption* copy : {one, two}) {
+        GameObject& root = copy->GetGameObject();
+        ASSERT_EQ(copy->around.size(), 2u);
+        EXPECT_EQ(copy->around[0].Get(), &Child(root, "Post"));
+        EXPECT_EQ(copy->around[1].Get(), &root);
+    }
+    one->caption = "Closed for the winter";
+    EXPECT_EQ(two->caption, "Welcome to the windy coast");
+    EXPECT_EQ(sign->Instantiate<TestCaption>(world)->caption, "Welcome to the windy coast");
+
+    content.Write("Captioned.json", R"({"$type": "Template", "root": {"name": "Sign",
+        "components": [{"$type": "TestCaption", "Caption": 7, "Lines": ["fine", false]}]}})");
+    std::vector<std::string> problems;
+    for (const ContentIssue& issue : content.Check())
+        if (issue.file == "Captioned.json") problems.push_back(issue.pointer);
+    EXPECT_EQ(problems, (std::vector<std::string>{"/root/components/0/Caption", "/root/components/0/Lines/1"}));
 }
 
 TEST_F(TemplateTest, AwakeAndOnEnableRunOnlyOnceEveryFieldIsSet) {

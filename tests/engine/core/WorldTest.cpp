@@ -87,6 +87,36 @@ TEST(WorldLifecycle, BehaviourAddedToAnInactiveObjectWakesWhenActivated) {
     EXPECT_EQ(j, (Journal{"G.Awake", "G.OnEnable", "G.Start"}));
 }
 
+// An object made under a parent is placed there at once: not a root, in the parent's scene
+// (here one that survives loads), active only as far as the parent is, and the transforms'
+// hierarchy stamp moves as a reparenting would move it.
+TEST(WorldLifecycle, AnObjectMadeUnderAParentTakesItsPlaceSceneAndActivity) {
+    Journal j;
+    World world;
+    world.RegisterScene(1, "Next", [](World&) {});
+    auto& holder = world.CreateGameObject("Holder");
+    world.DontDestroyOnLoad(holder);
+    holder.SetActive(false);
+    const auto stamp = Transform::HierarchyStamp();
+    auto& child = world.CreateGameObject("Child", &holder.GetTransform());
+    child.AddComponent<Probe>(&j).recordFrames = false;
+
+    EXPECT_NE(Transform::HierarchyStamp(), stamp);
+    EXPECT_EQ(child.GetTransform().Parent(), &holder.GetTransform());
+    EXPECT_EQ(holder.GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(world.RootObjects(), (std::vector<GameObject*>{&holder}));
+    EXPECT_EQ(child.SceneIndex(), -1);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    world.Tick(0.016);
+    EXPECT_TRUE(j.empty());
+
+    holder.SetActive(true);
+    world.LoadSceneNow(1);
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{"Child.Awake", "Child.OnEnable", "Child.Start"}));
+}
+
 TEST(WorldLifecycle, DisabledBehaviourGetsNoUpdateAndStartsWhenEnabled) {
     Journal j;
     World world;
