@@ -220,6 +220,28 @@ TEST_F(Hud, AButtonHiddenOrShownIsTouchedOrNotAtOnce) {
     }
 }
 
+TEST_F(Hud, AnElementThatTookNoPointerIsHitWhereItMovedMeanwhileOnceItTakesOne) {
+    auto& root = *world.FindGameObject("Canvas");
+    auto& badge = Element("Badge", root, {0, 0}, {0, 0}, {100, 100});  // centred on the bottom left corner
+    auto& holder = Element("Holder", root, {0, 0}, {0, 0}, {0, 0});
+    auto& hint = Element("Hint", holder, {0, 0}, {0, 0}, {100, 100});
+    Image& badgeImage = badge.AddComponent<Image>();
+    badgeImage.raycastTarget = false;
+    Image& hintImage = hint.AddComponent<Image>();
+    hintImage.enabled = false;
+    EXPECT_EQ(ui.ControlAt({10, 10}), nullptr);
+    badge.GetComponent<RectTransform>()->anchoredPosition = {400, 400};  // moved while no target
+    holder.GetComponent<RectTransform>()->anchoredPosition = {800, 800};
+    EXPECT_EQ(ui.ControlAt({10, 10}), nullptr);
+    badgeImage.raycastTarget = true;
+    hintImage.enabled = true;
+    EXPECT_EQ(ui.ControlAt({200, 200}), &badgeImage);
+    EXPECT_EQ(ui.ControlAt({400, 400}), &hintImage);
+    EXPECT_EQ(ui.ControlAt({10, 10}), nullptr);
+    holder.GetComponent<RectTransform>()->anchoredPosition = {0, 0};  // now it places a target
+    EXPECT_EQ(ui.ControlAt({10, 10}), &hintImage);
+}
+
 TEST_F(Hud, OverlappingElementsKeepTheirOrderThroughChanges) {
     auto& root = *world.FindGameObject("Canvas");
     auto& low = Element("Low", root, {0, 0}, {1, 1}, {0, 0});
