@@ -11,10 +11,13 @@ namespace {
 // Per thread, like the current world.
 thread_local std::uint64_t tTagStamp = 1;
 thread_local std::uint64_t tLayerStamp = 1;
+thread_local std::uint64_t tStructureStamp = 1;
 }  // namespace
 
 std::uint64_t GameObject::TagStamp() { return tTagStamp; }
 std::uint64_t GameObject::LayerStamp() { return tLayerStamp; }
+std::uint64_t GameObject::StructureStamp() { return tStructureStamp; }
+void GameObject::BumpStructureStamp() { ++tStructureStamp; }
 
 void GameObject::SetTag(std::string tag) {
     _tag = std::move(tag);

@@ -27,6 +27,10 @@ public:
     // objects (the main camera, the trigger pairs) can tell in one compare that none changed.
     static std::uint64_t TagStamp();
     static std::uint64_t LayerStamp();
+    // Bumps when a component comes or goes, an object is destroyed, or an object turns
+    // active or inactive in the hierarchy, on this thread: with Transform's stamps, one
+    // compare tells a cache over many objects (the UI's hit targets) that none of that happened.
+    static std::uint64_t StructureStamp();
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -94,6 +98,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    static void BumpStructureStamp();
     std::string _name;
     std::string _tag = "Untagged";  // set through SetTag only, which bumps the stamp
     int _layer = 0;                 // set through SetLayer only, likewise

@@ -93,6 +93,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
     if (c->_typeId == Component::kTypeUnknown) c->_typeId = RuntimeTypeId(typeid(*c));
     c->_id = _objects.Add(c);
     owner._components.push_back(std::move(component));
+    GameObject::BumpStructureStamp();
     c->OnAttached();
     if (auto* b = AsBehaviour(c)) {
         if (_batchDepth > 0)
@@ -148,6 +149,7 @@ void World::UpdateHierarchyActive(GameObject& object) {
     bool now = object._activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     if (now == object._activeInHierarchy) return;
     object._activeInHierarchy = now;
+    GameObject::BumpStructureStamp();
     Ref<GameObject> self(object);
     // Index loop: hooks may add components to this object.
     for (std::size_t i = 0; i < object._components.size() && self; ++i) {
@@ -296,6 +298,7 @@ void World::DestroyGameObjectNow(GameObject& object) {
     // Hooks may have added or reparented objects; gather the subtree again.
     subtree.clear();
     collect(object);
+    GameObject::BumpStructureStamp();
     if (Transform* parent = object._transform->_parent)
         std::erase(parent->_children, object._transform);
     else
@@ -326,6 +329,7 @@ void World::DestroyComponentNow(Component& component) {
     if (!self) return;
     GameObject& owner = component.GetGameObject();
     _objects.Remove(component._id);
+    GameObject::BumpStructureStamp();
     std::erase_if(owner._components, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 

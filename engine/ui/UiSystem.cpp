@@ -63,13 +63,80 @@ void UiSystem::Walk(Visitor&& visit) const {
     }
 }
 
-Graphic* UiSystem::ControlAt(glm::vec2 screenPoint) const {
-    Graphic* top = nullptr;
+bool UiSystem::HitNode::Changed() const {
+    if (transform->Version() != version) return true;
+    if (graphic && (graphic->enabled != graphicEnabled || graphic->raycastTarget != raycastTarget)) return true;
+    return rect && (rect->anchoredPosition != anchoredPosition || rect->sizeDelta != sizeDelta ||
+                    rect->anchorMin != anchorMin || rect->anchorMax != anchorMax || rect->pivot != pivot);
+}
+
+bool UiSystem::HitCanvas::Changed() const {
+    return static_cast<int>(canvas->scaleMode) != scaleMode ||
+           static_cast<int>(canvas->screenMatchMode) != screenMatchMode || canvas->sortingOrder != sortingOrder ||
+           canvas->referenceResolution != referenceResolution || canvas->matchWidthOrHeight != matchWidthOrHeight ||
+           canvas->scaleFactor != scaleFactor;
+}
+
+// The structure first: a destroyed object or component makes the stamps move before
+// any pointer below could dangle.
+bool UiSystem::HitTargetsCurrent() const {
+    if (_hitStructure != GameObject::StructureStamp() || _hitHierarchy != Transform::HierarchyStamp() ||
+        _hitScreenSize != _screenSize || _hitCanvases.size() != _canvases.size())
+        return false;
+    for (std::size_t i = 0; i < _canvases.size(); ++i)
+        if (_canvases[i].Get() != _hitCanvases[i].canvas || (_hitCanvases[i].canvas && _hitCanvases[i].Changed()))
+            return false;
+    for (const HitNode& node : _hitNodes)
+        if (node.Changed()) return false;
+    return true;
+}
+
+void UiSystem::RebuildHitTargets() const {
+    _hitStructure = GameObject::StructureStamp();
+    _hitHierarchy = Transform::HierarchyStamp();
+    _hitScreenSize = _screenSize;
+    _hitCanvases.clear();
+    for (const Ref<Canvas>& c : _canvases) {
+        const Canvas* canvas = c.Get();
+        HitCanvas& h = _hitCanvases.emplace_back(HitCanvas{canvas, 0, 0, 0, {}, 0, 0});
+        if (!canvas) continue;
+        h.scaleMode = static_cast<int>(canvas->scaleMode);
+        h.screenMatchMode = static_cast<int>(canvas->screenMatchMode);
+        h.sortingOrder = canvas->sortingOrder;
+        h.referenceResolution = canvas->referenceResolution;
+        h.matchWidthOrHeight = canvas->matchWidthOrHeight;
+        h.scaleFactor = canvas->scaleFactor;
+    }
+    _hitNodes.clear();
+    _hitTargets.clear();
     Walk([&](const Visit& v) {
         Graphic* g = v.object.GetComponent<Graphic>();
-        if (g && g->enabled && g->raycastTarget && v.screenRect.Contains(screenPoint)) top = g;
+        const RectTransform* rect = v.object.GetComponent<Canvas>() ? nullptr : v.object.GetComponent<RectTransform>();
+        HitNode node{
+            &v.object.GetTransform(), v.object.GetTransform().Version(), rect, {}, {}, {}, {}, {}, g, g && g->enabled,
+            g && g->raycastTarget};
+        if (rect) {
+            node.anchoredPosition = rect->anchoredPosition;
+            node.sizeDelta = rect->sizeDelta;
+            node.anchorMin = rect->anchorMin;
+            node.anchorMax = rect->anchorMax;
+            node.pivot = rect->pivot;
+        }
+        _hitNodes.push_back(node);
+        if (g && g->enabled && g->raycastTarget) _hitTargets.push_back({g, v.screenRect});
     });
-    return top;
+    std::reverse(_hitTargets.begin(), _hitTargets.end());  // the walk goes back to front
+}
+
+const std::vector<UiSystem::HitTarget>& UiSystem::HitTargets() const {
+    if (!HitTargetsCurrent()) RebuildHitTargets();
+    return _hitTargets;
+}
+
+Graphic* UiSystem::ControlAt(glm::vec2 screenPoint) const {
+    for (const HitTarget& target : HitTargets())
+        if (target.screenRect.Contains(screenPoint)) return target.graphic;
+    return nullptr;
 }
 
 bool UiSystem::IsPointerOverUI(glm::vec2 screenPoint) const { return ControlAt(screenPoint) != nullptr; }

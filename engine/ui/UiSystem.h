@@ -7,6 +7,7 @@
 // under a point takes it; its button is the nearest Button on it or up its parents (a
 // label or icon inside a button passes the press on), so a panel over a button hides it.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -26,6 +27,8 @@ class Canvas;
 class Graphic;
 class Button;
 class TextLabel;
+class RectTransform;
+class Transform;
 
 // One element to draw, in order: a Graphic or a TextLabel, with its screen rectangle.
 struct UiDrawItem {
@@ -43,7 +46,7 @@ public:
     // Raised when a pointer goes down on an interactable button (the press's click sound).
     EventChannel<Button&> ButtonPressed;
 
-    void SetScreenSize(glm::vec2 size) { _screenSize = size; }
+    void SetScreenSize(glm::vec2 size) { _screenSize = size; }  // the hit targets see it at their next test
     glm::vec2 ScreenSize() const { return _screenSize; }
 
     // True when a control is under the point (pixels, y up from the bottom): what a
@@ -74,12 +77,46 @@ private:
     template <class Visitor>
     void Walk(Visitor&& visit) const;
 
+    // The hit test answers from a flat list of targets, topmost first, laid out once and
+    // kept while nothing their rectangles come from has changed. The layout's inputs are
+    // partly public fields, so each test compares them with what the list was made from:
+    // a few stamps for the structure (objects, components, parents, active flags), then
+    // per element its fields and its transform's version. Far cheaper than a layout.
+    struct HitNode {  // an element laid out, and the inputs its rectangle came from
+        const Transform* transform;
+        std::uint64_t version;
+        const RectTransform* rect;  // null for a canvas's own object
+        glm::vec2 anchoredPosition, sizeDelta, anchorMin, anchorMax, pivot;
+        const Graphic* graphic;
+        bool graphicEnabled, raycastTarget;
+        bool Changed() const;
+    };
+    struct HitCanvas {
+        const Canvas* canvas;
+        int scaleMode, screenMatchMode, sortingOrder;
+        glm::vec2 referenceResolution;
+        float matchWidthOrHeight, scaleFactor;
+        bool Changed() const;
+    };
+    struct HitTarget {
+        Graphic* graphic;
+        Rect screenRect;
+    };
+    bool HitTargetsCurrent() const;
+    void RebuildHitTargets() const;
+    const std::vector<HitTarget>& HitTargets() const;
+
     World& _world;
     glm::vec2 _screenSize{1080, 1920};
     std::vector<Ref<Canvas>> _canvases;
     std::map<int, Ref<Button>> _pressed;
     // Reused by every walk, so a hit test allocates nothing once warm.
     mutable std::vector<Canvas*> _sortedCanvases;
+    mutable std::vector<HitNode> _hitNodes;
+    mutable std::vector<HitCanvas> _hitCanvases;  // in the order of _canvases
+    mutable std::vector<HitTarget> _hitTargets;
+    mutable std::uint64_t _hitStructure = 0, _hitHierarchy = 0;
+    mutable glm::vec2 _hitScreenSize{-1};
 };
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "support/Probe.h"
 
 using namespace engine;
@@ -136,6 +140,35 @@ TEST_F(FingerReports, TheOverGuiFlagFollowsTheCurrentPositionThroughTheUiHitTest
     fingers.Feed().Move(1, {50, 400});  // y up: 400 is well above the bar
     Frame();
     EXPECT_EQ(flags.back(), std::make_pair(false, true));
+}
+
+// The UI's hit test keeps its targets between reports: what a listener changes while one
+// finger is reported is what the next finger, in the same frame, is tested against.
+TEST_F(FingerReports, TheNextFingerSeesTheUiAsTheLastListenerLeftIt) {
+    auto& ui = world.Get<UiSystem>();
+    ui.SetScreenSize({1000, 1000});
+    fingers.SetUiHitTest([&ui](glm::vec2 p) { return ui.IsPointerOverUI(p); });
+    auto& root = world.CreateGameObject("Canvas");
+    root.AddComponent<Canvas>().referenceResolution = {1000, 1000};
+    auto& popup = world.CreateGameObject("Popup", &root.GetTransform());
+    auto& rect = popup.AddComponent<RectTransform>();  // 100 x 100 about the middle
+    popup.AddComponent<Image>();
+    popup.SetActive(false);
+
+    std::vector<std::pair<int, bool>> over;  // finger, over the UI
+    fingers.AddDownListener([&](const Finger& f) {
+        over.emplace_back(f.Index(), f.IsOverGui());
+        if (f.Index() == 0) popup.SetActive(true);
+        if (f.Index() == 2) rect.anchoredPosition = {300, 0};
+    });
+    fingers.Feed().Down(0, {500, 500});
+    fingers.Feed().Down(1, {500, 500});
+    Frame();
+    fingers.Feed().Down(2, {500, 500});
+    fingers.Feed().Down(3, {800, 500});
+    fingers.Feed().Down(4, {500, 500});
+    Frame();
+    EXPECT_EQ(over, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, true}, {3, true}, {4, false}}));
 }
 
 TEST_F(FingerReports, ARemovedListenerHearsNothingMoreEvenInTheSameReport) {

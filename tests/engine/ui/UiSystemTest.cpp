@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/World.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
@@ -114,6 +116,152 @@ TEST_F(Hud, ACanvasOnTopTakesThePointerFirst) {
     EXPECT_EQ(ui.ControlAt({400, 950}), &image);
     popupRoot.GetComponent<Canvas>()->sortingOrder = -1;
     EXPECT_EQ(ui.ButtonAt({400, 950}), button);
+}
+
+// The hit test answers from targets laid out earlier: each step asks first (so the list
+// is warm), changes one thing the layout reads, and asks again at once.
+TEST_F(Hud, TheHitTargetsFollowEveryChangeAtOnce) {
+    auto& root = *world.FindGameObject("Canvas");
+    auto& rect = *button->GetComponent<RectTransform>();
+    auto& image = *button->GetComponent<Image>();
+    auto& dock = Element("Dock", root, {0, 0}, {0, 0}, {400, 400});  // bottom left, no graphic
+    dock.GetComponent<RectTransform>()->pivot = {0, 0};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec2 at;             // where the button is afterwards
+        glm::vec2 notAt{-1, -1};  // where it is not any more
+    };
+    const Step steps[] = {
+        {"moved",
+         [&] {
+             rect.anchoredPosition = {-250, -50};
+         },
+         {300, 950},
+         {400, 950}},
+        {"resized",
+         [&] {
+             rect.sizeDelta = {400, 100};
+         },
+         {200, 950}},
+        {"anchored elsewhere",
+         [&] {
+             rect.anchorMin = rect.anchorMax = {1, 0.5f};
+         },
+         {200, 725},
+         {200, 950}},
+        {"its parent scaled",
+         [&] {
+             topBar->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+         },
+         {300, 725},
+         {200, 725}},
+        {"back",
+         [&] {
+             topBar->GetTransform().SetLocalScale({1, 1, 1});
+             rect.anchorMin = rect.anchorMax = {1, 1};
+             rect.anchoredPosition = {-50, -50};
+             rect.sizeDelta = {200, 100};
+         },
+         {400, 950},
+         {300, 725}},
+        {"reparented", [&] { button->GetTransform().SetParent(&dock.GetTransform(), false); }, {150, 175}, {400, 950}},
+        {"the screen resized",
+         [&] {
+             ui.SetScreenSize({1000, 2000});
+         },
+         {300, 350},
+         {150, 175}},
+        {"the canvas rescaled",
+         [&] {
+             root.GetComponent<Canvas>()->referenceResolution = {500, 1000};
+         },
+         {600, 700},
+         {300, 350}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_NE(ui.ControlAt({0, 0}), &image);  // warm
+        step.change();
+        EXPECT_EQ(ui.ButtonAt(step.at), button);
+        if (step.notAt.x >= 0) {
+            EXPECT_EQ(ui.ButtonAt(step.notAt), nullptr);
+        }
+    }
+}
+
+TEST_F(Hud, AButtonHiddenOrShownIsTouchedOrNotAtOnce) {
+    auto& image = *button->GetComponent<Image>();
+    const glm::vec2 on{400, 950};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool touched;
+    };
+    const Step steps[] = {
+        {"its graphic disabled", [&] { image.enabled = false; }, false},
+        {"enabled", [&] { image.enabled = true; }, true},
+        {"no raycast target", [&] { image.raycastTarget = false; }, false},
+        {"a raycast target", [&] { image.raycastTarget = true; }, true},
+        {"its parent hidden", [&] { topBar->GetGameObject().SetActive(false); }, false},
+        {"its parent shown", [&] { topBar->GetGameObject().SetActive(true); }, true},
+        {"its canvas disabled", [&] { world.FindGameObject("Canvas")->GetComponent<Canvas>()->SetEnabled(false); },
+         false},
+        {"its canvas enabled", [&] { world.FindGameObject("Canvas")->GetComponent<Canvas>()->SetEnabled(true); }, true},
+        {"its graphic destroyed", [&] { world.DestroyImmediate(image); }, false},
+        {"a new graphic", [&] { button->GetGameObject().AddComponent<Image>(); }, true},
+        {"its object destroyed", [&] { world.DestroyImmediate(button->GetGameObject()); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ui.IsPointerOverUI(on);  // warm
+        step.change();
+        EXPECT_EQ(ui.IsPointerOverUI(on), step.touched);
+    }
+}
+
+TEST_F(Hud, AnElementThatTookNoPointerIsHitWhereItMovedMeanwhileOnceItTakesOne) {
+    auto& root = *world.FindGameObject("Canvas");
+    auto& badge = Element("Badge", root, {0, 0}, {0, 0}, {100, 100});  // centred on the bottom left corner
+    auto& holder = Element("Holder", root, {0, 0}, {0, 0}, {0, 0});
+    auto& hint = Element("Hint", holder, {0, 0}, {0, 0}, {100, 100});
+    Image& badgeImage = badge.AddComponent<Image>();
+    badgeImage.raycastTarget = false;
+    Image& hintImage = hint.AddComponent<Image>();
+    hintImage.enabled = false;
+    EXPECT_EQ(ui.ControlAt({10, 10}), nullptr);
+    badge.GetComponent<RectTransform>()->anchoredPosition = {400, 400};  // moved while no target
+    holder.GetComponent<RectTransform>()->anchoredPosition = {800, 800};
+    EXPECT_EQ(ui.ControlAt({10, 10}), nullptr);
+    badgeImage.raycastTarget = true;
+    hintImage.enabled = true;
+    EXPECT_EQ(ui.ControlAt({200, 200}), &badgeImage);
+    EXPECT_EQ(ui.ControlAt({400, 400}), &hintImage);
+    EXPECT_EQ(ui.ControlAt({10, 10}), nullptr);
+    holder.GetComponent<RectTransform>()->anchoredPosition = {0, 0};  // now it places a target
+    EXPECT_EQ(ui.ControlAt({10, 10}), &hintImage);
+}
+
+TEST_F(Hud, OverlappingElementsKeepTheirOrderThroughChanges) {
+    auto& root = *world.FindGameObject("Canvas");
+    auto& low = Element("Low", root, {0, 0}, {1, 1}, {0, 0});
+    Image& lowImage = low.AddComponent<Image>();
+    auto& high = Element("High", root, {0, 0}, {0.5f, 0.5f}, {0, 0});
+    Image& highImage = high.AddComponent<Image>();
+    EXPECT_EQ(ui.ControlAt({100, 100}), &highImage) << "the later sibling on top";
+    EXPECT_EQ(ui.ControlAt({400, 400}), &lowImage);
+    EXPECT_EQ(ui.ControlAt({400, 950}), &lowImage) << "it covers the button too";
+
+    high.GetComponent<RectTransform>()->anchorMax = {1, 1};
+    EXPECT_EQ(ui.ControlAt({400, 400}), &highImage);
+    EXPECT_EQ(ui.ButtonAt({400, 950}), nullptr);
+    high.SetActive(false);
+    EXPECT_EQ(ui.ControlAt({100, 100}), &lowImage);
+    // Moved under the button: now the button's child, drawn and hit above the low cover.
+    low.GetTransform().SetParent(&button->GetTransform(), false);
+    EXPECT_EQ(ui.ControlAt({400, 950}), &lowImage);
+    EXPECT_EQ(ui.ButtonAt({400, 950}), button) << "a graphic inside the button passes the press on";
+    EXPECT_EQ(ui.ControlAt({100, 100}), nullptr);
 }
 
 TEST_F(Hud, TheDrawListRunsBackToFrontWithTheButtonsLook) {
