@@ -1373,6 +1373,15 @@ SUCCESS_SHAPES = [dict(s, pitch=s["pitch"] - 4 if s["aspect"] < 1 else 30,
 # title instead, right of the tally.
 SUCCESS_SHAPES.insert(3, {"aspect": 1.333, "pitch": 30, "fieldOfView": 50, "yaw": 0, "margins": [
     round((COLUMN_X + 290 + 24) / 480, 3), 0.03, 0.05, round((TITLE_BOTTOM + 24) / 360, 3)]})
+# Nearly square windows: the column fills the canvas's width, and the band between the
+# title and the tally is wide and low, so the row is seen side on, running across it; from
+# where that band grows too low, the stations stand in the strip right of the tally.
+SQUARE_SHAPES = [{"aspect": a, "pitch": 24, "fieldOfView": 40, "yaw": 90, "margins": success_margins(a)}
+                 for a in (1.0, 1.12)]
+SQUARE_SHAPES += [{"aspect": a, "pitch": 30, "fieldOfView": 50, "yaw": 0, "margins": [
+    round((COLUMN_X + 290 + 24) / 450, 3), 0.03, 0.05, round((TITLE_BOTTOM + 24) / (450 / a), 3)]}
+    for a in (1.14, 1.25)]
+SUCCESS_SHAPES[3:3] = SQUARE_SHAPES
 FAIL_SHAPES = [dict(s, pitch=s["pitch"] + 8) for s in GAMEPLAY_SHAPES]
 
 

@@ -1320,9 +1320,11 @@ TEST_F(WholeGameTest, TheSuccessScreenShowsAPostcardOfTheNextLevelsWorld) {
 // the success screen leaves free: on every shape each station's body and label are on the
 // screen and clear of the title's words, the tally, the postcard and the button.
 TEST_F(WholeGameTest, OnEveryScreenShapeTheSuccessCloseUpKeepsTheStationsAndTheirLabelsClearOfTheTally) {
-    // And 4:3, whose canvas leaves the least room beside the column.
+    // And 4:3, whose canvas leaves the least room beside the column, and the nearly square
+    // shapes between the portrait and the landscape layouts.
     std::vector<glm::ivec2> shapes(std::begin(EveryShape), std::end(EveryShape));
     shapes.push_back({1024, 768});
+    for (int width : {900, 1000, 1100, 1150, 1200, 1300}) shapes.push_back({width, 1000});
     TextBoxes text;
     for (int levelIndex : {0, 2}) {
         save_testing::SaveFolder folder;
