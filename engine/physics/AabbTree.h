@@ -1,7 +1,8 @@
-// AabbTree: a bounding-volume tree over axis-aligned boxes. Moved boxes refit the tree
-// in one pass; it is built anew when boxes come or go, or when moves have loosened it
-// to twice its built size (scenes here hold a few hundred colliders, so that is cheaper
-// than keeping a dynamic tree balanced). Physics uses it for trigger pairs and rays.
+// AabbTree: a bounding-volume tree over axis-aligned boxes. Moved boxes refit their
+// leaves and the nodes above them; it is built anew when boxes come or go, or when moves
+// have loosened it to twice its built size (scenes here hold a few hundred colliders, so
+// that is cheaper than keeping a dynamic tree balanced). Physics uses it for trigger
+// pairs and rays.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,9 @@ class AabbTree {
 public:
     // Item i of the tree is boxes[i].
     void Build(std::span<const Aabb> boxes);
-    // The same items, some of them moved: refits, or builds anew when the fit got loose.
-    void Update(std::span<const Aabb> boxes);
+    // The same items, those listed in `moved` moved (each once): refits, or builds anew
+    // when the fit got loose.
+    void Update(std::span<const Aabb> boxes, std::span<const int> moved);
     bool Empty() const { return _nodes.empty(); }
 
     // visit(item) for every item whose box overlaps `box`.
@@ -46,6 +48,8 @@ private:
     int IsolateLargest(std::span<const Aabb> boxes, const Aabb& bounds, int begin, int end);
     int SplitByCost(std::span<const Aabb> boxes, int begin, int end);
     void CopyLeafBoxes(std::span<const Aabb> boxes);
+    // The node's box from its leaf boxes or its children's boxes.
+    void Refit(int index);
     // Sum of the node surfaces: how much space a query has to look through.
     float Cost() const;
     static bool RayMeets(const Aabb& box, const glm::vec3& origin, const glm::vec3& inverse, float maxDistance,
@@ -55,7 +59,14 @@ private:
     std::vector<int> _items;
     std::vector<Aabb> _leafBoxes;  // the box of each entry of _items, side by side for leaves
     std::vector<glm::vec3> _centres;
+    std::vector<int> _parents;  // of each node, -1 at the root
+    std::vector<int> _leafOf;   // the leaf holding each item
+    std::vector<int> _slotOf;   // where each item is in _items
+    std::vector<int> _refits;   // scratch: the nodes above moved items
+    std::vector<char> _marked;  // scratch: which nodes are in _refits
     float _builtCost = 0;
+    // Cost() as refits change it, kept up node by node instead of summed over the tree.
+    double _cost = 0;
 };
 
 template <class Visit>

@@ -84,30 +84,36 @@ void Physics::RefreshShapes(bool readFields) {
     }
     bool moved = Transform::PlacementStamp() != _placementStamp;
     if (!readFields && !moved && !_treeDirty) return;
-    bool changed = false;
     const bool readLayers = readFields && GameObject::LayerStamp() != _layerStamp;
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         Proxy& proxy = _proxies[i];
         if (readFields) {
             bool isTrigger = proxy.collider->isTrigger;
             int layer = readLayers ? proxy.collider->GetGameObject().Layer() : proxy.layer;
-            if (isTrigger != proxy.isTrigger || layer != proxy.layer) proxy.changed = true;
+            if (isTrigger != proxy.isTrigger || layer != proxy.layer) MarkChanged(i);
             proxy.isTrigger = isTrigger;
             proxy.layer = layer;
         }
         if (RefreshShape(proxy)) {
-            proxy.changed = true;
+            MarkChanged(i);
             _bounds[i] = proxy.collider->Shape() == ColliderShape::Box ? proxy.box.Bounds() : proxy.sphere.Bounds();
-            changed = true;
+            _moved.push_back(static_cast<int>(i));
         }
     }
     _placementStamp = Transform::PlacementStamp();
     if (readFields) _layerStamp = GameObject::LayerStamp();
     if (_treeDirty)
         _tree.Build(_bounds);
-    else if (changed)
-        _tree.Update(_bounds);
+    else if (!_moved.empty())
+        _tree.Update(_bounds, _moved);
+    _moved.clear();
     _treeDirty = false;
+}
+
+void Physics::MarkChanged(std::size_t index) {
+    if (_proxies[index].changed) return;
+    _proxies[index].changed = true;
+    _changed.push_back(static_cast<std::uint32_t>(index));
 }
 
 bool Physics::RefreshShape(Proxy& proxy) {
@@ -200,28 +206,48 @@ void Physics::Step() {
 // unchanged ones stand as they were. So resting colliders cost nothing.
 void Physics::FindOverlaps() {
     if (_searchedBodyGeneration != _bodyGeneration || _searchedLayersVersion != _layers.Version()) _searchAll = true;
-    if (_searchAll) {
+    const bool searchAll = _searchAll;
+    _dropped.clear();
+    if (searchAll) {
         _overlaps.clear();
-        for (Proxy& proxy : _proxies) proxy.changed = true;
-    } else {
-        std::erase_if(_overlaps,
-                      [this](const Overlap& o) { return _proxies[o.first].changed || _proxies[o.second].changed; });
+        _changed.clear();
+        for (std::size_t i = 0; i < _proxies.size(); ++i) {
+            _proxies[i].changed = true;
+            _changed.push_back(static_cast<std::uint32_t>(i));
+        }
+    } else if (!_changed.empty()) {
+        // The pairs of changed colliders leave, in order, to be searched again.
+        std::size_t kept = 0;
+        for (const Overlap& o : _overlaps) {
+            if (_proxies[o.first].changed || _proxies[o.second].changed)
+                _dropped.push_back(o);
+            else
+                _overlaps[kept++] = o;
+        }
+        _overlaps.resize(kept);
     }
     const auto kept = static_cast<std::ptrdiff_t>(_overlaps.size());  // still in order
-    for (std::size_t i = 0; i < _proxies.size(); ++i) {
-        if (!_proxies[i].changed) continue;
+    for (std::uint32_t index : _changed) {
+        const std::size_t i = index;
         _tree.Query(_bounds[i], [&](int item) {
             auto j = static_cast<std::size_t>(item);
             if (j == i || (j < i && _proxies[j].changed)) return;  // two changed ones: found from the first
             AddOverlapIfTouching(i, j);
         });
     }
-    for (Proxy& proxy : _proxies) proxy.changed = false;
+    for (std::uint32_t index : _changed) _proxies[index].changed = false;
+    _changed.clear();
     _searchAll = false;
     _searchedBodyGeneration = _bodyGeneration;
     _searchedLayersVersion = _layers.Version();
     // Only the few pairs found again need sorting; then the two runs are merged.
     std::sort(_overlaps.begin() + kept, _overlaps.end());
+    // Moved colliders mostly touch what they touched: then the pairs are as they were.
+    _overlapsChanged =
+        searchAll || !std::equal(_overlaps.begin() + kept, _overlaps.end(), _dropped.begin(), _dropped.end(),
+                                 [](const Overlap& a, const Overlap& b) {
+                                     return a.pair.SameAs(b.pair) && a.first == b.first && a.second == b.second;
+                                 });
     if (kept == 0 || kept == static_cast<std::ptrdiff_t>(_overlaps.size())) return;
     _merged.clear();
     std::merge(_overlaps.begin(), _overlaps.begin() + kept, _overlaps.begin() + kept, _overlaps.end(),
@@ -248,6 +274,10 @@ void Physics::AddOverlapIfTouching(std::size_t i, std::size_t j) {
 // begin whose collider went away in the meantime is never reported.
 void Physics::QueueChanges() {
     _begins.clear();
+    // After a step the contacts are some of that step's overlaps (begins whose collider
+    // went away and ends since are missing), so with the same overlaps, as many contacts
+    // means the same contacts: nothing begins or ends.
+    if (!_overlapsChanged && _contacts.size() == _overlaps.size()) return;
     std::size_t kept = 0;
     std::size_t c = 0;
     std::size_t o = 0;

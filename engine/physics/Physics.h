@@ -124,6 +124,7 @@ private:
     };
 
     void RefreshShapes(bool readFields);
+    void MarkChanged(std::size_t index);
     bool RefreshShape(Proxy& proxy);
     GameObject& Owner(Proxy& proxy);
     bool ShapesOverlap(const Proxy& a, const Proxy& b) const;
@@ -143,7 +144,9 @@ private:
     std::uint64_t _lastCreationIndex = 0;
 
     std::vector<Proxy> _proxies;
-    std::vector<Aabb> _bounds;  // beside _proxies, for the tree
+    std::vector<Aabb> _bounds;            // beside _proxies, for the tree
+    std::vector<std::uint32_t> _changed;  // the proxies marked changed (all of them after a search of all)
+    std::vector<int> _moved;              // scratch: the proxies whose shapes moved, for the tree
     AabbTree _tree;
     bool _treeDirty = true;
     std::uint64_t _placementStamp = 0;
@@ -159,6 +162,8 @@ private:
     std::vector<Pair> _contacts;     // sorted
     std::vector<Overlap> _overlaps;  // this step's, sorted
     std::vector<Overlap> _merged;    // the next step's, while it is put in order
+    std::vector<Overlap> _dropped;   // the pairs of changed colliders, before they are searched again
+    bool _overlapsChanged = true;    // since the step before
     std::vector<Pair> _begins;
     std::vector<Report> _reports;
     bool _delivering = false;

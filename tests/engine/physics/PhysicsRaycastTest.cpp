@@ -256,4 +256,44 @@ TEST_F(Raycasts, TheTreeFindsWhatATestOfEveryBoxFinds) {
     EXPECT_GT(hits, 100);  // the scene is dense enough to mean something
 }
 
+// The tree refits only the nodes above moved boxes: after rounds of a few moves each, and
+// the odd box switched off and on (a new build), rays still agree with every box alone.
+TEST_F(Raycasts, TheTreeFollowsAFewBoxesMovedAtATime) {
+    Random random(11);
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 60; ++i)
+        boxes.push_back(&Box("B", {random.Range(-20.0f, 20.0f), random.Range(-5.0f, 5.0f), random.Range(-20.0f, 20.0f)},
+                             glm::vec3(random.Range(0.5f, 3.0f))));
+    int hits = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int m = random.Range(1, 5); m > 0; --m) {
+            BoxCollider& box = *boxes[static_cast<std::size_t>(random.Range(0, int(boxes.size())))];
+            // Mostly a short step, now and then across the scene (the fit loosens, and a build follows).
+            const float reach = random.Value() < 0.2f ? 20.0f : 1.0f;
+            box.GetTransform().Translate({random.Range(-reach, reach), 0, random.Range(-reach, reach)});
+        }
+        if (round % 10 == 5) boxes[static_cast<std::size_t>(round)]->SetEnabled(false);
+        if (round % 10 == 8) boxes[static_cast<std::size_t>(round - 3)]->SetEnabled(true);
+        for (int r = 0; r < 20; ++r) {
+            glm::vec3 origin{random.Range(-30.0f, 30.0f), random.Range(-8.0f, 8.0f), random.Range(-30.0f, 30.0f)};
+            glm::vec3 target{random.Range(-20.0f, 20.0f), random.Range(-5.0f, 5.0f), random.Range(-20.0f, 20.0f)};
+            Ray unit{origin, glm::normalize(target - origin)};
+            float best = std::numeric_limits<float>::infinity();
+            for (BoxCollider* box : boxes) {
+                if (!box->IsActiveAndEnabled()) continue;
+                Obb obb = Obb::FromLocal(box->GetTransform().LocalToWorld(), box->center, box->size);
+                if (auto single = RayCast(unit, obb); single && single->distance <= 40)
+                    best = std::min(best, single->distance);
+            }
+            auto hit = Cast(origin, target - origin, 40);
+            ASSERT_EQ(hit.has_value(), std::isfinite(best)) << round << " " << r;
+            if (hit) {
+                EXPECT_FLOAT_EQ(hit->distance, best) << round << " " << r;
+                ++hits;
+            }
+        }
+    }
+    EXPECT_GT(hits, 100);
+}
+
 }  // namespace
