@@ -75,6 +75,17 @@ void Physics::EndContactsOf(const Collider& collider, bool report) {
 
 void Physics::Sync() { RefreshShapes(true); }
 
+inline glm::vec3 Physics::ExtentOf(const Collider& collider) {
+    return collider.Shape() == ColliderShape::Box
+               ? static_cast<const BoxCollider&>(collider).size
+               : glm::vec3(static_cast<const SphereCollider&>(collider).radius, 0, 0);
+}
+
+inline bool Physics::ShapeCurrent(const Proxy& proxy, const glm::vec3& extent) {
+    return proxy.transform->Version() == proxy.version && proxy.collider->center == proxy.center &&
+           extent == proxy.extent;
+}
+
 // Ray casts skip the walk over colliders when no transform anywhere has changed;
 // steps always walk, to pick up changed authored fields too.
 void Physics::RefreshShapes(bool readFields) {
@@ -94,7 +105,8 @@ void Physics::RefreshShapes(bool readFields) {
             proxy.isTrigger = isTrigger;
             proxy.layer = layer;
         }
-        if (RefreshShape(proxy)) {
+        if (const glm::vec3 extent = ExtentOf(*proxy.collider); !ShapeCurrent(proxy, extent)) {
+            RefreshShape(proxy, extent);
             MarkChanged(i);
             _bounds[i] = proxy.collider->Shape() == ColliderShape::Box ? proxy.box.Bounds() : proxy.sphere.Bounds();
             _moved.push_back(static_cast<int>(i));
@@ -116,23 +128,17 @@ void Physics::MarkChanged(std::size_t index) {
     _changed.push_back(static_cast<std::uint32_t>(index));
 }
 
-bool Physics::RefreshShape(Proxy& proxy) {
-    Collider& collider = *proxy.collider;
+void Physics::RefreshShape(Proxy& proxy, const glm::vec3& extent) {
+    const Collider& collider = *proxy.collider;
     const Transform& transform = *proxy.transform;
-    bool isBox = collider.Shape() == ColliderShape::Box;
-    glm::vec3 extent = isBox ? static_cast<BoxCollider&>(collider).size
-                             : glm::vec3(static_cast<SphereCollider&>(collider).radius, 0, 0);
-    std::uint64_t version = transform.Version();
-    if (version == proxy.version && collider.center == proxy.center && extent == proxy.extent) return false;
-    proxy.version = version;
+    proxy.version = transform.Version();
     proxy.center = collider.center;
     proxy.extent = extent;
     const glm::mat4& m = transform.LocalToWorld();
-    if (isBox)
+    if (collider.Shape() == ColliderShape::Box)
         proxy.box = Obb::FromLocal(m, collider.center, extent);
     else
         proxy.sphere = Sphere::FromLocal(m, collider.center, extent.x);
-    return true;
 }
 
 GameObject& Physics::Owner(Proxy& proxy) {

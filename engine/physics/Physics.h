@@ -125,7 +125,11 @@ private:
 
     void RefreshShapes(bool readFields);
     void MarkChanged(std::size_t index);
-    bool RefreshShape(Proxy& proxy);
+    // The size of a box, the radius of a sphere (in x).
+    static glm::vec3 ExtentOf(const Collider& collider);
+    // Inline: every step asks it of every collider.
+    static bool ShapeCurrent(const Proxy& proxy, const glm::vec3& extent);
+    void RefreshShape(Proxy& proxy, const glm::vec3& extent);
     GameObject& Owner(Proxy& proxy);
     bool ShapesOverlap(const Proxy& a, const Proxy& b) const;
     void FindOverlaps();
