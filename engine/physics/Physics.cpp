@@ -29,10 +29,11 @@ void Physics::Register(Collider& collider) {
     proxy.collider = &collider;
     proxy.transform = &collider.GetTransform();
     proxy.layer = collider.GetGameObject().Layer();
+    proxy.changed = false;
     _proxies.push_back(std::move(proxy));
     _bounds.emplace_back();
     _treeDirty = true;
-    _searchAll = true;
+    MarkChanged(_proxies.size() - 1);  // only its own pairs are new
 }
 
 void Physics::Unregister(Collider& collider) {
@@ -48,10 +49,21 @@ void Physics::Forget(Collider& collider) {
     EndContactsOf(collider, false);
 }
 
+// The last collider takes the place of the one that goes. Its pairs are searched again
+// (which of two triggers tests the pair goes by place), the others stand.
 void Physics::RemoveProxy(Collider& collider) {
-    auto index = static_cast<std::size_t>(collider._proxy);
+    const auto index = static_cast<std::uint32_t>(collider._proxy);
+    const auto last = static_cast<std::uint32_t>(_proxies.size() - 1);
     collider._proxy = -1;
-    if (index + 1 != _proxies.size()) {
+    std::erase_if(_overlaps, [index](const Overlap& o) { return o.first == index || o.second == index; });
+    for (Overlap& o : _overlaps) {
+        if (o.first == last) o.first = index;
+        if (o.second == last) o.second = index;
+    }
+    _overlapsChanged = true;
+    std::erase(_changed, index);
+    std::replace(_changed.begin(), _changed.end(), last, index);
+    if (index != last) {
         _proxies[index] = std::move(_proxies.back());
         _bounds[index] = _bounds.back();
         _proxies[index].collider->_proxy = static_cast<int>(index);
@@ -59,7 +71,7 @@ void Physics::RemoveProxy(Collider& collider) {
     _proxies.pop_back();
     _bounds.pop_back();
     _treeDirty = true;
-    _searchAll = true;
+    if (index != last) MarkChanged(index);
 }
 
 void Physics::EndContactsOf(const Collider& collider, bool report) {

@@ -115,7 +115,7 @@ private:
         bool begin = false;
     };
     // A pair that overlapped at the last search, with the places of its colliders in
-    // _proxies then (valid while no collider comes or goes).
+    // _proxies (kept up as colliders go).
     struct Overlap {
         Pair pair;
         std::uint32_t first = 0;
@@ -157,8 +157,8 @@ private:
     std::uint64_t _hierarchyStamp = 0;
     std::uint64_t _layerStamp = 0;  // layers are read again only when one changed somewhere
     std::uint64_t _bodyGeneration = 1;
-    // Every pair is searched again after colliders come or go, bodies change or the
-    // layer matrix changes; otherwise only the pairs of changed colliders.
+    // Every pair is searched again after bodies change or the layer matrix changes;
+    // otherwise only the pairs of changed colliders (a new one, one moved in _proxies).
     bool _searchAll = true;
     std::uint64_t _searchedBodyGeneration = 0;
     std::uint64_t _searchedLayersVersion = 0;
