@@ -23,6 +23,11 @@ void AabbTree::Build(std::span<const Aabb> boxes) {
     _nodes.clear();
     _items.resize(boxes.size());
     std::iota(_items.begin(), _items.end(), 0);
+    _list = boxes.size() < kListBelow;
+    if (_list) {
+        _leafBoxes.assign(boxes.begin(), boxes.end());
+        return;
+    }
     _centres.resize(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) _centres[i] = boxes[i].Center();
     if (!boxes.empty()) {
@@ -53,6 +58,10 @@ void AabbTree::Build(std::span<const Aabb> boxes) {
 void AabbTree::Update(std::span<const Aabb> boxes, std::span<const int> moved) {
     if (boxes.size() != _items.size()) {
         Build(boxes);
+        return;
+    }
+    if (_list) {
+        for (int item : moved) _leafBoxes[static_cast<std::size_t>(item)] = boxes[static_cast<std::size_t>(item)];
         return;
     }
     for (int item : moved) {
