@@ -1,9 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -98,11 +98,6 @@ void Transform::MarkTurned() {
 // Setting what is already there changes nothing: the transform and its descendants stay
 // clean (things that face the camera every frame set the same rotation again and again).
 // Compared bit for bit, so even a zero's sign, which atan2 can tell apart, is kept.
-template <class V>
-static bool SameBits(const V& a, const V& b) {
-    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit on purpose, as said above
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     if (SameBits(p, _localPosition)) return;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Intersect.h"
@@ -93,9 +94,11 @@ inline glm::vec3 Physics::ExtentOf(const Collider& collider) {
                : glm::vec3(static_cast<const SphereCollider&>(collider).radius, 0, 0);
 }
 
+// Bit for bit: cheaper than six float compares, and a zero's sign that changed only
+// makes the shape again, as a new collider would.
 inline bool Physics::ShapeCurrent(const Proxy& proxy, const glm::vec3& extent) {
-    return proxy.transform->Version() == proxy.version && proxy.collider->center == proxy.center &&
-           extent == proxy.extent;
+    return proxy.transform->Version() == proxy.version && SameBits(proxy.collider->center, proxy.center) &&
+           SameBits(extent, proxy.extent);
 }
 
 // Ray casts skip the walk over colliders when no transform anywhere has changed;
@@ -226,6 +229,7 @@ void Physics::FindOverlaps() {
     if (_searchedBodyGeneration != _bodyGeneration || _searchedLayersVersion != _layers.Version()) _searchAll = true;
     const bool searchAll = _searchAll;
     _dropped.clear();
+    _found.clear();
     if (searchAll) {
         _overlaps.clear();
         _changed.clear();
@@ -233,18 +237,11 @@ void Physics::FindOverlaps() {
             _proxies[i].changed = true;
             _changed.push_back(static_cast<std::uint32_t>(i));
         }
-    } else if (!_changed.empty()) {
-        // The pairs of changed colliders leave, in order, to be searched again.
-        std::size_t kept = 0;
-        for (const Overlap& o : _overlaps) {
-            if (_proxies[o.first].changed || _proxies[o.second].changed)
-                _dropped.push_back(o);
-            else
-                _overlaps[kept++] = o;
-        }
-        _overlaps.resize(kept);
     }
-    const auto kept = static_cast<std::ptrdiff_t>(_overlaps.size());  // still in order
+    auto touchesChanged = [this](const Overlap& o) { return _proxies[o.first].changed || _proxies[o.second].changed; };
+    if (!_changed.empty())
+        for (const Overlap& o : _overlaps)
+            if (touchesChanged(o)) _dropped.push_back(o);  // in order
     for (std::uint32_t index : _changed) {
         const std::size_t i = index;
         _tree.Query(_bounds[i], [&](int item) {
@@ -253,24 +250,25 @@ void Physics::FindOverlaps() {
             AddOverlapIfTouching(i, j);
         });
     }
+    std::sort(_found.begin(), _found.end());
+    // Moved colliders mostly touch what they touched: then the pairs stand as they are.
+    _overlapsChanged =
+        searchAll || !std::equal(_found.begin(), _found.end(), _dropped.begin(), _dropped.end(),
+                                 [](const Overlap& a, const Overlap& b) {
+                                     return a.pair.SameAs(b.pair) && a.first == b.first && a.second == b.second;
+                                 });
+    if (_overlapsChanged) {
+        // The pairs of changed colliders leave; the ones found join them in order.
+        if (!_dropped.empty()) std::erase_if(_overlaps, touchesChanged);
+        _merged.clear();
+        std::merge(_overlaps.begin(), _overlaps.end(), _found.begin(), _found.end(), std::back_inserter(_merged));
+        _overlaps.swap(_merged);
+    }
     for (std::uint32_t index : _changed) _proxies[index].changed = false;
     _changed.clear();
     _searchAll = false;
     _searchedBodyGeneration = _bodyGeneration;
     _searchedLayersVersion = _layers.Version();
-    // Only the few pairs found again need sorting; then the two runs are merged.
-    std::sort(_overlaps.begin() + kept, _overlaps.end());
-    // Moved colliders mostly touch what they touched: then the pairs are as they were.
-    _overlapsChanged =
-        searchAll || !std::equal(_overlaps.begin() + kept, _overlaps.end(), _dropped.begin(), _dropped.end(),
-                                 [](const Overlap& a, const Overlap& b) {
-                                     return a.pair.SameAs(b.pair) && a.first == b.first && a.second == b.second;
-                                 });
-    if (kept == 0 || kept == static_cast<std::ptrdiff_t>(_overlaps.size())) return;
-    _merged.clear();
-    std::merge(_overlaps.begin(), _overlaps.begin() + kept, _overlaps.begin() + kept, _overlaps.end(),
-               std::back_inserter(_merged));
-    _overlaps.swap(_merged);
 }
 
 // Every pair holds a trigger; its shapes are tested from the trigger's side (of two
@@ -284,7 +282,7 @@ void Physics::AddOverlapIfTouching(std::size_t i, std::size_t j) {
     if (!_layers.CollisionMask(a.layer).Contains(b.layer)) return;
     if (!ShapesOverlap(a, b)) return;
     if (&Owner(a) == &Owner(b)) return;
-    _overlaps.push_back(
+    _found.push_back(
         {MakePair(*a.collider, *b.collider), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
 }
 

@@ -166,7 +166,8 @@ private:
     std::vector<Pair> _contacts;     // sorted
     std::vector<Overlap> _overlaps;  // this step's, sorted
     std::vector<Overlap> _merged;    // the next step's, while it is put in order
-    std::vector<Overlap> _dropped;   // the pairs of changed colliders, before they are searched again
+    std::vector<Overlap> _dropped;   // the pairs of changed colliders at the last search
+    std::vector<Overlap> _found;     // and at this one
     bool _overlapsChanged = true;    // since the step before
     std::vector<Pair> _begins;
     std::vector<Report> _reports;

@@ -1,9 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SameBits.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -134,7 +134,7 @@ void UiSystem::RefreshHitTargets() const {
             // Bit for bit: a change the float compare would miss (a zero's sign) only lays
             // out again what gives the same rectangle.
             const LayoutInputs inputs = node.CurrentInputs();
-            node.relaid = _hitNodes[node.parent].relaid || std::memcmp(&inputs, &node.inputs, sizeof inputs) != 0;
+            node.relaid = _hitNodes[node.parent].relaid || !SameBits(inputs, node.inputs);
             node.inputs = inputs;
         }
         if (node.relaid) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 #include "support/GlmExpect.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -21,8 +21,6 @@ glm::quat ChainRotation(const Transform& t) {
     for (const Transform* p = t.Parent(); p; p = p->Parent()) q = p->LocalRotation() * q;
     return q;
 }
-
-bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof(glm::quat)) == 0; }
 
 // Reads its object's world rotation when it is switched on, as a hook run by a reparenting
 // can.
