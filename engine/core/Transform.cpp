@@ -98,7 +98,6 @@ void Transform::MarkTurned() {
 // Setting what is already there changes nothing: the transform and its descendants stay
 // clean (things that face the camera every frame set the same rotation again and again).
 // Compared bit for bit, so even a zero's sign, which atan2 can tell apart, is kept.
-
 void Transform::SetLocalPosition(const glm::vec3& p) {
     if (SameBits(p, _localPosition)) return;
     _localPosition = p;
