@@ -31,7 +31,7 @@ void Physics::Register(Collider& collider) {
     proxy.transform = &collider.GetTransform();
     proxy.layer = collider.GetGameObject().Layer();
     proxy.changed = false;
-    _proxies.push_back(std::move(proxy));
+    _proxies.push_back(proxy);
     _bounds.emplace_back();
     _treeDirty = true;
     MarkChanged(_proxies.size() - 1);  // only its own pairs are new
@@ -65,7 +65,7 @@ void Physics::RemoveProxy(Collider& collider) {
     std::erase(_changed, index);
     std::replace(_changed.begin(), _changed.end(), last, index);
     if (index != last) {
-        _proxies[index] = std::move(_proxies.back());
+        _proxies[index] = _proxies.back();
         _bounds[index] = _bounds.back();
         _proxies[index].collider->_proxy = static_cast<int>(index);
     }

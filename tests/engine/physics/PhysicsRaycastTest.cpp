@@ -286,6 +286,7 @@ int ExpectRaysAgreeWithEveryBox(Raycasts& fixture, const std::vector<BoxCollider
 TEST_F(Raycasts, TheTreeFollowsAFewBoxesMovedAtATime) {
     Random random(11);
     std::vector<BoxCollider*> boxes;
+    boxes.reserve(60);
     for (int i = 0; i < 60; ++i)
         boxes.push_back(&Box("B", {random.Range(-20.0f, 20.0f), random.Range(-5.0f, 5.0f), random.Range(-20.0f, 20.0f)},
                              glm::vec3(random.Range(0.5f, 3.0f))));

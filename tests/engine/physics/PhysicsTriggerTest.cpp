@@ -435,6 +435,8 @@ TEST_F(Triggers, AMovingCrowdHearsWhatATestOfEveryPairFinds) {
     Random random(5);
     std::vector<BoxCollider*> pieces;
     std::vector<std::string> names;
+    pieces.reserve(24);
+    names.reserve(24);
     for (int i = 0; i < 24; ++i) names.push_back("P" + std::to_string(i));
     for (int i = 0; i < 24; ++i)
         pieces.push_back(&Piece(names[static_cast<std::size_t>(i)].c_str(),
