@@ -1,9 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -25,11 +25,21 @@ float WrapDegrees(float degrees) {
     return r;
 }
 
+namespace {
+// glm::angleAxis, bit for bit; a zero angle (most turns are about one axis) skips the sine
+// and cosine, whose results it knows exactly.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+    const float half = radians * 0.5f;
+    if (half == 0) return {1, axis * half};
+    return {std::cos(half), axis * std::sin(half)};
+}
+}  // namespace
+
 glm::quat QuatFromEuler(const glm::vec3& d) {
     glm::vec3 r = glm::radians(d);
-    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    glm::quat qx = AxisTurn(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = AxisTurn(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = AxisTurn(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -66,43 +76,43 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(glm::mat3(right, u, f)));
 }
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool turned) {
     ++_version;
     ++tPlacementStamp;
+    if (turned) _rotationDirty = true;
     if (_dirty) {
         // Already dirty: descendants were marked then, but their versions must still move.
-        for (Transform* c : _children) c->MarkDirty();
+        for (Transform* c : _children) c->MarkDirty(turned);
         return;
     }
     _dirty = true;
     _inverseDirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+    for (Transform* c : _children) c->MarkDirty(turned);
+}
+
+void Transform::MarkTurned() {
+    _rotationDirty = true;
+    for (Transform* c : _children) c->MarkTurned();
 }
 
 // Setting what is already there changes nothing: the transform and its descendants stay
 // clean (things that face the camera every frame set the same rotation again and again).
 // Compared bit for bit, so even a zero's sign, which atan2 can tell apart, is kept.
-template <class V>
-static bool SameBits(const V& a, const V& b) {
-    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit on purpose, as said above
-    return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-
 void Transform::SetLocalPosition(const glm::vec3& p) {
     if (SameBits(p, _localPosition)) return;
     _localPosition = p;
-    MarkDirty();
+    MarkDirty(false);
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     const glm::quat normalized = glm::normalize(q);
     if (SameBits(normalized, _localRotation)) return;
     _localRotation = normalized;
-    MarkDirty();
+    MarkDirty(true);
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     if (SameBits(s, _localScale)) return;
     _localScale = s;
-    MarkDirty();
+    MarkDirty(false);
 }
 glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
@@ -130,9 +140,13 @@ const glm::mat4& Transform::WorldToLocal() const {
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
 glm::quat Transform::Rotation() const {
-    glm::quat q = _localRotation;
-    for (Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
-    return q;
+    if (_rotationDirty) {
+        glm::quat q = _localRotation;
+        for (Transform* p = _parent; p; p = p->_parent) q = p->_localRotation * q;
+        _rotation = q;
+        _rotationDirty = false;
+    }
+    return _rotation;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -189,7 +203,7 @@ void Transform::PlaceUnder(Transform& parent) {
     _parent = &parent;
     parent._children.push_back(this);
     ++tHierarchyStamp;
-    MarkDirty();
+    MarkDirty(true);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -205,6 +219,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldRot = Rotation();
         worldScale = LossyScale();
     }
+    // Before the move: hooks it runs (OnEnable, OnDisable) may ask for a rotation.
+    MarkTurned();
     GetWorld().ReparentInternal(*this, parent);
     ++tHierarchyStamp;
     if (worldPositionStays) {
@@ -212,11 +228,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
-        MarkDirty();
+        MarkDirty(true);
         SetRotation(worldRot);
         SetPosition(worldPos);
     } else {
-        MarkDirty();
+        MarkDirty(true);
     }
 }
 

@@ -80,7 +80,10 @@ public:
 
 private:
     friend class World;
-    void MarkDirty();
+    // `turned`: the world rotation changed too (a local rotation or a parent did), not only
+    // the position or scale.
+    void MarkDirty(bool turned);
+    void MarkTurned();
     // A new transform made under `parent`, as SetParent(parent, false) leaves it.
     void PlaceUnder(Transform& parent);
 
@@ -90,11 +93,15 @@ private:
     std::uint64_t _version = 1;
     mutable bool _dirty = true;
     mutable bool _inverseDirty = true;
+    mutable bool _rotationDirty = true;
     glm::vec3 _localPosition{0};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1};
     mutable glm::mat4 _localToWorld{1};
     mutable glm::mat4 _worldToLocal{1};
+    // Kept until this or an ancestor turns: what moves without turning (a car on its lap)
+    // asks for its rotation every frame, and the walk up its parents is long.
+    mutable glm::quat _rotation{1, 0, 0, 0};
 };
 
 // Helpers for Euler angles in the engine's convention.

@@ -1,6 +1,7 @@
 #include "engine/physics/AabbTree.h"
 
 #include <array>
+#include <functional>
 #include <numeric>
 
 namespace engine {
@@ -22,6 +23,11 @@ void AabbTree::Build(std::span<const Aabb> boxes) {
     _nodes.clear();
     _items.resize(boxes.size());
     std::iota(_items.begin(), _items.end(), 0);
+    _list = boxes.size() < kListBelow;
+    if (_list) {
+        _leafBoxes.assign(boxes.begin(), boxes.end());
+        return;
+    }
     _centres.resize(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) _centres[i] = boxes[i].Center();
     if (!boxes.empty()) {
@@ -30,25 +36,63 @@ void AabbTree::Build(std::span<const Aabb> boxes) {
     }
     CopyLeafBoxes(boxes);
     _builtCost = Cost();
+    _cost = _builtCost;
+    _parents.assign(_nodes.size(), -1);
+    _leafOf.resize(boxes.size());
+    _slotOf.resize(boxes.size());
+    _marked.assign(_nodes.size(), 0);
+    for (std::size_t n = 0; n < _nodes.size(); ++n) {
+        const Node& node = _nodes[n];
+        if (node.count == 0) {
+            _parents[n + 1] = static_cast<int>(n);
+            _parents[static_cast<std::size_t>(node.right)] = static_cast<int>(n);
+            continue;
+        }
+        for (int i = node.first; i < node.first + node.count; ++i) {
+            _leafOf[static_cast<std::size_t>(_items[i])] = static_cast<int>(n);
+            _slotOf[static_cast<std::size_t>(_items[i])] = i;
+        }
+    }
 }
 
-void AabbTree::Update(std::span<const Aabb> boxes) {
+void AabbTree::Update(std::span<const Aabb> boxes, std::span<const int> moved) {
     if (boxes.size() != _items.size()) {
         Build(boxes);
         return;
     }
-    CopyLeafBoxes(boxes);
-    // Children come after their parent, so one backward pass refits every node.
-    for (std::size_t n = _nodes.size(); n-- > 0;) {
-        Node& node = _nodes[n];
-        if (node.count > 0) {
-            node.box = _leafBoxes[node.first];
-            for (int i = node.first + 1; i < node.first + node.count; ++i) node.box = node.box.Union(_leafBoxes[i]);
-        } else {
-            node.box = _nodes[n + 1].box.Union(_nodes[node.right].box);
+    if (_list) {
+        for (int item : moved) _leafBoxes[static_cast<std::size_t>(item)] = boxes[static_cast<std::size_t>(item)];
+        return;
+    }
+    for (int item : moved) {
+        _leafBoxes[static_cast<std::size_t>(_slotOf[item])] = boxes[static_cast<std::size_t>(item)];
+        for (int n = _leafOf[item]; n >= 0 && !_marked[n]; n = _parents[n]) {
+            _marked[n] = 1;
+            _refits.push_back(n);
         }
     }
-    if (Cost() > 2 * _builtCost) Build(boxes);
+    // Children come after their parent: refitting from the back takes each node's
+    // children before the node itself.
+    std::sort(_refits.begin(), _refits.end(), std::greater<>());
+    for (int n : _refits) {
+        const float before = HalfSurface(_nodes[n].box);
+        Refit(n);
+        _cost += double(HalfSurface(_nodes[n].box)) - before;
+        _marked[n] = 0;
+    }
+    _refits.clear();
+    if (!std::isfinite(_cost)) _cost = Cost();
+    if (_cost > 2.0 * _builtCost) Build(boxes);
+}
+
+void AabbTree::Refit(int index) {
+    Node& node = _nodes[index];
+    if (node.count > 0) {
+        node.box = _leafBoxes[node.first];
+        for (int i = node.first + 1; i < node.first + node.count; ++i) node.box = node.box.Union(_leafBoxes[i]);
+    } else {
+        node.box = _nodes[index + 1].box.Union(_nodes[node.right].box);
+    }
 }
 
 void AabbTree::CopyLeafBoxes(std::span<const Aabb> boxes) {

@@ -1,7 +1,9 @@
-// AabbTree: a bounding-volume tree over axis-aligned boxes. Moved boxes refit the tree
-// in one pass; it is built anew when boxes come or go, or when moves have loosened it
-// to twice its built size (scenes here hold a few hundred colliders, so that is cheaper
-// than keeping a dynamic tree balanced). Physics uses it for trigger pairs and rays.
+// AabbTree: a bounding-volume tree over axis-aligned boxes. Moved boxes refit their
+// leaves and the nodes above them; it is built anew when boxes come or go, or when moves
+// have loosened it to twice its built size (scenes here hold a few hundred colliders, so
+// that is cheaper than keeping a dynamic tree balanced). A few boxes are kept as a plain
+// list instead: a look at each costs no more than a walk, and a build is a copy. Physics
+// uses it for trigger pairs and rays.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -16,9 +18,10 @@ class AabbTree {
 public:
     // Item i of the tree is boxes[i].
     void Build(std::span<const Aabb> boxes);
-    // The same items, some of them moved: refits, or builds anew when the fit got loose.
-    void Update(std::span<const Aabb> boxes);
-    bool Empty() const { return _nodes.empty(); }
+    // The same items, those listed in `moved` moved (each once): refits, or builds anew
+    // when the fit got loose.
+    void Update(std::span<const Aabb> boxes, std::span<const int> moved);
+    bool Empty() const { return _items.empty(); }
 
     // visit(item) for every item whose box overlaps `box`.
     template <class Visit>
@@ -40,26 +43,42 @@ private:
     static constexpr int kLeafSize = 2;
     static constexpr int kMaxDepth = 64;
     static constexpr int kBins = 12;
+    static constexpr std::size_t kListBelow = 32;  // boxes
 
     int BuildRange(std::span<const Aabb> boxes, int begin, int end, int depth);
     // Both return where the second child's items begin; -1: no box stands out.
     int IsolateLargest(std::span<const Aabb> boxes, const Aabb& bounds, int begin, int end);
     int SplitByCost(std::span<const Aabb> boxes, int begin, int end);
     void CopyLeafBoxes(std::span<const Aabb> boxes);
+    // The node's box from its leaf boxes or its children's boxes.
+    void Refit(int index);
     // Sum of the node surfaces: how much space a query has to look through.
     float Cost() const;
     static bool RayMeets(const Aabb& box, const glm::vec3& origin, const glm::vec3& inverse, float maxDistance,
                          float& enter);
 
+    bool _list = false;  // no nodes: item i is _leafBoxes[i]
     std::vector<Node> _nodes;
     std::vector<int> _items;
     std::vector<Aabb> _leafBoxes;  // the box of each entry of _items, side by side for leaves
     std::vector<glm::vec3> _centres;
+    std::vector<int> _parents;  // of each node, -1 at the root
+    std::vector<int> _leafOf;   // the leaf holding each item
+    std::vector<int> _slotOf;   // where each item is in _items
+    std::vector<int> _refits;   // scratch: the nodes above moved items
+    std::vector<char> _marked;  // scratch: which nodes are in _refits
     float _builtCost = 0;
+    // Cost() as refits change it, kept up node by node instead of summed over the tree.
+    double _cost = 0;
 };
 
 template <class Visit>
 void AabbTree::Query(const Aabb& box, Visit&& visit) const {
+    if (_list) {
+        for (std::size_t i = 0; i < _leafBoxes.size(); ++i)
+            if (_leafBoxes[i].Overlaps(box)) visit(static_cast<int>(i));
+        return;
+    }
     if (_nodes.empty()) return;
     int stack[kMaxDepth + 2];
     int top = 0;
@@ -80,12 +99,18 @@ void AabbTree::Query(const Aabb& box, Visit&& visit) const {
 
 template <class Visit>
 void AabbTree::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, Visit&& visit) const {
-    if (_nodes.empty()) return;
+    if (_items.empty()) return;
     // A huge finite inverse instead of infinity keeps 0 * inverse out of NaN.
     glm::vec3 inverse;
     for (int i = 0; i < 3; ++i)
         inverse[i] = direction[i] != 0 ? 1.0f / direction[i] : (std::signbit(direction[i]) ? -1e30f : 1e30f);
     float enter = 0;
+    if (_list) {
+        // In list order; a visit that lowers maxDistance still prunes the boxes after it.
+        for (std::size_t i = 0; i < _leafBoxes.size(); ++i)
+            if (RayMeets(_leafBoxes[i], origin, inverse, maxDistance, enter)) visit(static_cast<int>(i), maxDistance);
+        return;
+    }
     if (!RayMeets(_nodes[0].box, origin, inverse, maxDistance, enter)) return;
     struct Entry {
         int node;

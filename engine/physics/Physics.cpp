@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Intersect.h"
@@ -29,10 +30,11 @@ void Physics::Register(Collider& collider) {
     proxy.collider = &collider;
     proxy.transform = &collider.GetTransform();
     proxy.layer = collider.GetGameObject().Layer();
-    _proxies.push_back(std::move(proxy));
+    proxy.changed = false;
+    _proxies.push_back(proxy);
     _bounds.emplace_back();
     _treeDirty = true;
-    _searchAll = true;
+    MarkChanged(_proxies.size() - 1);  // only its own pairs are new
 }
 
 void Physics::Unregister(Collider& collider) {
@@ -48,18 +50,29 @@ void Physics::Forget(Collider& collider) {
     EndContactsOf(collider, false);
 }
 
+// The last collider takes the place of the one that goes. Its pairs are searched again
+// (which of two triggers tests the pair goes by place), the others stand.
 void Physics::RemoveProxy(Collider& collider) {
-    auto index = static_cast<std::size_t>(collider._proxy);
+    const auto index = static_cast<std::uint32_t>(collider._proxy);
+    const auto last = static_cast<std::uint32_t>(_proxies.size() - 1);
     collider._proxy = -1;
-    if (index + 1 != _proxies.size()) {
-        _proxies[index] = std::move(_proxies.back());
+    std::erase_if(_overlaps, [index](const Overlap& o) { return o.first == index || o.second == index; });
+    for (Overlap& o : _overlaps) {
+        if (o.first == last) o.first = index;
+        if (o.second == last) o.second = index;
+    }
+    _overlapsChanged = true;
+    std::erase(_changed, index);
+    std::replace(_changed.begin(), _changed.end(), last, index);
+    if (index != last) {
+        _proxies[index] = _proxies.back();
         _bounds[index] = _bounds.back();
         _proxies[index].collider->_proxy = static_cast<int>(index);
     }
     _proxies.pop_back();
     _bounds.pop_back();
     _treeDirty = true;
-    _searchAll = true;
+    if (index != last) MarkChanged(index);
 }
 
 void Physics::EndContactsOf(const Collider& collider, bool report) {
@@ -75,6 +88,19 @@ void Physics::EndContactsOf(const Collider& collider, bool report) {
 
 void Physics::Sync() { RefreshShapes(true); }
 
+inline glm::vec3 Physics::ExtentOf(const Collider& collider) {
+    return collider.Shape() == ColliderShape::Box
+               ? static_cast<const BoxCollider&>(collider).size
+               : glm::vec3(static_cast<const SphereCollider&>(collider).radius, 0, 0);
+}
+
+// Bit for bit: cheaper than six float compares, and a zero's sign that changed only
+// makes the shape again, as a new collider would.
+inline bool Physics::ShapeCurrent(const Proxy& proxy, const glm::vec3& extent) {
+    return proxy.transform->Version() == proxy.version && SameBits(proxy.collider->center, proxy.center) &&
+           SameBits(extent, proxy.extent);
+}
+
 // Ray casts skip the walk over colliders when no transform anywhere has changed;
 // steps always walk, to pick up changed authored fields too.
 void Physics::RefreshShapes(bool readFields) {
@@ -84,49 +110,50 @@ void Physics::RefreshShapes(bool readFields) {
     }
     bool moved = Transform::PlacementStamp() != _placementStamp;
     if (!readFields && !moved && !_treeDirty) return;
-    bool changed = false;
     const bool readLayers = readFields && GameObject::LayerStamp() != _layerStamp;
     for (std::size_t i = 0; i < _proxies.size(); ++i) {
         Proxy& proxy = _proxies[i];
         if (readFields) {
             bool isTrigger = proxy.collider->isTrigger;
             int layer = readLayers ? proxy.collider->GetGameObject().Layer() : proxy.layer;
-            if (isTrigger != proxy.isTrigger || layer != proxy.layer) proxy.changed = true;
+            if (isTrigger != proxy.isTrigger || layer != proxy.layer) MarkChanged(i);
             proxy.isTrigger = isTrigger;
             proxy.layer = layer;
         }
-        if (RefreshShape(proxy)) {
-            proxy.changed = true;
+        if (const glm::vec3 extent = ExtentOf(*proxy.collider); !ShapeCurrent(proxy, extent)) {
+            RefreshShape(proxy, extent);
+            MarkChanged(i);
             _bounds[i] = proxy.collider->Shape() == ColliderShape::Box ? proxy.box.Bounds() : proxy.sphere.Bounds();
-            changed = true;
+            _moved.push_back(static_cast<int>(i));
         }
     }
     _placementStamp = Transform::PlacementStamp();
     if (readFields) _layerStamp = GameObject::LayerStamp();
     if (_treeDirty)
         _tree.Build(_bounds);
-    else if (changed)
-        _tree.Update(_bounds);
+    else if (!_moved.empty())
+        _tree.Update(_bounds, _moved);
+    _moved.clear();
     _treeDirty = false;
 }
 
-bool Physics::RefreshShape(Proxy& proxy) {
-    Collider& collider = *proxy.collider;
+void Physics::MarkChanged(std::size_t index) {
+    if (_proxies[index].changed) return;
+    _proxies[index].changed = true;
+    _changed.push_back(static_cast<std::uint32_t>(index));
+}
+
+void Physics::RefreshShape(Proxy& proxy, const glm::vec3& extent) {
+    const Collider& collider = *proxy.collider;
     const Transform& transform = *proxy.transform;
-    bool isBox = collider.Shape() == ColliderShape::Box;
-    glm::vec3 extent = isBox ? static_cast<BoxCollider&>(collider).size
-                             : glm::vec3(static_cast<SphereCollider&>(collider).radius, 0, 0);
-    std::uint64_t version = transform.Version();
-    if (version == proxy.version && collider.center == proxy.center && extent == proxy.extent) return false;
-    proxy.version = version;
+    proxy.version = transform.Version();
     proxy.center = collider.center;
     proxy.extent = extent;
     const glm::mat4& m = transform.LocalToWorld();
-    if (isBox)
+    if (collider.Shape() == ColliderShape::Box)
         proxy.box = Obb::FromLocal(m, collider.center, extent);
     else
         proxy.sphere = Sphere::FromLocal(m, collider.center, extent.x);
-    return true;
 }
 
 GameObject& Physics::Owner(Proxy& proxy) {
@@ -200,33 +227,48 @@ void Physics::Step() {
 // unchanged ones stand as they were. So resting colliders cost nothing.
 void Physics::FindOverlaps() {
     if (_searchedBodyGeneration != _bodyGeneration || _searchedLayersVersion != _layers.Version()) _searchAll = true;
-    if (_searchAll) {
+    const bool searchAll = _searchAll;
+    _dropped.clear();
+    _found.clear();
+    if (searchAll) {
         _overlaps.clear();
-        for (Proxy& proxy : _proxies) proxy.changed = true;
-    } else {
-        std::erase_if(_overlaps,
-                      [this](const Overlap& o) { return _proxies[o.first].changed || _proxies[o.second].changed; });
+        _changed.clear();
+        for (std::size_t i = 0; i < _proxies.size(); ++i) {
+            _proxies[i].changed = true;
+            _changed.push_back(static_cast<std::uint32_t>(i));
+        }
     }
-    const auto kept = static_cast<std::ptrdiff_t>(_overlaps.size());  // still in order
-    for (std::size_t i = 0; i < _proxies.size(); ++i) {
-        if (!_proxies[i].changed) continue;
+    auto touchesChanged = [this](const Overlap& o) { return _proxies[o.first].changed || _proxies[o.second].changed; };
+    if (!_changed.empty())
+        for (const Overlap& o : _overlaps)
+            if (touchesChanged(o)) _dropped.push_back(o);  // in order
+    for (std::uint32_t index : _changed) {
+        const std::size_t i = index;
         _tree.Query(_bounds[i], [&](int item) {
             auto j = static_cast<std::size_t>(item);
             if (j == i || (j < i && _proxies[j].changed)) return;  // two changed ones: found from the first
             AddOverlapIfTouching(i, j);
         });
     }
-    for (Proxy& proxy : _proxies) proxy.changed = false;
+    std::sort(_found.begin(), _found.end());
+    // Moved colliders mostly touch what they touched: then the pairs stand as they are.
+    _overlapsChanged =
+        searchAll || !std::equal(_found.begin(), _found.end(), _dropped.begin(), _dropped.end(),
+                                 [](const Overlap& a, const Overlap& b) {
+                                     return a.pair.SameAs(b.pair) && a.first == b.first && a.second == b.second;
+                                 });
+    if (_overlapsChanged) {
+        // The pairs of changed colliders leave; the ones found join them in order.
+        if (!_dropped.empty()) std::erase_if(_overlaps, touchesChanged);
+        _merged.clear();
+        std::merge(_overlaps.begin(), _overlaps.end(), _found.begin(), _found.end(), std::back_inserter(_merged));
+        _overlaps.swap(_merged);
+    }
+    for (std::uint32_t index : _changed) _proxies[index].changed = false;
+    _changed.clear();
     _searchAll = false;
     _searchedBodyGeneration = _bodyGeneration;
     _searchedLayersVersion = _layers.Version();
-    // Only the few pairs found again need sorting; then the two runs are merged.
-    std::sort(_overlaps.begin() + kept, _overlaps.end());
-    if (kept == 0 || kept == static_cast<std::ptrdiff_t>(_overlaps.size())) return;
-    _merged.clear();
-    std::merge(_overlaps.begin(), _overlaps.begin() + kept, _overlaps.begin() + kept, _overlaps.end(),
-               std::back_inserter(_merged));
-    _overlaps.swap(_merged);
 }
 
 // Every pair holds a trigger; its shapes are tested from the trigger's side (of two
@@ -240,7 +282,7 @@ void Physics::AddOverlapIfTouching(std::size_t i, std::size_t j) {
     if (!_layers.CollisionMask(a.layer).Contains(b.layer)) return;
     if (!ShapesOverlap(a, b)) return;
     if (&Owner(a) == &Owner(b)) return;
-    _overlaps.push_back(
+    _found.push_back(
         {MakePair(*a.collider, *b.collider), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
 }
 
@@ -248,6 +290,10 @@ void Physics::AddOverlapIfTouching(std::size_t i, std::size_t j) {
 // begin whose collider went away in the meantime is never reported.
 void Physics::QueueChanges() {
     _begins.clear();
+    // After a step the contacts are some of that step's overlaps (begins whose collider
+    // went away and ends since are missing), so with the same overlaps, as many contacts
+    // means the same contacts: nothing begins or ends.
+    if (!_overlapsChanged && _contacts.size() == _overlaps.size()) return;
     std::size_t kept = 0;
     std::size_t c = 0;
     std::size_t o = 0;

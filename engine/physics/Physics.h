@@ -115,7 +115,7 @@ private:
         bool begin = false;
     };
     // A pair that overlapped at the last search, with the places of its colliders in
-    // _proxies then (valid while no collider comes or goes).
+    // _proxies (kept up as colliders go).
     struct Overlap {
         Pair pair;
         std::uint32_t first = 0;
@@ -124,7 +124,12 @@ private:
     };
 
     void RefreshShapes(bool readFields);
-    bool RefreshShape(Proxy& proxy);
+    void MarkChanged(std::size_t index);
+    // The size of a box, the radius of a sphere (in x).
+    static glm::vec3 ExtentOf(const Collider& collider);
+    // Inline: every step asks it of every collider.
+    static bool ShapeCurrent(const Proxy& proxy, const glm::vec3& extent);
+    void RefreshShape(Proxy& proxy, const glm::vec3& extent);
     GameObject& Owner(Proxy& proxy);
     bool ShapesOverlap(const Proxy& a, const Proxy& b) const;
     void FindOverlaps();
@@ -143,15 +148,17 @@ private:
     std::uint64_t _lastCreationIndex = 0;
 
     std::vector<Proxy> _proxies;
-    std::vector<Aabb> _bounds;  // beside _proxies, for the tree
+    std::vector<Aabb> _bounds;            // beside _proxies, for the tree
+    std::vector<std::uint32_t> _changed;  // the proxies marked changed (all of them after a search of all)
+    std::vector<int> _moved;              // scratch: the proxies whose shapes moved, for the tree
     AabbTree _tree;
     bool _treeDirty = true;
     std::uint64_t _placementStamp = 0;
     std::uint64_t _hierarchyStamp = 0;
     std::uint64_t _layerStamp = 0;  // layers are read again only when one changed somewhere
     std::uint64_t _bodyGeneration = 1;
-    // Every pair is searched again after colliders come or go, bodies change or the
-    // layer matrix changes; otherwise only the pairs of changed colliders.
+    // Every pair is searched again after bodies change or the layer matrix changes;
+    // otherwise only the pairs of changed colliders (a new one, one moved in _proxies).
     bool _searchAll = true;
     std::uint64_t _searchedBodyGeneration = 0;
     std::uint64_t _searchedLayersVersion = 0;
@@ -159,6 +166,9 @@ private:
     std::vector<Pair> _contacts;     // sorted
     std::vector<Overlap> _overlaps;  // this step's, sorted
     std::vector<Overlap> _merged;    // the next step's, while it is put in order
+    std::vector<Overlap> _dropped;   // the pairs of changed colliders at the last search
+    std::vector<Overlap> _found;     // and at this one
+    bool _overlapsChanged = true;    // since the step before
     std::vector<Pair> _begins;
     std::vector<Report> _reports;
     bool _delivering = false;

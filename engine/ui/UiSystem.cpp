@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SameBits.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,16 +15,21 @@ namespace {
 
 // A template, not a std::function: the hit test runs on every finger report and must not
 // allocate.
+// `parentIndex` numbers the visit whose frame `parent` is; `next` the next visit.
 template <class Visit>
-void WalkObject(GameObject& object, const UiFrame& parent, Visit& visit) {
+void WalkObject(GameObject& object, const UiFrame& parent, int parentIndex, int& next, Visit& visit) {
     if (!object.ActiveInHierarchy()) return;
     const RectTransform* rect = object.GetComponent<RectTransform>();
     UiFrame frame = rect ? rect->LayoutIn(parent) : parent;
-    if (rect) visit(object, frame);
+    int index = parentIndex;
+    if (rect) {
+        index = next++;
+        visit(object, frame, parentIndex);
+    }
     for (Transform* child : object.GetTransform().Children()) {
         GameObject& c = child->GetGameObject();
         if (c.GetComponent<Canvas>()) continue;  // a canvas of its own, walked in its turn
-        WalkObject(c, frame, visit);
+        WalkObject(c, frame, index, next, visit);
     }
 }
 
@@ -50,24 +56,25 @@ void UiSystem::Walk(Visitor&& visit) const {
     for (std::size_t i = 1; i < _sortedCanvases.size(); ++i)
         for (std::size_t j = i; j > 0 && _sortedCanvases[j]->sortingOrder < _sortedCanvases[j - 1]->sortingOrder; --j)
             std::swap(_sortedCanvases[j], _sortedCanvases[j - 1]);
-    auto visitFrame = [&](GameObject& g, const UiFrame& f) { visit(Visit{g, f.ScreenRect(), f.scale.y}); };
+    auto visitFrame = [&](GameObject& g, const UiFrame& f, int parent) { visit(Visit{g, f, parent}); };
+    int next = 0;
     for (Canvas* canvas : _sortedCanvases) {
         GameObject& root = canvas->GetGameObject();
         UiFrame frame = canvas->Frame(_screenSize);
-        visit(Visit{root, frame.ScreenRect(), frame.scale.y});
+        const int rootIndex = next++;
+        visit(Visit{root, frame, -1});
         for (Transform* child : root.GetTransform().Children()) {
             GameObject& c = child->GetGameObject();
             if (c.GetComponent<Canvas>()) continue;
-            WalkObject(c, frame, visitFrame);
+            WalkObject(c, frame, rootIndex, next, visitFrame);
         }
     }
 }
 
-bool UiSystem::HitNode::Changed() const {
-    if (transform->Version() != version) return true;
-    if (graphic && (graphic->enabled != graphicEnabled || graphic->raycastTarget != raycastTarget)) return true;
-    return rect && (rect->anchoredPosition != anchoredPosition || rect->sizeDelta != sizeDelta ||
-                    rect->anchorMin != anchorMin || rect->anchorMax != anchorMax || rect->pivot != pivot);
+// Position and rotation play no part in the layout.
+UiSystem::LayoutInputs UiSystem::HitNode::CurrentInputs() const {
+    return {rect->anchoredPosition, rect->sizeDelta, rect->anchorMin,
+            rect->anchorMax,        rect->pivot,     glm::vec2(transform->LocalScale())};
 }
 
 bool UiSystem::HitCanvas::Changed() const {
@@ -79,15 +86,13 @@ bool UiSystem::HitCanvas::Changed() const {
 
 // The structure first: a destroyed object or component makes the stamps move before
 // any pointer below could dangle.
-bool UiSystem::HitTargetsCurrent() const {
+bool UiSystem::HitStructureCurrent() const {
     if (_hitStructure != GameObject::StructureStamp() || _hitHierarchy != Transform::HierarchyStamp() ||
         _hitScreenSize != _screenSize || _hitCanvases.size() != _canvases.size())
         return false;
     for (std::size_t i = 0; i < _canvases.size(); ++i)
         if (_canvases[i].Get() != _hitCanvases[i].canvas || (_hitCanvases[i].canvas && _hitCanvases[i].Changed()))
             return false;
-    for (const HitNode& node : _hitNodes)
-        if (node.Changed()) return false;
     return true;
 }
 
@@ -108,28 +113,61 @@ void UiSystem::RebuildHitTargets() const {
         h.scaleFactor = canvas->scaleFactor;
     }
     _hitNodes.clear();
-    _hitTargets.clear();
     Walk([&](const Visit& v) {
         Graphic* g = v.object.GetComponent<Graphic>();
         const RectTransform* rect = v.object.GetComponent<Canvas>() ? nullptr : v.object.GetComponent<RectTransform>();
-        HitNode node{
-            &v.object.GetTransform(), v.object.GetTransform().Version(), rect, {}, {}, {}, {}, {}, g, g && g->enabled,
-            g && g->raycastTarget};
-        if (rect) {
-            node.anchoredPosition = rect->anchoredPosition;
-            node.sizeDelta = rect->sizeDelta;
-            node.anchorMin = rect->anchorMin;
-            node.anchorMax = rect->anchorMax;
-            node.pivot = rect->pivot;
-        }
+        HitNode node{&v.object.GetTransform(), rect,     {},      g,  g && g->enabled,
+                     g && g->raycastTarget,    v.parent, v.frame, -1, false};
+        if (rect) node.inputs = node.CurrentInputs();
         _hitNodes.push_back(node);
-        if (g && g->enabled && g->raycastTarget) _hitTargets.push_back({g, v.screenRect});
     });
-    std::reverse(_hitTargets.begin(), _hitTargets.end());  // the walk goes back to front
+    ListHitTargets();
+}
+
+// Parents come before their children, so one pass lays out again every element whose
+// inputs changed, and everything below it, from the frames kept above.
+void UiSystem::RefreshHitTargets() const {
+    bool listChanged = false;
+    for (HitNode& node : _hitNodes) {
+        node.relaid = false;
+        if (node.rect) {  // never a canvas's own object, so it has a parent node
+            // Bit for bit: a change the float compare would miss (a zero's sign) only lays
+            // out again what gives the same rectangle.
+            const LayoutInputs inputs = node.CurrentInputs();
+            node.relaid = _hitNodes[node.parent].relaid || !SameBits(inputs, node.inputs);
+            node.inputs = inputs;
+        }
+        if (node.relaid) {
+            node.frame = node.rect->LayoutIn(_hitNodes[node.parent].frame);
+            if (node.target >= 0) _hitTargets[node.target].screenRect = node.frame.ScreenRect();
+        }
+        if (node.graphic &&
+            (node.graphic->enabled != node.graphicEnabled || node.graphic->raycastTarget != node.raycastTarget)) {
+            node.graphicEnabled = node.graphic->enabled;
+            node.raycastTarget = node.graphic->raycastTarget;
+            listChanged = true;
+        }
+    }
+    if (listChanged) ListHitTargets();
+}
+
+// The walk goes back to front; the targets run topmost first.
+void UiSystem::ListHitTargets() const {
+    _hitTargets.clear();
+    for (std::size_t i = _hitNodes.size(); i-- > 0;) {
+        HitNode& node = _hitNodes[i];
+        node.target = -1;
+        if (!node.graphicEnabled || !node.raycastTarget) continue;
+        node.target = static_cast<int>(_hitTargets.size());
+        _hitTargets.push_back({node.graphic, node.frame.ScreenRect()});
+    }
 }
 
 const std::vector<UiSystem::HitTarget>& UiSystem::HitTargets() const {
-    if (!HitTargetsCurrent()) RebuildHitTargets();
+    if (HitStructureCurrent())
+        RefreshHitTargets();
+    else
+        RebuildHitTargets();
     return _hitTargets;
 }
 
@@ -176,6 +214,8 @@ void UiSystem::PointerUp(int pointerId, glm::vec2 screenPoint) {
 std::vector<UiDrawItem> UiSystem::DrawList() const {
     std::vector<UiDrawItem> items;
     Walk([&](const Visit& v) {
+        const Rect screenRect = v.frame.ScreenRect();
+        const float scale = v.frame.scale.y;
         if (Graphic* g = v.object.GetComponent<Graphic>(); g && g->enabled) {
             Color color = g->color;
             for (Transform* t = &v.object.GetTransform(); t; t = t->Parent())
@@ -183,10 +223,10 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
                     color *= b->CurrentTint();
                     break;
                 }
-            items.push_back({g, nullptr, v.screenRect, color, v.scale});
+            items.push_back({g, nullptr, screenRect, color, scale});
         }
         if (TextLabel* label = v.object.GetComponent<TextLabel>(); label && label->enabled)
-            items.push_back({nullptr, label, v.screenRect, label->color, v.scale});
+            items.push_back({nullptr, label, screenRect, label->color, scale});
     });
     return items;
 }

@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -27,7 +28,6 @@ class Canvas;
 class Graphic;
 class Button;
 class TextLabel;
-class RectTransform;
 class Transform;
 
 // One element to draw, in order: a Graphic or a TextLabel, with its screen rectangle.
@@ -71,8 +71,8 @@ public:
 private:
     struct Visit {
         GameObject& object;
-        Rect screenRect;
-        float scale;
+        const UiFrame& frame;
+        int parent;  // the visit (in order from 0) whose frame this one is laid out in; -1 for a canvas
     };
     template <class Visitor>
     void Walk(Visitor&& visit) const;
@@ -81,15 +81,23 @@ private:
     // kept while nothing their rectangles come from has changed. The layout's inputs are
     // partly public fields, so each test compares them with what the list was made from:
     // a few stamps for the structure (objects, components, parents, active flags), then
-    // per element its fields and its transform's version. Far cheaper than a layout.
+    // per element its fields and its transform's scale. Far cheaper than a layout. An
+    // element whose inputs changed (a pulsing button) is laid out again with what is
+    // below it, in the frame its parent element kept; the rest stand.
+    struct LayoutInputs {  // what RectTransform::LayoutIn reads besides the parent's frame
+        glm::vec2 anchoredPosition, sizeDelta, anchorMin, anchorMax, pivot, scale;
+    };
     struct HitNode {  // an element laid out, and the inputs its rectangle came from
         const Transform* transform;
-        std::uint64_t version;
         const RectTransform* rect;  // null for a canvas's own object
-        glm::vec2 anchoredPosition, sizeDelta, anchorMin, anchorMax, pivot;
-        const Graphic* graphic;
+        LayoutInputs inputs;
+        Graphic* graphic;
         bool graphicEnabled, raycastTarget;
-        bool Changed() const;
+        int parent;  // the node whose frame this one is laid out in; -1 for a canvas
+        UiFrame frame;
+        int target;   // its entry in the hit targets, or -1
+        bool relaid;  // laid out again by the current refresh
+        LayoutInputs CurrentInputs() const;
     };
     struct HitCanvas {
         const Canvas* canvas;
@@ -102,8 +110,10 @@ private:
         Graphic* graphic;
         Rect screenRect;
     };
-    bool HitTargetsCurrent() const;
+    bool HitStructureCurrent() const;
     void RebuildHitTargets() const;
+    void RefreshHitTargets() const;
+    void ListHitTargets() const;
     const std::vector<HitTarget>& HitTargets() const;
 
     World& _world;

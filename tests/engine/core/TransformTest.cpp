@@ -2,14 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/GlmExpect.h"
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/World.h"
 
 using namespace engine;
 
 namespace {
 using testing_support::ExpectNear;
+
+// The world rotation as the parent chain gives it now, in the order Rotation() multiplies.
+glm::quat ChainRotation(const Transform& t) {
+    glm::quat q = t.LocalRotation();
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) q = p->LocalRotation() * q;
+    return q;
+}
+
+// Reads its object's world rotation when it is switched on, as a hook run by a reparenting
+// can.
+class RotationReader : public Behaviour {
+public:
+    void OnEnable() override { seen = GetTransform().Rotation(); }
+    glm::quat seen{0, 0, 0, 0};
+};
 }  // namespace
 
 TEST(TransformHierarchy, ChildFollowsAParentThatIsMovedTurnedAndScaled) {
@@ -128,6 +147,21 @@ TEST(TransformEuler, ZThenXThenYOrder) {
     ExpectNear(q * glm::vec3(0, 0, 1), {0, -1, 0});
 }
 
+// The conversion skips the trigonometry of zero angles; the quaternion must still be the
+// one the axis turns give, bit for bit, signed zeros included.
+TEST(TransformEuler, AnglesWithZerosGiveTheAxisTurnsProductBitForBit) {
+    const glm::vec3 cases[] = {{0, 0, 0},    {0, 90, 0},        {-0.0f, 45, -0.0f},    {30, 0, 0},
+                               {0, 0, -75},  {10, 20, 30},      {-0.0f, -0.0f, -0.0f}, {720, 0, 1e-30f},
+                               {0, -180, 0}, {1e-3f, 0, 359.9f}};
+    for (const glm::vec3& d : cases) {
+        SCOPED_TRACE(testing::Message() << d.x << "," << d.y << "," << d.z);
+        const glm::vec3 r = glm::radians(d);
+        const glm::quat expected = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                                   glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        EXPECT_TRUE(SameBits(QuatFromEuler(d), expected));
+    }
+}
+
 TEST(TransformFind, FindsByPathOfNames) {
     World world;
     auto& root = world.CreateGameObject("Root").GetTransform();
@@ -151,4 +185,74 @@ TEST(TransformStamps, PlacementAndHierarchyStampsMoveOnlyOnTheirChanges) {
     EXPECT_EQ(Transform::HierarchyStamp(), hierarchy);
     b.SetParent(&a);
     EXPECT_NE(Transform::HierarchyStamp(), hierarchy);
+}
+
+// The world rotation is kept between reads; every way a transform or one of its ancestors
+// can turn must show in the next read, bit for bit as the chain gives it, and a move or
+// a scale must not disturb it.
+TEST(TransformRotation, TheKeptWorldRotationFollowsEveryTurnOfTheTransformOrAnAncestor) {
+    World world;
+    auto& grand = world.CreateGameObject("Grand").GetTransform();
+    auto& parent = world.CreateGameObject("Parent", &grand).GetTransform();
+    auto& child = world.CreateGameObject("Child", &parent).GetTransform();
+    auto& other = world.CreateGameObject("Other").GetTransform();
+    other.SetLocalEulerAngles({0, 0, 45});
+    child.SetLocalEulerAngles({10, 0, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"parent turned by quaternion", [&] { parent.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }},
+        {"parent turned by angles",
+         [&] {
+             parent.SetLocalEulerAngles({0, 60, 0});
+         }},
+        {"grandparent turned in world space",
+         [&] {
+             grand.SetRotation(QuatFromEuler({20, 0, 0}));
+         }},
+        {"grandparent rotated", [&] { grand.Rotate(glm::vec3(0, 0, 15)); }},
+        {"child rotated in world space", [&] { child.Rotate(glm::vec3(0, 30, 0), Space::World); }},
+        {"child turned about an axis",
+         [&] {
+             child.RotateAround({1, 1, 0}, 25);
+         }},
+        {"parent looking elsewhere",
+         [&] {
+             parent.LookAt({3, -2, 7});
+         }},
+        {"parent moved and scaled only",
+         [&] {
+             parent.SetLocalPosition({1, 2, 3});
+             grand.SetLocalScale({2, 1, 1});
+         }},
+        {"reparented keeping the world placement", [&] { parent.SetParent(&other, true); }},
+        {"reparented keeping the local placement", [&] { parent.SetParent(&grand, false); }},
+        {"made a root", [&] { parent.SetParent(nullptr, false); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)child.Rotation();  // kept from here
+        (void)parent.Rotation();
+        step.change();
+        EXPECT_TRUE(SameBits(child.Rotation(), ChainRotation(child)));
+        EXPECT_TRUE(SameBits(parent.Rotation(), ChainRotation(parent)));
+        EXPECT_EQ(child.EulerAngles(), EulerFromQuat(ChainRotation(child)));  // read the other way
+        ExpectNear(child.Forward(), ChainRotation(child) * glm::vec3(0, 0, 1));
+    }
+}
+
+TEST(TransformRotation, AHookRunByAReparentingReadsTheRotationUnderTheNewParent) {
+    World world;
+    auto& hidden = world.CreateGameObject("Hidden");
+    hidden.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    hidden.SetActive(false);
+    auto& shown = world.CreateGameObject("Shown").GetTransform();
+    shown.SetLocalEulerAngles({0, 0, 90});
+    auto& object = world.CreateGameObject("Object", &hidden.GetTransform());
+    auto& reader = object.AddComponent<RotationReader>();
+    (void)object.GetTransform().Rotation();  // kept under the hidden parent
+    object.GetTransform().SetParent(&shown, false);
+    EXPECT_TRUE(SameBits(reader.seen, ChainRotation(object.GetTransform())));
 }

@@ -19,7 +19,7 @@ namespace {
 using testing_support::ExpectNear;
 
 class Raycasts : public ::testing::Test {
-protected:
+public:
     BoxCollider& Box(const char* name, glm::vec3 position, glm::vec3 size = glm::vec3(1)) {
         auto& object = world.CreateGameObject(name);
         object.GetTransform().SetPosition(position);
@@ -254,6 +254,79 @@ TEST_F(Raycasts, TheTreeFindsWhatATestOfEveryBoxFinds) {
         }
     }
     EXPECT_GT(hits, 100);  // the scene is dense enough to mean something
+}
+
+// Casts `rays` random rays and expects each to agree with a test of every enabled box
+// alone; returns how many hit.
+int ExpectRaysAgreeWithEveryBox(Raycasts& fixture, const std::vector<BoxCollider*>& boxes, Random& random, int rays) {
+    int hits = 0;
+    for (int r = 0; r < rays; ++r) {
+        glm::vec3 origin{random.Range(-30.0f, 30.0f), random.Range(-8.0f, 8.0f), random.Range(-30.0f, 30.0f)};
+        glm::vec3 target{random.Range(-20.0f, 20.0f), random.Range(-5.0f, 5.0f), random.Range(-20.0f, 20.0f)};
+        Ray unit{origin, glm::normalize(target - origin)};
+        float best = std::numeric_limits<float>::infinity();
+        for (BoxCollider* box : boxes) {
+            if (!box->IsActiveAndEnabled()) continue;
+            Obb obb = Obb::FromLocal(box->GetTransform().LocalToWorld(), box->center, box->size);
+            if (auto single = RayCast(unit, obb); single && single->distance <= 40)
+                best = std::min(best, single->distance);
+        }
+        auto hit = fixture.Cast(origin, target - origin, 40);
+        EXPECT_EQ(hit.has_value(), std::isfinite(best)) << r;
+        if (hit) {
+            EXPECT_FLOAT_EQ(hit->distance, best) << r;
+            ++hits;
+        }
+    }
+    return hits;
+}
+
+// The tree refits only the nodes above moved boxes: after rounds of a few moves each, and
+// the odd box switched off and on (a new build), rays still agree with every box alone.
+TEST_F(Raycasts, TheTreeFollowsAFewBoxesMovedAtATime) {
+    Random random(11);
+    std::vector<BoxCollider*> boxes;
+    boxes.reserve(60);
+    for (int i = 0; i < 60; ++i)
+        boxes.push_back(&Box("B", {random.Range(-20.0f, 20.0f), random.Range(-5.0f, 5.0f), random.Range(-20.0f, 20.0f)},
+                             glm::vec3(random.Range(0.5f, 3.0f))));
+    int hits = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int m = random.Range(1, 5); m > 0; --m) {
+            BoxCollider& box = *boxes[static_cast<std::size_t>(random.Range(0, int(boxes.size())))];
+            // Mostly a short step, now and then across the scene (the fit loosens, and a build follows).
+            const float reach = random.Value() < 0.2f ? 20.0f : 1.0f;
+            box.GetTransform().Translate({random.Range(-reach, reach), 0, random.Range(-reach, reach)});
+        }
+        if (round % 10 == 5) boxes[static_cast<std::size_t>(round)]->SetEnabled(false);
+        if (round % 10 == 8) boxes[static_cast<std::size_t>(round - 3)]->SetEnabled(true);
+        SCOPED_TRACE(round);
+        hits += ExpectRaysAgreeWithEveryBox(*this, boxes, random, 20);
+    }
+    EXPECT_GT(hits, 100);
+}
+
+// A few boxes are a list, many a tree: rays agree with every box alone as boxes come one
+// by one past the change and go again, moving all the while.
+TEST_F(Raycasts, FewBoxesOrManyAreFoundAlike) {
+    Random random(3);
+    std::vector<BoxCollider*> boxes;
+    int hits = 0;
+    auto round = [&] {
+        for (BoxCollider* box : boxes) box->GetTransform().Translate({random.Range(-1.0f, 1.0f), 0, 0});
+        hits += ExpectRaysAgreeWithEveryBox(*this, boxes, random, 10);
+    };
+    for (int i = 0; i < 48; ++i) {
+        SCOPED_TRACE(i);
+        boxes.push_back(&Box("B", {random.Range(-15.0f, 15.0f), random.Range(-4.0f, 4.0f), random.Range(-15.0f, 15.0f)},
+                             glm::vec3(random.Range(1.0f, 4.0f))));
+        round();
+    }
+    for (BoxCollider* box : boxes) {
+        box->SetEnabled(false);
+        round();
+    }
+    EXPECT_GT(hits, 100);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Intersect.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -421,6 +426,52 @@ TEST_F(Triggers, SteppingFromInsideAHookIsRefused) {
     auto& car = Piece("Car", kInside, false);
     car.GetComponent<Recorder>()->onEnter = [&](Collider&) { world.Get<Physics>().Step(); };
     EXPECT_THROW(Tick(), std::logic_error);
+}
+
+// A crowd where a few colliders move each step, now and then one is switched off or on
+// between steps: the contacts heard always match a test of every pair alone, whether the
+// step found the same pairs again or new ones.
+TEST_F(Triggers, AMovingCrowdHearsWhatATestOfEveryPairFinds) {
+    Random random(5);
+    std::vector<BoxCollider*> pieces;
+    std::vector<std::string> names;
+    pieces.reserve(24);
+    names.reserve(24);
+    for (int i = 0; i < 24; ++i) names.push_back("P" + std::to_string(i));
+    for (int i = 0; i < 24; ++i)
+        pieces.push_back(&Piece(names[static_cast<std::size_t>(i)].c_str(),
+                                {random.Range(-4.0f, 4.0f), 0, random.Range(-4.0f, 4.0f)}, i % 3 == 0));
+    std::set<std::string> heard;  // "Self.Other" for every contact a side was told of
+    for (int step = 0; step < 200; ++step) {
+        for (int m = random.Range(0, 4); m > 0; --m) {
+            BoxCollider& piece = *pieces[static_cast<std::size_t>(random.Range(0, 24))];
+            piece.GetTransform().Translate({random.Range(-0.6f, 0.6f), 0, random.Range(-0.6f, 0.6f)});
+        }
+        if (step % 17 == 3) {
+            BoxCollider& piece = *pieces[static_cast<std::size_t>(random.Range(0, 24))];
+            piece.SetEnabled(!piece.Enabled());
+        }
+        Tick();
+        for (const std::string& entry : Take()) {
+            const auto dot = entry.find('.'), open = entry.find('('), close = entry.find(')');
+            const std::string key = entry.substr(0, dot) + "." + entry.substr(open + 1, close - open - 1);
+            if (entry.compare(dot + 1, 5, "Enter") == 0)
+                EXPECT_TRUE(heard.insert(key).second) << step << ": " << entry << " twice";
+            else
+                EXPECT_EQ(heard.erase(key), 1u) << step << ": " << entry << " without an enter";
+        }
+        std::set<std::string> expected;
+        for (BoxCollider* a : pieces)
+            for (BoxCollider* b : pieces) {
+                if (a == b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
+                if (!a->isTrigger && !b->isTrigger) continue;
+                const Obb boxA = Obb::FromLocal(a->GetTransform().LocalToWorld(), a->center, a->size);
+                const Obb boxB = Obb::FromLocal(b->GetTransform().LocalToWorld(), b->center, b->size);
+                if (Overlaps(boxA, boxB)) expected.insert(a->GetGameObject().Name() + "." + b->GetGameObject().Name());
+            }
+        ASSERT_EQ(heard, expected) << "step " << step;
+        ASSERT_EQ(world.Get<Physics>().ContactCount() * 2, expected.size()) << "step " << step;
+    }
 }
 
 // Destroying at once from inside a hook leaves nothing to name in the pending end.

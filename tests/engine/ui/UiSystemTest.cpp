@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/World.h"
@@ -262,6 +263,38 @@ TEST_F(Hud, OverlappingElementsKeepTheirOrderThroughChanges) {
     EXPECT_EQ(ui.ControlAt({400, 950}), &lowImage);
     EXPECT_EQ(ui.ButtonAt({400, 950}), button) << "a graphic inside the button passes the press on";
     EXPECT_EQ(ui.ControlAt({100, 100}), nullptr);
+}
+
+// A pulse animates the scale of a button (and so of its icon inside), frame after frame,
+// and a move or turn of its transform that plays no part in the layout: each time the
+// hit area is where the draw list puts the button, and the icon inside follows it.
+TEST_F(Hud, APulsingButtonIsHitWhereItIsDrawnAtEveryFrame) {
+    auto& icon = Element("Icon", button->GetGameObject(), {0, 0}, {0.5f, 1}, {0, 0});
+    Image& iconImage = icon.AddComponent<Image>();
+    auto& bar = *world.FindGameObject("TopBar");
+    auto drawnRect = [&](const Graphic* g) {
+        for (const UiDrawItem& item : ui.DrawList())
+            if (item.graphic == g) return item.screenRect;
+        ADD_FAILURE() << "not drawn";
+        return Rect{};
+    };
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        const float pulse = 1 + 0.3f * std::sin(float(frame));
+        button->GetTransform().SetLocalScale({pulse, pulse, 1});
+        button->GetTransform().SetLocalPosition({float(frame), 0, 0});
+        button->GetTransform().SetLocalEulerAngles({0, 0, 10.0f * float(frame)});
+        if (frame == 6) bar.GetTransform().SetLocalScale({0.8f, 1, 1});  // a parent pulses too
+        const Rect drawn = drawnRect(button->GetComponent<Graphic>());
+        const Rect iconDrawn = drawnRect(&iconImage);
+        // Just inside the right half (the icon covers the left half) and just outside.
+        const glm::vec2 inside{drawn.max.x - 1, drawn.max.y - 1};
+        EXPECT_EQ(ui.ControlAt(inside), button->GetComponent<Graphic>());
+        EXPECT_EQ(ui.ControlAt({iconDrawn.min.x + 1, iconDrawn.min.y + 1}), &iconImage);
+        EXPECT_EQ(ui.ButtonAt({iconDrawn.min.x + 1, iconDrawn.min.y + 1}), button);
+        EXPECT_EQ(ui.ButtonAt({drawn.min.x - 1, drawn.min.y - 1}), nullptr);
+        EXPECT_EQ(ui.ButtonAt({drawn.max.x + 1, inside.y}), nullptr);
+    }
 }
 
 TEST_F(Hud, TheDrawListRunsBackToFrontWithTheButtonsLook) {
