@@ -57,9 +57,10 @@ out vec3 vObjectPosition;
 #endif
 
 #if FOG_MODE != 0
-// A uniform read in the fragment stage costs a software rasteriser a gather per pixel
-// block; what the fog law needs reaches it through the vertex stage: the ray scaled so the
-// law takes it as it is, and the fog's colour and offset flat (one value per triangle).
+// Uniforms read in the fragment stage cost llvmpipe work at every block of pixels (the
+// fog's were a fifth of a fogged layer's instructions), so what the fog law needs comes
+// through the vertex stage: the ray scaled so the law takes it as it is, and the fog's
+// colour and linear offset flat (one value per triangle).
 uniform vec3 uFogColour;
 uniform vec2 uFogLaw;  // the ray's scale; the linear law's offset
 out vec3 vFromCamera;
