@@ -10,13 +10,15 @@
 //
 // The floor in the same program: BM_FlatFill fills the 1280x720 target once with one
 // flat colour (clear, then one full-screen triangle of a constant-colour shader), the
-// least a frame can cost here; the opaque pass is compared with it.
+// least a frame can cost here; the opaque pass is compared with it, and BM_LitLayer gives
+// one layer of the lit shader (fogged, shadowed or not) on the same target.
 //
 //   LP_NUM_THREADS=1 taskset -c 0 build/bench/level_render_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -245,6 +247,42 @@ static void BM_FlatFill(benchmark::State& state) {
     state.counters["all_threads_cpu_ms"] = (ProgramCpuSeconds() - cpuStart) / frames * 1000;
 }
 BENCHMARK(BM_FlatFill)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// One layer of the lit shader over the whole target (the ground seen from above), with the
+// level's linear fog (`fog` 1) and the sun's shadow map looked up (`shadows` 1, the map
+// itself drawn for one box): what a shaded pixel of the opaque pass costs against the floor.
+static void BM_LitLayer(benchmark::State& state) {
+    std::unique_ptr<Window> window = OpenOffscreenWindow(state);
+    if (!window) return;
+    Framebuffer target(Size);
+    Renderer gpu(window->Api());
+    Fog fog{state.range(0) ? FogMode::Linear : FogMode::Off, {0.75f, 0.87f, 0.98f}, 70, 200};
+    auto camera = CameraView::LookAt({0, 10, 0.01f}, {0, 0, 0}, 55, static_cast<float>(Size.x) / Size.y);
+    glm::mat4 sun = glm::ortho(-60.0f, 60.0f, -60.0f, 60.0f, 0.1f, 100.0f) *
+                    glm::lookAt(glm::vec3(0, 50, 0.01f), glm::vec3(0), glm::vec3(0, 1, 0));
+    MeshInstance ground = Renderer::InstanceOf(glm::scale(glm::mat4(1), {100, 1, 100}), Surface{{0.3f, 0.7f, 0.3f, 1}});
+    double cpuStart = ProgramCpuSeconds();
+    for (auto _ : state) {
+        target.Bind();
+        gpu.BeginFrame(Size);
+        gpu.SetScene(camera, Lighting{}, fog, SkyGradient{});
+        if (state.range(1)) {
+            gpu.BeginShadows(sun);
+            gpu.DrawShadowCaster(gpu.Mesh(PrimitiveShape::Box), glm::translate(glm::mat4(1), {0, 1, 0}));
+            gpu.EndShadows();
+        }
+        gpu.DrawInstances(gpu.Mesh(PrimitiveShape::Plane), {&ground, 1});
+        Renderer::Finish();
+    }
+    auto frames = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = (ProgramCpuSeconds() - cpuStart) / frames * 1000;
+}
+BENCHMARK(BM_LitLayer)
+    ->ArgNames({"fog", "shadows"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 // The pass that brings the scene onto the frame alone: the high quality's 85 % scene image
 // scaled up onto the 1280x720 target by one fetch a pixel, filtered (`filter` 1, as the

@@ -39,6 +39,15 @@ double Now(bool cpuTime) {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The fog law as the shaders take it: the ray's scale, and the linear law's offset, so
+// that the fragment stage computes v = clamp(offset - d, 0, 1), exp(-d) or exp(-d * d)
+// from the scaled distance d alone.
+glm::vec2 FogLaw(const Fog& fog) {
+    if (fog.mode != FogMode::Linear) return {fog.density, 0};
+    float scale = 1.0f / std::max(fog.end - fog.start, 1e-4f);
+    return {scale, fog.end * scale};
+}
+
 // Maps light clip space (-1..1) onto the shadow map's 0..1 texture and depth range.
 const glm::mat4 ShadowBias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
 
@@ -91,10 +100,11 @@ bool Renderer::Multisampling() const {
     return _quality.smoothEdges && _quality.samples > 1 && _maxSamples >= std::min(_quality.samples, 4);
 }
 
-Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection) {
-    LitProgram& lit = _lit[LitIndex(_fogMode, glow, _shadowsThisFrame, reflection)];
+Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection, bool fogged) {
+    const int fogMode = fogged ? _fogMode : 0;
+    LitProgram& lit = _lit[LitIndex(fogMode, glow, _shadowsThisFrame, reflection)];
     if (!lit.program) {
-        std::string defines = Shaders::VariantDefines(_fogMode, glow, _shadowsThisFrame, reflection);
+        std::string defines = Shaders::VariantDefines(fogMode, glow, _shadowsThisFrame, reflection);
         lit.program = std::make_unique<ShaderProgram>(
             "lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader, defines + Shaders::LitFragmentShader);
         ShaderProgram& p = *lit.program;
@@ -215,7 +225,7 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
     program.Set("uViewProjection", _viewProjection);
     program.Set("uCameraPosition", _camera.position);
     program.Set("uFogColour", _fog.colour);
-    program.Set("uFogParams", glm::vec3(_fog.start, _fog.end, _fog.density));
+    program.Set("uFogLaw", FogLaw(_fog));
     if (!lit) return;
     AmbientColours ambient = ResolveAmbient(_lighting, _skyGradient);
     program.Set("uSunDirection", glm::normalize(-_lighting.sunDirection));
@@ -398,11 +408,24 @@ void Renderer::Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& 
     DrawInstances(mesh, {&instance, 1});
 }
 
-void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances) {
+bool Renderer::FogReaches(float distance) const {
+    switch (_fog.mode) {
+        case FogMode::Off:
+            return false;
+        case FogMode::Linear:
+            return distance > _fog.start;
+        case FogMode::Exponential:
+        case FogMode::ExponentialSquared:
+            break;
+    }
+    return true;
+}
+
+void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances, bool fogged) {
     if (instances.empty()) return;
     const MeshInstance& first = instances.front();
     // Only a glossy surface in a scene with an environment pays for the reflection.
-    LitVariant(Glows(first), _reflection && first.emission.w > 0);
+    LitVariant(Glows(first), _reflection && first.emission.w > 0, fogged);
     bool transparent = first.colour.w < 1.0f;
     SetBlending(transparent);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);

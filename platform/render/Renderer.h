@@ -94,8 +94,12 @@ public:
     void Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface);
     // Copies of one mesh in one draw, in the order given. They share what the first one
     // picks: the shader variant (glow, reflection), blending and which faces are culled, so
-    // group only copies alike in those (SameDraw).
-    void DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances);
+    // group only copies alike in those (SameDraw). `fogged` false: they all lie where the
+    // fog leaves clear air (FogReaches), and skip its cost.
+    void DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances, bool fogged = true);
+    // Whether this frame's fog changes anything up to `distance` from the camera: the
+    // linear law leaves the air clear up to its start.
+    bool FogReaches(float distance) const;
     static MeshInstance InstanceOf(const glm::mat4& model, const Surface& surface);
     // Whether two copies can share one draw.
     static bool SameDraw(const MeshInstance& a, const MeshInstance& b);
@@ -147,7 +151,7 @@ private:
         int model = -1, fill = -1, fillColour = -1, emptyColour = -1;
         bool sceneSet = false;
     };
-    LitProgram& LitVariant(bool glow, bool reflection);
+    LitProgram& LitVariant(bool glow, bool reflection, bool fogged = true);
     RingProgram& RingVariant();
     void SetSceneUniforms(ShaderProgram& program, bool lit);
     void DrawSkyPass(bool behind);

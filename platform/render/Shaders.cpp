@@ -57,7 +57,14 @@ out vec3 vObjectPosition;
 #endif
 
 #if FOG_MODE != 0
+// Uniforms read in the fragment stage cost llvmpipe work at every block of pixels (the
+// fog's were a fifth of a fogged layer's instructions), so what the fog law needs comes
+// through the vertex stage: the ray scaled so the law takes it as it is, and the fog's
+// colour and linear offset flat (one value per triangle).
+uniform vec3 uFogColour;
+uniform vec2 uFogLaw;  // the ray's scale; the linear law's offset
 out vec3 vFromCamera;
+flat out vec4 vFog;  // colour, offset
 #endif
 
 void main() {
@@ -68,7 +75,8 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
 #if FOG_MODE != 0
-    vFromCamera = world.xyz - uCameraPosition;
+    vFromCamera = (world.xyz - uCameraPosition) * uFogLaw.x;
+    vFog = vec4(uFogColour, uFogLaw.y);
 #endif
     gl_Position = uViewProjection * world;
 #ifdef LIT
@@ -103,27 +111,27 @@ void main() {
 }
 )";
 
-// Fog shared by the lit and ring shaders: 1 means clear air. FOG_MODE picks the law.
-#define WC_FOG_GLSL                                                                                 \
-    "uniform vec3 uFogColour;\n"                                                                    \
-    "uniform vec3 uFogParams; // start, end, density\n"                                             \
-    "#if FOG_MODE != 0\n"                                                                           \
-    "in vec3 vFromCamera;\n"                                                                        \
-    "#endif\n"                                                                                      \
-    "vec3 Fogged(vec3 colour) {\n"                                                                  \
-    "#if FOG_MODE == 0\n"                                                                           \
-    "    return colour;\n"                                                                          \
-    "#else\n"                                                                                       \
-    "    float d = length(vFromCamera);\n"                                                          \
-    "#if FOG_MODE == 1\n"                                                                           \
-    "    float v = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);\n" \
-    "#elif FOG_MODE == 2\n"                                                                         \
-    "    float v = exp(-uFogParams.z * d);\n"                                                       \
-    "#else\n"                                                                                       \
-    "    float k = uFogParams.z * d; float v = exp(-k * k);\n"                                      \
-    "#endif\n"                                                                                      \
-    "    return mix(uFogColour, colour, v);\n"                                                      \
-    "#endif\n"                                                                                      \
+// Fog shared by the lit and ring shaders: 1 means clear air. FOG_MODE picks the law, which
+// reads the distance along the ray in the units uFogLaw scaled it to (Renderer.cpp's FogLaw).
+#define WC_FOG_GLSL                                \
+    "#if FOG_MODE != 0\n"                          \
+    "in vec3 vFromCamera;\n"                       \
+    "flat in vec4 vFog;\n"                         \
+    "#endif\n"                                     \
+    "vec3 Fogged(vec3 colour) {\n"                 \
+    "#if FOG_MODE == 0\n"                          \
+    "    return colour;\n"                         \
+    "#else\n"                                      \
+    "    float d = length(vFromCamera);\n"         \
+    "#if FOG_MODE == 1\n"                          \
+    "    float v = clamp(vFog.w - d, 0.0, 1.0);\n" \
+    "#elif FOG_MODE == 2\n"                        \
+    "    float v = exp(-d);\n"                     \
+    "#else\n"                                      \
+    "    float v = exp(-d * d);\n"                 \
+    "#endif\n"                                     \
+    "    return mix(vFog.rgb, colour, v);\n"       \
+    "#endif\n"                                     \
     "}\n"
 
 const char* const LitFragmentShader = WC_FOG_GLSL R"(

@@ -356,6 +356,9 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
         Bounds bounds = Bounds{mesh.boundsMin, mesh.boundsMax}.Transformed(model);
         float distance = glm::length(bounds.Centre() - eye);
         bool inView = InFrustum(viewProjection, bounds);
+        // Whole meshes nearer than where the fog begins skip its cost at every pixel.
+        bool fogged =
+            _renderer.FogReaches(glm::length(glm::max(glm::abs(eye - bounds.min), glm::abs(eye - bounds.max))));
         for (const Slot& slot : mesh.slots) {
             engine::MaterialProperties p = ResolveSlot(*renderer, slot.materialSlot);
             Surface surface;
@@ -368,9 +371,10 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
             if (auto g = p.FindFloat(ids.glossiness)) surface.reflectivity = std::clamp(*g, 0.0f, 1.0f);
             // Opaque by its farthest point: the broad ground comes after what stands on it.
             if (surface.colour.w >= 1.0f)
-                _opaque.push_back({slot.mesh.get(), model, surface, bounds, distance + bounds.Radius(), inView});
+                _opaque.push_back(
+                    {slot.mesh.get(), model, surface, bounds, distance + bounds.Radius(), inView, fogged});
             else if (inView)
-                _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance, inView});
+                _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance, inView, fogged});
         }
     });
     auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
@@ -388,17 +392,19 @@ void WorldRenderer::DrawOpaque() {
         MeshInstance instance = Renderer::InstanceOf(draw.model, draw.surface);
         auto end = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount);
         auto group = std::find_if(_groups.begin(), end, [&](const InstanceGroup& g) {
-            return g.mesh == draw.mesh && Renderer::SameDraw(g.instances.front(), instance);
+            return g.mesh == draw.mesh && g.fogged == draw.fogged && Renderer::SameDraw(g.instances.front(), instance);
         });
         if (group == end) {
             if (_groupCount == _groups.size()) _groups.emplace_back();
             group = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount++);
             group->mesh = draw.mesh;
+            group->fogged = draw.fogged;
             group->instances.clear();
         }
         group->instances.push_back(instance);
     }
-    for (std::size_t i = 0; i < _groupCount; ++i) _renderer.DrawInstances(*_groups[i].mesh, _groups[i].instances);
+    for (std::size_t i = 0; i < _groupCount; ++i)
+        _renderer.DrawInstances(*_groups[i].mesh, _groups[i].instances, _groups[i].fogged);
 }
 
 namespace {

@@ -120,11 +120,13 @@ private:
         Bounds bounds;  // world space
         float order;    // ascending draw order within its pass
         bool inView;    // else it is only here to cast its shadow into the view
+        bool fogged;    // some of it lies where the fog reaches
     };
 
     // The copies of one mesh drawn alike: one instanced draw.
     struct InstanceGroup {
         const GpuMesh* mesh = nullptr;
+        bool fogged = true;
         std::vector<MeshInstance> instances;
     };
 

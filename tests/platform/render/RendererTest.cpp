@@ -206,6 +206,26 @@ TEST_P(RendererTest, FogMixesTowardsItsColourByMode) {
     }
 }
 
+TEST_P(RendererTest, FogReachesPastTheLinearStartAndAnywhereByTheExponentialLaws) {
+    Renderer renderer(GetParam());
+    auto camera = CameraView::LookAt({0, 0, 0}, {0, 0, -1}, 40, 1);
+    struct Case {
+        FogMode mode;
+        float distance;
+        bool reaches;
+    };
+    const Case cases[] = {{FogMode::Off, 1000, false},
+                          {FogMode::Linear, 9.99f, false},
+                          {FogMode::Linear, 10.01f, true},
+                          {FogMode::Exponential, 0.1f, true},
+                          {FogMode::ExponentialSquared, 0.1f, true}};
+    for (const Case& c : cases) {
+        renderer.SetScene(camera, PlainLight(), Fog{c.mode, {0, 0, 1}, 10, 30, 0.1f}, SkyGradient{});
+        EXPECT_EQ(renderer.FogReaches(c.distance), c.reaches)
+            << "mode " << static_cast<int>(c.mode) << " at " << c.distance;
+    }
+}
+
 TEST_P(RendererTest, AmbientModesAndTheSunLightATopFace) {
     Renderer renderer(GetParam());
     Framebuffer target(Size);

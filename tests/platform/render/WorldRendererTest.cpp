@@ -168,6 +168,35 @@ TEST_P(WorldRendererTest, APropertyBlockColourChangesOnlyItsRenderer) {
               engine::Color(0.8f, 0.8f, 0.8f, 1));
 }
 
+// A mesh wholly nearer than where linear fog begins is drawn without the fog's cost; one
+// that reaches past the start (here with its centre still short of it) is fogged where it does.
+TEST_P(WorldRendererTest, OnlyMeshesReachingIntoTheFogAreFogged) {
+    engine::World world;
+    PlainStage(world);
+    auto& settings = world.Get<engine::RenderSettings>();
+    settings.fog = true;
+    settings.fogMode = engine::FogMode::Linear;
+    settings.fogColor = {0, 0, 1, 1};
+    settings.fogStartDistance = 14;
+    settings.fogEndDistance = 18;
+    auto red = app::DemoWorld::MakeMaterial("Red", {1, 0, 0, 1});
+    Box(world, {-1.5f, 0, 0}, glm::vec3(1), red);
+    Box(world, {2, 0, 6}, {2, 2, 16}, red);  // z from -2 to 14: its centre 12 from the eye
+    glm::ivec2 size{128, 96};
+    Image image = Render(world, size);
+    const engine::Camera& camera = *engine::Camera::Main(world);
+    auto at = [&](glm::vec3 point) {
+        glm::vec3 screen = camera.WorldToScreenPoint(point);
+        return image.At(static_cast<int>(screen.x), size.y - 1 - static_cast<int>(screen.y));
+    };
+    glm::u8vec4 near = at({-1.5f, 0, -0.5f});
+    EXPECT_EQ(glm::ivec3(near), glm::ivec3(255, 0, 0)) << "clear air: the material's own red";
+    // The long box's inner side 17.5 away: the linear law leaves about a tenth of its red.
+    glm::u8vec4 far = at({1.0f, 0, 11.5f});
+    EXPECT_NEAR(far.x, 255 * (18 - std::sqrt(1.0f + 17.5f * 17.5f)) / 4, 16);
+    EXPECT_GT(far.z, 190) << "mostly the fog's blue";
+}
+
 TEST_P(WorldRendererTest, AMeshIsUploadedOnceHoweverManyDrawIt) {
     engine::World world;
     PlainStage(world);
