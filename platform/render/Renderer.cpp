@@ -486,6 +486,11 @@ void Renderer::PresentScene() {
     bool postSmooth = _quality.smoothEdges && !_multisampled;
     if (_multisampled && !_resolved) {
         _multisampled->ResolveInto(_frameTarget, _viewport);
+    } else if (_sceneSize == _viewport && !postSmooth) {
+        // Only to another buffer (the frame has no depth of its own, or ES's samples went
+        // first to a buffer of their format): a plain copy, which llvmpipe does as one.
+        if (_multisampled) _multisampled->ResolveInto(_resolved->Id(), _sceneSize);
+        _resolved->ResolveInto(_frameTarget, _viewport);
     } else {
         if (_multisampled) _multisampled->ResolveInto(_resolved->Id(), _sceneSize);
         // Drawn rather than blitted: a software rasteriser's filtered blit costs nearly
