@@ -262,7 +262,6 @@ static void BM_PresentPass(benchmark::State& state) {
     Framebuffer target(Size, 1,
                        state.range(1) ? Framebuffer::Attachments::ColourAndDepth : Framebuffer::Attachments::Colour);
     ShaderProgram present("present", window->Api(), Shaders::PresentVertexShader, Shaders::PresentFragmentShader);
-    Renderer gpu(window->Api());
     glBindTexture(GL_TEXTURE_2D, scene.ColourTexture());
     GLint filter = state.range(0) ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
