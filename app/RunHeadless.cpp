@@ -171,7 +171,7 @@ public:
         : _window(WindowOptionsFor(options)),
           _gpu(_window.Api()),
           _renderer(_gpu, _fonts),
-          _target(options.size),
+          _target(options.size, 1, platform::Framebuffer::Attachments::Colour),  // as the window's
           _size(options.size),
           _console(options.console) {}
 

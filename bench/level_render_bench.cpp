@@ -11,7 +11,9 @@
 // The floor in the same program: BM_FlatFill fills the 1280x720 target once with one
 // flat colour (clear, then one full-screen triangle of a constant-colour shader), the
 // least a frame can cost here; the opaque pass is compared with it, and BM_LitLayer gives
-// one layer of the lit shader (fogged, shadowed or not) on the same target.
+// one layer of the lit shader (fogged, shadowed or not) on the same target. Their target
+// has a depth buffer, as the scene's own target has (the frame itself holds colour only, as
+// the game's window does; the renderer draws the scene apart and brings it over).
 //
 //   LP_NUM_THREADS=1 taskset -c 0 build/bench/level_render_bench
 #include <benchmark/benchmark.h>
@@ -39,6 +41,7 @@
 #include "platform/gl/Gl.h"
 #include "platform/gl/ShaderProgram.h"
 #include "platform/image/PngWriter.h"
+#include "platform/render/Shaders.h"
 #include "platform/render/WorldRenderer.h"
 
 #include "FrameTiming.h"
@@ -95,7 +98,7 @@ struct FullBoard {
         gpu->SetQuality(quality);
         fonts = std::make_unique<FontCache>();
         renderer = std::make_unique<WorldRenderer>(*gpu, *fonts);
-        target = std::make_unique<Framebuffer>(Size);
+        target = std::make_unique<Framebuffer>(Size, 1, Framebuffer::Attachments::Colour);  // as the window's
         content = app::LoadPlayContent(std::nullopt);
         world = app::MakePlayWorld(*content, {.seed = 1, .dataFolder = folder.path, .wallClock = &clock});
         app::ConnectFrontEnd(*world, *renderer);
@@ -285,43 +288,49 @@ BENCHMARK(BM_LitLayer)
     ->MinTime(1.0);
 
 // The pass that brings the scene onto the frame alone: the high quality's 85 % scene image
-// scaled up onto the 1280x720 target by one fetch a pixel, filtered (`filter` 1, as the
-// game draws it) or the nearest pixel (0): what the filter costs against the fill floor.
+// scaled up onto the 1280x720 frame by one fetch a pixel with the renderer's own present
+// shaders, filtered (`filter` 1, as the game draws it) or the nearest pixel (0), into a
+// frame of colour only (`frame_depth` 0, as the game's window and screenshots are, where
+// llvmpipe takes its 8-bit path) or one with a depth buffer (1, the general path): what
+// the filter and the frame cost against the fill floor.
 static void BM_PresentPass(benchmark::State& state) {
     std::unique_ptr<Window> window = OpenOffscreenWindow(state);
     if (!window) return;
     Framebuffer scene(glm::ivec2(glm::vec2(Size) * 0.85f));
-    Framebuffer target(Size);
-    ShaderProgram present("present", window->Api(),
-                          "out vec2 vUv;\n"
-                          "void main() {\n"
-                          "    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
-                          "    vUv = corner;\n"
-                          "    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);\n"
-                          "}\n",
-                          "in vec2 vUv;\nuniform sampler2D uScene;\nout vec4 fragColour;\n"
-                          "void main() { fragColour = texture(uScene, vUv); }\n");
-    Renderer gpu(window->Api());
+    Framebuffer target(Size, 1,
+                       state.range(1) ? Framebuffer::Attachments::ColourAndDepth : Framebuffer::Attachments::Colour);
+    ShaderProgram present("present", window->Api(), Shaders::PresentVertexShader, Shaders::PresentFragmentShader);
     glBindTexture(GL_TEXTURE_2D, scene.ColourTexture());
     GLint filter = state.range(0) ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    GLuint vertexArray = 0;
+    glGenVertexArrays(1, &vertexArray);
+    double cpuStart = ProgramCpuSeconds();
     for (auto _ : state) {
         target.Bind();
-        gpu.BeginFrame(Size);
         glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         present.Use();
         present.Set("uScene", 0);
+        present.Set("uShift", 0.5f / glm::vec2(scene.Size()));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, scene.ColourTexture());
-        gpu.DrawFullScreen();
+        glBindVertexArray(vertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
         Renderer::Finish();
     }
+    auto frames = static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = (ProgramCpuSeconds() - cpuStart) / frames * 1000;
+    glDeleteVertexArrays(1, &vertexArray);
 }
 BENCHMARK(BM_PresentPass)
-    ->ArgNames({"filter"})
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"filter", "frame_depth"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

@@ -151,7 +151,9 @@ void Renderer::PrepareSceneTarget() {
     bool postSmooth = _quality.smoothEdges && !multisample;
     // ES resolves samples only into a buffer of the same format; the window's may differ.
     bool esResolve = multisample && _api == GraphicsApi::OpenGlEs30;
-    bool needResolved = _sceneSize != _viewport || postSmooth || esResolve;
+    // A frame with no depth buffer (the cheapest to present into) takes the scene from a target that has one.
+    bool frameDepth = Framebuffer::BoundHasDepth();
+    bool needResolved = _sceneSize != _viewport || postSmooth || esResolve || (!frameDepth && !multisample);
     _sceneOwnTarget = multisample || needResolved;
     int samples = std::min(_quality.samples, _maxSamples);
     if (multisample && (!_multisampled || _multisampled->Size() != _sceneSize || _multisampled->Samples() != samples))
@@ -507,18 +509,29 @@ void Renderer::PresentScene() {
     bool postSmooth = _quality.smoothEdges && !_multisampled;
     if (_multisampled && !_resolved) {
         _multisampled->ResolveInto(_frameTarget, _viewport);
+    } else if (_sceneSize == _viewport && !postSmooth) {
+        // Only to another buffer (the frame has no depth of its own, or ES's samples went
+        // first to a buffer of their format): a plain copy, which llvmpipe does as one.
+        if (_multisampled) _multisampled->ResolveInto(_resolved->Id(), _sceneSize);
+        _resolved->ResolveInto(_frameTarget, _viewport);
     } else {
         if (_multisampled) _multisampled->ResolveInto(_resolved->Id(), _sceneSize);
         // Drawn rather than blitted: a software rasteriser's filtered blit costs nearly
         // twice this pass. Smoothing samples between four scene pixels; scaling up alone
-        // samples at each pixel's centre.
+        // samples at each pixel's centre. As a window-sized rectangle of two triangles,
+        // texture in, colour out, no depth or blending, into a BGRA frame with no depth
+        // buffer, llvmpipe scales it by its 8-bit path (lerps of whole rows) rather than
+        // shading every pixel in floats: several times cheaper.
         glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
         _present->Use();
         _present->Set("uShift", postSmooth ? 0.5f / glm::vec2(_sceneSize) : glm::vec2(0));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, _resolved->ColourTexture());
         glViewport(0, 0, _viewport.x, _viewport.y);
-        DrawFullScreen();
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(_emptyVertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glEnable(GL_CULL_FACE);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, _frameTarget);
     glViewport(0, 0, _viewport.x, _viewport.y);

@@ -12,7 +12,10 @@
 //   auto& ui = renderer.BeginUi();  ui.DrawRect(...); ui.DrawText(...);  renderer.EndUi();
 //
 // BeginUi brings the scene onto the frame's target (resolving samples, scaling up, or
-// smoothing edges) before the UI is drawn over it. Lit meshes use the shader variant of
+// smoothing edges) before the UI is drawn over it. A frame target with no depth buffer (the
+// window's, a screenshot's: a software rasteriser presents into those several times
+// faster) always takes the scene from the renderer's own target, so it shows the scene only
+// once BeginUi has run. Lit meshes use the shader variant of
 // the frame's fog mode, their glow, the shadows and their reflection, compiled once when
 // first needed.
 // Blending is on only for what is not opaque. It owns the shader programs and the GPU

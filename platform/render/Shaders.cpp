@@ -300,11 +300,15 @@ void main() {
 }
 )";
 
+// Two triangles covering the target exactly (a software rasteriser takes such a pair as one
+// rectangle), drawn as six vertices.
 const char* const PresentVertexShader = R"(
 uniform vec2 uShift;  // where each pixel samples the scene, from its centre
 out vec2 vUv;
+const vec2 kCorners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
+                                 vec2(0.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 1.0));
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 corner = kCorners[gl_VertexID];
     vUv = corner + uShift;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -314,14 +318,16 @@ void main() {
 // to smooth, each pixel samples at the corner of four scene pixels (uShift), which the
 // filter averages: the scene is flat-shaded polygons, so inside a face nothing changes,
 // while every edge, stepped or not, gets a band of in-between colours, for one fetch a
-// pixel (a software renderer pays per fetch).
+// pixel (a software renderer pays per fetch). The texel as it is, alpha too: the scene's
+// alpha is 1 everywhere (its blending keeps it so), and llvmpipe's 8-bit path swaps red
+// and blue when the shader rebuilds the colour from its channels.
 const char* const PresentFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 fragColour;
 
 void main() {
-    fragColour = vec4(texture(uScene, vUv).rgb, 1.0);  // the frame stays opaque (a page's canvas)
+    fragColour = texture(uScene, vUv);
 }
 )";
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/PlatformError.h"
+#include "platform/gl/GlCheck.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/GlyphQuadBuilder.h"
 #include "support/HeadlessGl.h"
@@ -27,6 +28,30 @@ TEST_F(FramebufferTest, ReadingBackPutsTheFirstRowAtTheTop) {
     ASSERT_EQ(image.height, 30);
     EXPECT_EQ(image.At(5, 29), glm::u8vec4(255, 0, 0, 255)) << "bottom row";
     EXPECT_EQ(image.At(5, 0), glm::u8vec4(0, 0, 255, 255)) << "top row";
+}
+
+TEST_F(FramebufferTest, AColourOnlyTargetHasNoDepthAndSaysSoWhenBound) {
+    Framebuffer both({16, 8});
+    Framebuffer colour({16, 8}, 1, Framebuffer::Attachments::Colour);
+    EXPECT_TRUE(both.HasDepth());
+    EXPECT_FALSE(colour.HasDepth());
+    both.Bind();
+    EXPECT_TRUE(Framebuffer::BoundHasDepth());
+    colour.Bind();
+    EXPECT_FALSE(Framebuffer::BoundHasDepth());
+    // Read back as drawn, whatever order the colour is stored in.
+    glm::vec4 clear{1.0f, 0.5f, 0.0f, 1.0f};
+    Renderer renderer(window->Api());
+    renderer.BeginFrame(colour.Size(), glm::vec3(clear));
+    renderer.BeginUi().DrawRect({0, 0}, {16, 4}, {0, 0, 1, 1});
+    renderer.EndUi();
+    Image image = colour.Read();
+    EXPECT_EQ(image.At(3, 7), glm::u8vec4(0, 0, 255, 255)) << "the rectangle, bottom rows";
+    glm::u8vec4 top = image.At(3, 0);
+    EXPECT_EQ(top.x, 255);
+    EXPECT_NEAR(top.y, 128, 1);
+    EXPECT_EQ(top.z, 0);
+    EXPECT_NO_THROW(ThrowOnGlError("a colour-only target"));
 }
 
 TEST_F(FramebufferTest, ASizeTheDriverCannotHoldIsAnErrorNamingIt) {

@@ -288,4 +288,100 @@ TEST_P(RendererTest, TheChargeRingFillsItsTurnFromPlusZTowardsPlusX) {
     for (float empty : {110.0f, 180.0f, 270.0f, 340.0f}) EXPECT_GT(colourAt(empty).x, 0.9f) << empty << " degrees";
 }
 
+// A 2x2-pixel white square in the scene, wherever the scene is drawn (into the frame
+// itself, or into a target of its own brought over at the same size, scaled up, or with
+// its edges smoothed): in the frame it sits where the scene's pixels map to, with the same
+// light in all, on black.
+TEST_P(RendererTest, TheSceneBroughtOntoTheFrameLinesUpWithIt) {
+    struct Case {
+        const char* name;
+        RenderQuality quality;
+        Framebuffer::Attachments frame;
+    };
+    RenderQuality half = RenderQuality::Low();
+    half.resolutionScale = 0.5f;
+    RenderQuality smoothed = RenderQuality::High();
+    smoothed.samples = 1;
+    smoothed.shadows = false;
+    const Case cases[] = {
+        {"drawn into the frame", RenderQuality::Low(), Framebuffer::Attachments::ColourAndDepth},
+        {"same size, a frame with no depth", RenderQuality::Low(), Framebuffer::Attachments::Colour},
+        {"half size", half, Framebuffer::Attachments::Colour},
+        {"smoothed", smoothed, Framebuffer::Attachments::Colour},
+        {"smoothed, a frame with depth", smoothed, Framebuffer::Attachments::ColourAndDepth},
+    };
+    const glm::ivec2 frameSize{160, 96};
+    Renderer renderer(GetParam());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Framebuffer target(frameSize, 1, c.frame);
+        target.Bind();
+        renderer.SetQuality(c.quality);
+        renderer.BeginFrame(frameSize);
+        // One unit a scene pixel, the square's corner on a pixel corner.
+        glm::vec2 scene = glm::vec2(renderer.SceneSize());
+        CameraView camera;
+        camera.projection = glm::ortho(0.0f, scene.x, 0.0f, scene.y, -10.0f, 10.0f);
+        renderer.SetScene(camera, PlainLight(), Fog{}, SkyGradient{});
+        const glm::vec2 centre = glm::floor(scene * glm::vec2(0.4f, 0.6f)) + 1.0f;
+        renderer.Draw(PrimitiveShape::Box, glm::scale(glm::translate(glm::mat4(1), glm::vec3(centre, 0)), glm::vec3(2)),
+                      Surface{});
+        renderer.BeginUi();
+        renderer.EndUi();
+        Image image = target.Read();
+
+        double light = 0;
+        glm::dvec2 moment{0};
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                double l = image.At(x, y).x / 255.0;
+                light += l;
+                moment += l * glm::dvec2(x + 0.5, image.height - y - 0.5);  // from the bottom left
+            }
+        // Smoothing samples half a scene pixel up and right of each pixel's centre.
+        bool smoothing = c.quality.smoothEdges && !renderer.Multisampling();
+        glm::dvec2 perScenePixel = glm::dvec2(frameSize) / glm::dvec2(scene);
+        glm::dvec2 expected = (glm::dvec2(centre) - (smoothing ? 0.5 : 0.0)) * perScenePixel;
+        ASSERT_GT(light, 0) << "the square shows";
+        EXPECT_NEAR(moment.x / light, expected.x, 0.25);
+        EXPECT_NEAR(moment.y / light, expected.y, 0.25);
+        EXPECT_NEAR(light, 4 * perScenePixel.x * perScenePixel.y, 0.1 * light) << "as much light as the square's";
+    }
+}
+
+// The present copies the scene's alpha as it is: every kind of draw leaves it at 1.
+TEST_P(RendererTest, AFrameOfEveryKindOfDrawStaysOpaqueWhereTheSceneIsBroughtOver) {
+    Renderer renderer(GetParam());
+    RenderQuality smoothed = RenderQuality::High();
+    smoothed.samples = 1;
+    renderer.SetQuality(smoothed);
+    Framebuffer target(Size, 1, Framebuffer::Attachments::Colour);
+    const ParticleVertex quad[6] = {
+        {{0, 0, 0}, {-1, -1}, {1, 0.5f, 0, 0.5f}}, {{1, 0, 0}, {1, -1}, {1, 0.5f, 0, 0.5f}},
+        {{1, 1, 0}, {1, 1}, {1, 0.5f, 0, 0.5f}},   {{0, 0, 0}, {-1, -1}, {1, 0.5f, 0, 0.5f}},
+        {{1, 1, 0}, {1, 1}, {1, 0.5f, 0, 0.5f}},   {{0, 1, 0}, {-1, 1}, {1, 0.5f, 0, 0.5f}}};
+    target.Bind();
+    renderer.BeginFrame(Size);
+    renderer.SetScene(CameraView::LookAt({0, 2, 4}, {0, 0, 0}, 60, 1), Lighting{}, Fog{FogMode::Linear}, SkyGradient{});
+    renderer.BeginShadows(glm::ortho(-4.0f, 4.0f, -4.0f, 4.0f, -10.0f, 10.0f));
+    renderer.DrawShadowCaster(renderer.Mesh(PrimitiveShape::Box), glm::mat4(1));
+    renderer.EndShadows();
+    renderer.Draw(PrimitiveShape::Plane, glm::scale(glm::mat4(1), {6, 1, 6}), Surface{});
+    renderer.Draw(PrimitiveShape::Box, glm::mat4(1), Surface{{0.9f, 0.3f, 0.2f, 1}});
+    renderer.DrawSkyBehind();
+    renderer.DrawContactShadow({0, 0, 0}, {1, 1}, 0.8f);
+    renderer.Draw(PrimitiveShape::Box, glm::translate(glm::mat4(1), {1, 0.5f, 1}), Surface{{0.2f, 0.4f, 1, 0.3f}});
+    renderer.DrawRing(glm::mat4(1), RingFill{0.5f});
+    renderer.DrawParticles(quad, true, true);
+    renderer.DrawParticles(quad, false, false);
+    renderer.BeginUi().DrawRect({2, 2}, {40, 40}, {1, 1, 1, 0.3f});
+    renderer.EndUi();
+    renderer.DrawParticles(quad, false, false, true);
+    Image image = target.Read();
+    int seeThrough = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) seeThrough += image.At(x, y).w != 255 ? 1 : 0;
+    EXPECT_EQ(seeThrough, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, RendererTest, WC_BOTH_GRAPHICS_APIS);
