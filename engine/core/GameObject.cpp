@@ -38,6 +38,14 @@ Transform& Component::GetTransform() const { return _gameObject->GetTransform();
 
 void Behaviour::SetEnabled(bool enabled) { GetWorld().SetBehaviourEnabled(*this, enabled); }
 
+void Behaviour::SleepUpdates() {
+    if (!_updatesAsleep) GetWorld().SetUpdatesAsleep(*this, true);
+}
+
+void Behaviour::WakeUpdates() {
+    if (_updatesAsleep) GetWorld().SetUpdatesAsleep(*this, false);
+}
+
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!GetGameObject().ActiveInHierarchy()) {
         Log::Warning("StartRoutine: '" + GetGameObject().Name() + "' is inactive; the routine was not started");
