@@ -25,8 +25,12 @@ void AnimationSystem::Step() {
     const std::uint64_t removals = _removals;
     const Time& time = _world.GetTime();
     for (const Entry& entry : _stepping) {
-        Animator* animator = removals == _removals ? entry.animator : Ref<Animator>::FromId(entry.id).Get();
-        if (!animator || !animator->IsActiveAndEnabled()) continue;
+        // While none has left, each is still enabled (it would have left in OnDisable).
+        Animator* animator = entry.animator;
+        if (removals != _removals) {
+            animator = Ref<Animator>::FromId(entry.id).Get();
+            if (!animator || !animator->IsActiveAndEnabled()) continue;
+        }
         animator->Advance(animator->unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
     }
 }
