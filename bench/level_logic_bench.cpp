@@ -99,4 +99,4 @@ void BM_LevelOneLogicSlept(benchmark::State& state) { MeasureLogic(state, Before
 BENCHMARK(BM_LevelOneLogicWarm)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_LevelOneLogicCold)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_LevelOneLogicCold)->Unit(benchmark::kMicrosecond)->Iterations(100);
-BENCHMARK(BM_LevelOneLogicSlept)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LevelOneLogicSlept)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
