@@ -34,8 +34,6 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::SetActive(bool active) { GetWorld().SetActiveInternal(*this, active); }
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-
 void Behaviour::SetEnabled(bool enabled) { GetWorld().SetBehaviourEnabled(*this, enabled); }
 
 void Behaviour::SleepUpdates() {

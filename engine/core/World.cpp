@@ -90,6 +90,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
     Component* c = component.get();
     c->_world = this;
     c->_gameObject = &owner;
+    c->_transform = owner._transform;
     if (c->_typeId == Component::kTypeUnknown) c->_typeId = RuntimeTypeId(typeid(*c));
     c->_id = _objects.Add(c);
     owner._components.push_back(std::move(component));
