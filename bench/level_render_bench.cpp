@@ -45,6 +45,7 @@
 #include "platform/render/WorldRenderer.h"
 
 #include "FrameTiming.h"
+#include "FullBoardLevel.h"
 #include "OffscreenWindow.h"
 #include "ScratchFolder.h"
 
@@ -53,31 +54,8 @@ using namespace platform;
 
 namespace {
 
-constexpr double Step = 1.0 / 60;
-constexpr glm::ivec2 Size{1280, 720};
-
-LevelController* PlayedLevel(engine::World& world) {
-    for (LevelController* levels : world.FindObjectsOfType<LevelController>())
-        if (levels->LevelFacade()) return levels;
-    return nullptr;
-}
-
-// Level 1 prepared, every point holding a windmill (levels 1 to 5 in turn), then a few
-// seconds of play so that stations fill and cars come to charge.
-void FillTheBoard(engine::World& world) {
-    for (int frame = 0; frame < 300 && !PlayedLevel(world); ++frame) world.Tick(Step);
-    LevelController* levels = PlayedLevel(world);
-    if (!levels) throw std::runtime_error("the game scene never prepared a level");
-    EntityController& entities = levels->EntityController();
-    for (std::size_t i = entities.Windmills().size(); i < levels->LevelFacade()->WindmillPoints.size(); ++i)
-        entities.SpawnWindmill(nullptr);
-    int level = 0;
-    for (const auto& windmill : entities.Windmills()) windmill->SetLevel(1 + level++ % 5);
-    for (int frame = 0; frame < 240; ++frame) {
-        engine::Screen::SetSize(world, Size);
-        world.Tick(Step);
-    }
-}
+constexpr double Step = bench_support::FullBoardStep;
+constexpr glm::ivec2 Size = bench_support::FullBoardSize;
 
 // The board prepared once per run and drawn at `quality`.
 struct FullBoard {
@@ -102,7 +80,7 @@ struct FullBoard {
         content = app::LoadPlayContent(std::nullopt);
         world = app::MakePlayWorld(*content, {.seed = 1, .dataFolder = folder.path, .wallClock = &clock});
         app::ConnectFrontEnd(*world, *renderer);
-        FillTheBoard(*world);
+        bench_support::FillTheBoard(*world);
         for (int i = 0; i < 5; ++i) {  // warm the caches: meshes, glyphs, shader variants
             engine::Screen::SetSize(*world, Size);
             world->Tick(Step);

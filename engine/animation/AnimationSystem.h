@@ -1,6 +1,7 @@
 // AnimationSystem: steps every enabled Animator once per frame, in the world's Animation
 // phase, in the order they were enabled. Made on first use (world.Get<AnimationSystem>()).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -24,10 +25,18 @@ public:
 private:
     void Step();
 
+    // An animator leaves in OnDisable, before it can be destroyed, so while none has left
+    // since a step began the pointers of that step's copy are all alive; after a removal the
+    // rest of the step looks each one up by its id.
+    struct Entry {
+        Animator* animator;
+        ObjectId id;
+    };
     World& _world;
     int _phaseToken;
-    std::vector<Ref<Animator>> _animators;
-    std::vector<Ref<Animator>> _stepping;
+    std::vector<Entry> _animators;
+    std::vector<Entry> _stepping;
+    std::uint64_t _removals = 0;
 };
 
 }  // namespace engine

@@ -366,7 +366,18 @@ void Animator::FireEvents(float from, float to) {
     }
 }
 
+bool Animator::Resting() const {
+    if (!_rest.on || controller.get() != _rest.controller) return false;
+    const Unchanged now{_parameterChanges, _entries, _rest.hasClip && _time >= _rest.duration};
+    return now == _noTransitionSince;
+}
+
 void Animator::Advance(float deltaTime) {
+    if (Resting()) {
+        _time += deltaTime * speed * _rest.stateSpeed;
+        return;
+    }
+    _rest.on = false;
     Runtime& r = Bound();
     if (!r.controller || r.states.empty()) return;
     if (!r.current) Enter(static_cast<std::size_t>(r.controller->DefaultState() - r.controller->states.data()), 0);
@@ -378,6 +389,7 @@ void Animator::Advance(float deltaTime) {
     _time += deltaTime * speed * state.speed;
     if (!state.clip) {
         _fresh = false;
+        RestIfIdle();
         return;
     }
     Ref<Animator> self(*this);
@@ -396,6 +408,16 @@ void Animator::Advance(float deltaTime) {
     }
     // A state entered by an event starts fresh at the next step.
     if (_entries == entry) _fresh = false;
+    RestIfIdle();
+}
+
+// Read again rather than kept from the step: an event may have changed the state.
+void Animator::RestIfIdle() {
+    if (!_runtime.current || _fresh) return;
+    const State& state = _runtime.states[*_runtime.current];
+    const bool writesNothing =
+        !state.clip || (!state.loop && _finished && !state.hasEvents && state.timeParameterId == 0);
+    if (writesNothing) _rest = {_runtime.controller, state.speed, state.duration, state.clip != nullptr, true};
 }
 
 // --- lifecycle -------------------------------------------------------------

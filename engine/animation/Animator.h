@@ -149,14 +149,13 @@ private:
     void FireEvents(float from, float to);
     void Call(const AnimationEvent& event, const AnimationClip& clip);
 
-    Runtime _runtime;
-    int _playedWithoutController = 0;
+    bool Resting() const;
+    void RestIfIdle();
+
+    // What a frame reads first comes first, together, so that an animator at rest costs the
+    // Animation phase a cache line or two.
     int _entries = 0;  // counts state entries, so an event can tell that it changed the state
     float _time = 0;
-    bool _fresh = false;     // just entered: events at the start time fire too
-    bool _finished = false;  // a non-looping clip has written its last values
-    bool _needsBinding = false;
-    std::vector<Binding> _bindings;
     // Transitions depend only on the parameters, the state and whether its clip has ended:
     // once none could be taken, none is looked for again until one of those changes.
     struct Unchanged {
@@ -167,6 +166,23 @@ private:
     };
     std::uint32_t _parameterChanges = 0;
     Unchanged _noTransitionSince;
+    // At rest: the state writes nothing (no clip, or a clip without events that has written
+    // its last values) and no transition can be taken, so a step only counts its time, until
+    // the controller, a parameter or the state changes, or the clip's end is crossed back.
+    struct Rest {
+        const AnimatorController* controller = nullptr;
+        float stateSpeed = 0;
+        float duration = 0;
+        bool hasClip = false;
+        bool on = false;
+    };
+    Rest _rest;
+    bool _fresh = false;     // just entered: events at the start time fire too
+    bool _finished = false;  // a non-looping clip has written its last values
+    bool _needsBinding = false;
+    int _playedWithoutController = 0;
+    Runtime _runtime;
+    std::vector<Binding> _bindings;
 };
 
 }  // namespace engine

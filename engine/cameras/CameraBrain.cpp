@@ -27,9 +27,9 @@ void CameraBrain::LateUpdate() {
     const Time& time = GetWorld().GetTime();
     const float dt = ignoreTimeScale ? time.UnscaledDeltaTime() : time.DeltaTime();
     // A placement may enable or disable cameras (content code on targets): work on a copy.
-    std::vector<Ref<VirtualCamera>> cameras(VirtualCamera::Enabled(GetWorld()).begin(),
-                                            VirtualCamera::Enabled(GetWorld()).end());
-    for (const Ref<VirtualCamera>& c : cameras)
+    const std::vector<VirtualCamera*>& enabled = VirtualCamera::Enabled(GetWorld());
+    _placing.assign(enabled.begin(), enabled.end());
+    for (const Ref<VirtualCamera>& c : _placing)
         if (VirtualCamera* camera = c.Get()) camera->UpdateState(dt);
 
     VirtualCamera* live = VirtualCamera::Live(GetWorld());

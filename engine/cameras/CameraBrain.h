@@ -5,6 +5,8 @@
 // over blendTime seconds (eased in and out; 0 cuts); the first camera ever shown cuts.
 // Without a virtual camera the real camera keeps its own placement.
 #pragma once
+#include <vector>
+
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -31,6 +33,8 @@ private:
     void Apply(const CameraState& state);
 
     Ref<VirtualCamera> _live;
+    // The frame's copy of the enabled cameras, kept so that a frame allocates nothing.
+    std::vector<Ref<VirtualCamera>> _placing;
     bool _hasOutput = false;
     bool _blending = false;
     float _blendElapsed = 0;

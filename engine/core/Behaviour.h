@@ -52,6 +52,13 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
 protected:
+    // For a behaviour whose Update has nothing to do until one of its own methods gives it
+    // work again: asleep, the frame passes it over without touching it. Woken during the
+    // Update pass, it is still called in that pass when its turn has not come yet.
+    void SleepUpdates();
+    void WakeUpdates();
+    bool UpdatesAsleep() const { return _updatesAsleep; }
+
     // For bases whose work must bracket every enabled span, whatever their subclasses
     // override in OnEnable and OnDisable (the game's event listeners): the first runs
     // right before each OnEnable, the second right before each OnDisable.
@@ -68,6 +75,7 @@ private:
     bool _startQueued = false;
     bool _idleUpdate = false;
     bool _idleLateUpdate = false;
+    bool _updatesAsleep = false;
     std::int32_t _updateIndex = -1;
     std::vector<RoutineHandle> _routines;
 };

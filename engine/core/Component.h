@@ -13,7 +13,7 @@ class Transform;
 class Component : public Object {
 public:
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
 
     // Lookups on the component's own scene object.
     template <class T>
@@ -36,6 +36,8 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* _gameObject = nullptr;
+    // Its object's, kept here: per-frame code reaches the transform without touching the object.
+    Transform* _transform = nullptr;
     // The type it really is, set when attached (by AddComponent<T> before that, which knows
     // it without a lookup): lookups by type compare it.
     static constexpr TypeId kTypeUnknown = ~TypeId{0};

@@ -34,9 +34,15 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::SetActive(bool active) { GetWorld().SetActiveInternal(*this, active); }
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-
 void Behaviour::SetEnabled(bool enabled) { GetWorld().SetBehaviourEnabled(*this, enabled); }
+
+void Behaviour::SleepUpdates() {
+    if (!_updatesAsleep) GetWorld().SetUpdatesAsleep(*this, true);
+}
+
+void Behaviour::WakeUpdates() {
+    if (_updatesAsleep) GetWorld().SetUpdatesAsleep(*this, false);
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!GetGameObject().ActiveInHierarchy()) {

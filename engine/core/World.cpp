@@ -90,6 +90,7 @@ void World::AttachComponent(GameObject& owner, std::unique_ptr<Component> compon
     Component* c = component.get();
     c->_world = this;
     c->_gameObject = &owner;
+    c->_transform = owner._transform;
     if (c->_typeId == Component::kTypeUnknown) c->_typeId = RuntimeTypeId(typeid(*c));
     c->_id = _objects.Add(c);
     owner._components.push_back(std::move(component));
@@ -136,6 +137,27 @@ void World::SetBehaviourEnabled(Behaviour& b, bool enabled) {
     if (b._enabled == enabled) return;
     b._enabled = enabled;
     if (b._awoken) Refresh(b);
+}
+
+void World::SetUpdatesAsleep(Behaviour& b, bool asleep) {
+    if (b._updatesAsleep == asleep) return;
+    b._updatesAsleep = asleep;
+    if (b._updateIndex < 0) return;
+    const auto index = static_cast<std::uint32_t>(b._updateIndex);
+    if (asleep) {
+        _updateSkips[index] |= kUpdatesAsleep;
+    } else {
+        _updateSkips[index] &= static_cast<std::uint8_t>(~unsigned{kUpdatesAsleep});
+        // Its turn in the running pass is yet to come: put it in the pass's list.
+        const std::uint8_t skips = _updateSkips[index];
+        if (_updateCursor >= 0 && !(skips & (kHole | kWaitsForStart | kNoUpdate)) &&
+            index > _updateCalls[static_cast<std::size_t>(_updateCursor)]) {
+            auto later = _updateCalls.begin() + _updateCursor + 1;
+            auto at = std::lower_bound(later, _updateCalls.end(), index);
+            if (at == _updateCalls.end() || *at != index) _updateCalls.insert(at, index);
+        }
+    }
+    _callsStale = true;
 }
 
 void World::SetActiveInternal(GameObject& object, bool active) {
@@ -435,8 +457,9 @@ void World::RunPhase(FramePhase phase) {
 void World::JoinUpdateList(Behaviour& b) {
     b._updateIndex = static_cast<std::int32_t>(_updateList.size());
     _updateList.push_back(&b);
-    _updateSkips.push_back(static_cast<std::uint8_t>(
-        (b._started ? 0 : kWaitsForStart) | (b._idleUpdate ? kNoUpdate : 0) | (b._idleLateUpdate ? kNoLateUpdate : 0)));
+    _updateSkips.push_back(
+        static_cast<std::uint8_t>((b._started ? 0 : kWaitsForStart) | (b._idleUpdate ? kNoUpdate : 0) |
+                                  (b._idleLateUpdate ? kNoLateUpdate : 0) | (b._updatesAsleep ? kUpdatesAsleep : 0)));
     _callsStale = true;
 }
 
@@ -456,7 +479,7 @@ void World::ListCalls() {
     for (std::size_t i = 0; i < _updateSkips.size(); ++i) {
         const std::uint8_t skips = _updateSkips[i];
         if (skips & (kHole | kWaitsForStart)) continue;
-        if (!(skips & kNoUpdate)) _updateCalls.push_back(static_cast<std::uint32_t>(i));
+        if (!(skips & (kNoUpdate | kUpdatesAsleep))) _updateCalls.push_back(static_cast<std::uint32_t>(i));
         if (!(skips & kNoLateUpdate)) _lateUpdateCalls.push_back(static_cast<std::uint32_t>(i));
     }
     _callsStale = false;
@@ -469,15 +492,21 @@ void World::RunUpdates(bool late) {
     // (and their Start). Those that leave during it are skipped by their marks.
     if (_callsStale) ListCalls();
     const std::vector<std::uint32_t>& calls = late ? _lateUpdateCalls : _updateCalls;
-    const std::uint8_t skip = kHole | kWaitsForStart | (late ? kNoLateUpdate : kNoUpdate);
+    const std::uint8_t skip = kHole | kWaitsForStart | (late ? kNoLateUpdate : kNoUpdate | kUpdatesAsleep);
+    struct Cursor {
+        std::ptrdiff_t& at;
+        ~Cursor() { at = -1; }
+    } cursor{_updateCursor};
     for (std::size_t c = 0; c < calls.size(); ++c) {
         const std::uint32_t i = calls[c];
         if (_updateSkips[i] & skip) continue;
         Behaviour* b = _updateList[i];
-        if (late)
+        if (late) {
             b->LateUpdate();
-        else
+        } else {
+            _updateCursor = static_cast<std::ptrdiff_t>(c);
             b->Update();
+        }
         // Still in its place, so still alive: holes are filled only between frames.
         if (_updateList[i] != b) continue;
         if (late ? b->_idleLateUpdate : b->_idleUpdate) {

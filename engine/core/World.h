@@ -138,6 +138,7 @@ public:
     void AttachComponent(GameObject& owner, std::unique_ptr<Component> component);
     void SetActiveInternal(GameObject& object, bool active);
     void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+    void SetUpdatesAsleep(Behaviour& behaviour, bool asleep);
     void ReparentInternal(Transform& child, Transform* parent);
 
 private:
@@ -175,7 +176,13 @@ private:
 
     std::vector<Behaviour*> _updateList;
     // Beside each entry of _updateList: why the per-frame pass skips it.
-    enum UpdateSkip : std::uint8_t { kHole = 1, kWaitsForStart = 2, kNoUpdate = 4, kNoLateUpdate = 8 };
+    enum UpdateSkip : std::uint8_t {
+        kHole = 1,
+        kWaitsForStart = 2,
+        kNoUpdate = 4,
+        kNoLateUpdate = 8,
+        kUpdatesAsleep = 16
+    };
     std::vector<std::uint8_t> _updateSkips;
     std::size_t _updateHoles = 0;
     // The places in _updateList of the behaviours each pass calls, listed again when one
@@ -184,6 +191,9 @@ private:
     std::vector<std::uint32_t> _updateCalls;
     std::vector<std::uint32_t> _lateUpdateCalls;
     bool _callsStale = true;
+    // Where the Update pass is in _updateCalls (-1 outside it), so a behaviour woken during
+    // it can still be called in it.
+    std::ptrdiff_t _updateCursor = -1;
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<Ref<Behaviour>> _startWork;
     std::vector<ObjectId> _destroyQueue;

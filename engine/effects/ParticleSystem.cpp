@@ -29,6 +29,7 @@ T Sample(const PooledVector<T>& keys, float t) {
 
 void ParticleSystem::Play() {
     _playing = true;
+    WakeUpdates();
     _time = 0;
     _emissionCarry = 0;
     Emit(burstCount);
@@ -48,7 +49,14 @@ void ParticleSystem::OnEnable() {
 // Hidden particles would reappear stale when the object is shown again.
 void ParticleSystem::OnDisable() { Clear(); }
 
-void ParticleSystem::Update() { Simulate(GetWorld().GetTime().DeltaTime()); }
+void ParticleSystem::Update() {
+    // A spent effect has nothing to do until it plays again.
+    if (!_playing && _particles.empty()) {
+        SleepUpdates();
+        return;
+    }
+    Simulate(GetWorld().GetTime().DeltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0 || (!_playing && _particles.empty())) return;  // a spent effect has nothing to move

@@ -82,10 +82,15 @@ void CameraManager::ShakeCamera(const ShakeCameraData& eventData) {
     // A new request simply replaces a running shake.
     FetchNoise().amplitudeGain = eventData.Intensity;
     _shakeTimer = eventData.Time;
+    WakeUpdates();
 }
 
 void CameraManager::Update() {
-    if (!(_shakeTimer > 0)) return;
+    // Nothing to count down until the next shake.
+    if (!(_shakeTimer > 0)) {
+        SleepUpdates();
+        return;
+    }
     // The frame's real duration: the scaled one divided by the time scale, which would
     // be 0 / 0 while the game is paused.
     _shakeTimer -= GetWorld().GetTime().UnscaledDeltaTime();

@@ -61,7 +61,8 @@ void AtmosphereController::Update() {
         throw std::logic_error("AtmosphereController on '" + GetGameObject().Name() + "' has no _atmosphereAnimator");
     _currency = levels->Currency();
     const Look look = LookFor(_currency);
-    animator->SetFloat(AtmosphereBlend, look.Target, look.DampingTime, GetWorld().GetTime().DeltaTime());
+    static const int blend = engine::Animator::StringToHash(AtmosphereBlend);
+    animator->SetFloat(blend, look.Target, look.DampingTime, GetWorld().GetTime().DeltaTime());
 }
 
 // The first light of the level being played; a new level brings a new one, whose authored
@@ -69,7 +70,12 @@ void AtmosphereController::Update() {
 engine::Light* AtmosphereController::LevelSun() {
     LevelController* levels = _levelController.Get();
     game::LevelFacade* level = levels ? levels->LevelFacade() : nullptr;
-    engine::Light* sun = level ? level->GetComponentInChildren<engine::Light>() : nullptr;
+    const SunSearch now{level, engine::GameObject::StructureStamp(), engine::Transform::HierarchyStamp()};
+    if (now != _sunSearch) {
+        _sunSearch = now;
+        _sunFound = level ? level->GetComponentInChildren<engine::Light>() : nullptr;
+    }
+    engine::Light* sun = _sunFound;
     if (sun && sun != _sun.Get()) {
         _sun = sun;
         _authored = {sun->GetTransform().LocalEulerAngles(), sun->color, sun->intensity};

@@ -70,6 +70,16 @@ private:
     std::int32_t _currency = 0;
     engine::Ref<engine::Light> _sun;
     AuthoredSun _authored;
+    // The sun search walks the level's hierarchy: it runs again only once the level changed,
+    // or an object came, went, changed parent or turned active or inactive.
+    struct SunSearch {
+        const void* level = nullptr;
+        std::uint64_t structure = 0;
+        std::uint64_t hierarchy = 0;
+        bool operator==(const SunSearch&) const = default;
+    };
+    SunSearch _sunSearch{nullptr, ~std::uint64_t{0}, 0};
+    engine::Light* _sunFound = nullptr;
 };
 
 }  // namespace game

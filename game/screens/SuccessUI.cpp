@@ -49,6 +49,7 @@ void SuccessUI::OnLevelSuccess() {
     _countUp.Start(GetWorld().GetTime().RealtimeAsDouble());
     _counting = true;
     _previewPending = true;
+    WakeUpdates();
     Show();
 }
 
@@ -65,6 +66,11 @@ void SuccessUI::ShowNextLevelPreview() {
 }
 
 void SuccessUI::Update() {
+    // Nothing to draw until the next success.
+    if (!_previewPending && !_counting) {
+        SleepUpdates();
+        return;
+    }
     if (_previewPending) {
         _previewPending = false;
         ShowNextLevelPreview();

@@ -48,12 +48,17 @@ double WelcomeBackUI::Now() const { return GetWorld().GetTime().RealtimeAsDouble
 void WelcomeBackUI::OnWelcomeBack() {
     _countUp.Start(Now());
     _counting = true;
+    WakeUpdates();
     Show();
     Draw();
 }
 
 void WelcomeBackUI::Update() {
-    if (!_counting) return;
+    // Nothing to count until the player comes back again.
+    if (!_counting) {
+        SleepUpdates();
+        return;
+    }
     Draw();
     _counting = !_countUp.Done(Now());
 }

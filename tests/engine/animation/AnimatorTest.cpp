@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/animation/AnimatableProperties.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/core/TypeRegistry.h"
@@ -496,4 +498,94 @@ TEST_F(Animated, AWaitingTransitionIsTakenOnTheFrameItsConditionComesTrue) {
     world.Tick(0.1);
     world.Tick(0.1);
     EXPECT_TRUE(popper.IsInState(Idle));
+}
+
+// An animator whose state writes nothing more (no clip, or a clip without events that has
+// played to its end) and can take no transition only counts its time; a speed set from
+// outside, a state played, or a controller swapped while it rests must show at once.
+TEST_F(Animated, AnAnimatorAtRestCountsItsTimeAndWakesToAnythingSetFromOutside) {
+    Animator& animator = Make(PopOnMerge());
+    animator.Play(Pop);
+    for (int frame = 0; frame < 6; ++frame) world.Tick(0.1);
+    ASSERT_TRUE(animator.IsInState(Idle)) << "the pop played and went back to idle";
+    const float idleSince = animator.CurrentStateTime();
+    for (int frame = 0; frame < 10; ++frame) world.Tick(0.1);
+    EXPECT_NEAR(animator.CurrentStateTime() - idleSince, 1.0f, 1e-5f);
+    animator.speed = 3;
+    const float fast = animator.CurrentStateTime();
+    world.Tick(0.1);
+    EXPECT_NEAR(animator.CurrentStateTime() - fast, 0.3f, 1e-5f) << "the new speed counts from the next frame";
+
+    // A clip held at its end (no way out of the state) rests too, and plays again when played.
+    auto hold = std::make_shared<AnimatorController>();
+    hold->AddState("Pop", ScalePop());
+    animator.controller = hold;
+    world.Tick(0.1);
+    EXPECT_TRUE(animator.IsInState(Pop)) << "the new controller's default state";
+    EXPECT_NEAR(ScaleX(animator), 1.15f, 1e-4f);
+    for (int frame = 0; frame < 10; ++frame) world.Tick(0.1);
+    EXPECT_FLOAT_EQ(ScaleX(animator), 1);
+    animator.GetTransform().SetLocalScale(glm::vec3(2));
+    world.Tick(0.1);
+    EXPECT_FLOAT_EQ(ScaleX(animator), 2) << "an ended clip writes nothing";
+    animator.Play(Pop, 0.0f);
+    world.Tick(0.1);
+    EXPECT_NEAR(ScaleX(animator), 1.15f, 1e-4f) << "played again from its start";
+
+    // Swapped back to the first controller while at rest: its default state, bound afresh.
+    for (int frame = 0; frame < 10; ++frame) world.Tick(0.1);
+    animator.controller = PopOnMerge();
+    world.Tick(0.1);
+    EXPECT_TRUE(animator.IsInState(Idle));
+    animator.SetTrigger(Merge);
+    world.Tick(0.1);
+    EXPECT_TRUE(animator.IsInState(Pop));
+}
+
+namespace {
+
+struct StepProbe : public Behaviour {
+    int calls = 0;
+    std::function<void()> onEvent;
+    void Clear() {
+        ++calls;
+        if (onEvent) onEvent();
+    }
+};
+
+}  // namespace
+
+// The Animation phase steps the animators enabled when it begins, once each, in the order
+// they were enabled, also when an animator's event disables or destroys the ones after it.
+TEST_F(Animated, AnimatorsLeavingDuringTheStepAreNotSteppedAndTheOthersStillAre) {
+    DescribeAnimationTypes();
+    TypeBuilder<StepProbe>("StepProbe").Base<Behaviour>().Component().Method("Clear", &StepProbe::Clear);
+    auto grow = [](const char* name) {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = name;
+        clip->curves.push_back(
+            {.property = AnimatedProperty::LocalScale, .keys = {{0, {1, 1, 1, 0}}, {1, {2, 2, 2, 0}}}});
+        return clip;
+    };
+    auto plain = std::make_shared<AnimatorController>();
+    plain->AddState("Grow", grow("Grow"));
+    auto clip = grow("Clear");
+    clip->events.push_back({.time = 0.05f, .method = "Clear"});
+    auto clearing = std::make_shared<AnimatorController>();
+    clearing->AddState("Clear", clip);
+    Animator& first = Make(clearing, "First");
+    auto& probe = first.GetGameObject().AddComponent<StepProbe>();
+    Animator& second = Make(plain, "Second");
+    Animator& third = Make(plain, "Third");
+    probe.onEvent = [&] {
+        world.DestroyImmediate(second.GetGameObject());
+        third.SetEnabled(false);
+        third.SetEnabled(true);
+    };
+    world.Tick(0.1);
+    EXPECT_EQ(probe.calls, 1);
+    EXPECT_NEAR(ScaleX(third), 1.1f, 1e-4f) << "enabled again during the step: still stepped in it";
+    probe.onEvent = nullptr;
+    world.Tick(0.1);
+    EXPECT_NEAR(ScaleX(third), 1.2f, 1e-4f);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/World.h"
 #include "support/Probe.h"
 
@@ -54,4 +57,76 @@ TEST(BehaviourBrackets, DestroyingADisabledBehaviourBracketsNothing) {
     j.clear();
     world.DestroyImmediate(object);
     EXPECT_TRUE(j.empty());
+}
+
+namespace {
+
+// Does its work and sleeps; `Poke` gives it work and wakes it.
+class Sleeper : public Behaviour {
+public:
+    Sleeper(Journal* j, std::string name) : _j(j), _name(std::move(name)) {}
+    void Poke() {
+        ++_work;
+        WakeUpdates();
+    }
+    bool Asleep() const { return UpdatesAsleep(); }
+    std::function<void()> onUpdate;
+    void Update() override {
+        _j->push_back(_name);
+        if (onUpdate) onUpdate();
+        _work = 0;
+        SleepUpdates();
+    }
+
+private:
+    Journal* _j;
+    std::string _name;
+    int _work = 0;
+};
+
+}  // namespace
+
+// Asleep, a behaviour is passed over; woken, it is called again in the very frame, when its
+// turn in the running Update pass is still to come, and not twice when it already had it.
+TEST(BehaviourSleep, AWokenBehaviourIsCalledInTheSamePassWhenItsTurnIsYetToCome) {
+    Journal j;
+    World world;
+    auto& first = world.CreateGameObject("First").AddComponent<Sleeper>(&j, "first");
+    auto& second = world.CreateGameObject("Second").AddComponent<Sleeper>(&j, "second");
+    auto& third = world.CreateGameObject("Third").AddComponent<Sleeper>(&j, "third");
+    world.Tick(0.1);
+    EXPECT_EQ(j, (Journal{"first", "second", "third"}));
+    EXPECT_TRUE(first.Asleep() && second.Asleep() && third.Asleep());
+    j.clear();
+    world.Tick(0.1);
+    EXPECT_TRUE(j.empty()) << "all asleep";
+
+    first.Poke();
+    world.Tick(0.1);
+    EXPECT_EQ(j, (Journal{"first"})) << "woken between frames";
+    j.clear();
+
+    // Woken from inside the pass: the third's turn is to come, the first's has passed.
+    second.Poke();
+    second.onUpdate = [&] {
+        third.Poke();
+        first.Poke();
+    };
+    world.Tick(0.1);
+    EXPECT_EQ(j, (Journal{"second", "third"}));
+    j.clear();
+    second.onUpdate = nullptr;
+    world.Tick(0.1);
+    EXPECT_EQ(j, (Journal{"first"})) << "the first in the next frame";
+
+    // Disabled and enabled again, it stays asleep; destroyed asleep, nothing dangles.
+    j.clear();
+    third.SetEnabled(false);
+    third.SetEnabled(true);
+    world.Tick(0.1);
+    EXPECT_TRUE(j.empty());
+    third.Poke();
+    world.DestroyImmediate(second.GetGameObject());
+    world.Tick(0.1);
+    EXPECT_EQ(j, (Journal{"third"}));
 }

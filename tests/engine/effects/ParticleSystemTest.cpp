@@ -171,3 +171,37 @@ TEST(ParticleSystem, SwitchingTheObjectOffClearsItAndOnReplaysIt) {
     EXPECT_TRUE(system.IsPlaying());
     EXPECT_EQ(system.Particles().size(), 12u);
 }
+
+namespace {
+
+// Plays an effect from its Update when asked, as the game's behaviours do.
+struct EffectTrigger : public Behaviour {
+    ParticleSystem* effect = nullptr;
+    bool play = false;
+    void Update() override {
+        if (play) effect->Play();
+        play = false;
+    }
+};
+
+}  // namespace
+
+// A spent effect is passed over until it plays again; played from a behaviour whose Update
+// comes first, it moves in that same frame, exactly as one that never rested.
+TEST(ParticleSystem, ASpentEffectRestsAndMovesInTheFrameItIsPlayedAgain) {
+    World world;
+    auto& trigger = world.CreateGameObject("Trigger").AddComponent<EffectTrigger>();
+    auto& system = OneShot(world, 4);
+    trigger.effect = &system;
+    for (int i = 0; i < 120; ++i) world.Tick(Step);  // played out: a second, then half a second of life
+    ASSERT_FALSE(system.IsPlaying());
+    ASSERT_TRUE(system.Particles().empty());
+    world.Tick(Step);
+
+    trigger.play = true;
+    world.Tick(Step);
+    EXPECT_TRUE(system.IsPlaying());
+    EXPECT_FLOAT_EQ(system.PlaybackTime(), static_cast<float>(Step)) << "simulated in the frame it was played";
+    ASSERT_EQ(system.Particles().size(), 4u);
+    for (const auto& particle : system.Particles()) EXPECT_FLOAT_EQ(particle.age, static_cast<float>(Step));
+}

@@ -125,3 +125,31 @@ TEST_F(Cameras, OnlyTheGameplayCameraShakes) {
     EXPECT_EQ(Noise("Success").amplitudeGain, 0.0f);
     EXPECT_EQ(Live(), "Success") << "a shake does not change the live camera";
 }
+
+namespace {
+
+// Raises a shake from its Update, as the game's behaviours do mid-frame.
+struct Shaker : public engine::Behaviour {
+    bool shake = false;
+    void Update() override {
+        if (shake) EventManager::ShakeCameraEvent.Raise(ShakeCameraData{2, 0.25f});
+        shake = false;
+    }
+};
+
+}  // namespace
+
+// Between shakes the manager has nothing to count and rests; a shake raised earlier in the
+// same frame's Update pass is counted down in that frame all the same.
+TEST_F(Cameras, AShakeRaisedDuringTheFrameIsCountedInThatFrame) {
+    auto& shaker = world->CreateGameObject("Shaker").AddComponent<Shaker>();
+    cameras.SetEnabled(false);
+    cameras.SetEnabled(true);  // now after the shaker in the Update order
+    for (int frame = 0; frame < 4; ++frame) world->Tick(0.125);
+    shaker.shake = true;
+    world->Tick(0.125);
+    EXPECT_FLOAT_EQ(cameras.ShakeTimer(), 0.125f) << "counted in the frame it was raised";
+    EXPECT_EQ(Noise("Gameplay").amplitudeGain, 2.0f);
+    world->Tick(0.125);
+    EXPECT_EQ(Noise("Gameplay").amplitudeGain, 0.0f);
+}

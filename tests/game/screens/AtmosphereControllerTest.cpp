@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
 #include "support/game/PlayedLevel.h"
 
 using screens_test::PlayedLevel;
@@ -50,4 +52,35 @@ TEST(Atmosphere, TheStepsTowardsTheLastLookAreSlower) {
     EXPECT_GT(fast / 3, slow / 4) << "after one second the slow one has come a smaller part of the way";
     EXPECT_GT(slow, 0);
     EXPECT_LT(slow, 4);
+}
+
+// The sun is looked for in the level's hierarchy only when that hierarchy may have changed:
+// a light that comes, a sun that turns inactive or goes, each shows from the next frame.
+TEST(Atmosphere, TheSunIsFoundAgainWhenALightComesOrTheSunGoes) {
+    PlayedLevel played;
+    played.atmosphere->SunTint = {1, 1, 1, 0.5f};
+    engine::Transform& level = played.levels->LevelFacade()->GetTransform();
+    auto light = [&](const char* name) -> engine::Light& {
+        engine::GameObject& object = played.world->CreateGameObject(name, &level);
+        engine::Light& sun = object.AddComponent<engine::Light>();
+        sun.intensity = 2;
+        return sun;
+    };
+    played.world->Tick(0.1);
+    engine::Light& first = light("Sun");
+    played.world->Tick(0.1);
+    EXPECT_FLOAT_EQ(first.intensity, 1) << "the new light is the sun, dimmed by the tint";
+    for (int frame = 0; frame < 3; ++frame) played.world->Tick(0.1);
+    EXPECT_FLOAT_EQ(first.intensity, 1);
+
+    first.GetGameObject().SetActive(false);
+    engine::Light& second = light("Moon");
+    played.world->Tick(0.1);
+    EXPECT_FLOAT_EQ(second.intensity, 1) << "the first turned inactive: the next light is the sun";
+
+    played.world->DestroyImmediate(second.GetGameObject());
+    first.GetGameObject().SetActive(true);
+    first.intensity = 4;
+    played.world->Tick(0.1);
+    EXPECT_FLOAT_EQ(first.intensity, 2) << "back to the first, its own setting read afresh";
 }
