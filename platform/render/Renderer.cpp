@@ -82,8 +82,10 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &_particleVertexArray);
     glDeleteBuffers(1, &_particleBuffer);
     glDeleteBuffers(1, &_instanceBuffer);
-    glDeleteFramebuffers(1, &_shadowFramebuffer);
-    glDeleteTextures(1, &_shadowTexture);
+    for (ShadowMap* map : {&_shadowMap, &_shadowCache}) {
+        glDeleteFramebuffers(1, &map->framebuffer);
+        glDeleteTextures(1, &map->texture);
+    }
 }
 
 bool Renderer::Multisampling() const {
@@ -234,13 +236,14 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
     }
 }
 
-void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
+void Renderer::ResizeShadowMaps() {
     int size = std::max(256, _quality.shadowMapSize);
-    if (_shadowSize != size) {
-        glDeleteFramebuffers(1, &_shadowFramebuffer);
-        glDeleteTextures(1, &_shadowTexture);
-        glGenTextures(1, &_shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    if (_shadowSize == size) return;
+    for (ShadowMap* map : {&_shadowMap, &_shadowCache}) {
+        glDeleteFramebuffers(1, &map->framebuffer);
+        glDeleteTextures(1, &map->texture);
+        glGenTextures(1, &map->texture);
+        glBindTexture(GL_TEXTURE_2D, map->texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -249,18 +252,21 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &_shadowFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+        glGenFramebuffers(1, &map->framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, map->framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->texture, 0);
         GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
-        _shadowSize = size;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    _shadowSize = size;
+}
+
+void Renderer::BindShadowTarget(const ShadowMap& map, const glm::mat4& lightViewProjection) {
+    ResizeShadowMaps();
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
     glViewport(0, 0, _shadowSize, _shadowSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     // The faces towards the sun cast (of a closed mesh they are the nearer ones, which the
     // depth test keeps anyway: culling the others halves the rasterising), pushed back by
@@ -272,14 +278,42 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
     glPolygonOffset(2.0f, 4.0f);
     SetBlending(false);
     _depth->Use();
+    _depth->Set("uLightViewProjection", lightViewProjection);
     _shadowMatrix = ShadowBias * lightViewProjection;
-    _viewProjection = lightViewProjection;  // for the casters; SetScene's comes back in EndShadows
 }
 
-void Renderer::DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
-    _depth->Set("uLightModelViewProjection", _viewProjection * model);
-    SetMirrored(model);
-    mesh.Draw();
+void Renderer::BeginShadowCache(const glm::mat4& lightViewProjection) {
+    BindShadowTarget(_shadowCache, lightViewProjection);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    _shadowFromCache = false;
+}
+
+void Renderer::BeginShadows(const glm::mat4& lightViewProjection, bool fromCache) {
+    BindShadowTarget(_shadowMap, lightViewProjection);
+    // From the cache: copied in only when something is drawn over it (else the lookups
+    // read the cache itself).
+    _shadowFromCache = fromCache;
+    if (!fromCache) glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::DrawShadowCasters(const GpuMesh& mesh, std::span<const glm::mat4> models) {
+    if (models.empty()) return;
+    if (_shadowFromCache) {
+        // Same size and format: a software rasteriser copies the memory.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _shadowCache.framebuffer);
+        glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowMap.framebuffer);
+        _shadowFromCache = false;
+    }
+    _shadowInstances.clear();
+    for (const glm::mat4& model : models) _shadowInstances.push_back({.model = model});
+    SetMirrored(models.front());
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_shadowInstances.size() * sizeof(MeshInstance)),
+                 _shadowInstances.data(), GL_STREAM_DRAW);
+    mesh.DrawInstanced(_instanceBuffer, 0, static_cast<int>(_shadowInstances.size()));
+    glBindVertexArray(0);
     if (_profiling) _split.shadowDraws += 1;
 }
 
@@ -296,7 +330,7 @@ void Renderer::EndShadows() {
     }
     _viewProjection = _camera.projection * _camera.view;
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _shadowFromCache ? _shadowCache.texture : _shadowMap.texture);
     glActiveTexture(GL_TEXTURE0);
     _shadowsThisFrame = true;
     for (LitProgram& lit : _lit) lit.sceneSet = false;

@@ -309,9 +309,10 @@ const CubeTexture* WorldRenderer::Environment(const engine::RenderSettings& sett
 void WorldRenderer::DropUnusedMeshes() {
     // Meshes nobody drew for a while and that are gone from the content are let go.
     for (auto it = _meshes.begin(); it != _meshes.end();) {
-        if (it->second.source.expired() && _frame - it->second.lastUsedFrame > 60)
+        if (it->second.source.expired() && _frame - it->second.lastUsedFrame > 60) {
             it = _meshes.erase(it);
-        else
+            _shadowCache.Forget();  // a new mesh may come to the same address
+        } else
             ++it;
     }
 }
@@ -425,18 +426,28 @@ Bounds ShadowReach(const Bounds& bounds, glm::vec3 sunDirection) {
 
 void WorldRenderer::DrawShadows(const Lighting& lighting) {
     const RenderQuality& quality = _renderer.Quality();
-    if (!quality.shadows || lighting.sunIntensity <= 0) return;
     glm::mat4 viewProjection = _camera->view.projection * _camera->view.view;
     _casters.clear();
-    for (const MeshDraw& draw : _opaque)
-        if (CastsShadow(draw.bounds) && InFrustum(viewProjection, ShadowReach(draw.bounds, lighting.sunDirection)))
-            _casters.push_back(&draw);
     _casterBounds.clear();
-    for (const MeshDraw* draw : _casters) _casterBounds.push_back(draw->bounds);
+    if (quality.shadows && lighting.sunIntensity > 0)
+        for (const MeshDraw& draw : _opaque)
+            if (CastsShadow(draw.bounds) &&
+                InFrustum(viewProjection, ShadowReach(draw.bounds, lighting.sunDirection))) {
+                _casters.push_back({draw.mesh, draw.model});
+                _casterBounds.push_back(draw.bounds);
+            }
     std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, _casterBounds, quality.shadowMapSize);
-    if (!light) return;
-    _renderer.BeginShadows(*light);
-    for (const MeshDraw* draw : _casters) _renderer.DrawShadowCaster(*draw->mesh, draw->model);
+    if (!light) {
+        _shadowCache.Forget();  // whatever it held may be gone by the next frame with shadows
+        return;
+    }
+    _shadowCache.Update(_casters, *light, quality.shadowMapSize);
+    if (_shadowCache.RedrawCache()) {
+        _renderer.BeginShadowCache(*light);
+        for (const ShadowBatch& batch : _shadowCache.Settled()) _renderer.DrawShadowCasters(*batch.mesh, batch.models);
+    }
+    _renderer.BeginShadows(*light, _shadowCache.UsesCache());
+    for (const ShadowBatch& batch : _shadowCache.Moving()) _renderer.DrawShadowCasters(*batch.mesh, batch.models);
     _renderer.EndShadows();
 }
 

@@ -16,8 +16,8 @@
 //    "_Additive" 1 makes them add light (sparks), "_Soft" 0 draws full squares (confetti);
 //    an effect below a UI element belongs to its screen and is drawn over the UI
 //  - the sun's shadow (at the high quality) from a shadow map fitted to what casts one in
-//    view, and a soft contact shadow on the ground under every standing body (an active
-//    Rigidbody with something drawn), fading as it is lifted
+//    view, the casters that stand still kept from frame to frame (ShadowCache), and a soft contact shadow on the ground
+//    under every standing body (an active Rigidbody with something drawn), fading as it is lifted
 //  - lighting and fog from RenderSettings (the sun Light along its object's +Z, the three
 //    ambient modes, the three fog modes), the sky as a gradient of the skybox material's
 //    "_TopColor", "_HorizonColor" and "_BottomColor" (or "_SkyTint" / "_GroundColor")
@@ -47,6 +47,7 @@
 #include "engine/haptics/HapticPreset.h"
 #include "engine/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShadowCache.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphQuadBuilder.h"
@@ -148,8 +149,9 @@ private:
     std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
     std::vector<InstanceGroup> _groups;           // the first _groupCount are this frame's
     std::size_t _groupCount = 0;
-    std::vector<const MeshDraw*> _casters;
+    std::vector<ShadowCaster> _casters;
     std::vector<Bounds> _casterBounds;
+    ShadowCache _shadowCache;
     std::vector<ParticleVertex> _particleVertices;
     int _frame = 0;
     std::vector<DrawnLabel> _drawnLabels;

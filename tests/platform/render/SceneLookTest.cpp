@@ -166,6 +166,55 @@ TEST_P(SceneLookTest, ATowerOutOfViewStillCastsItsLongShadowIntoIt) {
     EXPECT_NEAR(Around(without, PixelOf(inShadow)), Around(without, PixelOf(open)), 0.03f) << "and only the tower's";
 }
 
+// The shadows of still casters come from a map kept across frames: a prop that stood
+// still for frames and then moves, goes or comes shows it in its shadow on the very next
+// frame, also while another caster moves every frame (its shadow drawn over the kept map).
+TEST_P(SceneLookTest, AStillPropsShadowFollowsItOnTheNextFrameWhenItMovesGoesOrComes) {
+    Stage();
+    Sun();
+    Mesh("Ground", engine::PrimitiveType::Plane, {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+    auto& tower = Mesh("Tower", engine::PrimitiveType::Box, {-1.5f, 1.5f, 0}, {0.6f, 3, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    auto& rotor = Mesh("Rotor", engine::PrimitiveType::Box, {2, 1.5f, 2}, {0.6f, 3, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    // Taller posts round the edge hold the map's fit still: only the cache can follow the tower.
+    for (float x : {-4.5f, 4.5f})
+        for (float z : {-4.5f, 4.5f})
+            Mesh("Post", engine::PrimitiveType::Box, {x, 2, z}, {0.6f, 4, 0.6f}, {0.5f, 0.5f, 0.5f, 1});
+    // Where the tower's middle height throws its shadow (see the first test), here and 2.5 nearer.
+    const glm::vec3 here{-1.5f + 1.5f / 1.6f + 0.3f, 0, 0}, there = here + glm::vec3(0, 0, -2.5f);
+    const glm::vec3 open{1.5f, 0, -3.0f}, rotorShadow{2 + 1.5f / 1.6f + 0.3f, 0, 2};
+    int frame = 0;
+    auto draw = [&] {
+        // The rotor never stands still.
+        rotor.GetTransform().SetPosition({2, 1.5f, 2 + 0.01f * static_cast<float>(frame++ % 3)});
+        return Render(RenderQuality::High());
+    };
+    auto shadowed = [&](const Image& image, glm::vec3 at) {
+        return Around(image, PixelOf(at)) < Around(image, PixelOf(open)) * 0.8f;
+    };
+    for (int i = 0; i < 4; ++i) draw();
+    Image still = draw();
+    EXPECT_TRUE(shadowed(still, here));
+    EXPECT_FALSE(shadowed(still, there));
+    EXPECT_TRUE(shadowed(still, rotorShadow)) << "the moving caster's shadow over the kept ones";
+
+    tower.GetTransform().SetPosition({-1.5f, 1.5f, -2.5f});
+    Image moved = draw();
+    EXPECT_FALSE(shadowed(moved, here)) << "no shadow left where it stood";
+    EXPECT_TRUE(shadowed(moved, there)) << "its shadow where it stands now";
+    EXPECT_TRUE(shadowed(moved, rotorShadow));
+    Image settled = draw();
+    EXPECT_FALSE(shadowed(settled, here));
+    EXPECT_TRUE(shadowed(settled, there)) << "and still there once it settled";
+
+    tower.SetActive(false);
+    Image gone = draw();
+    EXPECT_FALSE(shadowed(gone, there)) << "gone with the tower";
+    for (int i = 0; i < 3; ++i) draw();
+    Mesh("New tower", engine::PrimitiveType::Box, {-1.5f, 1.5f, 0}, {0.6f, 3, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    EXPECT_TRUE(shadowed(draw(), here)) << "a new prop casts on its first frame";
+    EXPECT_TRUE(shadowed(draw(), here)) << "and once it settled";
+}
+
 TEST_P(SceneLookTest, LitGroundFacingTheSunIsEvenWithoutShadowAcne) {
     Stage();
     Sun();
