@@ -19,6 +19,9 @@ struct RenderQuality {
     float softwareScale = 1.0f;
     float resolutionScale = 1.0f;  // 0.25..1 of the window's pixels for the scene
     int shadowMapSize = 1024;
+    // How far from the eye (world units) the sun's shadows are cast: what stands farther
+    // (clouds, the hills' far side) would spread the map's texels over the whole sky.
+    float shadowDistance = 80.0f;
 
     static RenderQuality Low() { return {}; }
     static RenderQuality High() { return {.shadows = true, .smoothEdges = true, .softwareScale = 0.85f}; }

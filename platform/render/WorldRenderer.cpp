@@ -422,6 +422,11 @@ Bounds ShadowReach(const Bounds& bounds, glm::vec3 sunDirection) {
     return {glm::min(bounds.min, bounds.min + reach), glm::max(bounds.max, bounds.max + reach)};
 }
 
+// Whether any of a box lies within `distance` of `eye`.
+bool WithinReach(const Bounds& bounds, glm::vec3 eye, float distance) {
+    return glm::length(glm::clamp(eye, bounds.min, bounds.max) - eye) <= distance;
+}
+
 }  // namespace
 
 void WorldRenderer::DrawShadows(const Lighting& lighting) {
@@ -430,12 +435,15 @@ void WorldRenderer::DrawShadows(const Lighting& lighting) {
     _casters.clear();
     _casterBounds.clear();
     if (quality.shadows && lighting.sunIntensity > 0)
-        for (const MeshDraw& draw : _opaque)
-            if (CastsShadow(draw.bounds) &&
-                InFrustum(viewProjection, ShadowReach(draw.bounds, lighting.sunDirection))) {
+        for (const MeshDraw& draw : _opaque) {
+            if (!CastsShadow(draw.bounds)) continue;
+            Bounds reach = ShadowReach(draw.bounds, lighting.sunDirection);
+            if (InFrustum(viewProjection, reach) &&
+                WithinReach(reach, _camera->view.position, quality.shadowDistance)) {
                 _casters.push_back({draw.mesh, draw.model});
                 _casterBounds.push_back(draw.bounds);
             }
+        }
     std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, _casterBounds, quality.shadowMapSize);
     if (!light) {
         _shadowCache.Forget();  // whatever it held may be gone by the next frame with shadows
