@@ -336,16 +336,16 @@ void Renderer::EndShadows() {
     for (LitProgram& lit : _lit) lit.sceneSet = false;
 }
 
-void Renderer::DrawSky() { DrawSkyPass(false); }
+void Renderer::DrawSky() { DrawSkyPass(false, -1.0f); }
 
-void Renderer::DrawSkyBehind() { DrawSkyPass(true); }
+void Renderer::DrawSkyBehind(float groundBelow, float groundReach) {
+    DrawSkyPass(true, SkyFrom(groundBelow, groundReach));
+}
 
-float Renderer::SkyFrom() const {
-    // Below the horizon the ground stands in front of the sky out to far beyond the
-    // board; the sky is shaded from a little under the horizon up. The horizon is where
-    // level directions land on screen, tilted down by the angle the ground's far edge
-    // (taken as kGroundReach away) is seen under.
-    constexpr float kGroundReach = 60.0f;
+float Renderer::SkyFrom(float groundBelow, float groundReach) const {
+    // Below the horizon the ground stands in front of the sky out to its edge; the sky is
+    // shaded from a little under the horizon up. The horizon is where level directions
+    // land on screen, tilted down by the angle the ground's edge is seen under.
     glm::mat4 cameraToWorld = glm::inverse(_camera.view);
     glm::vec3 forward = -glm::vec3(cameraToWorld[2]);
     glm::vec3 right = glm::vec3(cameraToWorld[0]);
@@ -353,8 +353,8 @@ float Renderer::SkyFrom() const {
     if (glm::length(level) < 1e-3f) return -1.0f;  // looking straight up or down: all of it
     level = glm::normalize(level);
     glm::vec3 side = glm::normalize(glm::vec3(right.x, 0, right.z));
-    float height = std::max(_camera.position.y, 0.5f);
-    float down = height / kGroundReach;
+    float height = std::max(groundBelow, 0.5f);
+    float down = height / std::max(groundReach, 1.0f);
     float lowest = 1.0f;
     for (float across : {-1.5f, -0.75f, 0.0f, 0.75f, 1.5f}) {
         glm::vec3 direction = glm::normalize(level + side * across);
@@ -366,8 +366,7 @@ float Renderer::SkyFrom() const {
     return std::clamp(lowest - 0.02f, -1.0f, 1.0f);
 }
 
-void Renderer::DrawSkyPass(bool behind) {
-    float from = behind ? SkyFrom() : -1.0f;
+void Renderer::DrawSkyPass(bool behind, float from) {
     if (from >= 1.0f) return;  // the ground fills the view
     glDisable(GL_CULL_FACE);   // a band of the screen, whatever the front face is now
     // At the far plane: behind what is drawn, the depth test leaves only the open sky to shade.

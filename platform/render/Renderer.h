@@ -100,7 +100,10 @@ public:
 
     void DrawSky();
     // The same after the opaque meshes: only the pixels they left open are shaded (cheaper).
-    void DrawSkyBehind();
+    void DrawSkyBehind() { DrawSkyPass(true, -1.0f); }
+    // The same where ground drawn `groundReach` all round the eye, `groundBelow` under it,
+    // hides the sky below where its edge is seen: only from a little under that line up.
+    void DrawSkyBehind(float groundBelow, float groundReach);
     void Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface);
     // Copies of one mesh in one draw, in the order given. They share what the first one
     // picks: the shader variant (glow, reflection), blending and which faces are culled, so
@@ -160,8 +163,8 @@ private:
     LitProgram& LitVariant(bool glow, bool reflection);
     RingProgram& RingVariant();
     void SetSceneUniforms(ShaderProgram& program, bool lit);
-    void DrawSkyPass(bool behind);
-    float SkyFrom() const;
+    void DrawSkyPass(bool behind, float from);
+    float SkyFrom(float groundBelow, float groundReach) const;
     void SetBlending(bool on, bool additive = false);
     void SetMirrored(const glm::mat4& model);
     void PrepareSceneTarget();

@@ -112,7 +112,13 @@ private:
         std::vector<Slot> slots;
         float bottom = 0, top = 0;
         glm::vec3 boundsMin{0}, boundsMax{0};
+        std::optional<glm::mat4> plane;  // a lone Plane part: where it lies in the mesh
         int lastUsedFrame = 0;
+    };
+    // Level ground seen from above, which hides the sky below where its edge is seen.
+    struct Ground {
+        float below = 0;  // under the eye
+        float reach = 0;  // all round the eye
     };
     struct MeshDraw {
         const GpuMesh* mesh;
@@ -131,6 +137,8 @@ private:
 
     const CachedMesh& Upload(const engine::MeshRef& mesh);
     void CollectMeshes(engine::World& world);
+    // A level Plane drawn opaque in view: the ground, if it reaches further than the last.
+    void NoteGround(const glm::mat4& placement);
     void DrawOpaque();
     void DrawShadows(const Lighting& lighting);
     void DrawContactShadows(engine::World& world);
@@ -147,6 +155,7 @@ private:
     GlyphQuadBuilder _text;
     std::map<const engine::Mesh*, CachedMesh> _meshes;
     std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
+    std::optional<Ground> _ground;                // this frame's widest
     std::vector<InstanceGroup> _groups;           // the first _groupCount are this frame's
     std::size_t _groupCount = 0;
     std::vector<ShadowCaster> _casters;

@@ -215,6 +215,42 @@ TEST_P(SceneLookTest, AStillPropsShadowFollowsItOnTheNextFrameWhenItMovesGoesOrC
     EXPECT_TRUE(shadowed(draw(), here)) << "and once it settled";
 }
 
+// The sky is shaded only from where the ground's edge is seen up: whatever the ground's
+// size and turn and wherever the eye looks from, no pixel is left with neither.
+TEST_P(SceneLookTest, TheSkyFillsEveryPixelTheGroundLeavesOpen) {
+    struct Case {
+        float half, yaw;
+        glm::vec3 eye, target;
+    };
+    const Case cases[] = {
+        {8, 0, {0, 9, -9}, {0, 0, 0}},           {8, 0, {0, 1, -3}, {0, 1, 10}},
+        {60, 30, {2, 3, -20}, {0, 2, 0}},        {400, 0, {0, 7, -15}, {0, 0, 5}},
+        {400, 45, {0, 0.6f, 0}, {5, 0.5f, 20}},  {400, 0, {0, 30, -1}, {0, 0, 0}},
+        {400, 10, {150, 4, 390}, {150, 3, 420}},
+    };
+    const glm::u8vec4 hole{255, 0, 255, 255};
+    for (const Case& c : cases) {
+        engine::World scene;
+        auto& camera = scene.CreateGameObject("Camera");
+        camera.SetTag(engine::Camera::MainCameraTag);
+        camera.GetTransform().SetPosition(c.eye);
+        camera.GetTransform().LookAt(c.target);
+        auto& lens = camera.AddComponent<engine::Camera>();
+        lens.clearFlags = engine::CameraClearFlags::Skybox;
+        lens.backgroundColor = {1, 0, 1, 1};  // shows wherever neither the ground nor the sky is drawn
+        auto& ground = scene.CreateGameObject("Ground");
+        ground.GetTransform().SetEulerAngles({0, c.yaw, 0});
+        ground.GetTransform().SetLocalScale({2 * c.half, 1, 2 * c.half});
+        ground.AddComponent<engine::MeshFilter>().mesh = engine::Mesh::Primitive(engine::PrimitiveType::Plane);
+        ground.AddComponent<engine::MeshRenderer>().sharedMaterials = {Paint({0.3f, 0.6f, 0.3f, 1})};
+        renderer->SetQuality(RenderQuality::Low());
+        Image image = testing_support::WorldRendererGlTest::Render(scene, Size);
+        int holes = CountPixels(image, [&](glm::u8vec4 p) { return p == hole; });
+        EXPECT_EQ(holes, 0) << "ground " << 2 * c.half << " wide, turned " << c.yaw << ", seen from " << c.eye.x << ", "
+                            << c.eye.y << ", " << c.eye.z;
+    }
+}
+
 TEST_P(SceneLookTest, LitGroundFacingTheSunIsEvenWithoutShadowAcne) {
     Stage();
     Sun();
