@@ -399,12 +399,15 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
             }
             if (auto g = p.FindFloat(ids.glossiness)) surface.reflectivity = std::clamp(*g, 0.0f, 1.0f);
             // Opaque by its farthest point: the broad ground comes after what stands on it.
-            if (surface.colour.w >= 1.0f) {
+            if (surface.colour.w >= 1.0f)
                 _opaque.push_back({slot.mesh.get(), model, surface, bounds, distance + bounds.Radius(), inView});
-                if (mesh.plane && inView) NoteGround(model * *mesh.plane);
-            } else if (inView)
+            else if (inView)
                 _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance, inView});
         }
+        if (mesh.plane && inView && std::all_of(mesh.slots.begin(), mesh.slots.end(), [&](const Slot& slot) {
+                return ResolveSlot(*renderer, slot.materialSlot).FindColor(ids.color).value_or(glm::vec4(1)).w >= 1.0f;
+            }))
+            NoteGround(model * *mesh.plane);
     });
     auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
     std::stable_sort(_opaque.begin(), _opaque.end(), byOrder);
