@@ -18,7 +18,12 @@ struct RenderQuality {
     // pixel, and the post-process pass that scales the scene up smooths its edges as well.
     float softwareScale = 1.0f;
     float resolutionScale = 1.0f;  // 0.25..1 of the window's pixels for the scene
-    int shadowMapSize = 1024;
+    // Texels a side: the map covers what casts within shadowDistance (50 to 80 units in the
+    // shipped worlds), a texel every 0.1 to 0.15 units.
+    int shadowMapSize = 512;
+    // How far from the eye (world units) the sun's shadows are cast: what stands farther
+    // (clouds, the hills' far side) would spread the map's texels over the whole sky.
+    float shadowDistance = 80.0f;
 
     static RenderQuality Low() { return {}; }
     static RenderQuality High() { return {.shadows = true, .smoothEdges = true, .softwareScale = 0.85f}; }

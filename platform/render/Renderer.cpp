@@ -91,8 +91,10 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &_particleVertexArray);
     glDeleteBuffers(1, &_particleBuffer);
     glDeleteBuffers(1, &_instanceBuffer);
-    glDeleteFramebuffers(1, &_shadowFramebuffer);
-    glDeleteTextures(1, &_shadowTexture);
+    for (ShadowMap* map : {&_shadowMap, &_shadowCache}) {
+        glDeleteFramebuffers(1, &map->framebuffer);
+        glDeleteTextures(1, &map->texture);
+    }
 }
 
 bool Renderer::Multisampling() const {
@@ -246,13 +248,14 @@ void Renderer::SetSceneUniforms(ShaderProgram& program, bool lit) {
     }
 }
 
-void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
+void Renderer::ResizeShadowMaps() {
     int size = std::max(256, _quality.shadowMapSize);
-    if (_shadowSize != size) {
-        glDeleteFramebuffers(1, &_shadowFramebuffer);
-        glDeleteTextures(1, &_shadowTexture);
-        glGenTextures(1, &_shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    if (_shadowSize == size) return;
+    for (ShadowMap* map : {&_shadowMap, &_shadowCache}) {
+        glDeleteFramebuffers(1, &map->framebuffer);
+        glDeleteTextures(1, &map->texture);
+        glGenTextures(1, &map->texture);
+        glBindTexture(GL_TEXTURE_2D, map->texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -261,18 +264,21 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &_shadowFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+        glGenFramebuffers(1, &map->framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, map->framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->texture, 0);
         GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
-        _shadowSize = size;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+    _shadowSize = size;
+}
+
+void Renderer::BindShadowTarget(const ShadowMap& map, const glm::mat4& lightViewProjection) {
+    ResizeShadowMaps();
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
     glViewport(0, 0, _shadowSize, _shadowSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     // The faces towards the sun cast (of a closed mesh they are the nearer ones, which the
     // depth test keeps anyway: culling the others halves the rasterising), pushed back by
@@ -284,14 +290,42 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
     glPolygonOffset(2.0f, 4.0f);
     SetBlending(false);
     _depth->Use();
+    _depth->Set("uLightViewProjection", lightViewProjection);
     _shadowMatrix = ShadowBias * lightViewProjection;
-    _viewProjection = lightViewProjection;  // for the casters; SetScene's comes back in EndShadows
 }
 
-void Renderer::DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) {
-    _depth->Set("uLightModelViewProjection", _viewProjection * model);
-    SetMirrored(model);
-    mesh.Draw();
+void Renderer::BeginShadowCache(const glm::mat4& lightViewProjection) {
+    BindShadowTarget(_shadowCache, lightViewProjection);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    _shadowFromCache = false;
+}
+
+void Renderer::BeginShadows(const glm::mat4& lightViewProjection, bool fromCache) {
+    BindShadowTarget(_shadowMap, lightViewProjection);
+    // From the cache: copied in only when something is drawn over it (else the lookups
+    // read the cache itself).
+    _shadowFromCache = fromCache;
+    if (!fromCache) glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::DrawShadowCasters(const GpuMesh& mesh, std::span<const glm::mat4> models) {
+    if (models.empty()) return;
+    if (_shadowFromCache) {
+        // Same size and format: a software rasteriser copies the memory.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _shadowCache.framebuffer);
+        glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowMap.framebuffer);
+        _shadowFromCache = false;
+    }
+    _shadowInstances.clear();
+    for (const glm::mat4& model : models) _shadowInstances.push_back({.model = model});
+    SetMirrored(models.front());
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_shadowInstances.size() * sizeof(MeshInstance)),
+                 _shadowInstances.data(), GL_STREAM_DRAW);
+    mesh.DrawInstanced(_instanceBuffer, 0, static_cast<int>(_shadowInstances.size()));
+    glBindVertexArray(0);
     if (_profiling) _split.shadowDraws += 1;
 }
 
@@ -308,22 +342,22 @@ void Renderer::EndShadows() {
     }
     _viewProjection = _camera.projection * _camera.view;
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _shadowFromCache ? _shadowCache.texture : _shadowMap.texture);
     glActiveTexture(GL_TEXTURE0);
     _shadowsThisFrame = true;
     for (LitProgram& lit : _lit) lit.sceneSet = false;
 }
 
-void Renderer::DrawSky() { DrawSkyPass(false); }
+void Renderer::DrawSky() { DrawSkyPass(false, -1.0f); }
 
-void Renderer::DrawSkyBehind() { DrawSkyPass(true); }
+void Renderer::DrawSkyBehind(float groundBelow, float groundReach) {
+    DrawSkyPass(true, SkyFrom(groundBelow, groundReach));
+}
 
-float Renderer::SkyFrom() const {
-    // Below the horizon the ground stands in front of the sky out to far beyond the
-    // board; the sky is shaded from a little under the horizon up. The horizon is where
-    // level directions land on screen, tilted down by the angle the ground's far edge
-    // (taken as kGroundReach away) is seen under.
-    constexpr float kGroundReach = 60.0f;
+float Renderer::SkyFrom(float groundBelow, float groundReach) const {
+    // Below the horizon the ground stands in front of the sky out to its edge; the sky is
+    // shaded from a little under the horizon up. The horizon is where level directions
+    // land on screen, tilted down by the angle the ground's edge is seen under.
     glm::mat4 cameraToWorld = glm::inverse(_camera.view);
     glm::vec3 forward = -glm::vec3(cameraToWorld[2]);
     glm::vec3 right = glm::vec3(cameraToWorld[0]);
@@ -331,8 +365,8 @@ float Renderer::SkyFrom() const {
     if (glm::length(level) < 1e-3f) return -1.0f;  // looking straight up or down: all of it
     level = glm::normalize(level);
     glm::vec3 side = glm::normalize(glm::vec3(right.x, 0, right.z));
-    float height = std::max(_camera.position.y, 0.5f);
-    float down = height / kGroundReach;
+    float height = std::max(groundBelow, 0.5f);
+    float down = height / std::max(groundReach, 1.0f);
     float lowest = 1.0f;
     for (float across : {-1.5f, -0.75f, 0.0f, 0.75f, 1.5f}) {
         glm::vec3 direction = glm::normalize(level + side * across);
@@ -344,8 +378,7 @@ float Renderer::SkyFrom() const {
     return std::clamp(lowest - 0.02f, -1.0f, 1.0f);
 }
 
-void Renderer::DrawSkyPass(bool behind) {
-    float from = behind ? SkyFrom() : -1.0f;
+void Renderer::DrawSkyPass(bool behind, float from) {
     if (from >= 1.0f) return;  // the ground fills the view
     glDisable(GL_CULL_FACE);   // a band of the screen, whatever the front face is now
     // At the far plane: behind what is drawn, the depth test leaves only the open sky to shade.

@@ -4,8 +4,10 @@
 //   renderer.BeginFrame(size);                       the scene target bound and cleared
 //   renderer.SetScene(camera, lighting, fog, sky);   per-frame uniforms
 //   renderer.SetReflection(cubeMap, intensity);      optional: what glossy surfaces mirror
-//   renderer.BeginShadows(lightViewProjection);      optional: the sun's shadow map
-//   renderer.DrawShadowCaster(mesh, model); ...  renderer.EndShadows();
+//   renderer.BeginShadowCache(lightViewProjection);  optional: the settled casters' map
+//   renderer.DrawShadowCasters(mesh, models); ...    (ShadowCache says when)
+//   renderer.BeginShadows(lightViewProjection, fromCache);  optional: the sun's shadow map
+//   renderer.DrawShadowCasters(mesh, models); ...  renderer.EndShadows();
 //   renderer.Draw(PrimitiveShape::Box, model, surface);  ...   opaque, front to back
 //   renderer.DrawSkyBehind();                        only where nothing was drawn
 //   renderer.DrawContactShadow(...); transparent meshes; DrawRing(...); DrawParticles(...)
@@ -27,6 +29,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/gl/GpuMesh.h"
 #include "platform/gl/GraphicsApi.h"
@@ -82,8 +85,15 @@ public:
     void BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour = {0, 0, 0});
     void SetScene(const CameraView& camera, const Lighting& lighting, const Fog& fog, const SkyGradient& sky);
 
-    void BeginShadows(const glm::mat4& lightViewProjection);
-    void DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model);
+    // The frame's shadow map for the sun's view: empty, or (fromCache) holding what the
+    // cache map holds, with the casters drawn from here on over it.
+    void BeginShadows(const glm::mat4& lightViewProjection, bool fromCache = false);
+    // The cache map, emptied, for the casters that stand still (ShadowCache); the frame's
+    // map follows with BeginShadows(lightViewProjection, true).
+    void BeginShadowCache(const glm::mat4& lightViewProjection);
+    void DrawShadowCaster(const GpuMesh& mesh, const glm::mat4& model) { DrawShadowCasters(mesh, {&model, 1}); }
+    // Copies of one mesh in one draw; they share the first one's handedness (the faces culled).
+    void DrawShadowCasters(const GpuMesh& mesh, std::span<const glm::mat4> models);
     void EndShadows();
     bool ShadowsOn() const { return _shadowsThisFrame; }
 
@@ -93,7 +103,10 @@ public:
 
     void DrawSky();
     // The same after the opaque meshes: only the pixels they left open are shaded (cheaper).
-    void DrawSkyBehind();
+    void DrawSkyBehind() { DrawSkyPass(true, -1.0f); }
+    // The same where ground drawn `groundReach` all round the eye, `groundBelow` under it,
+    // hides the sky below where its edge is seen: only from a little under that line up.
+    void DrawSkyBehind(float groundBelow, float groundReach);
     void Draw(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface);
     // Copies of one mesh in one draw, in the order given. They share what the first one
     // picks: the shader variant (glow, reflection), blending and which faces are culled, so
@@ -157,8 +170,8 @@ private:
     LitProgram& LitVariant(bool glow, bool reflection, bool fogged = true);
     RingProgram& RingVariant();
     void SetSceneUniforms(ShaderProgram& program, bool lit);
-    void DrawSkyPass(bool behind);
-    float SkyFrom() const;
+    void DrawSkyPass(bool behind, float from);
+    float SkyFrom(float groundBelow, float groundReach) const;
     void SetBlending(bool on, bool additive = false);
     void SetMirrored(const glm::mat4& model);
     void PrepareSceneTarget();
@@ -180,9 +193,17 @@ private:
     unsigned int _instanceBuffer = 0;  // MeshInstance records, a fresh store per draw
     std::size_t _particleCapacity = 0;
 
-    // The sun's shadow map: a depth texture compared on lookup.
-    unsigned int _shadowTexture = 0, _shadowFramebuffer = 0;
+    // The sun's shadow map: a depth texture compared on lookup, and the cache map of the
+    // casters that stand still, copied into it at the start of a frame's shadow pass.
+    struct ShadowMap {
+        unsigned int texture = 0, framebuffer = 0;
+    };
+    void BindShadowTarget(const ShadowMap& map, const glm::mat4& lightViewProjection);
+    void ResizeShadowMaps();
+    ShadowMap _shadowMap, _shadowCache;
     int _shadowSize = 0;
+    bool _shadowFromCache = false;  // this frame's map is the cache's until a caster is drawn
+    std::vector<MeshInstance> _shadowInstances;
     glm::mat4 _shadowMatrix{1};
     bool _shadowsThisFrame = false;
 

@@ -207,10 +207,12 @@ void main() {
 
 #undef WC_FOG_GLSL
 
+// Many copies of a mesh to a draw: a software rasteriser pays per draw.
 const char* const DepthVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightModelViewProjection;
-void main() { gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0); }
+layout(location = 4) in mat4 aModel;  // per copy, 4 to 7
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 // No colour is written: a software rasteriser then skips shading and only tests depth.

@@ -30,6 +30,11 @@ std::optional<glm::mat4> FitShadow(glm::vec3 sunDirection, std::span<const Bound
             low = glm::min(low, l);
             high = glm::max(high, l);
         }
+    // The outline widened to whole steps: a car driving at its edge moves the map (and
+    // makes the casters kept from earlier frames draw again) only when it crosses a step.
+    constexpr float kStep = 4.0f;
+    low = glm::floor(low / kStep) * kStep;
+    high = glm::ceil(high / kStep) * kStep;
     // Square, a little larger than the outline, in whole steps of 2 units.
     float side = std::max(high.x - low.x, high.y - low.y) + 1.0f;
     side = std::ceil(side / 2.0f) * 2.0f;

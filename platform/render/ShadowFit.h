@@ -3,7 +3,9 @@
 // from the sun, so the casters' outline from the sun is all the map needs to cover;
 // towards the sun the box reaches further, so that casters above the view still cast.
 // The box's size is rounded up and its corner kept on whole texels, so a moving car or
-// a caster coming into view does not make the edges of still shadows crawl.
+// a caster coming into view does not make the edges of still shadows crawl; its bounds
+// move in whole steps, so the box stays the same from frame to frame while what casts
+// moves inside it (the still casters' map is then kept, ShadowCache).
 #pragma once
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -229,7 +229,10 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         _renderer.Mark(RenderPass::Shadow);
         DrawOpaque();
         _renderer.Mark(RenderPass::Opaque);
-        if (sky) _renderer.DrawSkyBehind();
+        if (sky && _ground)
+            _renderer.DrawSkyBehind(_ground->below, _ground->reach);
+        else if (sky)
+            _renderer.DrawSkyBehind();
         _renderer.Mark(RenderPass::Sky);
         DrawContactShadows(world);
         for (const MeshDraw& draw : _transparent) _renderer.Draw(*draw.mesh, draw.model, draw.surface);
@@ -262,6 +265,8 @@ const WorldRenderer::CachedMesh& WorldRenderer::Upload(const engine::MeshRef& me
     CachedMesh cached;
     cached.source = mesh;
     cached.lastUsedFrame = _frame;
+    if (!mesh->model && mesh->parts.size() == 1 && mesh->parts.front().primitive == engine::PrimitiveType::Plane)
+        cached.plane = engine::Mesh::PartMatrix(mesh->parts.front());
     engine::MeshGeometry geometry = engine::MeshGeometry::Build(*mesh);
     if (!geometry.vertices.empty()) {
         cached.boundsMin = cached.boundsMax = geometry.vertices.front().position;
@@ -309,9 +314,10 @@ const CubeTexture* WorldRenderer::Environment(const engine::RenderSettings& sett
 void WorldRenderer::DropUnusedMeshes() {
     // Meshes nobody drew for a while and that are gone from the content are let go.
     for (auto it = _meshes.begin(); it != _meshes.end();) {
-        if (it->second.source.expired() && _frame - it->second.lastUsedFrame > 60)
+        if (it->second.source.expired() && _frame - it->second.lastUsedFrame > 60) {
             it = _meshes.erase(it);
-        else
+            _shadowCache.Forget();  // a new mesh may come to the same address
+        } else
             ++it;
     }
 }
@@ -336,6 +342,31 @@ bool InFrustum(const glm::mat4& viewProjection, const Bounds& bounds) {
     return true;
 }
 
+// How far all round the eye the unit Plane, where `placement` puts it, is sure to cover
+// what is below: none when it is not level, faces down or the eye is not above it.
+std::optional<float> PlaneReach(const glm::mat4& placement, glm::vec3 eye) {
+    constexpr std::array<glm::vec2, 4> kCorners{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
+    std::array<glm::vec3, 4> corner{};
+    for (std::size_t i = 0; i < 4; ++i)
+        corner[i] = glm::vec3(placement * glm::vec4(kCorners[i].x, 0, kCorners[i].y, 1));
+    glm::vec3 normal = glm::cross(corner[3] - corner[0], corner[1] - corner[0]);  // its front face's
+    if (normal.y <= 0 || glm::length(glm::vec2(normal.x, normal.z)) > 1e-4f * normal.y) return std::nullopt;
+    if (eye.y <= corner[0].y) return std::nullopt;
+    // The distance from the eye's foot to each edge, positive inside (the corners turn the
+    // same way round as the placement does).
+    auto flat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+    auto cross = [](glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; };
+    float turn = cross(flat(corner[1] - corner[0]), flat(corner[2] - corner[1])) > 0 ? 1.0f : -1.0f;
+    float reach = 1e30f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        glm::vec2 from = flat(corner[i]), edge = flat(corner[(i + 1) % 4]) - from;
+        if (glm::length(edge) < 1e-6f) return std::nullopt;
+        reach = std::min(reach, turn * cross(edge, flat(eye) - from) / glm::length(edge));
+    }
+    if (reach <= 0) return std::nullopt;
+    return reach;
+}
+
 }  // namespace
 
 void WorldRenderer::CollectMeshes(engine::World& world) {
@@ -346,6 +377,7 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
     // Out of the view a mesh costs its triangles all the same (a software renderer sets up
     // each one): only shadow casters are kept, for the shadows they throw into the view.
     glm::mat4 viewProjection = _camera->view.projection * _camera->view.view;
+    _ground.reset();
     world.ForEachGameObject([&](engine::GameObject& object) {
         if (!object.ActiveInHierarchy()) return;
         auto* renderer = object.GetComponent<engine::MeshRenderer>();
@@ -376,10 +408,25 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
             else if (inView)
                 _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance, inView, fogged});
         }
+        if (mesh.plane && inView && std::all_of(mesh.slots.begin(), mesh.slots.end(), [&](const Slot& slot) {
+                return ResolveSlot(*renderer, slot.materialSlot).FindColor(ids.color).value_or(glm::vec4(1)).w >= 1.0f;
+            }))
+            NoteGround(model * *mesh.plane);
     });
     auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
     std::stable_sort(_opaque.begin(), _opaque.end(), byOrder);
     std::stable_sort(_transparent.begin(), _transparent.end(), byOrder);
+}
+
+void WorldRenderer::NoteGround(const glm::mat4& placement) {
+    glm::vec3 eye = _camera->view.position;
+    std::optional<float> reach = PlaneReach(placement, eye);
+    if (!reach) return;
+    float below = eye.y - placement[3].y;
+    // Beyond the far plane the ground is not drawn.
+    float farPlane = _camera->camera->farClipPlane;
+    *reach = std::min(*reach, std::sqrt(std::max(farPlane * farPlane - below * below, 0.0f)) * 0.99f);
+    if (!_ground || *reach > _ground->reach) _ground = Ground{below, *reach};
 }
 
 void WorldRenderer::DrawOpaque() {
@@ -427,22 +474,40 @@ Bounds ShadowReach(const Bounds& bounds, glm::vec3 sunDirection) {
     return {glm::min(bounds.min, bounds.min + reach), glm::max(bounds.max, bounds.max + reach)};
 }
 
+// Whether any of a box lies within `distance` of `eye`.
+bool WithinReach(const Bounds& bounds, glm::vec3 eye, float distance) {
+    return glm::length(glm::clamp(eye, bounds.min, bounds.max) - eye) <= distance;
+}
+
 }  // namespace
 
 void WorldRenderer::DrawShadows(const Lighting& lighting) {
     const RenderQuality& quality = _renderer.Quality();
-    if (!quality.shadows || lighting.sunIntensity <= 0) return;
     glm::mat4 viewProjection = _camera->view.projection * _camera->view.view;
     _casters.clear();
-    for (const MeshDraw& draw : _opaque)
-        if (CastsShadow(draw.bounds) && InFrustum(viewProjection, ShadowReach(draw.bounds, lighting.sunDirection)))
-            _casters.push_back(&draw);
     _casterBounds.clear();
-    for (const MeshDraw* draw : _casters) _casterBounds.push_back(draw->bounds);
+    if (quality.shadows && lighting.sunIntensity > 0)
+        for (const MeshDraw& draw : _opaque) {
+            if (!CastsShadow(draw.bounds)) continue;
+            Bounds reach = ShadowReach(draw.bounds, lighting.sunDirection);
+            if (InFrustum(viewProjection, reach) &&
+                WithinReach(reach, _camera->view.position, quality.shadowDistance)) {
+                _casters.push_back({draw.mesh, draw.model});
+                _casterBounds.push_back(draw.bounds);
+            }
+        }
     std::optional<glm::mat4> light = FitShadow(lighting.sunDirection, _casterBounds, quality.shadowMapSize);
-    if (!light) return;
-    _renderer.BeginShadows(*light);
-    for (const MeshDraw* draw : _casters) _renderer.DrawShadowCaster(*draw->mesh, draw->model);
+    if (!light) {
+        _shadowCache.Forget();  // whatever it held may be gone by the next frame with shadows
+        return;
+    }
+    _shadowCache.Update(_casters, *light, quality.shadowMapSize);
+    if (_shadowCache.RedrawCache()) {
+        _renderer.BeginShadowCache(*light);
+        for (const ShadowBatch& batch : _shadowCache.Settled()) _renderer.DrawShadowCasters(*batch.mesh, batch.models);
+    }
+    _renderer.BeginShadows(*light, _shadowCache.UsesCache());
+    for (const ShadowBatch& batch : _shadowCache.Moving()) _renderer.DrawShadowCasters(*batch.mesh, batch.models);
     _renderer.EndShadows();
 }
 

@@ -16,8 +16,8 @@
 //    "_Additive" 1 makes them add light (sparks), "_Soft" 0 draws full squares (confetti);
 //    an effect below a UI element belongs to its screen and is drawn over the UI
 //  - the sun's shadow (at the high quality) from a shadow map fitted to what casts one in
-//    view, and a soft contact shadow on the ground under every standing body (an active
-//    Rigidbody with something drawn), fading as it is lifted
+//    view, the casters that stand still kept from frame to frame (ShadowCache), and a soft contact shadow on the ground
+//    under every standing body (an active Rigidbody with something drawn), fading as it is lifted
 //  - lighting and fog from RenderSettings (the sun Light along its object's +Z, the three
 //    ambient modes, the three fog modes), the sky as a gradient of the skybox material's
 //    "_TopColor", "_HorizonColor" and "_BottomColor" (or "_SkyTint" / "_GroundColor")
@@ -47,6 +47,7 @@
 #include "engine/haptics/HapticPreset.h"
 #include "engine/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ShadowCache.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/GlyphQuadBuilder.h"
@@ -111,7 +112,13 @@ private:
         std::vector<Slot> slots;
         float bottom = 0, top = 0;
         glm::vec3 boundsMin{0}, boundsMax{0};
+        std::optional<glm::mat4> plane;  // a lone Plane part: where it lies in the mesh
         int lastUsedFrame = 0;
+    };
+    // Level ground seen from above, which hides the sky below where its edge is seen.
+    struct Ground {
+        float below = 0;  // under the eye
+        float reach = 0;  // all round the eye
     };
     struct MeshDraw {
         const GpuMesh* mesh;
@@ -132,6 +139,8 @@ private:
 
     const CachedMesh& Upload(const engine::MeshRef& mesh);
     void CollectMeshes(engine::World& world);
+    // A level Plane drawn opaque in view: the ground, if it reaches further than the last.
+    void NoteGround(const glm::mat4& placement);
     void DrawOpaque();
     void DrawShadows(const Lighting& lighting);
     void DrawContactShadows(engine::World& world);
@@ -148,10 +157,12 @@ private:
     GlyphQuadBuilder _text;
     std::map<const engine::Mesh*, CachedMesh> _meshes;
     std::vector<MeshDraw> _opaque, _transparent;  // this frame's, kept for their capacity
+    std::optional<Ground> _ground;                // this frame's widest
     std::vector<InstanceGroup> _groups;           // the first _groupCount are this frame's
     std::size_t _groupCount = 0;
-    std::vector<const MeshDraw*> _casters;
+    std::vector<ShadowCaster> _casters;
     std::vector<Bounds> _casterBounds;
+    ShadowCache _shadowCache;
     std::vector<ParticleVertex> _particleVertices;
     int _frame = 0;
     std::vector<DrawnLabel> _drawnLabels;

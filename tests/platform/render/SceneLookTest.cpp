@@ -166,6 +166,91 @@ TEST_P(SceneLookTest, ATowerOutOfViewStillCastsItsLongShadowIntoIt) {
     EXPECT_NEAR(Around(without, PixelOf(inShadow)), Around(without, PixelOf(open)), 0.03f) << "and only the tower's";
 }
 
+// The shadows of still casters come from a map kept across frames: a prop that stood
+// still for frames and then moves, goes or comes shows it in its shadow on the very next
+// frame, also while another caster moves every frame (its shadow drawn over the kept map).
+TEST_P(SceneLookTest, AStillPropsShadowFollowsItOnTheNextFrameWhenItMovesGoesOrComes) {
+    Stage();
+    Sun();
+    Mesh("Ground", engine::PrimitiveType::Plane, {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+    auto& tower = Mesh("Tower", engine::PrimitiveType::Box, {-1.5f, 1.5f, 0}, {0.6f, 3, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    auto& rotor = Mesh("Rotor", engine::PrimitiveType::Box, {2, 1.5f, 2}, {0.6f, 3, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    // Taller posts round the edge hold the map's fit still: only the cache can follow the tower.
+    for (float x : {-4.5f, 4.5f})
+        for (float z : {-4.5f, 4.5f})
+            Mesh("Post", engine::PrimitiveType::Box, {x, 2, z}, {0.6f, 4, 0.6f}, {0.5f, 0.5f, 0.5f, 1});
+    // Where the tower's middle height throws its shadow (see the first test), here and 2.5 nearer.
+    const glm::vec3 here{-1.5f + 1.5f / 1.6f + 0.3f, 0, 0}, there = here + glm::vec3(0, 0, -2.5f);
+    const glm::vec3 open{1.5f, 0, -3.0f}, rotorShadow{2 + 1.5f / 1.6f + 0.3f, 0, 2};
+    int frame = 0;
+    auto draw = [&] {
+        // The rotor never stands still.
+        rotor.GetTransform().SetPosition({2, 1.5f, 2 + 0.01f * static_cast<float>(frame++ % 3)});
+        return Render(RenderQuality::High());
+    };
+    auto shadowed = [&](const Image& image, glm::vec3 at) {
+        return Around(image, PixelOf(at)) < Around(image, PixelOf(open)) * 0.8f;
+    };
+    for (int i = 0; i < 4; ++i) draw();
+    Image still = draw();
+    EXPECT_TRUE(shadowed(still, here));
+    EXPECT_FALSE(shadowed(still, there));
+    EXPECT_TRUE(shadowed(still, rotorShadow)) << "the moving caster's shadow over the kept ones";
+
+    tower.GetTransform().SetPosition({-1.5f, 1.5f, -2.5f});
+    Image moved = draw();
+    EXPECT_FALSE(shadowed(moved, here)) << "no shadow left where it stood";
+    EXPECT_TRUE(shadowed(moved, there)) << "its shadow where it stands now";
+    EXPECT_TRUE(shadowed(moved, rotorShadow));
+    Image settled = draw();
+    EXPECT_FALSE(shadowed(settled, here));
+    EXPECT_TRUE(shadowed(settled, there)) << "and still there once it settled";
+
+    tower.SetActive(false);
+    Image gone = draw();
+    EXPECT_FALSE(shadowed(gone, there)) << "gone with the tower";
+    for (int i = 0; i < 3; ++i) draw();
+    Mesh("New tower", engine::PrimitiveType::Box, {-1.5f, 1.5f, 0}, {0.6f, 3, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    EXPECT_TRUE(shadowed(draw(), here)) << "a new prop casts on its first frame";
+    EXPECT_TRUE(shadowed(draw(), here)) << "and once it settled";
+}
+
+// The sky is shaded only from where the ground's edge is seen up: whatever the ground's
+// size and turn and wherever the eye looks from, no pixel is left with neither.
+TEST_P(SceneLookTest, TheSkyFillsEveryPixelTheGroundLeavesOpen) {
+    struct Case {
+        float half, yaw;
+        glm::vec3 eye, target;
+    };
+    const Case cases[] = {
+        {8, 0, {0, 9, -9}, {0, 0, 0}},           {8, 0, {0, 1, -3}, {0, 1, 10}},
+        {60, 30, {2, 3, -20}, {0, 2, 0}},        {400, 0, {0, 7, -15}, {0, 0, 5}},
+        {400, 45, {0, 0.6f, 0}, {5, 0.5f, 20}},  {400, 0, {0, 30, -1}, {0, 0, 0}},
+        {400, 10, {150, 4, 390}, {150, 3, 420}},
+    };
+    const glm::u8vec4 hole{255, 0, 255, 255};
+    for (const Case& c : cases) {
+        engine::World scene;
+        auto& camera = scene.CreateGameObject("Camera");
+        camera.SetTag(engine::Camera::MainCameraTag);
+        camera.GetTransform().SetPosition(c.eye);
+        camera.GetTransform().LookAt(c.target);
+        auto& lens = camera.AddComponent<engine::Camera>();
+        lens.clearFlags = engine::CameraClearFlags::Skybox;
+        lens.backgroundColor = {1, 0, 1, 1};  // shows wherever neither the ground nor the sky is drawn
+        auto& ground = scene.CreateGameObject("Ground");
+        ground.GetTransform().SetEulerAngles({0, c.yaw, 0});
+        ground.GetTransform().SetLocalScale({2 * c.half, 1, 2 * c.half});
+        ground.AddComponent<engine::MeshFilter>().mesh = engine::Mesh::Primitive(engine::PrimitiveType::Plane);
+        ground.AddComponent<engine::MeshRenderer>().sharedMaterials = {Paint({0.3f, 0.6f, 0.3f, 1})};
+        renderer->SetQuality(RenderQuality::Low());
+        Image image = testing_support::WorldRendererGlTest::Render(scene, Size);
+        int holes = CountPixels(image, [&](glm::u8vec4 p) { return p == hole; });
+        EXPECT_EQ(holes, 0) << "ground " << 2 * c.half << " wide, turned " << c.yaw << ", seen from " << c.eye.x << ", "
+                            << c.eye.y << ", " << c.eye.z;
+    }
+}
+
 TEST_P(SceneLookTest, LitGroundFacingTheSunIsEvenWithoutShadowAcne) {
     Stage();
     Sun();

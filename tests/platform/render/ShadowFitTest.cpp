@@ -62,6 +62,26 @@ TEST(ShadowFit, ACasterMovingInsideTheBoxKeepsTheMapStillToTheTexel) {
     EXPECT_NEAR(a.y, b.y, 1e-5f);
 }
 
+// A car driving out along the road at the edge of what casts: the map stays exactly the
+// same for most of the way (so the still casters' map is kept), changing only in steps.
+TEST(ShadowFit, AnOutlineGrowingBitByBitMovesTheMapOnlyInSteps) {
+    std::vector<Bounds> casters = {{{-6, 0, -4}, {6, 3, 4}}, {{0, 0, 4}, {1, 1, 5}}};
+    std::vector<glm::mat4> maps;
+    for (int frame = 0; frame < 100; ++frame) {
+        float z = 4 + 0.05f * static_cast<float>(frame);  // 5 units in all
+        casters[1] = {{0, 0, z}, {1, 1, z + 1}};
+        auto fit = FitShadow({-0.4f, -1, -0.3f}, casters, 1024);
+        ASSERT_TRUE(fit.has_value());
+        if (maps.empty() || maps.back() != *fit) maps.push_back(*fit);
+        for (glm::vec3 p : Corners(casters[1])) {
+            glm::vec3 c = Clip(*fit, p);
+            ASSERT_LE(glm::abs(c.x), 1.0f) << "frame " << frame;
+            ASSERT_LE(glm::abs(c.y), 1.0f) << "frame " << frame;
+        }
+    }
+    EXPECT_LE(maps.size(), 6u) << "a handful of steps, not a new map every frame";
+}
+
 TEST(ShadowFit, NothingToCastMeansNoMap) {
     EXPECT_FALSE(FitShadow({0, -1, 0}, {}, 1024).has_value());
     std::vector<Bounds> one = {{{0, 0, 0}, {1, 1, 1}}};
