@@ -58,8 +58,10 @@ Renderer::Renderer(GraphicsApi api)
       _sky(std::make_unique<ShaderProgram>("sky", api, Shaders::SkyVertexShader, Shaders::SkyFragmentShader)),
       _depth(std::make_unique<ShaderProgram>("depth", api, Shaders::DepthVertexShader, Shaders::DepthFragmentShader)),
       _blob(std::make_unique<ShaderProgram>("blob", api, Shaders::BlobVertexShader, Shaders::BlobFragmentShader)),
-      _particle(std::make_unique<ShaderProgram>("particle", api, Shaders::ParticleVertexShader,
-                                                Shaders::ParticleFragmentShader)),
+      _particle{std::make_unique<ShaderProgram>("particle", api, Shaders::ParticleVertexShader,
+                                                "#define SOFT 0\n" + std::string(Shaders::ParticleFragmentShader)),
+                std::make_unique<ShaderProgram>("particle", api, Shaders::ParticleVertexShader,
+                                                "#define SOFT 1\n" + std::string(Shaders::ParticleFragmentShader))},
       _present(std::make_unique<ShaderProgram>("present", api, Shaders::PresentVertexShader,
                                                Shaders::PresentFragmentShader)),
       _ui(std::make_unique<UiRenderer>(api)) {
@@ -124,8 +126,9 @@ Renderer::RingProgram& Renderer::RingVariant() {
     RingProgram& ring = _ring[static_cast<std::size_t>(_fogMode)];
     if (!ring.program) {
         std::string defines = Shaders::VariantDefines(_fogMode, false, false, false);
-        ring.program = std::make_unique<ShaderProgram>("ring", _api, defines + Shaders::MeshVertexShader,
-                                                       defines + Shaders::RingFragmentShader);
+        ring.program =
+            std::make_unique<ShaderProgram>("ring", _api, defines + "#define RING\n" + Shaders::MeshVertexShader,
+                                            defines + Shaders::RingFragmentShader);
         ShaderProgram& p = *ring.program;
         ring.model = p.Location("uModel");
         ring.fill = p.Location("uFill");
@@ -478,9 +481,9 @@ void Renderer::DrawContactShadow(glm::vec3 centre, glm::vec2 halfSize, float str
 void Renderer::DrawParticles(std::span<const ParticleVertex> vertices, bool soft, bool additive, bool overUi) {
     if (vertices.empty()) return;
     if (overUi) glDisable(GL_DEPTH_TEST);
-    _particle->Use();
-    _particle->Set("uViewProjection", _viewProjection);
-    _particle->Set("uSoft", soft ? 1.0f : 0.0f);
+    ShaderProgram& particle = *_particle[soft ? 1 : 0];
+    particle.Use();
+    particle.Set("uViewProjection", _viewProjection);
     SetBlending(true, additive);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
