@@ -256,7 +256,8 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
         glDeleteTextures(1, &_shadowTexture);
         glGenTextures(1, &_shadowTexture);
         glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+        // 24 bits, not 16: llvmpipe tests and samples a 32-bit texel at less cost than a 16-bit one.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -284,7 +285,7 @@ void Renderer::BeginShadows(const glm::mat4& lightViewProjection) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    glPolygonOffset(2.0f, 1024.0f);  // the constant part: 4 steps of a 16-bit map, in 24-bit steps
     SetBlending(false);
     _depth->Use();
     _shadowMatrix = ShadowBias * lightViewProjection;
