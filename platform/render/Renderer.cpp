@@ -58,8 +58,10 @@ Renderer::Renderer(GraphicsApi api)
       _sky(std::make_unique<ShaderProgram>("sky", api, Shaders::SkyVertexShader, Shaders::SkyFragmentShader)),
       _depth(std::make_unique<ShaderProgram>("depth", api, Shaders::DepthVertexShader, Shaders::DepthFragmentShader)),
       _blob(std::make_unique<ShaderProgram>("blob", api, Shaders::BlobVertexShader, Shaders::BlobFragmentShader)),
-      _particle(std::make_unique<ShaderProgram>("particle", api, Shaders::ParticleVertexShader,
-                                                Shaders::ParticleFragmentShader)),
+      _particle{std::make_unique<ShaderProgram>("particle", api, Shaders::ParticleVertexShader,
+                                                "#define SOFT 0\n" + std::string(Shaders::ParticleFragmentShader)),
+                std::make_unique<ShaderProgram>("particle", api, Shaders::ParticleVertexShader,
+                                                "#define SOFT 1\n" + std::string(Shaders::ParticleFragmentShader))},
       _present(std::make_unique<ShaderProgram>("present", api, Shaders::PresentVertexShader,
                                                Shaders::PresentFragmentShader)),
       _ui(std::make_unique<UiRenderer>(api)) {
@@ -126,8 +128,9 @@ Renderer::RingProgram& Renderer::RingVariant() {
     RingProgram& ring = _ring[static_cast<std::size_t>(_fogMode)];
     if (!ring.program) {
         std::string defines = Shaders::VariantDefines(_fogMode, false, false, false);
-        ring.program = std::make_unique<ShaderProgram>("ring", _api, defines + Shaders::MeshVertexShader,
-                                                       defines + Shaders::RingFragmentShader);
+        ring.program =
+            std::make_unique<ShaderProgram>("ring", _api, defines + "#define RING\n" + Shaders::MeshVertexShader,
+                                            defines + Shaders::RingFragmentShader);
         ShaderProgram& p = *ring.program;
         ring.model = p.Location("uModel");
         ring.fill = p.Location("uFill");
@@ -256,7 +259,8 @@ void Renderer::ResizeShadowMaps() {
         glDeleteTextures(1, &map->texture);
         glGenTextures(1, &map->texture);
         glBindTexture(GL_TEXTURE_2D, map->texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+        // 24 bits, not 16: llvmpipe tests and samples a 32-bit texel at less cost than a 16-bit one.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -287,7 +291,7 @@ void Renderer::BindShadowTarget(const ShadowMap& map, const glm::mat4& lightView
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    glPolygonOffset(2.0f, 1024.0f);  // the constant part: 4 steps of a 16-bit map, in 24-bit steps
     SetBlending(false);
     _depth->Use();
     _depth->Set("uLightViewProjection", lightViewProjection);
@@ -511,9 +515,9 @@ void Renderer::DrawContactShadow(glm::vec3 centre, glm::vec2 halfSize, float str
 void Renderer::DrawParticles(std::span<const ParticleVertex> vertices, bool soft, bool additive, bool overUi) {
     if (vertices.empty()) return;
     if (overUi) glDisable(GL_DEPTH_TEST);
-    _particle->Use();
-    _particle->Set("uViewProjection", _viewProjection);
-    _particle->Set("uSoft", soft ? 1.0f : 0.0f);
+    ShaderProgram& particle = *_particle[soft ? 1 : 0];
+    particle.Use();
+    particle.Set("uViewProjection", _viewProjection);
     SetBlending(true, additive);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

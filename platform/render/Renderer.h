@@ -184,7 +184,7 @@ private:
     std::unique_ptr<ShaderProgram> _sky;
     std::unique_ptr<ShaderProgram> _depth;
     std::unique_ptr<ShaderProgram> _blob;
-    std::unique_ptr<ShaderProgram> _particle;
+    std::array<std::unique_ptr<ShaderProgram>, 2> _particle;  // square, soft
     std::unique_ptr<ShaderProgram> _present;
     std::unique_ptr<UiRenderer> _ui;
     std::array<std::unique_ptr<GpuMesh>, 6> _primitives;

@@ -54,6 +54,15 @@ out vec4 vReflected;  // w: the mirrored share
 uniform mat4 uModel;
 out vec4 vColour;
 out vec3 vObjectPosition;
+#ifdef RING
+// The ring's fill, one value per draw, handed on flat (see the fog's note below).
+uniform float uFill;
+uniform vec4 uFillColour;
+uniform vec4 uEmptyColour;
+flat out float vFill;
+flat out vec4 vFillColour;
+flat out vec4 vEmptyColour;
+#endif
 #endif
 
 #if FOG_MODE != 0
@@ -107,6 +116,11 @@ void main() {
 #else
     vColour = aColour;
     vObjectPosition = aPosition;
+#ifdef RING
+    vFill = uFill;
+    vFillColour = uFillColour;
+    vEmptyColour = uEmptyColour;
+#endif
 #endif
 }
 )";
@@ -183,9 +197,9 @@ const char* const RingFragmentShader = WC_FOG_GLSL R"(
 in vec3 vObjectPosition;
 in vec4 vColour;
 
-uniform float uFill;
-uniform vec4 uFillColour;
-uniform vec4 uEmptyColour;
+flat in float vFill;
+flat in vec4 vFillColour;
+flat in vec4 vEmptyColour;
 
 out vec4 fragColour;
 
@@ -194,13 +208,13 @@ void main() {
     float turn = atan(vObjectPosition.x, vObjectPosition.z) / 6.28318531;
     if (turn < 0.0) turn += 1.0;
     float filled;
-    if (uFill >= 1.0) filled = 1.0;
-    else if (uFill <= 0.0) filled = 0.0;
+    if (vFill >= 1.0) filled = 1.0;
+    else if (vFill <= 0.0) filled = 0.0;
     else {
         float edge = min(fwidth(turn), 0.01);  // fwidth jumps at the seam where turn wraps
-        filled = 1.0 - smoothstep(uFill - edge, uFill + edge, turn);
+        filled = 1.0 - smoothstep(vFill - edge, vFill + edge, turn);
     }
-    vec4 colour = mix(uEmptyColour, uFillColour, filled) * vColour;
+    vec4 colour = mix(vEmptyColour, vFillColour, filled) * vColour;
     fragColour = vec4(Fogged(colour.rgb), colour.a);
 }
 )";
@@ -225,8 +239,11 @@ const char* const BlobVertexShader = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uCentre;
 uniform vec2 uHalfSize;
+uniform float uStrength;
 out vec2 vLocal;
+flat out float vStrength;  // flat: a uniform read per pixel costs a software renderer more
 void main() {
+    vStrength = uStrength;
     vec2 corner = vec2(float((gl_VertexID & 1) * 2 - 1), float((gl_VertexID >> 1) * 2 - 1));
     vLocal = corner;
     gl_Position = uViewProjection * vec4(uCentre + vec3(corner.x * uHalfSize.x, 0.0, corner.y * uHalfSize.y), 1.0);
@@ -235,11 +252,11 @@ void main() {
 
 const char* const BlobFragmentShader = R"(
 in vec2 vLocal;
-uniform float uStrength;
+flat in float vStrength;
 out vec4 fragColour;
 void main() {
     float r = length(vLocal);
-    float shade = uStrength * (1.0 - smoothstep(0.25, 1.0, r));
+    float shade = vStrength * (1.0 - smoothstep(0.25, 1.0, r));
     fragColour = vec4(0.0, 0.0, 0.0, shade);  // blended: keeps 1 - shade of what is below
 }
 )";
@@ -261,12 +278,16 @@ void main() {
 const char* const ParticleFragmentShader = R"(
 in vec2 vUv;  // -1..1 across the quad
 in vec4 vColour;
-uniform float uSoft;  // 1: a round soft dot; 0: the whole square (confetti)
 out vec4 fragColour;
+// SOFT 1: a round soft dot; 0: the whole square (confetti). A variant each: a software
+// renderer pays for a uniform or a branch at every pixel.
 void main() {
+#if SOFT
     float r = length(vUv);
-    float shape = mix(1.0, 1.0 - smoothstep(0.35, 1.0, r), uSoft);
-    fragColour = vec4(vColour.rgb, vColour.a * shape);
+    fragColour = vec4(vColour.rgb, vColour.a * (1.0 - smoothstep(0.35, 1.0, r)));
+#else
+    fragColour = vColour;
+#endif
 }
 )";
 
