@@ -20,10 +20,6 @@ add_library(wc_web_headers INTERFACE)
 target_include_directories(wc_web_headers SYSTEM INTERFACE ${WC_WEB_INCLUDE} ${WC_WEB_INCLUDE}/stb)
 add_library(glm::glm ALIAS wc_web_headers)
 add_library(nlohmann_json::nlohmann_json ALIAS wc_web_headers)
-add_library(wc_web_fmt INTERFACE)
-target_link_libraries(wc_web_fmt INTERFACE wc_web_headers)
-target_compile_definitions(wc_web_fmt INTERFACE FMT_HEADER_ONLY)
-add_library(fmt::fmt ALIAS wc_web_fmt)
 
 # Exceptions carry the game's errors, so they are caught in the browser too.
 add_compile_options(-fexceptions)
@@ -31,3 +27,9 @@ add_link_options(-fexceptions)
 # Its C++ library has only <experimental/coroutine> (engine/core/Coroutine.h picks it),
 # which clang 14 accepts with a deprecation warning.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# fmt's compiled part is built once (cmake/WebFmt.cpp; here, so it gets the options above)
+# rather than FMT_HEADER_ONLY, which has every file that formats compile it again.
+add_library(wc_web_fmt STATIC ${CMAKE_CURRENT_LIST_DIR}/WebFmt.cpp)
+target_link_libraries(wc_web_fmt PUBLIC wc_web_headers)
+add_library(fmt::fmt ALIAS wc_web_fmt)
