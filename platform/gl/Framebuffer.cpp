@@ -12,10 +12,12 @@ namespace platform {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool EsContext() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return version && std::string_view(version).starts_with("OpenGL ES");
 }
+#endif
 
 // Desktop GL lets the client's BGRA order pick the storage of an unsized RGBA texture (Mesa
 // keeps a sized GL_RGBA8 in RGBA order whatever the data); ES has no BGRA upload.

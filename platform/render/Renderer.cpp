@@ -15,6 +15,7 @@
 #include "platform/gl/Framebuffer.h"
 #include "platform/gl/Gl.h"
 #include "platform/gl/ShaderProgram.h"
+#include "platform/render/Handedness.h"
 #include "platform/render/Shaders.h"
 
 namespace platform {
@@ -409,7 +410,7 @@ void Renderer::DrawSkyPass(bool behind, float from) {
 void Renderer::SetMirrored(const glm::mat4& model) {
     // A mirroring view (a left-handed world seen through GL's right-handed eye space) or a
     // mirroring model turns outward faces clockwise on screen; cull the real back faces.
-    bool mirrored = (glm::determinant(glm::mat3(model)) < 0) != _viewMirrored;
+    bool mirrored = Mirrors(model) != _viewMirrored;
     if (mirrored != _frontFaceClockwise) {
         glFrontFace(mirrored ? GL_CW : GL_CCW);
         _frontFaceClockwise = mirrored;
@@ -433,7 +434,6 @@ MeshInstance Renderer::InstanceOf(const glm::mat4& model, const Surface& surface
 namespace {
 
 bool Glows(const MeshInstance& instance) { return instance.fillHeight > -1e29f; }
-bool Mirrors(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
 }  // namespace
 

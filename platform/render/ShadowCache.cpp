@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <glm/mat3x3.hpp>
-#include <glm/matrix.hpp>
+
+#include "platform/render/Handedness.h"
 
 namespace platform {
 
@@ -23,8 +23,6 @@ bool Same(const ShadowCaster& a, const ShadowCaster& b) {
 bool SameCasters(const std::vector<ShadowCaster>& a, const std::vector<ShadowCaster>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), Same);
 }
-
-bool Mirrors(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
 // Casters sorted by mesh into one batch per mesh and handedness.
 void Batch(const std::vector<ShadowCaster>& sorted, std::vector<ShadowBatch>& batches) {
