@@ -391,6 +391,7 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
         // Whole meshes nearer than where the fog begins skip its cost at every pixel.
         bool fogged =
             _renderer.FogReaches(glm::length(glm::max(glm::abs(eye - bounds.min), glm::abs(eye - bounds.max))));
+        bool opaque = true;
         for (const Slot& slot : mesh.slots) {
             engine::MaterialProperties p = ResolveSlot(*renderer, slot.materialSlot);
             Surface surface;
@@ -402,16 +403,16 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
             }
             if (auto g = p.FindFloat(ids.glossiness)) surface.reflectivity = std::clamp(*g, 0.0f, 1.0f);
             // Opaque by its farthest point: the broad ground comes after what stands on it.
-            if (surface.colour.w >= 1.0f)
+            if (surface.colour.w >= 1.0f) {
                 _opaque.push_back(
                     {slot.mesh.get(), model, surface, bounds, distance + bounds.Radius(), inView, fogged});
-            else if (inView)
-                _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance, inView, fogged});
+            } else {
+                opaque = false;
+                if (inView)
+                    _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance, inView, fogged});
+            }
         }
-        if (mesh.plane && inView && std::all_of(mesh.slots.begin(), mesh.slots.end(), [&](const Slot& slot) {
-                return ResolveSlot(*renderer, slot.materialSlot).FindColor(ids.color).value_or(glm::vec4(1)).w >= 1.0f;
-            }))
-            NoteGround(model * *mesh.plane);
+        if (mesh.plane && inView && opaque) NoteGround(model * *mesh.plane);
     });
     auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
     std::stable_sort(_opaque.begin(), _opaque.end(), byOrder);
