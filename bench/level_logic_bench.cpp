@@ -77,7 +77,10 @@ void MeasureLogic(benchmark::State& state, Before before) {
     unsigned char fill = 0;
     for (auto _ : state) {
         if (before == Before::Wipe) {
-            std::memset(wipe.data(), ++fill, wipe.size());
+            // Plain stores a line apart: memset takes non-temporal stores at this size,
+            // which pass the caches by and wipe nothing.
+            ++fill;
+            for (std::size_t i = 0; i < wipe.size(); i += 64) wipe[i] = fill;
             benchmark::ClobberMemory();
         } else if (before == Before::Sleep) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
