@@ -176,7 +176,7 @@ void Renderer::PrepareSceneTarget() {
         glViewport(0, 0, _viewport.x, _viewport.y);
 }
 
-void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
+void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour, SceneClear when) {
     _viewport = viewportSize;
     _clear = clearColour;
     _presented = false;
@@ -186,8 +186,8 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     _markedAt = _profiling ? Now(_profileCpu) : 0;
     PrepareSceneTarget();
     glDepthMask(GL_TRUE);
-    glClearColor(clearColour.x, clearColour.y, clearColour.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    _clearPending = true;
+    if (when == SceneClear::Now) ClearScene();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -198,6 +198,14 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_BLEND);
     _blending = _additive = false;
+}
+
+void Renderer::ClearScene() {
+    if (!_clearPending) return;
+    _clearPending = false;
+    glDepthMask(GL_TRUE);
+    glClearColor(_clear.x, _clear.y, _clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::SetBlending(bool on, bool additive) {
@@ -576,6 +584,7 @@ void Renderer::PresentScene() {
 }
 
 UiRenderer& Renderer::BeginUi() {
+    ClearScene();  // a frame that drew nothing still shows its clear colour
     PresentScene();
     Mark(RenderPass::Resolve);
     _ui->Begin(_viewport);

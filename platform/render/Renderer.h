@@ -2,6 +2,8 @@
 // of the window, as the quality asks) and then, at the window's full size, the UI pass.
 //
 //   renderer.BeginFrame(size);                       the scene target bound and cleared
+//                                                    (SceneClear::Later: by ClearScene(), after
+//                                                    the shadow maps)
 //   renderer.SetScene(camera, lighting, fog, sky);   per-frame uniforms
 //   renderer.SetReflection(cubeMap, intensity);      optional: what glossy surfaces mirror
 //   renderer.BeginShadowCache(lightViewProjection);  optional: the settled casters' map
@@ -81,8 +83,15 @@ public:
     // The driver draws on the CPU (llvmpipe, softpipe, SwiftShader).
     bool SoftwareRasteriser() const { return _softwareRasteriser; }
 
-    // The framebuffer bound now is the frame's target, `viewportSize` its size.
-    void BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour = {0, 0, 0});
+    // The framebuffer bound now is the frame's target, `viewportSize` its size. A frame that
+    // draws shadow maps first clears its scene target after them (SceneClear::Later, then
+    // ClearScene): a software rasteriser runs a clear left pending when the target changes
+    // as a pass of its own over memory, where a clear at the start of the scene's draws
+    // comes with the first pass over each tile.
+    enum class SceneClear { Now, Later };
+    void BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour = {0, 0, 0}, SceneClear when = SceneClear::Now);
+    // Clears the scene target with the frame's colour, once (the scene target is bound).
+    void ClearScene();
     void SetScene(const CameraView& camera, const Lighting& lighting, const Fog& fog, const SkyGradient& sky);
 
     // The frame's shadow map for the sun's view: empty, or (fromCache) holding what the
@@ -223,6 +232,7 @@ private:
     glm::ivec2 _viewport{1};
     glm::ivec2 _sceneSize{1};
     glm::vec3 _clear{0};
+    bool _clearPending = false;
     glm::mat4 _viewProjection{1};
     bool _viewMirrored = false;
     bool _frontFaceClockwise = false;

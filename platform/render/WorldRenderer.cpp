@@ -216,7 +216,7 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
     _camera->camera = camera;
     bool sky = !camera || camera->clearFlags == engine::CameraClearFlags::Skybox;
     glm::vec3 clear = camera ? glm::vec3(camera->backgroundColor) : glm::vec3(0);
-    _renderer.BeginFrame(viewport, clear);
+    _renderer.BeginFrame(viewport, clear, Renderer::SceneClear::Later);
     if (camera) {
         _camera->view.view = camera->ViewMatrix();
         _camera->view.projection = camera->ProjectionMatrix();
@@ -226,6 +226,7 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
         _renderer.SetReflection(Environment(settings), settings.reflectionIntensity);
         CollectMeshes(world);
         DrawShadows(lighting);
+        _renderer.ClearScene();
         _renderer.Mark(RenderPass::Shadow);
         DrawOpaque();
         _renderer.Mark(RenderPass::Opaque);

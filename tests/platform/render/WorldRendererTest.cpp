@@ -353,3 +353,29 @@ TEST_P(WorldRendererTest, AnEmptyScreenChangesNothing) {
     EXPECT_EQ(world.Get<engine::UiSystem>().ScreenSize(), glm::vec2(200, 100));
     renderer->Draw(world, {0, 0});  // no GL error, no division by zero
 }
+
+// The scene target is cleared after the shadow maps are drawn, and a frame that draws no
+// scene at all still clears: at high quality the scene has a target of the renderer's own,
+// which keeps the last frame's pixels unless cleared.
+TEST_P(WorldRendererTest, EveryFrameStartsFromItsClearColourWithShadowsOrNoCameraAtAll) {
+    engine::World world;
+    PlainStage(world);
+    auto& sun = world.CreateGameObject("Sun");
+    sun.GetTransform().LookAt(glm::vec3(0.3f, -1.0f, 0.4f));
+    world.Get<engine::RenderSettings>().sun = &sun.AddComponent<engine::Light>();
+    auto cyan = std::make_shared<engine::Material>();
+    cyan->properties.SetColor("_Color", {0.1f, 0.8f, 1.0f, 1});
+    Box(world, {0, 0, 0}, glm::vec3(1.5f), cyan);
+    gpu->SetQuality(RenderQuality::High());
+    glm::ivec2 size{96, 64};
+
+    Image shadowed = Render(world, size);
+    EXPECT_TRUE(gpu->ShadowsOn());
+    EXPECT_GT(CountPixels(shadowed, Cyan), 200) << "the box is drawn over the cleared scene";
+    EXPECT_EQ(shadowed.At(2, 2), glm::u8vec4(0, 0, 0, 255)) << "the background is the clear colour";
+
+    world.DestroyImmediate(engine::Camera::Main(world)->GetGameObject());
+    Image cameraless = Render(world, size);
+    EXPECT_EQ(CountPixels(cameraless, [](glm::u8vec4 p) { return p != glm::u8vec4(0, 0, 0, 255); }), 0)
+        << "no camera: nothing of the last frame stays";
+}
