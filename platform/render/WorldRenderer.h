@@ -106,6 +106,7 @@ private:
     struct Slot {
         int materialSlot;
         std::unique_ptr<GpuMesh> mesh;
+        float triangleReach = 0;  // of its widest triangle, from the centre to the corners
     };
     struct CachedMesh {
         std::weak_ptr<const engine::Mesh> source;
@@ -124,16 +125,17 @@ private:
         const GpuMesh* mesh;
         glm::mat4 model;
         Surface surface;
-        Bounds bounds;  // world space
-        float order;    // ascending draw order within its pass
-        bool inView;    // else it is only here to cast its shadow into the view
-        bool fogged;    // some of it lies where the fog reaches
+        Bounds bounds;      // world space
+        float order;        // ascending draw order within its pass
+        bool inView;        // else it is only here to cast its shadow into the view
+        bool fogged;        // some of it lies where the fog reaches
+        bool fogPerVertex;  // its triangles are small enough for the fog taken at their corners
     };
 
     // The copies of one mesh drawn alike: one instanced draw.
     struct InstanceGroup {
         const GpuMesh* mesh = nullptr;
-        bool fogged = true;
+        bool fogged = true, fogPerVertex = false;
         std::vector<MeshInstance> instances;
     };
 

@@ -10,6 +10,7 @@
 
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
+#include "platform/render/Primitives.h"
 #include "platform/text/GlyphQuadBuilder.h"
 #include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
@@ -206,6 +207,55 @@ TEST_P(RendererTest, FogMixesTowardsItsColourByMode) {
     }
 }
 
+// The largest difference of any channel between two images of one size, in levels of 255.
+int LargestDifference(const Image& a, const Image& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) largest = std::max(largest, std::abs(a.rgba[i] - b.rgba[i]));
+    return largest;
+}
+
+TEST_P(RendererTest, FogTakenAtTheVerticesMatchesThePixelsWhereItHolds) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    const GpuMesh& box = renderer.Mesh(PrimitiveShape::Box);
+    const GpuMesh& plane = renderer.Mesh(PrimitiveShape::Plane);
+    // The unit box's and plane's triangles reach about 0.75 from their centres to their corners.
+    const float boxReach = std::sqrt(5.0f) / 3;
+    struct Case {
+        const char* name;
+        Fog fog;
+    };
+    const Case cases[] = {{"linear", {FogMode::Linear, {0, 0, 1}, 0, 60}},
+                          {"exponential", {FogMode::Exponential, {0, 0, 1}, 0, 0, 0.03f}},
+                          {"exponential_squared", {FogMode::ExponentialSquared, {0, 0, 1}, 0, 0, 0.03f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto render = [&](const GpuMesh& mesh, const MeshInstance& instance, bool perVertex) {
+            target.Bind();
+            renderer.BeginFrame(Size);
+            renderer.SetScene(CameraView::LookAt({0, 2, 0}, {0, 1, -30}, 40, 1), PlainLight(), c.fog, SkyGradient{});
+            renderer.DrawInstances(mesh, {&instance, 1}, true, perVertex);
+            return target.Read();
+        };
+        // A turned box 2 across, 29 away: small triangles, seen from afar.
+        glm::mat4 model =
+            glm::scale(glm::rotate(glm::translate(glm::mat4(1), {0, 1, -30}), 0.6f, {0, 1, 0}), glm::vec3(2));
+        MeshInstance far = Renderer::InstanceOf(model, Surface{{1, 0.8f, 0.2f, 1}});
+        ASSERT_TRUE(renderer.FogHoldsPerVertex(boxReach * 2, 28.5f));
+        Image exact = render(box, far, false);
+        EXPECT_LE(LargestDifference(render(box, far, true), exact), 1);
+        glm::u8vec4 centre = exact.At(Size.x / 2, Size.y / 2);
+        EXPECT_GT(centre.z, 30) << "the box is in the fog";
+        EXPECT_GT(centre.x, 30) << "and still shows";
+
+        // The ground under the eye: two triangles a hundred across, from right above them.
+        MeshInstance ground =
+            Renderer::InstanceOf(glm::scale(glm::mat4(1), {100, 1, 100}), Surface{{1, 0.8f, 0.2f, 1}});
+        EXPECT_FALSE(renderer.FogHoldsPerVertex(boxReach * 100, 2.0f));
+        EXPECT_GT(LargestDifference(render(plane, ground, true), render(plane, ground, false)), 1);
+    }
+}
+
 TEST_P(RendererTest, FogReachesPastTheLinearStartAndAnywhereByTheExponentialLaws) {
     Renderer renderer(GetParam());
     auto camera = CameraView::LookAt({0, 0, 0}, {0, 0, -1}, 40, 1);
@@ -223,6 +273,34 @@ TEST_P(RendererTest, FogReachesPastTheLinearStartAndAnywhereByTheExponentialLaws
         renderer.SetScene(camera, PlainLight(), Fog{c.mode, {0, 0, 1}, 10, 30, 0.1f}, SkyGradient{});
         EXPECT_EQ(renderer.FogReaches(c.distance), c.reaches)
             << "mode " << static_cast<int>(c.mode) << " at " << c.distance;
+    }
+}
+
+TEST_P(RendererTest, OpaqueMeshesKeepTheSceneOpaqueAndSeeThroughOnesBlendByTheirVertices) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    MeshData faint = Primitives::Make(PrimitiveShape::Plane);
+    for (Vertex& v : faint.vertices) v.colour = {0.5f, 1, 1, 0.4f};
+    GpuMesh mesh(faint);
+    struct Case {
+        const char* name;
+        float surfaceAlpha;
+        glm::vec3 colour;
+        int alpha;
+    };
+    // Over black: a see-through surface keeps 1 - a of it, a = the vertices' alpha times its own.
+    const Case cases[] = {{"opaque", 1, {0.5f, 0.8f, 0.2f}, 255}, {"see_through", 0.5f, {0.1f, 0.16f, 0.04f}, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.Bind();
+        renderer.BeginFrame(Size);
+        renderer.SetScene(CameraView::LookAt({0, 5, 0.01f}, {0, 0, 0}, 40, 1), PlainLight(), Fog{}, SkyGradient{});
+        MeshInstance instance =
+            Renderer::InstanceOf(glm::scale(glm::mat4(1), {20, 1, 20}), Surface{{1, 0.8f, 0.2f, c.surfaceAlpha}});
+        renderer.DrawInstances(mesh, {&instance, 1});
+        glm::u8vec4 centre = target.Read().At(Size.x / 2, Size.y / 2);
+        ExpectColourNear(centre, c.colour);
+        EXPECT_EQ(centre.w, c.alpha);
     }
 }
 
