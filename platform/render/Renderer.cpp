@@ -492,6 +492,51 @@ void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> 
     }
 }
 
+int Renderer::GroundClearRows(float height) const {
+    if (_fog.mode != FogMode::Linear || _camera.position.y <= height) return 0;
+    // Where the ray through a point of the scene (x, y in -1..1) meets the ground, if it does.
+    glm::mat4 toWorld = glm::inverse(_viewProjection);
+    float start = _fog.start * 0.999f;
+    auto nearEnough = [&](float x, float y) {
+        glm::vec4 far = toWorld * glm::vec4(x, y, 1, 1);
+        glm::vec3 direction = glm::vec3(far) / far.w - _camera.position;
+        if (direction.y >= 0) return false;
+        float along = (height - _camera.position.y) / direction.y;
+        return glm::length(direction * along) <= start;
+    };
+    // The distance to the eye is convex over the ground, so a band of rows whose four corners
+    // see the ground nearer than the fog's start sees all of it nearer.
+    if (!nearEnough(-1, -1) || !nearEnough(1, -1)) return 0;
+    float low = -1, high = 1;
+    if (nearEnough(-1, 1) && nearEnough(1, 1)) return _sceneSize.y;
+    for (int i = 0; i < 20; ++i) {
+        float mid = 0.5f * (low + high);
+        if (nearEnough(-1, mid) && nearEnough(1, mid))
+            low = mid;
+        else
+            high = mid;
+    }
+    return static_cast<int>(std::floor((low + 1) * 0.5f * static_cast<float>(_sceneSize.y)));
+}
+
+void Renderer::DrawGround(const GpuMesh& mesh, std::span<const MeshInstance> instances, float height) {
+    // Most of the ground is seen nearer than the fog begins, where it would only pay for
+    // working out that the air is clear: those rows are drawn without the fog.
+    int clear = std::min(GroundClearRows(height), _sceneSize.y);
+    if (clear <= 0) {
+        DrawInstances(mesh, instances);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, _sceneSize.x, clear);
+    DrawInstances(mesh, instances, false);
+    if (clear < _sceneSize.y) {
+        glScissor(0, clear, _sceneSize.x, _sceneSize.y - clear);
+        DrawInstances(mesh, instances);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
 bool Renderer::FogHoldsPerVertex(float triangleReach, float nearest) const {
     if (_fog.mode == FogMode::Off) return true;
     if (nearest <= 0) return false;

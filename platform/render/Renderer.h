@@ -122,6 +122,12 @@ public:
     // Whether this frame's fog changes anything up to `distance` from the camera: the
     // linear law leaves the air clear up to its start.
     bool FogReaches(float distance) const;
+    // Level ground at `height` under the eye, drawn as DrawInstances draws it, fogged only
+    // above GroundClearRows.
+    void DrawGround(const GpuMesh& mesh, std::span<const MeshInstance> instances, float height);
+    // How many rows of the scene, from its bottom, show level ground at `height` only nearer
+    // than where the linear fog begins (none for the other laws, or an eye not above it).
+    int GroundClearRows(float height) const;
     // Whether the fog taken at the vertices of triangles reaching no further than
     // `triangleReach` from their centre, none nearer than `nearest` to the camera, stays
     // within half a level of 255 of the law at every pixel.

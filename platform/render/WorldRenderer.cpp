@@ -420,6 +420,7 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
         float nearest = glm::length(glm::clamp(eye, bounds.min, bounds.max) - eye);
         float scale = LargestScale(model);
         bool opaque = true;
+        std::size_t firstOpaque = _opaque.size();
         for (const Slot& slot : mesh.slots) {
             bool fogPerVertex = fogged && _renderer.FogHoldsPerVertex(slot.triangleReach * scale, nearest);
             engine::MaterialProperties p = ResolveSlot(*renderer, slot.materialSlot);
@@ -442,22 +443,24 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
                         {slot.mesh.get(), model, surface, bounds, -distance, inView, fogged, fogPerVertex});
             }
         }
-        if (mesh.plane && inView && opaque) NoteGround(model * *mesh.plane);
+        if (mesh.plane && inView && opaque && NoteGround(model * *mesh.plane))
+            for (std::size_t i = firstOpaque; i < _opaque.size(); ++i) _opaque[i].ground = (model * *mesh.plane)[3].y;
     });
     auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
     std::stable_sort(_opaque.begin(), _opaque.end(), byOrder);
     std::stable_sort(_transparent.begin(), _transparent.end(), byOrder);
 }
 
-void WorldRenderer::NoteGround(const glm::mat4& placement) {
+bool WorldRenderer::NoteGround(const glm::mat4& placement) {
     glm::vec3 eye = _camera->view.position;
     std::optional<float> reach = PlaneReach(placement, eye);
-    if (!reach) return;
+    if (!reach) return false;
     float below = eye.y - placement[3].y;
     // Beyond the far plane the ground is not drawn.
     float farPlane = _camera->camera->farClipPlane;
     *reach = std::min(*reach, std::sqrt(std::max(farPlane * farPlane - below * below, 0.0f)) * 0.99f);
     if (!_ground || *reach > _ground->reach) _ground = Ground{below, *reach};
+    return true;
 }
 
 void WorldRenderer::DrawOpaque() {
@@ -471,7 +474,7 @@ void WorldRenderer::DrawOpaque() {
         auto end = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount);
         auto group = std::find_if(_groups.begin(), end, [&](const InstanceGroup& g) {
             return g.mesh == draw.mesh && g.fogged == draw.fogged && g.fogPerVertex == draw.fogPerVertex &&
-                   Renderer::SameDraw(g.instances.front(), instance);
+                   g.ground == draw.ground && Renderer::SameDraw(g.instances.front(), instance);
         });
         if (group == end) {
             if (_groupCount == _groups.size()) _groups.emplace_back();
@@ -479,12 +482,18 @@ void WorldRenderer::DrawOpaque() {
             group->mesh = draw.mesh;
             group->fogged = draw.fogged;
             group->fogPerVertex = draw.fogPerVertex;
+            group->ground = draw.ground;
             group->instances.clear();
         }
         group->instances.push_back(instance);
     }
-    for (std::size_t i = 0; i < _groupCount; ++i)
-        _renderer.DrawInstances(*_groups[i].mesh, _groups[i].instances, _groups[i].fogged, _groups[i].fogPerVertex);
+    for (std::size_t i = 0; i < _groupCount; ++i) {
+        const InstanceGroup& group = _groups[i];
+        if (group.ground && group.fogged)
+            _renderer.DrawGround(*group.mesh, group.instances, *group.ground);
+        else
+            _renderer.DrawInstances(*group.mesh, group.instances, group.fogged, group.fogPerVertex);
+    }
 }
 
 namespace {

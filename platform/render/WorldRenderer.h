@@ -130,19 +130,22 @@ private:
         bool inView;        // else it is only here to cast its shadow into the view
         bool fogged;        // some of it lies where the fog reaches
         bool fogPerVertex;  // its triangles are small enough for the fog taken at their corners
+        std::optional<float> ground = std::nullopt;  // level ground at this height, seen from above
     };
 
     // The copies of one mesh drawn alike: one instanced draw.
     struct InstanceGroup {
         const GpuMesh* mesh = nullptr;
         bool fogged = true, fogPerVertex = false;
+        std::optional<float> ground;
         std::vector<MeshInstance> instances;
     };
 
     const CachedMesh& Upload(const engine::MeshRef& mesh);
     void CollectMeshes(engine::World& world);
     // A level Plane drawn opaque in view: the ground, if it reaches further than the last.
-    void NoteGround(const glm::mat4& placement);
+    // Whether it is level ground seen from above.
+    bool NoteGround(const glm::mat4& placement);
     void DrawOpaque();
     void DrawShadows(const Lighting& lighting);
     void DrawContactShadows(engine::World& world);

@@ -256,6 +256,45 @@ TEST_P(RendererTest, FogTakenAtTheVerticesMatchesThePixelsWhereItHolds) {
     }
 }
 
+TEST_P(RendererTest, GroundNearerThanTheFogSkipsItAndLooksTheSame) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    MeshInstance ground = Renderer::InstanceOf(glm::scale(glm::mat4(1), {400, 1, 400}), Surface{{0.3f, 0.7f, 0.3f, 1}});
+    const GpuMesh& plane = renderer.Mesh(PrimitiveShape::Plane);
+    struct Case {
+        const char* name;
+        Fog fog;
+        glm::vec3 eye;
+        bool someClear, allClear;
+    };
+    const Case cases[] = {
+        {"towards_the_horizon", {FogMode::Linear, {0, 0, 1}, 12, 40}, {0, 3, 0}, true, false},
+        {"fog_too_near", {FogMode::Linear, {0, 0, 1}, 1, 40}, {0, 3, 0}, false, false},
+        {"exponential", {FogMode::Exponential, {0, 0, 1}, 12, 40, 0.05f}, {0, 3, 0}, false, false},
+        {"under_the_ground", {FogMode::Linear, {0, 0, 1}, 12, 40}, {0, -3, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto render = [&](bool asGround) {
+            target.Bind();
+            renderer.BeginFrame(Size);
+            renderer.SetScene(CameraView::LookAt(c.eye, c.eye + glm::vec3(0, -0.3f, -1), 50, 1), PlainLight(), c.fog,
+                              SkyGradient{});
+            if (asGround)
+                renderer.DrawGround(plane, {&ground, 1}, 0);
+            else
+                renderer.DrawInstances(plane, {&ground, 1});
+            return target.Read();
+        };
+        Image fogged = render(false);
+        Image split = render(true);
+        int clear = renderer.GroundClearRows(0);
+        EXPECT_EQ(clear > 0, c.someClear) << clear << " rows";
+        EXPECT_EQ(clear >= Size.y, c.allClear) << clear << " rows";
+        EXPECT_LE(LargestDifference(split, fogged), 1);
+    }
+}
+
 TEST_P(RendererTest, FogReachesPastTheLinearStartAndAnywhereByTheExponentialLaws) {
     Renderer renderer(GetParam());
     auto camera = CameraView::LookAt({0, 0, 0}, {0, 0, -1}, 40, 1);
