@@ -156,7 +156,8 @@ BENCHMARK(BM_LevelOneLogicAlone)->Unit(benchmark::kMicrosecond)->UseRealTime()->
 static void BM_LevelOneFrameSplit(benchmark::State& state) {
     FullBoard board;
     if (!board.Open(state, QualityOf(state))) return;
-    board.gpu->SetProfiling(true, state.range(4) != 0);
+    // WC_BENCH_COUNT_FRAGMENTS=1: the fragments each pass shades and passes, per pixel.
+    board.gpu->SetProfiling(true, state.range(4) != 0, std::getenv("WC_BENCH_COUNT_FRAGMENTS") != nullptr);
     FrameSplit sum;
     double cpuStart = ProgramCpuSeconds();
     WC_BENCH_COUNT_START();
@@ -218,7 +219,6 @@ BENCHMARK(BM_LevelOneFrameSplit)
     ->Args({1, 100, 0, 1024, 1})
     ->Args({0, 100, 0, 0, 1})
     ->Args({1, 100, 0, 0, 1})
-    ->Args({0, 25, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

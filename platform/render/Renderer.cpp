@@ -664,16 +664,21 @@ void Renderer::DrawFullScreen() {
 
 void Renderer::Finish() { glFinish(); }
 
-void Renderer::SetProfiling(bool on, bool cpuTime) {
+void Renderer::SetProfiling(bool on, bool cpuTime, bool countFragments) {
     _profiling = on;
     _profileCpu = cpuTime;
+    _countFragments = false;
 #ifndef __EMSCRIPTEN__
-    if (on && !_shadedQuery &&
-        (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))) {
+    // ES counts no samples (only whether any passed).
+    if (!on || !countFragments || _api != GraphicsApi::OpenGl33) return;
+    if (epoxy_gl_version() < 46 && !epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return;
+    if (!_shadedQuery) {
         glGenQueries(1, &_shadedQuery);
         glGenQueries(1, &_passedQuery);
-        _countFragments = true;
     }
+    _countFragments = true;
+#else
+    (void)countFragments;
 #endif
 }
 

@@ -59,8 +59,9 @@ struct FrameSplit {
     // What the lit and UI draws asked of the driver: a software rasteriser pays per draw.
     double meshDraws = 0, meshTriangles = 0, uiDraws = 0, shadowDraws = 0;
     // By pass (RenderPass order), where the driver can count them (desktop GL): the
-    // fragments shaded and the samples that passed the depth test. Their ratio is the
-    // overdraw a software rasteriser pays for.
+    // fragments given to the fragment stage (llvmpipe counts the whole 4x4 blocks it runs,
+    // a triangle's edge blocks and those its early depth test then fails too) and the
+    // samples that passed the depth test.
     std::array<double, 7> fragmentsShaded{}, samplesPassed{};
 };
 
@@ -162,7 +163,9 @@ public:
     // Profiling: Mark(pass) closes the pass that ran since the last mark, waiting for it.
     // By the wall clock, or by the CPU time of all the program's threads (a software
     // rasteriser's whole work, less moved than the wall clock by programs sharing the cores).
-    void SetProfiling(bool on, bool cpuTime = false);
+    // `countFragments`: FrameSplit's fragment counts too, where the driver has them (the
+    // queries change llvmpipe's shaders a little, so the times are best taken without).
+    void SetProfiling(bool on, bool cpuTime = false, bool countFragments = false);
     void Mark(RenderPass pass);
     const FrameSplit& Split() const { return _split; }
 
@@ -251,7 +254,7 @@ private:
 
     bool _profiling = false;
     bool _profileCpu = false;
-    unsigned int _shadedQuery = 0, _passedQuery = 0;  // made when first profiled, if counted
+    unsigned int _shadedQuery = 0, _passedQuery = 0;  // made when first counted
     bool _countFragments = false, _queriesOpen = false;
     double _markedAt = 0;
     FrameSplit _split;

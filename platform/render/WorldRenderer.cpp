@@ -182,10 +182,6 @@ int QuantisedTextSize(float pixels) {
     return sizes.back();
 }
 
-}  // namespace
-
-namespace {
-
 // How far the widest triangle reaches from its centre to its corners.
 float TriangleReach(const MeshData& data) {
     float reach = 0;

@@ -343,6 +343,34 @@ TEST_P(RendererTest, OpaqueMeshesKeepTheSceneOpaqueAndSeeThroughOnesBlendByTheir
     }
 }
 
+TEST_P(RendererTest, ProfilingCountsTheFragmentsAPassShadesAndTheSamplesThatPass) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    renderer.SetProfiling(true, false, true);
+    target.Bind();
+    renderer.BeginFrame(Size);
+    renderer.SetScene(CameraView::LookAt({0, 5, 0.01f}, {0, 0, 0}, 40, 1), PlainLight(), Fog{}, SkyGradient{});
+    glm::mat4 wide = glm::scale(glm::mat4(1), {40, 1, 40});
+    renderer.Draw(PrimitiveShape::Plane, wide, Surface{});
+    renderer.Mark(RenderPass::Opaque);
+    // The same ground again, and once more below it: shaded both times, passing only the first.
+    renderer.Draw(PrimitiveShape::Plane, wide, Surface{});
+    renderer.Draw(PrimitiveShape::Plane, glm::translate(glm::mat4(1), {0, -1, 0}) * wide, Surface{});
+    renderer.Mark(RenderPass::Sky);
+    const FrameSplit& split = renderer.Split();
+    auto opaque = static_cast<std::size_t>(RenderPass::Opaque), sky = static_cast<std::size_t>(RenderPass::Sky);
+    if (split.fragmentsShaded[opaque] == 0) GTEST_SKIP() << "the driver counts no fragments";
+    // A software rasteriser may shade small blocks of pixels whole, so the blocks along the
+    // edge between the plane's two triangles count for both.
+    const double pixels = Size.x * Size.y;
+    EXPECT_GE(split.fragmentsShaded[opaque], pixels);
+    EXPECT_LE(split.fragmentsShaded[opaque], pixels * 1.1);
+    EXPECT_EQ(split.samplesPassed[opaque], pixels);
+    EXPECT_GE(split.fragmentsShaded[sky], 2 * pixels);
+    EXPECT_LE(split.fragmentsShaded[sky], 2 * pixels * 1.1);
+    EXPECT_EQ(split.samplesPassed[sky], pixels);
+}
+
 TEST_P(RendererTest, AmbientModesAndTheSunLightATopFace) {
     Renderer renderer(GetParam());
     Framebuffer target(Size);
