@@ -32,7 +32,8 @@
 // The order keeps the fragment work low: opaque meshes front to back, the broad ground
 // last of them (what stands on it hides most of it), the sky only where nothing was
 // drawn, then what blends (contact shadows, see-through meshes back to front, rings,
-// particles).
+// particles). Meshes wholly in clear air skip the fog, small far ones take it at their
+// vertices, and the ground's rows seen nearer than the fog's start are drawn without it.
 //
 // Meshes are uploaded once per Mesh (by identity) and dropped when the mesh is gone.
 // Depends on engine/render, engine/text, engine/ui, engine/effects, engine/haptics.
