@@ -17,6 +17,18 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/WorldRenderer.h"
 
+// Under `valgrind --tool=callgrind --instr-atstart=no` only the frames are counted (the
+// start-up, shader compiling included, is not): instruction counts of frames, repeatable
+// on a busy machine. Elsewhere these do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define WC_BENCH_COUNT_START() CALLGRIND_START_INSTRUMENTATION
+#define WC_BENCH_COUNT_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define WC_BENCH_COUNT_START()
+#define WC_BENCH_COUNT_STOP()
+#endif
+
 inline double BenchSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -34,6 +46,7 @@ inline void MeasureFrames(benchmark::State& state, engine::World& world, platfor
     double logic = 0, total = 0;
     std::vector<double> logics;
     double cpuStart = ProgramCpuSeconds();
+    WC_BENCH_COUNT_START();
     for (auto _ : state) {
         double start = BenchSeconds();
         engine::Screen::SetSize(world, size);
@@ -47,6 +60,7 @@ inline void MeasureFrames(benchmark::State& state, engine::World& world, platfor
         total += end - start;
         logics.push_back(ticked - start);
     }
+    WC_BENCH_COUNT_STOP();
     double cpu = ProgramCpuSeconds() - cpuStart;
     auto frames = static_cast<double>(state.iterations());
     state.counters["all_threads_cpu_ms"] = cpu / frames * 1000;

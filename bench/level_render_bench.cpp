@@ -20,10 +20,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -154,9 +156,11 @@ BENCHMARK(BM_LevelOneLogicAlone)->Unit(benchmark::kMicrosecond)->UseRealTime()->
 static void BM_LevelOneFrameSplit(benchmark::State& state) {
     FullBoard board;
     if (!board.Open(state, QualityOf(state))) return;
-    board.gpu->SetProfiling(true, state.range(4) != 0);
+    // WC_BENCH_COUNT_FRAGMENTS=1: the fragments each pass shades and passes, per pixel.
+    board.gpu->SetProfiling(true, state.range(4) != 0, std::getenv("WC_BENCH_COUNT_FRAGMENTS") != nullptr);
     FrameSplit sum;
     double cpuStart = ProgramCpuSeconds();
+    WC_BENCH_COUNT_START();
     for (auto _ : state) {
         engine::Screen::SetSize(*board.world, Size);
         board.world->Tick(Step);
@@ -174,7 +178,12 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
         sum.meshTriangles += split.meshTriangles;
         sum.uiDraws += split.uiDraws;
         sum.shadowDraws += split.shadowDraws;
+        for (std::size_t i = 0; i < split.fragmentsShaded.size(); ++i) {
+            sum.fragmentsShaded[i] += split.fragmentsShaded[i];
+            sum.samplesPassed[i] += split.samplesPassed[i];
+        }
     }
+    WC_BENCH_COUNT_STOP();
     double cpu = ProgramCpuSeconds() - cpuStart;
     auto frames = static_cast<double>(state.iterations());
     state.counters["all_threads_cpu_ms"] = cpu / frames * 1000;
@@ -189,6 +198,14 @@ static void BM_LevelOneFrameSplit(benchmark::State& state) {
     state.counters["mesh_triangles"] = sum.meshTriangles / frames;
     state.counters["ui_draws"] = sum.uiDraws / frames;
     state.counters["shadow_draws"] = sum.shadowDraws / frames;
+    // Fragments shaded and passing the depth test per pixel of the frame, where counted.
+    double pixels = frames * Size.x * Size.y;
+    for (auto [pass, name] : {std::pair{RenderPass::Opaque, "opaque"}, std::pair{RenderPass::Sky, "sky"}}) {
+        auto i = static_cast<std::size_t>(pass);
+        if (sum.fragmentsShaded[i] == 0) continue;
+        state.counters[fmt::format("{}_shaded_per_pixel", name)] = sum.fragmentsShaded[i] / pixels;
+        state.counters[fmt::format("{}_passed_per_pixel", name)] = sum.samplesPassed[i] / pixels;
+    }
 }
 BENCHMARK(BM_LevelOneFrameSplit)
     ->ArgNames({"high", "scale", "samples", "shadowmap", "cpu"})

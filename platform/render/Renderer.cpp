@@ -22,8 +22,9 @@ namespace platform {
 
 namespace {
 
-std::size_t LitIndex(int fogMode, bool glow, bool shadows, bool reflection) {
-    const int index = fogMode * 8 + (glow ? 4 : 0) + (shadows ? 2 : 0) + (reflection ? 1 : 0);
+std::size_t LitIndex(int fogMode, bool fogPerVertex, bool glow, bool shadows, bool reflection, bool blended) {
+    const int index = fogMode * 32 + (fogPerVertex ? 16 : 0) + (glow ? 8 : 0) + (shadows ? 4 : 0) +
+                      (reflection ? 2 : 0) + (blended ? 1 : 0);
     return static_cast<std::size_t>(index);
 }
 
@@ -48,6 +49,10 @@ glm::vec2 FogLaw(const Fog& fog) {
     float scale = 1.0f / std::max(fog.end - fog.start, 1e-4f);
     return {scale, fog.end * scale};
 }
+
+// How far the fog taken at the vertices may stray from the law at each pixel: half a level
+// of 255, so the picture stays within a level of the exact one.
+constexpr float kFogVertexError = 0.5f / 255;
 
 // Maps light clip space (-1..1) onto the shadow map's 0..1 texture and depth range.
 const glm::mat4 ShadowBias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
@@ -94,6 +99,8 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &_particleVertexArray);
     glDeleteBuffers(1, &_particleBuffer);
     glDeleteBuffers(1, &_instanceBuffer);
+    glDeleteQueries(1, &_shadedQuery);
+    glDeleteQueries(1, &_passedQuery);
     for (ShadowMap* map : {&_shadowMap, &_shadowCache}) {
         glDeleteFramebuffers(1, &map->framebuffer);
         glDeleteTextures(1, &map->texture);
@@ -105,11 +112,13 @@ bool Renderer::Multisampling() const {
     return _quality.smoothEdges && _quality.samples > 1 && _maxSamples >= std::min(_quality.samples, 4);
 }
 
-Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection, bool fogged) {
+Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection, bool blended, bool fogged, bool fogPerVertex) {
     const int fogMode = fogged ? _fogMode : 0;
-    LitProgram& lit = _lit[LitIndex(fogMode, glow, _shadowsThisFrame, reflection)];
+    fogPerVertex = fogPerVertex && fogMode != 0;
+    LitProgram& lit = _lit[LitIndex(fogMode, fogPerVertex, glow, _shadowsThisFrame, reflection, blended)];
     if (!lit.program) {
-        std::string defines = Shaders::VariantDefines(fogMode, glow, _shadowsThisFrame, reflection);
+        std::string defines =
+            Shaders::VariantDefines(fogMode, fogPerVertex, glow, _shadowsThisFrame, reflection, blended);
         lit.program = std::make_unique<ShaderProgram>(
             "lit", _api, defines + "#define LIT\n" + Shaders::MeshVertexShader, defines + Shaders::LitFragmentShader);
         ShaderProgram& p = *lit.program;
@@ -128,7 +137,7 @@ Renderer::LitProgram& Renderer::LitVariant(bool glow, bool reflection, bool fogg
 Renderer::RingProgram& Renderer::RingVariant() {
     RingProgram& ring = _ring[static_cast<std::size_t>(_fogMode)];
     if (!ring.program) {
-        std::string defines = Shaders::VariantDefines(_fogMode, false, false, false);
+        std::string defines = Shaders::VariantDefines(_fogMode, false, false, false, false, true);
         ring.program =
             std::make_unique<ShaderProgram>("ring", _api, defines + "#define RING\n" + Shaders::MeshVertexShader,
                                             defines + Shaders::RingFragmentShader);
@@ -184,6 +193,7 @@ void Renderer::BeginFrame(glm::ivec2 viewportSize, glm::vec3 clearColour, SceneC
     _reflection = nullptr;
     _split = {};
     _markedAt = _profiling ? Now(_profileCpu) : 0;
+    BeginPassQueries();
     PrepareSceneTarget();
     glDepthMask(GL_TRUE);
     _clearPending = true;
@@ -468,12 +478,13 @@ bool Renderer::FogReaches(float distance) const {
     return true;
 }
 
-void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances, bool fogged) {
+void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances, bool fogged,
+                             bool fogPerVertex) {
     if (instances.empty()) return;
     const MeshInstance& first = instances.front();
     // Only a glossy surface in a scene with an environment pays for the reflection.
-    LitVariant(Glows(first), _reflection && first.emission.w > 0, fogged);
     bool transparent = first.colour.w < 1.0f;
+    LitVariant(Glows(first), _reflection && first.emission.w > 0, transparent, fogged, fogPerVertex);
     SetBlending(transparent);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     SetMirrored(first.model);
@@ -487,6 +498,60 @@ void Renderer::DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> 
         _split.meshDraws += 1;
         _split.meshTriangles += static_cast<double>(mesh.IndexCount() / 3 * instances.size());
     }
+}
+
+int Renderer::GroundClearRows(float height) const {
+    if (_fog.mode != FogMode::Linear || _camera.position.y <= height) return 0;
+    // Where the ray through a point of the scene (x, y in -1..1) meets the ground, if it does.
+    glm::mat4 toWorld = glm::inverse(_viewProjection);
+    float start = _fog.start * 0.999f;
+    auto nearEnough = [&](float x, float y) {
+        glm::vec4 far = toWorld * glm::vec4(x, y, 1, 1);
+        glm::vec3 direction = glm::vec3(far) / far.w - _camera.position;
+        if (direction.y >= 0) return false;
+        float along = (height - _camera.position.y) / direction.y;
+        return glm::length(direction * along) <= start;
+    };
+    // The distance to the eye is convex over the ground, so a band of rows whose four corners
+    // see the ground nearer than the fog's start sees all of it nearer.
+    if (!nearEnough(-1, -1) || !nearEnough(1, -1)) return 0;
+    float low = -1, high = 1;
+    if (nearEnough(-1, 1) && nearEnough(1, 1)) return _sceneSize.y;
+    for (int i = 0; i < 20; ++i) {
+        float mid = 0.5f * (low + high);
+        if (nearEnough(-1, mid) && nearEnough(1, mid))
+            low = mid;
+        else
+            high = mid;
+    }
+    return static_cast<int>(std::floor((low + 1) * 0.5f * static_cast<float>(_sceneSize.y)));
+}
+
+void Renderer::DrawGround(const GpuMesh& mesh, std::span<const MeshInstance> instances, float height) {
+    // Most of the ground is seen nearer than the fog begins, where it would only pay for
+    // working out that the air is clear: those rows are drawn without the fog.
+    int clear = std::min(GroundClearRows(height), _sceneSize.y);
+    if (clear <= 0) {
+        DrawInstances(mesh, instances);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, _sceneSize.x, clear);
+    DrawInstances(mesh, instances, false);
+    if (clear < _sceneSize.y) {
+        glScissor(0, clear, _sceneSize.x, _sceneSize.y - clear);
+        DrawInstances(mesh, instances);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::FogHoldsPerVertex(float triangleReach, float nearest) const {
+    if (_fog.mode == FogMode::Off) return true;
+    if (nearest <= 0) return false;
+    // Across a triangle the distance to the camera bends away from the interpolated one by at
+    // most reach² / (2 nearest) (its second derivative is at most one over the distance), and
+    // no law, in the units the shaders scale the distance to, changes faster than it.
+    return FogLaw(_fog).x * triangleReach * triangleReach / (2 * nearest) <= kFogVertexError;
 }
 
 void Renderer::DrawRing(const GpuMesh& mesh, const glm::mat4& model, const RingFill& ring) {
@@ -608,9 +673,59 @@ void Renderer::DrawFullScreen() {
 
 void Renderer::Finish() { glFinish(); }
 
+void Renderer::SetProfiling(bool on, bool cpuTime, bool countFragments) {
+    _profiling = on;
+    _profileCpu = cpuTime;
+    _countFragments = false;
+#ifndef __EMSCRIPTEN__
+    // ES counts no samples (only whether any passed).
+    if (!on || !countFragments || _api != GraphicsApi::OpenGl33) return;
+    if (epoxy_gl_version() < 46 && !epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return;
+    if (!_shadedQuery) {
+        glGenQueries(1, &_shadedQuery);
+        glGenQueries(1, &_passedQuery);
+    }
+    _countFragments = true;
+#else
+    (void)countFragments;
+#endif
+}
+
+void Renderer::BeginPassQueries() {
+#ifndef __EMSCRIPTEN__
+    if (_queriesOpen) {  // the last pass of a frame ends with nothing marked after it
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        glEndQuery(GL_SAMPLES_PASSED);
+    }
+    _queriesOpen = _profiling && _countFragments;
+    if (!_queriesOpen) return;
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, _shadedQuery);
+    glBeginQuery(GL_SAMPLES_PASSED, _passedQuery);
+#endif
+}
+
+void Renderer::EndPassQueries(RenderPass pass) {
+#ifndef __EMSCRIPTEN__
+    if (!_queriesOpen) return;
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    glEndQuery(GL_SAMPLES_PASSED);
+    _queriesOpen = false;
+    GLuint64 shaded = 0, passed = 0;
+    glGetQueryObjectui64v(_shadedQuery, GL_QUERY_RESULT, &shaded);
+    glGetQueryObjectui64v(_passedQuery, GL_QUERY_RESULT, &passed);
+    auto index = static_cast<std::size_t>(pass);
+    _split.fragmentsShaded[index] += static_cast<double>(shaded);
+    _split.samplesPassed[index] += static_cast<double>(passed);
+    BeginPassQueries();
+#else
+    (void)pass;
+#endif
+}
+
 void Renderer::Mark(RenderPass pass) {
     if (!_profiling) return;
     glFinish();
+    EndPassQueries(pass);
     double now = Now(_profileCpu);
     double spent = now - _markedAt;
     _markedAt = now;

@@ -20,8 +20,8 @@
 // window's, a screenshot's: a software rasteriser presents into those several times
 // faster) always takes the scene from the renderer's own target, so it shows the scene only
 // once BeginUi has run. Lit meshes use the shader variant of
-// the frame's fog mode, their glow, the shadows and their reflection, compiled once when
-// first needed.
+// the frame's fog mode, their glow, the shadows, their reflection and whether they blend,
+// compiled once when first needed.
 // Blending is on only for what is not opaque. It owns the shader programs and the GPU
 // copies of the built-in primitives; other meshes are uploaded as GpuMesh by their owner.
 // Needs a current GL context for its whole life.
@@ -60,6 +60,11 @@ struct FrameSplit {
     double shadow = 0, opaque = 0, sky = 0, transparent = 0, particles = 0, resolve = 0, ui = 0;
     // What the lit and UI draws asked of the driver: a software rasteriser pays per draw.
     double meshDraws = 0, meshTriangles = 0, uiDraws = 0, shadowDraws = 0;
+    // By pass (RenderPass order), where the driver can count them (desktop GL): the
+    // fragments given to the fragment stage (llvmpipe counts the whole 4x4 blocks it runs,
+    // a triangle's edge blocks and those its early depth test then fails too) and the
+    // samples that passed the depth test.
+    std::array<double, 7> fragmentsShaded{}, samplesPassed{};
 };
 
 // Resolve: the scene brought onto the frame (samples resolved, scaled up, edges smoothed).
@@ -120,11 +125,23 @@ public:
     // Copies of one mesh in one draw, in the order given. They share what the first one
     // picks: the shader variant (glow, reflection), blending and which faces are culled, so
     // group only copies alike in those (SameDraw). `fogged` false: they all lie where the
-    // fog leaves clear air (FogReaches), and skip its cost.
-    void DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances, bool fogged = true);
+    // fog leaves clear air (FogReaches), and skip its cost. `fogPerVertex`: the fog's
+    // distance taken at the vertices, where FogHoldsPerVertex says that is as good.
+    void DrawInstances(const GpuMesh& mesh, std::span<const MeshInstance> instances, bool fogged = true,
+                       bool fogPerVertex = false);
     // Whether this frame's fog changes anything up to `distance` from the camera: the
     // linear law leaves the air clear up to its start.
     bool FogReaches(float distance) const;
+    // Level ground at `height` under the eye, drawn as DrawInstances draws it, fogged only
+    // above GroundClearRows.
+    void DrawGround(const GpuMesh& mesh, std::span<const MeshInstance> instances, float height);
+    // How many rows of the scene, from its bottom, show level ground at `height` only nearer
+    // than where the linear fog begins (none for the other laws, or an eye not above it).
+    int GroundClearRows(float height) const;
+    // Whether the fog taken at the vertices of triangles reaching no further than
+    // `triangleReach` from their centre, none nearer than `nearest` to the camera, stays
+    // within half a level of 255 of the law at every pixel.
+    bool FogHoldsPerVertex(float triangleReach, float nearest) const;
     static MeshInstance InstanceOf(const glm::mat4& model, const Surface& surface);
     // Whether two copies can share one draw.
     static bool SameDraw(const MeshInstance& a, const MeshInstance& b);
@@ -155,10 +172,9 @@ public:
     // Profiling: Mark(pass) closes the pass that ran since the last mark, waiting for it.
     // By the wall clock, or by the CPU time of all the program's threads (a software
     // rasteriser's whole work, less moved than the wall clock by programs sharing the cores).
-    void SetProfiling(bool on, bool cpuTime = false) {
-        _profiling = on;
-        _profileCpu = cpuTime;
-    }
+    // `countFragments`: FrameSplit's fragment counts too, where the driver has them (the
+    // queries change llvmpipe's shaders a little, so the times are best taken without).
+    void SetProfiling(bool on, bool cpuTime = false, bool countFragments = false);
     void Mark(RenderPass pass);
     const FrameSplit& Split() const { return _split; }
 
@@ -176,7 +192,7 @@ private:
         int model = -1, fill = -1, fillColour = -1, emptyColour = -1;
         bool sceneSet = false;
     };
-    LitProgram& LitVariant(bool glow, bool reflection, bool fogged = true);
+    LitProgram& LitVariant(bool glow, bool reflection, bool blended, bool fogged, bool fogPerVertex);
     RingProgram& RingVariant();
     void SetSceneUniforms(ShaderProgram& program, bool lit);
     void DrawSkyPass(bool behind, float from);
@@ -188,7 +204,7 @@ private:
 
     GraphicsApi _api;
     RenderQuality _quality;
-    std::array<LitProgram, 32> _lit;   // by fog mode, glow, shadows, reflection
+    std::array<LitProgram, 128> _lit;  // by fog mode and where it is taken, glow, shadows, reflection, blending
     std::array<RingProgram, 4> _ring;  // by fog mode
     std::unique_ptr<ShaderProgram> _sky;
     std::unique_ptr<ShaderProgram> _depth;
@@ -243,8 +259,13 @@ private:
     Fog _fog;
     SkyGradient _skyGradient;
 
+    void BeginPassQueries();
+    void EndPassQueries(RenderPass pass);
+
     bool _profiling = false;
     bool _profileCpu = false;
+    unsigned int _shadedQuery = 0, _passedQuery = 0;  // made when first counted
+    bool _countFragments = false, _queriesOpen = false;
     double _markedAt = 0;
     FrameSplit _split;
 };

@@ -4,9 +4,11 @@
 
 namespace platform::Shaders {
 
-std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection) {
-    return fmt::format("#define FOG_MODE {}\n#define GLOW {}\n#define SHADOWS {}\n#define REFLECTION {}\n", fogMode,
-                       glow ? 1 : 0, shadows ? 1 : 0, reflection ? 1 : 0);
+std::string VariantDefines(int fogMode, bool fogPerVertex, bool glow, bool shadows, bool reflection, bool blended) {
+    return fmt::format(
+        "#define FOG_MODE {}\n#define FOG_PER_VERTEX {}\n#define GLOW {}\n#define SHADOWS {}\n#define REFLECTION "
+        "{}\n#define BLENDED {}\n",
+        fogMode, fogPerVertex ? 1 : 0, glow ? 1 : 0, shadows ? 1 : 0, reflection ? 1 : 0, blended ? 1 : 0);
 }
 
 // Lighting is per vertex: the meshes are low-poly with flat faces, where a directional
@@ -34,8 +36,12 @@ uniform vec3 uSunColour;     // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-out vec4 vAmbientLit;  // base times ambient, plus emission; the base's alpha
-out vec3 vSunLit;      // base times the sun where nothing shadows it
+// rgb: base times ambient, plus emission, plus (without shadows, where nothing scales it
+// per pixel) base times the sun: one varying less. a: the base's alpha, read only when blended.
+out vec4 vLit;
+#if SHADOWS
+out vec3 vSunLit;  // base times the sun where nothing shadows it
+#endif
 #if GLOW
 out vec4 vGlow;            // a: the glow's strength
 out float vObjectHeight;
@@ -72,7 +78,14 @@ flat out vec4 vEmptyColour;
 // colour and linear offset flat (one value per triangle).
 uniform vec3 uFogColour;
 uniform vec2 uFogLaw;  // the ray's scale; the linear law's offset
+#if FOG_PER_VERTEX
+// Where the renderer knows the interpolated distance stays within half a level of 255 of
+// the true one (small triangles seen from afar, Renderer::FogHoldsPerVertex), one varying
+// in place of the ray's three, and no square root per pixel.
+out float vFogDistance;
+#else
 out vec3 vFromCamera;
+#endif
 flat out vec4 vFog;  // colour, offset
 #endif
 
@@ -84,7 +97,11 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
 #if FOG_MODE != 0
+#if FOG_PER_VERTEX
+    vFogDistance = length(world.xyz - uCameraPosition) * uFogLaw.x;
+#else
     vFromCamera = (world.xyz - uCameraPosition) * uFogLaw.x;
+#endif
     vFog = vec4(uFogColour, uFogLaw.y);
 #endif
     gl_Position = uViewProjection * world;
@@ -96,8 +113,13 @@ void main() {
     vec4 base = aColour * aSurfaceColour;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     float diffuse = max(dot(n, uSunDirection), 0.0);
-    vAmbientLit = vec4(base.rgb * ambient + aEmission.rgb, base.a);
-    vSunLit = base.rgb * uSunColour * diffuse;
+    vec3 sunLit = base.rgb * uSunColour * diffuse;
+#if SHADOWS
+    vLit = vec4(base.rgb * ambient + aEmission.rgb, base.a);
+    vSunLit = sunLit;
+#else
+    vLit = vec4(base.rgb * ambient + aEmission.rgb + sunLit, base.a);
+#endif
 #if GLOW
     vGlow = vec4(aFillColour.rgb * (0.8 + 0.2 * diffuse), aFillColour.a);
     vObjectHeight = aPosition.y;
@@ -129,14 +151,22 @@ void main() {
 // reads the distance along the ray in the units uFogLaw scaled it to (Renderer.cpp's FogLaw).
 #define WC_FOG_GLSL                                \
     "#if FOG_MODE != 0\n"                          \
+    "#if FOG_PER_VERTEX\n"                         \
+    "in float vFogDistance;\n"                     \
+    "#else\n"                                      \
     "in vec3 vFromCamera;\n"                       \
+    "#endif\n"                                     \
     "flat in vec4 vFog;\n"                         \
     "#endif\n"                                     \
     "vec3 Fogged(vec3 colour) {\n"                 \
     "#if FOG_MODE == 0\n"                          \
     "    return colour;\n"                         \
     "#else\n"                                      \
+    "#if FOG_PER_VERTEX\n"                         \
+    "    float d = vFogDistance;\n"                \
+    "#else\n"                                      \
     "    float d = length(vFromCamera);\n"         \
+    "#endif\n"                                     \
     "#if FOG_MODE == 1\n"                          \
     "    float v = clamp(vFog.w - d, 0.0, 1.0);\n" \
     "#elif FOG_MODE == 2\n"                        \
@@ -149,8 +179,10 @@ void main() {
     "}\n"
 
 const char* const LitFragmentShader = WC_FOG_GLSL R"(
-in vec4 vAmbientLit;
+in vec4 vLit;
+#if SHADOWS
 in vec3 vSunLit;
+#endif
 
 #if GLOW
 in vec4 vGlow;
@@ -175,9 +207,9 @@ out vec4 fragColour;
 
 void main() {
 #if SHADOWS
-    vec3 colour = vAmbientLit.rgb + vSunLit * Sunlit();
+    vec3 colour = vLit.rgb + vSunLit * Sunlit();
 #else
-    vec3 colour = vAmbientLit.rgb + vSunLit;
+    vec3 colour = vLit.rgb;
 #endif
 #if REFLECTION
     colour = mix(colour, texture(uReflection, vReflected.xyz).rgb, vReflected.w);
@@ -189,7 +221,12 @@ void main() {
     float below = 1.0 - smoothstep(vFillHeight - edge, vFillHeight, vObjectHeight);
     colour = mix(colour, vGlow.rgb, below * vGlow.a);
 #endif
-    fragColour = vec4(Fogged(colour), vAmbientLit.a);
+#if BLENDED
+    fragColour = vec4(Fogged(colour), vLit.a);
+#else
+    // Opaque: the scene's alpha stays 1 whatever the vertices say, and no alpha is interpolated.
+    fragColour = vec4(Fogged(colour), 1.0);
+#endif
 }
 )";
 

@@ -32,8 +32,9 @@ extern const char* const PresentFragmentShader;
 extern const char* const UiVertexShader;
 extern const char* const UiFragmentShader;
 
-// The #define lines that select a variant: fog mode 0 (off) to 3, the fill glow, shadows,
-// the reflection of the environment's cube map.
-std::string VariantDefines(int fogMode, bool glow, bool shadows, bool reflection);
+// The #define lines that select a variant: fog mode 0 (off) to 3 and whether its distance
+// is taken at the vertices, the fill glow, shadows, the reflection of the environment's
+// cube map, blended (see-through) or opaque.
+std::string VariantDefines(int fogMode, bool fogPerVertex, bool glow, bool shadows, bool reflection, bool blended);
 
 }  // namespace platform::Shaders

@@ -182,6 +182,24 @@ int QuantisedTextSize(float pixels) {
     return sizes.back();
 }
 
+// How far the widest triangle reaches from its centre to its corners.
+float TriangleReach(const MeshData& data) {
+    float reach = 0;
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+        std::array<glm::vec3, 3> corner{};
+        for (std::size_t k = 0; k < 3; ++k) corner[k] = data.vertices[data.indices[i + k]].position;
+        glm::vec3 centre = (corner[0] + corner[1] + corner[2]) / 3.0f;
+        for (const glm::vec3& c : corner) reach = std::max(reach, glm::length(c - centre));
+    }
+    return reach;
+}
+
+// The most a model matrix stretches any length.
+float LargestScale(const glm::mat4& model) {
+    return std::max(
+        {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+}
+
 }  // namespace
 
 struct WorldRenderer::SceneCamera {
@@ -236,7 +254,10 @@ void WorldRenderer::Draw(engine::World& world, glm::ivec2 viewport) {
             _renderer.DrawSkyBehind();
         _renderer.Mark(RenderPass::Sky);
         DrawContactShadows(world);
-        for (const MeshDraw& draw : _transparent) _renderer.Draw(*draw.mesh, draw.model, draw.surface);
+        for (const MeshDraw& draw : _transparent) {
+            MeshInstance instance = Renderer::InstanceOf(draw.model, draw.surface);
+            _renderer.DrawInstances(*draw.mesh, {&instance, 1}, draw.fogged, draw.fogPerVertex);
+        }
         DrawRings(world);  // blended, so after everything behind them
         _renderer.Mark(RenderPass::Transparent);
         DrawParticles(world, false);
@@ -293,7 +314,8 @@ const WorldRenderer::CachedMesh& WorldRenderer::Upload(const engine::MeshRef& me
             data.indices.push_back(at->second);
         }
     }
-    for (auto& [slot, data] : bySlot) cached.slots.push_back({slot, std::make_unique<GpuMesh>(data)});
+    for (auto& [slot, data] : bySlot)
+        cached.slots.push_back({slot, std::make_unique<GpuMesh>(data), TriangleReach(data)});
     return _meshes.insert_or_assign(mesh.get(), std::move(cached)).first->second;
 }
 
@@ -392,8 +414,12 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
         // Whole meshes nearer than where the fog begins skip its cost at every pixel.
         bool fogged =
             _renderer.FogReaches(glm::length(glm::max(glm::abs(eye - bounds.min), glm::abs(eye - bounds.max))));
+        float nearest = glm::length(glm::clamp(eye, bounds.min, bounds.max) - eye);
+        float scale = LargestScale(model);
         bool opaque = true;
+        std::size_t firstOpaque = _opaque.size();
         for (const Slot& slot : mesh.slots) {
+            bool fogPerVertex = fogged && _renderer.FogHoldsPerVertex(slot.triangleReach * scale, nearest);
             engine::MaterialProperties p = ResolveSlot(*renderer, slot.materialSlot);
             Surface surface;
             if (auto c = p.FindColor(ids.color)) surface.colour = *c;
@@ -405,30 +431,33 @@ void WorldRenderer::CollectMeshes(engine::World& world) {
             if (auto g = p.FindFloat(ids.glossiness)) surface.reflectivity = std::clamp(*g, 0.0f, 1.0f);
             // Opaque by its farthest point: the broad ground comes after what stands on it.
             if (surface.colour.w >= 1.0f) {
-                _opaque.push_back(
-                    {slot.mesh.get(), model, surface, bounds, distance + bounds.Radius(), inView, fogged});
+                _opaque.push_back({slot.mesh.get(), model, surface, bounds, distance + bounds.Radius(), inView, fogged,
+                                   fogPerVertex});
             } else {
                 opaque = false;
                 if (inView)
-                    _transparent.push_back({slot.mesh.get(), model, surface, bounds, -distance, inView, fogged});
+                    _transparent.push_back(
+                        {slot.mesh.get(), model, surface, bounds, -distance, inView, fogged, fogPerVertex});
             }
         }
-        if (mesh.plane && inView && opaque) NoteGround(model * *mesh.plane);
+        if (mesh.plane && inView && opaque && NoteGround(model * *mesh.plane))
+            for (std::size_t i = firstOpaque; i < _opaque.size(); ++i) _opaque[i].ground = (model * *mesh.plane)[3].y;
     });
     auto byOrder = [](const MeshDraw& a, const MeshDraw& b) { return a.order < b.order; };
     std::stable_sort(_opaque.begin(), _opaque.end(), byOrder);
     std::stable_sort(_transparent.begin(), _transparent.end(), byOrder);
 }
 
-void WorldRenderer::NoteGround(const glm::mat4& placement) {
+bool WorldRenderer::NoteGround(const glm::mat4& placement) {
     glm::vec3 eye = _camera->view.position;
     std::optional<float> reach = PlaneReach(placement, eye);
-    if (!reach) return;
+    if (!reach) return false;
     float below = eye.y - placement[3].y;
     // Beyond the far plane the ground is not drawn.
     float farPlane = _camera->camera->farClipPlane;
     *reach = std::min(*reach, std::sqrt(std::max(farPlane * farPlane - below * below, 0.0f)) * 0.99f);
     if (!_ground || *reach > _ground->reach) _ground = Ground{below, *reach};
+    return true;
 }
 
 void WorldRenderer::DrawOpaque() {
@@ -441,19 +470,27 @@ void WorldRenderer::DrawOpaque() {
         MeshInstance instance = Renderer::InstanceOf(draw.model, draw.surface);
         auto end = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount);
         auto group = std::find_if(_groups.begin(), end, [&](const InstanceGroup& g) {
-            return g.mesh == draw.mesh && g.fogged == draw.fogged && Renderer::SameDraw(g.instances.front(), instance);
+            return g.mesh == draw.mesh && g.fogged == draw.fogged && g.fogPerVertex == draw.fogPerVertex &&
+                   g.ground == draw.ground && Renderer::SameDraw(g.instances.front(), instance);
         });
         if (group == end) {
             if (_groupCount == _groups.size()) _groups.emplace_back();
             group = _groups.begin() + static_cast<std::ptrdiff_t>(_groupCount++);
             group->mesh = draw.mesh;
             group->fogged = draw.fogged;
+            group->fogPerVertex = draw.fogPerVertex;
+            group->ground = draw.ground;
             group->instances.clear();
         }
         group->instances.push_back(instance);
     }
-    for (std::size_t i = 0; i < _groupCount; ++i)
-        _renderer.DrawInstances(*_groups[i].mesh, _groups[i].instances, _groups[i].fogged);
+    for (std::size_t i = 0; i < _groupCount; ++i) {
+        const InstanceGroup& group = _groups[i];
+        if (group.ground && group.fogged)
+            _renderer.DrawGround(*group.mesh, group.instances, *group.ground);
+        else
+            _renderer.DrawInstances(*group.mesh, group.instances, group.fogged, group.fogPerVertex);
+    }
 }
 
 namespace {

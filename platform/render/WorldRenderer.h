@@ -32,7 +32,8 @@
 // The order keeps the fragment work low: opaque meshes front to back, the broad ground
 // last of them (what stands on it hides most of it), the sky only where nothing was
 // drawn, then what blends (contact shadows, see-through meshes back to front, rings,
-// particles).
+// particles). Meshes wholly in clear air skip the fog, small far ones take it at their
+// vertices, and the ground's rows seen nearer than the fog's start are drawn without it.
 //
 // Meshes are uploaded once per Mesh (by identity) and dropped when the mesh is gone.
 // Depends on engine/render, engine/text, engine/ui, engine/effects, engine/haptics.
@@ -106,6 +107,7 @@ private:
     struct Slot {
         int materialSlot;
         std::unique_ptr<GpuMesh> mesh;
+        float triangleReach = 0;  // of its widest triangle, from the centre to the corners
     };
     struct CachedMesh {
         std::weak_ptr<const engine::Mesh> source;
@@ -124,23 +126,27 @@ private:
         const GpuMesh* mesh;
         glm::mat4 model;
         Surface surface;
-        Bounds bounds;  // world space
-        float order;    // ascending draw order within its pass
-        bool inView;    // else it is only here to cast its shadow into the view
-        bool fogged;    // some of it lies where the fog reaches
+        Bounds bounds;      // world space
+        float order;        // ascending draw order within its pass
+        bool inView;        // else it is only here to cast its shadow into the view
+        bool fogged;        // some of it lies where the fog reaches
+        bool fogPerVertex;  // its triangles are small enough for the fog taken at their corners
+        std::optional<float> ground = std::nullopt;  // level ground at this height, seen from above
     };
 
     // The copies of one mesh drawn alike: one instanced draw.
     struct InstanceGroup {
         const GpuMesh* mesh = nullptr;
-        bool fogged = true;
+        bool fogged = true, fogPerVertex = false;
+        std::optional<float> ground;
         std::vector<MeshInstance> instances;
     };
 
     const CachedMesh& Upload(const engine::MeshRef& mesh);
     void CollectMeshes(engine::World& world);
     // A level Plane drawn opaque in view: the ground, if it reaches further than the last.
-    void NoteGround(const glm::mat4& placement);
+    // Whether it is level ground seen from above.
+    bool NoteGround(const glm::mat4& placement);
     void DrawOpaque();
     void DrawShadows(const Lighting& lighting);
     void DrawContactShadows(engine::World& world);

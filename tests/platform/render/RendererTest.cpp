@@ -10,6 +10,7 @@
 
 #include "platform/gl/Framebuffer.h"
 #include "platform/image/PngWriter.h"
+#include "platform/render/Primitives.h"
 #include "platform/text/GlyphQuadBuilder.h"
 #include "support/HeadlessGl.h"
 #include "support/TempFolder.h"
@@ -206,6 +207,94 @@ TEST_P(RendererTest, FogMixesTowardsItsColourByMode) {
     }
 }
 
+// The largest difference of any channel between two images of one size, in levels of 255.
+int LargestDifference(const Image& a, const Image& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) largest = std::max(largest, std::abs(a.rgba[i] - b.rgba[i]));
+    return largest;
+}
+
+TEST_P(RendererTest, FogTakenAtTheVerticesMatchesThePixelsWhereItHolds) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    const GpuMesh& box = renderer.Mesh(PrimitiveShape::Box);
+    const GpuMesh& plane = renderer.Mesh(PrimitiveShape::Plane);
+    // The unit box's and plane's triangles reach about 0.75 from their centres to their corners.
+    const float boxReach = std::sqrt(5.0f) / 3;
+    struct Case {
+        const char* name;
+        Fog fog;
+    };
+    const Case cases[] = {{"linear", {FogMode::Linear, {0, 0, 1}, 0, 60}},
+                          {"exponential", {FogMode::Exponential, {0, 0, 1}, 0, 0, 0.03f}},
+                          {"exponential_squared", {FogMode::ExponentialSquared, {0, 0, 1}, 0, 0, 0.03f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto render = [&](const GpuMesh& mesh, const MeshInstance& instance, bool perVertex) {
+            target.Bind();
+            renderer.BeginFrame(Size);
+            renderer.SetScene(CameraView::LookAt({0, 2, 0}, {0, 1, -30}, 40, 1), PlainLight(), c.fog, SkyGradient{});
+            renderer.DrawInstances(mesh, {&instance, 1}, true, perVertex);
+            return target.Read();
+        };
+        // A turned box 2 across, 29 away: small triangles, seen from afar.
+        glm::mat4 model =
+            glm::scale(glm::rotate(glm::translate(glm::mat4(1), {0, 1, -30}), 0.6f, {0, 1, 0}), glm::vec3(2));
+        MeshInstance far = Renderer::InstanceOf(model, Surface{{1, 0.8f, 0.2f, 1}});
+        ASSERT_TRUE(renderer.FogHoldsPerVertex(boxReach * 2, 28.5f));
+        Image exact = render(box, far, false);
+        EXPECT_LE(LargestDifference(render(box, far, true), exact), 1);
+        glm::u8vec4 centre = exact.At(Size.x / 2, Size.y / 2);
+        EXPECT_GT(centre.z, 30) << "the box is in the fog";
+        EXPECT_GT(centre.x, 30) << "and still shows";
+
+        // The ground under the eye: two triangles a hundred across, from right above them.
+        MeshInstance ground =
+            Renderer::InstanceOf(glm::scale(glm::mat4(1), {100, 1, 100}), Surface{{1, 0.8f, 0.2f, 1}});
+        EXPECT_FALSE(renderer.FogHoldsPerVertex(boxReach * 100, 2.0f));
+        EXPECT_GT(LargestDifference(render(plane, ground, true), render(plane, ground, false)), 1);
+    }
+}
+
+TEST_P(RendererTest, GroundNearerThanTheFogSkipsItAndLooksTheSame) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    MeshInstance ground = Renderer::InstanceOf(glm::scale(glm::mat4(1), {400, 1, 400}), Surface{{0.3f, 0.7f, 0.3f, 1}});
+    const GpuMesh& plane = renderer.Mesh(PrimitiveShape::Plane);
+    struct Case {
+        const char* name;
+        Fog fog;
+        glm::vec3 eye;
+        bool someClear, allClear;
+    };
+    const Case cases[] = {
+        {"towards_the_horizon", {FogMode::Linear, {0, 0, 1}, 12, 40}, {0, 3, 0}, true, false},
+        {"fog_too_near", {FogMode::Linear, {0, 0, 1}, 1, 40}, {0, 3, 0}, false, false},
+        {"exponential", {FogMode::Exponential, {0, 0, 1}, 12, 40, 0.05f}, {0, 3, 0}, false, false},
+        {"under_the_ground", {FogMode::Linear, {0, 0, 1}, 12, 40}, {0, -3, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto render = [&](bool asGround) {
+            target.Bind();
+            renderer.BeginFrame(Size);
+            renderer.SetScene(CameraView::LookAt(c.eye, c.eye + glm::vec3(0, -0.3f, -1), 50, 1), PlainLight(), c.fog,
+                              SkyGradient{});
+            if (asGround)
+                renderer.DrawGround(plane, {&ground, 1}, 0);
+            else
+                renderer.DrawInstances(plane, {&ground, 1});
+            return target.Read();
+        };
+        Image fogged = render(false);
+        Image split = render(true);
+        int clear = renderer.GroundClearRows(0);
+        EXPECT_EQ(clear > 0, c.someClear) << clear << " rows";
+        EXPECT_EQ(clear >= Size.y, c.allClear) << clear << " rows";
+        EXPECT_LE(LargestDifference(split, fogged), 1);
+    }
+}
+
 TEST_P(RendererTest, FogReachesPastTheLinearStartAndAnywhereByTheExponentialLaws) {
     Renderer renderer(GetParam());
     auto camera = CameraView::LookAt({0, 0, 0}, {0, 0, -1}, 40, 1);
@@ -224,6 +313,62 @@ TEST_P(RendererTest, FogReachesPastTheLinearStartAndAnywhereByTheExponentialLaws
         EXPECT_EQ(renderer.FogReaches(c.distance), c.reaches)
             << "mode " << static_cast<int>(c.mode) << " at " << c.distance;
     }
+}
+
+TEST_P(RendererTest, OpaqueMeshesKeepTheSceneOpaqueAndSeeThroughOnesBlendByTheirVertices) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    MeshData faint = Primitives::Make(PrimitiveShape::Plane);
+    for (Vertex& v : faint.vertices) v.colour = {0.5f, 1, 1, 0.4f};
+    GpuMesh mesh(faint);
+    struct Case {
+        const char* name;
+        float surfaceAlpha;
+        glm::vec3 colour;
+        int alpha;
+    };
+    // Over black: a see-through surface keeps 1 - a of it, a = the vertices' alpha times its own.
+    const Case cases[] = {{"opaque", 1, {0.5f, 0.8f, 0.2f}, 255}, {"see_through", 0.5f, {0.1f, 0.16f, 0.04f}, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.Bind();
+        renderer.BeginFrame(Size);
+        renderer.SetScene(CameraView::LookAt({0, 5, 0.01f}, {0, 0, 0}, 40, 1), PlainLight(), Fog{}, SkyGradient{});
+        MeshInstance instance =
+            Renderer::InstanceOf(glm::scale(glm::mat4(1), {20, 1, 20}), Surface{{1, 0.8f, 0.2f, c.surfaceAlpha}});
+        renderer.DrawInstances(mesh, {&instance, 1});
+        glm::u8vec4 centre = target.Read().At(Size.x / 2, Size.y / 2);
+        ExpectColourNear(centre, c.colour);
+        EXPECT_EQ(centre.w, c.alpha);
+    }
+}
+
+TEST_P(RendererTest, ProfilingCountsTheFragmentsAPassShadesAndTheSamplesThatPass) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    renderer.SetProfiling(true, false, true);
+    target.Bind();
+    renderer.BeginFrame(Size);
+    renderer.SetScene(CameraView::LookAt({0, 5, 0.01f}, {0, 0, 0}, 40, 1), PlainLight(), Fog{}, SkyGradient{});
+    glm::mat4 wide = glm::scale(glm::mat4(1), {40, 1, 40});
+    renderer.Draw(PrimitiveShape::Plane, wide, Surface{});
+    renderer.Mark(RenderPass::Opaque);
+    // The same ground again, and once more below it: shaded both times, passing only the first.
+    renderer.Draw(PrimitiveShape::Plane, wide, Surface{});
+    renderer.Draw(PrimitiveShape::Plane, glm::translate(glm::mat4(1), {0, -1, 0}) * wide, Surface{});
+    renderer.Mark(RenderPass::Sky);
+    const FrameSplit& split = renderer.Split();
+    auto opaque = static_cast<std::size_t>(RenderPass::Opaque), sky = static_cast<std::size_t>(RenderPass::Sky);
+    if (split.fragmentsShaded[opaque] == 0) GTEST_SKIP() << "the driver counts no fragments";
+    // A software rasteriser may shade small blocks of pixels whole, so the blocks along the
+    // edge between the plane's two triangles count for both.
+    const double pixels = Size.x * Size.y;
+    EXPECT_GE(split.fragmentsShaded[opaque], pixels);
+    EXPECT_LE(split.fragmentsShaded[opaque], pixels * 1.1);
+    EXPECT_EQ(split.samplesPassed[opaque], pixels);
+    EXPECT_GE(split.fragmentsShaded[sky], 2 * pixels);
+    EXPECT_LE(split.fragmentsShaded[sky], 2 * pixels * 1.1);
+    EXPECT_EQ(split.samplesPassed[sky], pixels);
 }
 
 TEST_P(RendererTest, AmbientModesAndTheSunLightATopFace) {
