@@ -60,6 +60,26 @@ TEST_F(ThreeCameras, TheHighestPriorityCameraShowsTheScene) {
     }
 }
 
+// Without targets a virtual camera is where its object is, and leaves the object as it
+// is: writing its own rotation back would normalise it again, which for some rotations
+// changes the last bit, and mark it (and all under it) moved on every frame.
+TEST_F(ThreeCameras, ACameraWithoutTargetsLeavesItsObjectUntouched) {
+    Select(gameplay);
+    Transform& placed = gameplay->GetTransform();
+    for (float pitch = 0; pitch < 90; pitch += 0.5f) {
+        SCOPED_TRACE(pitch);
+        placed.SetEulerAngles({pitch, 17, 0});
+        world.Tick(0.02);
+        const std::uint64_t version = placed.Version();
+        const glm::quat rotation = placed.LocalRotation();
+        for (int frame = 0; frame < 3; ++frame) world.Tick(0.02);
+        ASSERT_EQ(placed.Version(), version);
+        ASSERT_EQ(placed.LocalRotation(), rotation);
+        ASSERT_EQ(brain->Output().rotation, placed.Rotation());
+        ASSERT_EQ(brain->Output().position, placed.Position());
+    }
+}
+
 TEST_F(ThreeCameras, OfEqualPrioritiesTheOneEnabledLastShows) {
     world.Tick(0.02);
     EXPECT_EQ(brain->ActiveVirtualCamera(), fail);
