@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
 #include "engine/cameras/PerlinNoise.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/World.h"
@@ -77,6 +81,37 @@ TEST_F(ThreeCameras, ACameraWithoutTargetsLeavesItsObjectUntouched) {
         ASSERT_EQ(placed.LocalRotation(), rotation);
         ASSERT_EQ(brain->Output().rotation, placed.Rotation());
         ASSERT_EQ(brain->Output().position, placed.Position());
+    }
+}
+
+// A still view is not placed again each frame, yet whatever else moves the real camera, or
+// what it hangs from, is put right at the next frame.
+TEST_F(ThreeCameras, WhatElseMovesTheRealCameraIsPutBackAtTheNextFrame) {
+    auto& rig = world.CreateGameObject("Rig");
+    camera->GetTransform().SetParent(&rig.GetTransform());
+    Select(gameplay);
+    gameplay->GetTransform().SetEulerAngles({30, 0, 0});
+    const std::function<void()> moves[] = {
+        [&] {
+            camera->GetTransform().SetPosition({1, 2, 3});
+        },
+        [&] {
+            camera->GetTransform().SetEulerAngles({0, 80, 0});
+        },
+        [&] {
+            rig.GetTransform().SetPosition({4, 0, 4});
+        },
+        [&] {
+            rig.GetTransform().SetEulerAngles({0, 0, 20});
+        },
+    };
+    for (const auto& move : moves) {
+        for (int still = 0; still < 3; ++still) world.Tick(0.02);
+        move();
+        world.Tick(0.02);
+        ExpectNear(Seen(), gameplay->GetTransform().Position());
+        EXPECT_GT(std::abs(glm::dot(camera->GetTransform().Rotation(), gameplay->GetTransform().Rotation())),
+                  1 - 1e-5f);
     }
 }
 
