@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -52,10 +53,18 @@ void CameraBrain::LateUpdate() {
 }
 
 void CameraBrain::Apply(const CameraState& state) {
+    // The same placement on a transform nothing has moved since (its version unchanged)
+    // would change nothing: a still view is not placed again.
+    Transform& t = GetTransform();
+    const bool inPlace = _hasOutput && SameBits(state.position, _output.position) &&
+                         SameBits(state.rotation, _output.rotation) && t.Version() == _placedVersion;
     _output = state;
     _hasOutput = true;
-    GetTransform().SetPosition(state.position);
-    GetTransform().SetRotation(state.rotation);
+    if (!inPlace) {
+        t.SetPosition(state.position);
+        t.SetRotation(state.rotation);
+        _placedVersion = t.Version();
+    }
     if (Camera* camera = GetComponent<Camera>()) {
         camera->fieldOfView = state.lens.fieldOfView;
         camera->orthographicSize = state.lens.orthographicSize;

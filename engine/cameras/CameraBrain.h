@@ -5,6 +5,7 @@
 // over blendTime seconds (eased in and out; 0 cuts); the first camera ever shown cuts.
 // Without a virtual camera the real camera keeps its own placement.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/cameras/VirtualCamera.h"
@@ -40,6 +41,8 @@ private:
     float _blendElapsed = 0;
     CameraState _from;
     CameraState _output;
+    // The transform's version once _output was put there.
+    std::uint64_t _placedVersion = 0;
 };
 
 }  // namespace engine

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/content/ValidationContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
@@ -72,12 +71,12 @@ float CentredOffset(const std::vector<glm::vec2>& points, float low, float high,
 }  // namespace
 
 FramingShape ScreenFraming::ShapeFor(float aspect) const {
-    if (shapes.empty()) return {};
-    if (aspect <= shapes.front().aspect) return shapes.front();
-    if (aspect >= shapes.back().aspect) return shapes.back();
-    for (std::size_t i = 1; i < shapes.size(); ++i) {
-        const FramingShape& lo = shapes[i - 1];
-        const FramingShape& hi = shapes[i];
+    if (_shapes.empty()) return {};
+    if (aspect <= _shapes.front().aspect) return _shapes.front();
+    if (aspect >= _shapes.back().aspect) return _shapes.back();
+    for (std::size_t i = 1; i < _shapes.size(); ++i) {
+        const FramingShape& lo = _shapes[i - 1];
+        const FramingShape& hi = _shapes[i];
         if (aspect > hi.aspect) continue;
         // Blended by the logarithm of the aspect, so 1:2 and 2:1 sit equally far from square.
         float t = (std::log(aspect) - std::log(lo.aspect)) / (std::log(hi.aspect) - std::log(lo.aspect));
@@ -89,24 +88,24 @@ FramingShape ScreenFraming::ShapeFor(float aspect) const {
         blend.margins = lo.margins + (hi.margins - lo.margins) * t;
         return blend;
     }
-    return shapes.back();
+    return _shapes.back();
 }
 
 FramingPose ScreenFraming::Solve(float aspect) const {
     FramingShape shape = ShapeFor(aspect);
     FramingPose pose;
-    pose.eulerAngles = {shape.pitch, yaw + shape.yaw, 0};
+    pose.eulerAngles = {shape.pitch, _yaw + shape.yaw, 0};
     pose.fieldOfView = shape.fieldOfView;
     glm::quat turn = QuatFromEuler(pose.eulerAngles);
     glm::vec3 right = turn * glm::vec3(1, 0, 0), up = turn * glm::vec3(0, 1, 0), forward = turn * glm::vec3(0, 0, 1);
     float tanY = std::tan(glm::radians(shape.fieldOfView) / 2), tanX = tanY * aspect;
     std::vector<glm::vec2> across, upwards;
-    for (const glm::vec3& p : area) {
+    for (const glm::vec3& p : _area) {
         float depth = glm::dot(p, forward);
         across.push_back({glm::dot(p, right), depth});
         upwards.push_back({glm::dot(p, up), depth});
     }
-    if (area.empty()) return pose;
+    if (_area.empty()) return pose;
     const glm::vec4& m = shape.margins;
     const float left = -(1 - m.x) * tanX, rightEdge = (1 - m.y) * tanX, bottom = -(1 - m.z) * tanY,
                 top = (1 - m.w) * tanY;
@@ -116,37 +115,46 @@ FramingPose ScreenFraming::Solve(float aspect) const {
     return pose;
 }
 
-// Compared bit for bit: the fields are plain numbers, and a pose solved from the same bits is the same.
-template <class T>
-static bool SameValues(const std::vector<T>& a, const std::vector<T>& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+void ScreenFraming::SetArea(std::vector<glm::vec3> area) {
+    _area = std::move(area);
+    _solved = false;
 }
 
-bool ScreenFraming::SolvedFor(float aspect) const {
-    return _solved && std::memcmp(&aspect, &_solvedAspect, sizeof aspect) == 0 &&
-           std::memcmp(&yaw, &_solvedYaw, sizeof yaw) == 0 && SameValues(area, _solvedArea) &&
-           SameValues(shapes, _solvedShapes);
+void ScreenFraming::SetShapes(std::vector<FramingShape> shapes) {
+    _shapes = std::move(shapes);
+    _solved = false;
+}
+
+void ScreenFraming::SetYaw(float yaw) {
+    _yaw = yaw;
+    _solved = false;
 }
 
 void ScreenFraming::Update() {
     Camera* camera = Camera::Main(GetWorld());
     if (!camera) return;
-    float aspect = camera->Aspect();
-    if (!SolvedFor(aspect)) {
+    // Compared bit for bit: a pose solved from the same bits is the same.
+    const float aspect = camera->Aspect();
+    if (!_solved || !SameBits(aspect, _solvedAspect)) {
         _pose = Solve(aspect);
         _poseRotation = QuatFromEuler(_pose.eulerAngles);
         _solved = true;
         _solvedAspect = aspect;
-        _solvedYaw = yaw;
-        _solvedArea = area;
-        _solvedShapes = shapes;
+        _placed = false;
     }
     Transform& t = GetTransform();
-    t.SetPosition(_pose.position);
-    t.SetRotation(_poseRotation);
-    if (auto* virtualCamera = GetGameObject().GetComponent<VirtualCamera>())
-        virtualCamera->lens.fieldOfView = _pose.fieldOfView;
+    if (!_placed || t.Version() != _placedVersion) {
+        t.SetPosition(_pose.position);
+        t.SetRotation(_poseRotation);
+        _placed = true;
+        _placedVersion = t.Version();
+    }
+    VirtualCamera* virtualCamera = _virtualCamera.Get();
+    if (!virtualCamera) {
+        virtualCamera = GetGameObject().GetComponent<VirtualCamera>();
+        _virtualCamera = virtualCamera;
+    }
+    if (virtualCamera) virtualCamera->lens.fieldOfView = _pose.fieldOfView;
 }
 
 void FramingShape::Describe(TypeBuilder<FramingShape>& type) {
@@ -161,16 +169,16 @@ void FramingShape::Describe(TypeBuilder<FramingShape>& type) {
 void ScreenFraming::Describe(TypeBuilder<ScreenFraming>& type) {
     type.Base<Behaviour>()
         .Component()
-        .Field("area", &ScreenFraming::area)
-        .Field("shapes", &ScreenFraming::shapes)
-        .Field("yaw", &ScreenFraming::yaw)
+        .Field("area", &ScreenFraming::_area)
+        .Field("shapes", &ScreenFraming::_shapes)
+        .Field("yaw", &ScreenFraming::_yaw)
         .Validate([](const ScreenFraming& f, ValidationContext& v) {
-            for (std::size_t i = 0; i < f.shapes.size(); ++i) {
-                const FramingShape& s = f.shapes[i];
+            for (std::size_t i = 0; i < f._shapes.size(); ++i) {
+                const FramingShape& s = f._shapes[i];
                 if (!(s.aspect > 0)) v.Error(fmt::format("shapes/{}/aspect", i), "must be above 0");
                 if (!(s.fieldOfView > 1 && s.fieldOfView < 170))
                     v.Error(fmt::format("shapes/{}/fieldOfView", i), "must lie between 1 and 170 degrees");
-                if (i > 0 && !(s.aspect > f.shapes[i - 1].aspect))
+                if (i > 0 && !(s.aspect > f._shapes[i - 1].aspect))
                     v.Error(fmt::format("shapes/{}/aspect", i), "must be above the aspect before it");
                 // A margin may reach past the centre (a region framed to one side), as long
                 // as the two of an axis leave a tenth of the half-screen between them.

@@ -11,17 +11,20 @@
 // It only moves its own object and the lens of the VirtualCamera beside it; the camera
 // brain does the rest.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
 template <class T>
 class TypeBuilder;
+class VirtualCamera;
 
 struct FramingShape {
     float aspect = 16.0f / 9.0f;  // width / height of the window this look is for
@@ -47,9 +50,15 @@ struct FramingPose {
 
 class ScreenFraming final : public Behaviour {
 public:
-    std::vector<glm::vec3> area;       // world points that must be in view
-    std::vector<FramingShape> shapes;  // by rising aspect
-    float yaw = 0;                     // degrees about the vertical, for every shape
+    // World points that must be in view.
+    const std::vector<glm::vec3>& Area() const { return _area; }
+    void SetArea(std::vector<glm::vec3> area);
+    // The looks by window shape, by rising aspect.
+    const std::vector<FramingShape>& Shapes() const { return _shapes; }
+    void SetShapes(std::vector<FramingShape> shapes);
+    // Degrees about the vertical, for every shape.
+    float Yaw() const { return _yaw; }
+    void SetYaw(float yaw);
 
     void Update() override;
     // Where the camera goes for a window of `aspect`; pure, for tests and tools.
@@ -59,16 +68,21 @@ public:
     static void Describe(TypeBuilder<ScreenFraming>& type);
 
 private:
-    // The last pose and what it was solved from: the window's shape and the fields rarely
-    // change, so most frames only place the camera again.
-    bool SolvedFor(float aspect) const;
+    std::vector<glm::vec3> _area;
+    std::vector<FramingShape> _shapes;
+    float _yaw = 0;
+
+    // The last pose and the window shape it was solved for: the fields change only through
+    // their setters, which drop it, and the window's shape rarely changes.
     bool _solved = false;
     float _solvedAspect = 0;
-    float _solvedYaw = 0;
-    std::vector<glm::vec3> _solvedArea;
-    std::vector<FramingShape> _solvedShapes;
     FramingPose _pose;
     glm::quat _poseRotation{1, 0, 0, 0};  // of _pose.eulerAngles, made once per solve
+    // The transform's version once the pose was put there: unchanged, nothing has moved it
+    // (or what it hangs from) since, and placing it again would change nothing.
+    bool _placed = false;
+    std::uint64_t _placedVersion = 0;
+    Ref<VirtualCamera> _virtualCamera;
 };
 
 }  // namespace engine

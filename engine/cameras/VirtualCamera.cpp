@@ -77,8 +77,12 @@ void VirtualCamera::UpdateState(float deltaTime) {
     _position = FollowPosition(deltaTime);
     _hasPlacement = true;
     glm::quat rotation = AimRotation(_position);
-    GetTransform().SetPosition(_position);
-    GetTransform().SetRotation(rotation);
+    // Without a target the placement is the object's own. Written back, it would only take
+    // on the rounding of the round trip (a rotation normalised again can differ in its last
+    // bit, and then back again the next frame), and mark the object and everything under
+    // it as moved every frame.
+    if (follow.Get() && transposer.enabled) GetTransform().SetPosition(_position);
+    if (lookAt.Get()) GetTransform().SetRotation(rotation);
 
     _state.position = _position;
     _state.rotation = rotation;

@@ -181,18 +181,16 @@ void Car::StartFillTween(float duration) {
 float Car::GetFillPercentage() const {
     const engine::ParticleSystemRenderer* renderer = _particleSystemRenderer.Get();
     if (!renderer) return 0;
-    engine::MaterialPropertyBlock block;
-    renderer->GetPropertyBlock(block);
-    return block.FindFloat(Ids().FillPercentage).value_or(0.0f);
+    renderer->GetPropertyBlock(_fillBlock);
+    return _fillBlock.FindFloat(Ids().FillPercentage).value_or(0.0f);
 }
 
 void Car::SetFillPercentage(float value) {
     engine::ParticleSystemRenderer* renderer = _particleSystemRenderer.Get();
     if (!renderer) return;
-    engine::MaterialPropertyBlock block;
-    renderer->GetPropertyBlock(block);
-    block.SetFloat(Ids().FillPercentage, value);
-    renderer->SetPropertyBlock(block);
+    renderer->GetPropertyBlock(_fillBlock);
+    _fillBlock.SetFloat(Ids().FillPercentage, value);
+    renderer->SetPropertyBlock(_fillBlock);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/MaterialPropertyBlock.h"
 
 namespace engine {
 class Animator;
@@ -69,6 +70,9 @@ private:
     engine::Ref<LevelController> _levelController;
     float _moveLimit = 0;
     std::int32_t _moneyGain = 0;  // what the station pays for this stay
+    // The renderer's overrides, copied out and back each step of the fill: kept, so that its
+    // room is reused and a charging frame allocates nothing.
+    mutable engine::MaterialPropertyBlock _fillBlock;
 };
 
 }  // namespace game

@@ -52,10 +52,10 @@ void DebugController::Update() {
     if (!_shouldUpdateTime) return;
     const double elapsed = static_cast<double>(GetWorld().GetTime().RealtimeSinceStartup()) - _levelStartTime;
     const std::int64_t seconds = WholeSeconds(elapsed);
-    if (_timerLine.empty() || seconds != _timerLineSeconds) {
-        _timerLine = FormatElapsed(elapsed);
-        _timerLineSeconds = seconds;
-    }
+    // Only this writes the label: while the second is the one it shows, there is nothing to do.
+    if (!_timerLine.empty() && seconds == _timerLineSeconds) return;
+    _timerLine = FormatElapsed(elapsed);
+    _timerLineSeconds = seconds;
     engine::TextLabel& text = TimerText();
     if (text.Text() != _timerLine) text.SetText(_timerLine);
 }

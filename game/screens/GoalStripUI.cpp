@@ -46,7 +46,9 @@ void GoalStripUI::OnControllersPopulated() { _levelController = &ControllerHub::
 // read as done.
 int GoalStripUI::FillPercent(float ratio) { return std::min(99, static_cast<int>(std::lround(ratio * 100))); }
 
-std::string GoalStripUI::FillText(float ratio) { return fmt::format("{}%", FillPercent(ratio)); }
+std::string GoalStripUI::FillText(float ratio) { return PercentText(FillPercent(ratio)); }
+
+std::string GoalStripUI::PercentText(int percent) { return fmt::format("{}%", percent); }
 
 GoalStripUI::StationState GoalStripUI::StateOf(const Charger& charger) {
     if (charger.IsReachedCapacity()) return StationState::Full;
@@ -54,7 +56,7 @@ GoalStripUI::StationState GoalStripUI::StateOf(const Charger& charger) {
 }
 
 // Every frame, after the stations and the currency have moved: a few labels, no events
-// to miss.
+// to miss. What has not changed since the last frame is not drawn again.
 void GoalStripUI::LateUpdate() {
     const LevelController* levels = _levelController.Get();
     if (!levels || !levels->LevelFacade()) return;
@@ -65,48 +67,53 @@ void GoalStripUI::LateUpdate() {
 
 void GoalStripUI::DrawStations(const LevelController& levels) {
     const auto& chargers = levels.LevelFacade()->Chargers;
+    if (_slotLooks.size() < _stations.size()) _slotLooks.resize(_stations.size());
     for (std::size_t i = 0; i < _stations.size(); ++i) {
         const Charger* charger = i < chargers.size() ? chargers[i].Get() : nullptr;
-        if (engine::GameObject* slot = _stations[i].Get()) slot->SetActive(charger != nullptr);
-        engine::Image* icon = i < _stationIcons.size() ? _stationIcons[i].Get() : nullptr;
-        engine::TextLabel* text = i < _stationTexts.size() ? _stationTexts[i].Get() : nullptr;
-        if (!charger) continue;
-        const StationState state = StateOf(*charger);
-        if (icon)
-            icon->color = state == StationState::Full      ? _fullColor
-                          : state == StationState::Filling ? _fillingColor
-                                                           : _lockedColor;
-        if (!text) continue;
-        if (state != StationState::Filling) {
-            const char* line = state == StationState::Full ? "FULL" : "LOCKED";
-            if (text->Text() != line) text->SetText(line);
+        SlotLook look;
+        look.drawn = true;
+        if (charger) {
+            look.charger = chargers[i].Id();
+            look.state = StateOf(*charger);
+            if (look.state == StationState::Filling)
+                look.percent = FillPercent(
+                    charger->ChargeCapacity() > 0 ? charger->ChargedAmount() / charger->ChargeCapacity() : 0);
+        }
+        SlotLook& drawn = _slotLooks[i];
+        if (drawn.drawn && drawn.charger == look.charger && drawn.state == look.state && drawn.percent == look.percent)
             continue;
-        }
-        const float ratio = charger->ChargeCapacity() > 0 ? charger->ChargedAmount() / charger->ChargeCapacity() : 0;
-        if (_fillLines.size() <= i) _fillLines.resize(i + 1);
-        FillLine& fill = _fillLines[i];
-        if (const int percent = FillPercent(ratio); percent != fill.percent) {
-            fill.text = FillText(ratio);
-            fill.percent = percent;
-        }
-        if (text->Text() != fill.text) text->SetText(fill.text);
+        drawn = look;
+        DrawSlot(i, charger != nullptr, look);
     }
+}
+
+void GoalStripUI::DrawSlot(std::size_t i, bool present, const SlotLook& look) {
+    if (engine::GameObject* slot = _stations[i].Get()) slot->SetActive(present);
+    if (!present) return;
+    if (engine::Image* icon = i < _stationIcons.size() ? _stationIcons[i].Get() : nullptr)
+        icon->color = look.state == StationState::Full      ? _fullColor
+                      : look.state == StationState::Filling ? _fillingColor
+                                                            : _lockedColor;
+    engine::TextLabel* text = i < _stationTexts.size() ? _stationTexts[i].Get() : nullptr;
+    if (!text) return;
+    if (look.state == StationState::Filling)
+        text->SetText(PercentText(look.percent));
+    else
+        text->SetText(look.state == StationState::Full ? "FULL" : "LOCKED");
 }
 
 void GoalStripUI::DrawTarget(const LevelController& levels) {
     const std::int32_t target = levels.CurrentLevelSettings().TargetCurrency;
-    if (engine::TextLabel* text = _targetText.Get()) {
-        const std::int32_t shown = std::min(levels.Currency(), target);
-        if (_targetLine.empty() || shown != _targetLineShown || target != _targetLineTarget) {
-            _targetLine = Extension::FormatNumberText(shown) + " / " + Extension::FormatNumberText(target);
-            _targetLineShown = shown;
-            _targetLineTarget = target;
-        }
-        if (text->Text() != _targetLine) text->SetText(_targetLine);
-    }
+    const std::int32_t currency = levels.Currency();
+    if (_targetDrawn && currency == _targetCurrency && target == _targetAmount) return;
+    _targetDrawn = true;
+    _targetCurrency = currency;
+    _targetAmount = target;
+    if (engine::TextLabel* text = _targetText.Get())
+        text->SetText(Extension::FormatNumberText(std::min(currency, target)) + " / " +
+                      Extension::FormatNumberText(target));
     if (engine::RectTransform* bar = _targetBar.Get()) {
-        const float progress =
-            target > 0 ? std::clamp(static_cast<float>(levels.Currency()) / target, 0.0f, 1.0f) : 1.0f;
+        const float progress = target > 0 ? std::clamp(static_cast<float>(currency) / target, 0.0f, 1.0f) : 1.0f;
         bar->anchorMax.x = progress;
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectId.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Color.h"
@@ -34,6 +35,7 @@ public:
     // A filling station's percentage.
     static std::string FillText(float ratio);
     static int FillPercent(float ratio);
+    static std::string PercentText(int percent);
 
     static void Describe(engine::TypeBuilder<GoalStripUI>& type);
 
@@ -43,7 +45,9 @@ protected:
 
 private:
     void OnControllersPopulated();
+    struct SlotLook;
     void DrawStations(const LevelController& levels);
+    void DrawSlot(std::size_t i, bool present, const SlotLook& look);
     void DrawTarget(const LevelController& levels);
     void PulseStage();
 
@@ -60,18 +64,20 @@ private:
     float _pulseScale = 0.08f;
     float _pulsesPerSecond = 1.4f;
     engine::Ref<LevelController> _levelController;
-    // Each filling station's percentage as last written, so its text is made only when the
-    // whole percent changes.
-    struct FillLine {
-        int percent = -1;
-        std::string text;
+    // What each slot shows, as last drawn: a slot is drawn again only when its station, the
+    // station's state or its whole percent changes, so a frame with no change touches no
+    // slot, icon or text.
+    struct SlotLook {
+        bool drawn = false;
+        engine::ObjectId charger;  // none: the level lacks this station
+        StationState state = StationState::Locked;
+        int percent = -1;  // while filling
     };
-    std::vector<FillLine> _fillLines;
-    // The target line made for these two amounts: it is written every frame, but made only
-    // when the currency shown or the target changes.
-    std::int32_t _targetLineShown = -1;
-    std::int32_t _targetLineTarget = -1;
-    std::string _targetLine;
+    std::vector<SlotLook> _slotLooks;
+    // The target line and bar as last drawn, for this currency and target.
+    bool _targetDrawn = false;
+    std::int32_t _targetCurrency = 0;
+    std::int32_t _targetAmount = 0;
 };
 
 }  // namespace game

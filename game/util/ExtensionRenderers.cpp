@@ -8,10 +8,12 @@ namespace game {
 
 namespace {
 
-// A new block on every call: filled from the slot, changed in one property, written back.
+// Filled from the slot, changed in one property, written back. One block per thread, whose
+// room is reused: a station filling frame after frame allocates nothing (each call fills
+// the block afresh, so nothing of an earlier call remains).
 template <class Set>
 void OverrideProperty(engine::Renderer& renderer, int materialIndex, Set set) {
-    engine::MaterialPropertyBlock block;
+    thread_local engine::MaterialPropertyBlock block;
     renderer.GetPropertyBlock(block, materialIndex);
     set(block);
     renderer.SetPropertyBlock(block, materialIndex);

@@ -1071,6 +1071,60 @@ TEST_F(WholeGameTest, TheGoalStripFollowsTheStationsAndTheTarget) {
         << "the line follows the currency the cars bring";
 }
 
+// The strip draws a slot again only when what it shows changes: every frame of a level
+// played through, and of the next one (other stations), it shows what the stations and
+// the currency are at that very frame.
+TEST_F(WholeGameTest, TheGoalStripShowsEveryChangeOnTheFrameItHappens) {
+    WholeGame game(data);
+    std::size_t slots = 0;
+    while (game.Find<IngameUI>()->GetTransform().Find(fmt::format("Panel/Goal/Station{}", slots))) ++slots;
+    ASSERT_GT(slots, 3u);
+    int checked = 0;
+    auto expectTheStripNow = [&] {
+        ++checked;
+        for (std::size_t i = 0; i < slots; ++i) {
+            const std::string slot = fmt::format("Goal/Station{}", i);
+            SCOPED_TRACE(fmt::format("{} at {:.3f} s", slot, game.Now()));
+            ASSERT_EQ(game.Hud(slot).ActiveSelf(), i < game.StationCount());
+            if (i >= game.StationCount()) continue;
+            const Charger& station = game.Station(i);
+            const std::string line = station.IsReachedCapacity() ? "FULL"
+                                     : station.IsUnlocked()
+                                         ? GoalStripUI::FillText(station.ChargedAmount() / station.ChargeCapacity())
+                                         : "LOCKED";
+            ASSERT_EQ(game.HudText(slot + "/Text"), line);
+        }
+        const int target = game.Levels()->CurrentLevelSettings().TargetCurrency;
+        const int currency = game.Levels()->Currency();
+        ASSERT_EQ(game.HudText("Goal/Target/Text"), Extension::FormatNumberText(std::min(currency, target)) + " / " +
+                                                        Extension::FormatNumberText(target));
+        ASSERT_FLOAT_EQ(game.Hud("Goal/Target/Bar/Fill").GetComponent<engine::RectTransform>()->anchorMax.x,
+                        std::clamp(static_cast<float>(currency) / target, 0.0f, 1.0f));
+    };
+    const int firstLevel = game.Levels()->CurrentLevelSettings().TargetCurrency;
+    const double start = game.Now();
+    while (!game.Hud("Stage").ActiveSelf() && game.Now() - start < 900) {
+        if (game.Levels()->Currency() >= game.Levels()->IncomeCost()) game.Tap("Income");
+        if (game.CanBuyWindmill()) game.Tap("Windmill");
+        game.MergeATwin();
+        for (int frame = 0; frame < 32; ++frame) {
+            game.Tick();
+            expectTheStripNow();
+            if (HasFatalFailure()) return;
+        }
+    }
+    ASSERT_TRUE(game.Hud("Stage").ActiveSelf());
+    game.TakeTheNextLevel();
+    ASSERT_NE(game.Levels()->CurrentLevelSettings().TargetCurrency, firstLevel) << "another level, other stations";
+    for (int frame = 0; frame < 200; ++frame) {
+        if (game.CanBuyWindmill()) game.Tap("Windmill");
+        game.Tick();
+        expectTheStripNow();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST_F(WholeGameTest, ARefusedPurchaseShakesTheButtonAndSaysSoWhileAnAffordableOneGlints) {
     WholeGame game(data);
     auto& hapticRecord = game.world->Get<engine::Haptics>().UseBackend<engine::RecordingHapticsBackend>();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
 #include "engine/cameras/PerlinNoise.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/World.h"
@@ -57,6 +61,57 @@ TEST_F(ThreeCameras, TheHighestPriorityCameraShowsTheScene) {
         world.Tick(0.02);
         EXPECT_EQ(brain->ActiveVirtualCamera(), chosen);
         ExpectNear(Seen(), chosen->GetTransform().Position());
+    }
+}
+
+// Without targets a virtual camera is where its object is, and leaves the object as it
+// is: writing its own rotation back would normalise it again, which for some rotations
+// changes the last bit, and mark it (and all under it) moved on every frame.
+TEST_F(ThreeCameras, ACameraWithoutTargetsLeavesItsObjectUntouched) {
+    Select(gameplay);
+    Transform& placed = gameplay->GetTransform();
+    for (float pitch = 0; pitch < 90; pitch += 0.5f) {
+        SCOPED_TRACE(pitch);
+        placed.SetEulerAngles({pitch, 17, 0});
+        world.Tick(0.02);
+        const std::uint64_t version = placed.Version();
+        const glm::quat rotation = placed.LocalRotation();
+        for (int frame = 0; frame < 3; ++frame) world.Tick(0.02);
+        ASSERT_EQ(placed.Version(), version);
+        ASSERT_EQ(placed.LocalRotation(), rotation);
+        ASSERT_EQ(brain->Output().rotation, placed.Rotation());
+        ASSERT_EQ(brain->Output().position, placed.Position());
+    }
+}
+
+// A still view is not placed again each frame, yet whatever else moves the real camera, or
+// what it hangs from, is put right at the next frame.
+TEST_F(ThreeCameras, WhatElseMovesTheRealCameraIsPutBackAtTheNextFrame) {
+    auto& rig = world.CreateGameObject("Rig");
+    camera->GetTransform().SetParent(&rig.GetTransform());
+    Select(gameplay);
+    gameplay->GetTransform().SetEulerAngles({30, 0, 0});
+    const std::function<void()> moves[] = {
+        [&] {
+            camera->GetTransform().SetPosition({1, 2, 3});
+        },
+        [&] {
+            camera->GetTransform().SetEulerAngles({0, 80, 0});
+        },
+        [&] {
+            rig.GetTransform().SetPosition({4, 0, 4});
+        },
+        [&] {
+            rig.GetTransform().SetEulerAngles({0, 0, 20});
+        },
+    };
+    for (const auto& move : moves) {
+        for (int still = 0; still < 3; ++still) world.Tick(0.02);
+        move();
+        world.Tick(0.02);
+        ExpectNear(Seen(), gameplay->GetTransform().Position());
+        EXPECT_GT(std::abs(glm::dot(camera->GetTransform().Rotation(), gameplay->GetTransform().Rotation())),
+                  1 - 1e-5f);
     }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -28,15 +30,17 @@ protected:
         virtualCamera = &v.AddComponent<VirtualCamera>();
         framing = &v.AddComponent<ScreenFraming>();
         // A wide, flat region like a board beside a row of stations.
+        std::vector<glm::vec3> area;
         for (float x : {-8.0f, 11.0f})
             for (float z : {-6.0f, 6.0f})
-                for (float y : {0.0f, 4.0f}) framing->area.push_back({x, y, z});
-        framing->shapes = {{0.5f, 40, 80, {0.1f, 0.1f, 0.2f, 0.3f}}, {2.0f, 24, 60, {0.1f, 0.1f, 0.35f, 0.4f}}};
+                for (float y : {0.0f, 4.0f}) area.push_back({x, y, z});
+        framing->SetArea(std::move(area));
+        framing->SetShapes({{0.5f, 40, 80, {0.1f, 0.1f, 0.2f, 0.3f}}, {2.0f, 24, 60, {0.1f, 0.1f, 0.35f, 0.4f}}});
     }
     // Every area point's screen position, in fractions of the half-screen from the centre.
     std::vector<glm::vec2> Projected() const {
         std::vector<glm::vec2> out;
-        for (const glm::vec3& p : framing->area) {
+        for (const glm::vec3& p : framing->Area()) {
             glm::vec3 s = camera->WorldToScreenPoint(p);
             EXPECT_GT(s.z, 0);
             out.push_back({2 * s.x / camera->pixelWidth - 1, 2 * s.y / camera->pixelHeight - 1});
@@ -96,7 +100,7 @@ TEST_F(Framed, AMarginPastTheCentreFramesTheRegionInABandToOneSide) {
     for (const Case c : {Case{{1280, 720}, {1.3f, 0.05f, 0.1f, 0.1f}}, Case{{720, 1280}, {0.05f, 0.05f, 1.2f, 0.1f}},
                          Case{{2560, 1080}, {0.1f, 1.4f, 0.2f, 0.05f}}}) {
         SCOPED_TRACE(fmt::format("{}x{}", c.screen.x, c.screen.y));
-        framing->shapes = {{1.0f, 30, 60, c.margins}};
+        framing->SetShapes({{1.0f, 30, 60, c.margins}});
         camera->pixelWidth = c.screen.x;
         camera->pixelHeight = c.screen.y;
         world.Tick(0.02);
@@ -105,8 +109,8 @@ TEST_F(Framed, AMarginPastTheCentreFramesTheRegionInABandToOneSide) {
     }
 }
 
-// The pose is kept from frame to frame; any change of the window or the fields is still
-// seen at the next frame.
+// The pose is kept from frame to frame; any change of the window or the fields, or anything
+// else moving the camera or what it hangs from, is still seen at the next frame.
 TEST_F(Framed, AChangedWindowOrFieldMovesTheCameraAtTheNextFrame) {
     camera->pixelWidth = 1280;
     camera->pixelHeight = 720;
@@ -116,9 +120,20 @@ TEST_F(Framed, AChangedWindowOrFieldMovesTheCameraAtTheNextFrame) {
     };
     const Change changes[] = {
         {"window", [&] { camera->pixelWidth = 720, camera->pixelHeight = 1280; }},
-        {"area", [&] { framing->area.front().x -= 6; }},
-        {"shapes", [&] { framing->shapes.back().pitch += 10; }},
-        {"yaw", [&] { framing->yaw += 30; }},
+        {"area",
+         [&] {
+             auto area = framing->Area();
+             area.front().x -= 6;
+             framing->SetArea(area);
+         }},
+        {"shapes",
+         [&] {
+             auto shapes = framing->Shapes();
+             shapes.back().pitch += 10;
+             shapes.back().fieldOfView += 5;
+             framing->SetShapes(shapes);
+         }},
+        {"yaw", [&] { framing->SetYaw(framing->Yaw() + 30); }},
     };
     world.Tick(0.02);
     for (const Change& change : changes) {
@@ -129,6 +144,47 @@ TEST_F(Framed, AChangedWindowOrFieldMovesTheCameraAtTheNextFrame) {
         const FramingPose pose = framing->Solve(camera->Aspect());
         EXPECT_GT(glm::length(framing->GetTransform().Position() - before), 0.01f);
         EXPECT_LT(glm::length(framing->GetTransform().Position() - pose.position), 1e-4f);
+        EXPECT_FLOAT_EQ(virtualCamera->lens.fieldOfView, pose.fieldOfView);
+    }
+}
+
+TEST_F(Framed, WhatElseMovesTheCameraOrItsLensIsPutBackAtTheNextFrame) {
+    auto& rig = world.CreateGameObject("Rig");
+    framing->GetTransform().SetParent(&rig.GetTransform());
+    camera->pixelWidth = 1280;
+    camera->pixelHeight = 720;
+    world.Tick(0.02);
+    const FramingPose pose = framing->Solve(camera->Aspect());
+    const glm::quat turn = QuatFromEuler(pose.eulerAngles);
+    struct Change {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Change changes[] = {
+        {"position",
+         [&] {
+             framing->GetTransform().SetPosition({1, 2, 3});
+         }},
+        {"rotation",
+         [&] {
+             framing->GetTransform().SetEulerAngles({0, 90, 0});
+         }},
+        {"parent moved",
+         [&] {
+             rig.GetTransform().SetPosition({5, 0, -4});
+         }},
+        {"parent turned",
+         [&] {
+             rig.GetTransform().SetEulerAngles({0, 45, 0});
+         }},
+        {"lens", [&] { virtualCamera->lens.fieldOfView = 12; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.act();
+        world.Tick(0.02);
+        EXPECT_LT(glm::length(framing->GetTransform().Position() - pose.position), 1e-4f);
+        EXPECT_GT(std::abs(glm::dot(framing->GetTransform().Rotation(), turn)), 1 - 1e-5f);
         EXPECT_FLOAT_EQ(virtualCamera->lens.fieldOfView, pose.fieldOfView);
     }
 }

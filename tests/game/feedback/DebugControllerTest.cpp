@@ -57,6 +57,17 @@ TEST_F(LevelTimer, CountsRealTimeFromTheLevelStart) {
     EXPECT_EQ(text.Text(), "02:05") << "one hour, two minutes and five seconds";
 }
 
+// The label is written only when the second changes, and on the very frame it does.
+TEST_F(LevelTimer, EachNewSecondShowsOnTheFrameItBegins) {
+    EventManager::LevelStartEvent.Raise();
+    const double start = world->GetTime().RealtimeSinceStartup();
+    for (int frame = 0; frame < 200; ++frame) {
+        world->Tick(0.07);
+        ASSERT_EQ(text.Text(), DebugController::FormatElapsed(world->GetTime().RealtimeSinceStartup() - start))
+            << "frame " << frame;
+    }
+}
+
 TEST_F(LevelTimer, FreezesInRedAtTheEndAndRestartsInWhite) {
     EventManager::LevelStartEvent.Raise();
     world->Tick(42);
