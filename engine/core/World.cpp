@@ -206,6 +206,12 @@ void World::ReparentInternal(Transform& child, Transform* parent) {
     UpdateHierarchyActive(object);
 }
 
+void World::TakeMovedWatched(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(_movedWatched);
+    for (Transform* t : into) t->_movedQueued = false;
+}
+
 void World::SetSceneRecursive(GameObject& object, int scene) {
     object._scene = scene;
     for (Transform* c : object._transform->Children()) SetSceneRecursive(c->GetGameObject(), scene);

@@ -140,6 +140,12 @@ public:
     void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
     void SetUpdatesAsleep(Behaviour& behaviour, bool asleep);
     void ReparentInternal(Transform& child, Transform* parent);
+    void NoteMovedWatched(Transform& transform) { _movedWatched.push_back(&transform); }
+    // By address only: the transform may be gone already (its object being deleted).
+    void ForgetMovedWatched(const Transform* transform) { std::erase(_movedWatched, transform); }
+    // Hands over the watched transforms (Transform::AddPlacementWatch) whose placement
+    // changed since the last call, each once, and starts a new list. One service reads it.
+    void TakeMovedWatched(std::vector<Transform*>& into);
 
 private:
     // The behaviour a component is, or null; cheaper than a dynamic_cast on hot paths.
@@ -170,6 +176,7 @@ private:
     World* _previous;
     ObjectTable _objects;
     std::vector<GameObject*> _roots;
+    std::vector<Transform*> _movedWatched;
     Time _time;
     Random _random;
     RoutineScheduler _routines{_time};
