@@ -43,17 +43,17 @@ struct Scene {
             const int row = i / 10;  // ten zones a row
             zone.GetTransform().SetPosition({-25.0f + float(i % 10) * 5.5f, 0.5f, -22.0f + float(row) * 11.0f});
             auto& box = zone.AddComponent<BoxCollider>();
-            box.isTrigger = true;
-            box.size = {3, 1, 3};
+            box.SetTrigger(true);
+            box.SetSize({3, 1, 3});
             zone.AddComponent<ContactCounter>();
         }
         for (int i = 0; i < 200; ++i) {
             auto& piece = world.CreateGameObject("Piece");
             piece.AddComponent<Rigidbody>();
             if (i % 2 == 0)
-                piece.AddComponent<BoxCollider>().size = {1, 1, 1};
+                piece.AddComponent<BoxCollider>().SetSize({1, 1, 1});
             else
-                piece.AddComponent<SphereCollider>().radius = 0.5f;
+                piece.AddComponent<SphereCollider>().SetRadius(0.5f);
             glm::vec3 anchor{random.Range(-28.0f, 28.0f), 0.5f, random.Range(-28.0f, 28.0f)};
             piece.GetTransform().SetPosition(anchor);
             piece.GetTransform().SetLocalEulerAngles({0, random.Range(0.0f, 360.0f), 0});

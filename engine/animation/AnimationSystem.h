@@ -26,8 +26,10 @@ private:
     void Step();
 
     // An animator leaves in OnDisable, before it can be destroyed, so while none has left
-    // since a step began the pointers of that step's copy are all alive; after a removal the
-    // rest of the step looks each one up by its id.
+    // since a step began the pointers of the list are all alive; after a removal the rest of
+    // the step looks each one up by its id. A step walks the list in place: one that leaves
+    // during it has its pointer cleared (its id stays for the look-up), and the cleared
+    // entries go when the step ends.
     struct Entry {
         Animator* animator;
         ObjectId id;
@@ -35,7 +37,8 @@ private:
     World& _world;
     int _phaseToken;
     std::vector<Entry> _animators;
-    std::vector<Entry> _stepping;
+    bool _stepping = false;
+    bool _leftDuringStep = false;
     std::uint64_t _removals = 0;
 };
 

@@ -79,6 +79,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 void Transform::MarkDirty(bool turned) {
     ++_version;
     ++tPlacementStamp;
+    if (_placementWatchers != 0 && !_movedQueued) QueueMovedWatched();
     if (turned) _rotationDirty = true;
     if (_dirty) {
         // Already dirty: descendants were marked then, but their versions must still move.
@@ -88,6 +89,19 @@ void Transform::MarkDirty(bool turned) {
     _dirty = true;
     _inverseDirty = true;
     for (Transform* c : _children) c->MarkDirty(turned);
+}
+
+void Transform::QueueMovedWatched() {
+    _movedQueued = true;
+    GetWorld().NoteMovedWatched(*this);
+}
+
+void Transform::RemovePlacementWatch() {
+    if (_placementWatchers == 0) return;
+    if (--_placementWatchers == 0 && _movedQueued) {
+        GetWorld().ForgetMovedWatched(this);
+        _movedQueued = false;
+    }
 }
 
 void Transform::MarkTurned() {

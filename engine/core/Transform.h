@@ -78,12 +78,20 @@ public:
     static std::uint64_t PlacementStamp();
     static std::uint64_t HierarchyStamp();
 
+    // For a service that keeps copies of world placements (physics, its colliders' shapes):
+    // while a transform is watched, every change of its placement, its own or an
+    // ancestor's, queues it once with its world (World::TakeMovedWatched), so the service
+    // looks only at what moved. Counted: each watcher adds and removes once.
+    void AddPlacementWatch() { ++_placementWatchers; }
+    void RemovePlacementWatch();
+
 private:
     friend class World;
     // `turned`: the world rotation changed too (a local rotation or a parent did), not only
     // the position or scale.
     void MarkDirty(bool turned);
     void MarkTurned();
+    void QueueMovedWatched();
     // A new transform made under `parent`, as SetParent(parent, false) leaves it.
     void PlaceUnder(Transform& parent);
 
@@ -94,6 +102,8 @@ private:
     mutable bool _dirty = true;
     mutable bool _inverseDirty = true;
     mutable bool _rotationDirty = true;
+    bool _movedQueued = false;  // in its world's list of watched transforms that moved
+    std::uint16_t _placementWatchers = 0;
     glm::vec3 _localPosition{0};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1};

@@ -146,15 +146,21 @@ void World::SetUpdatesAsleep(Behaviour& b, bool asleep) {
     const auto index = static_cast<std::uint32_t>(b._updateIndex);
     if (asleep) {
         _updateSkips[index] |= kUpdatesAsleep;
+        if (_runningCalls == &_updateCalls)
+            if (Call* call = FindCall(_updateCalls, index)) call->behaviour = nullptr;
     } else {
         _updateSkips[index] &= static_cast<std::uint8_t>(~unsigned{kUpdatesAsleep});
         // Its turn in the running pass is yet to come: put it in the pass's list.
         const std::uint8_t skips = _updateSkips[index];
         if (_updateCursor >= 0 && !(skips & (kHole | kWaitsForStart | kNoUpdate)) &&
-            index > _updateCalls[static_cast<std::size_t>(_updateCursor)]) {
+            index > _updateCalls[static_cast<std::size_t>(_updateCursor)].index) {
             auto later = _updateCalls.begin() + _updateCursor + 1;
-            auto at = std::lower_bound(later, _updateCalls.end(), index);
-            if (at == _updateCalls.end() || *at != index) _updateCalls.insert(at, index);
+            auto at = std::lower_bound(later, _updateCalls.end(), index,
+                                       [](const Call& call, std::uint32_t i) { return call.index < i; });
+            if (at == _updateCalls.end() || at->index != index)
+                _updateCalls.insert(at, Call{&b, index});
+            else
+                at->behaviour = &b;  // asleep earlier in this pass
         }
     }
     _callsStale = true;
@@ -204,6 +210,12 @@ void World::ReparentInternal(Transform& child, Transform* parent) {
         _roots.push_back(&object);
     }
     UpdateHierarchyActive(object);
+}
+
+void World::TakeMovedWatched(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(_movedWatched);
+    for (Transform* t : into) t->_movedQueued = false;
 }
 
 void World::SetSceneRecursive(GameObject& object, int scene) {
@@ -436,21 +448,36 @@ void World::Post(std::function<void()> task) { _posts.push_back(std::move(task))
 
 int World::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
     int token = _nextPhaseToken++;
-    _phaseHandlers.push_back({token, phase, std::make_shared<const std::function<void()>>(std::move(handler))});
+    _phaseHandlers.push_back({token, phase, std::make_unique<const std::function<void()>>(std::move(handler))});
     return token;
 }
 
 void World::RemovePhaseHandler(int token) {
-    std::erase_if(_phaseHandlers, [token](const PhaseHandler& h) { return h.token == token; });
+    if (_phasesRunning == 0) {
+        std::erase_if(_phaseHandlers, [token](const PhaseHandler& h) { return h.token == token; });
+        return;
+    }
+    for (PhaseHandler& h : _phaseHandlers)
+        if (h.token == token) h.removed = true;
+    _phaseRemovals = true;
 }
 
 void World::RunPhase(FramePhase phase) {
     // A handler may add handlers (a service made on first use registers its own) or
-    // remove them, which moves the list: each runs from its own reference.
+    // remove them: the list may move, and grow, while it runs.
+    struct Running {
+        World& world;
+        explicit Running(World& w) : world(w) { ++world._phasesRunning; }
+        ~Running() {
+            if (--world._phasesRunning > 0 || !world._phaseRemovals) return;
+            std::erase_if(world._phaseHandlers, [](const PhaseHandler& h) { return h.removed; });
+            world._phaseRemovals = false;
+        }
+    } running(*this);
     for (std::size_t i = 0; i < _phaseHandlers.size(); ++i)
-        if (_phaseHandlers[i].phase == phase) {
-            std::shared_ptr<const std::function<void()>> handler = _phaseHandlers[i].fn;
-            (*handler)();
+        if (_phaseHandlers[i].phase == phase && !_phaseHandlers[i].removed) {
+            const std::function<void()>& handler = *_phaseHandlers[i].fn;
+            handler();
         }
 }
 
@@ -466,6 +493,8 @@ void World::JoinUpdateList(Behaviour& b) {
 void World::LeaveUpdateList(Behaviour& b) {
     if (b._updateIndex < 0) return;
     auto index = static_cast<std::size_t>(b._updateIndex);
+    if (_runningCalls)
+        if (Call* call = FindCall(*_runningCalls, static_cast<std::uint32_t>(index))) call->behaviour = nullptr;
     _updateList[index] = nullptr;
     _updateSkips[index] = kHole;
     ++_updateHoles;
@@ -479,38 +508,47 @@ void World::ListCalls() {
     for (std::size_t i = 0; i < _updateSkips.size(); ++i) {
         const std::uint8_t skips = _updateSkips[i];
         if (skips & (kHole | kWaitsForStart)) continue;
-        if (!(skips & (kNoUpdate | kUpdatesAsleep))) _updateCalls.push_back(static_cast<std::uint32_t>(i));
-        if (!(skips & kNoLateUpdate)) _lateUpdateCalls.push_back(static_cast<std::uint32_t>(i));
+        const Call call{_updateList[i], static_cast<std::uint32_t>(i)};
+        if (!(skips & (kNoUpdate | kUpdatesAsleep))) _updateCalls.push_back(call);
+        if (!(skips & kNoLateUpdate)) _lateUpdateCalls.push_back(call);
     }
     _callsStale = false;
+}
+
+World::Call* World::FindCall(std::vector<Call>& calls, std::uint32_t index) {
+    auto at = std::lower_bound(calls.begin(), calls.end(), index,
+                               [](const Call& call, std::uint32_t i) { return call.index < i; });
+    return at != calls.end() && at->index == index ? &*at : nullptr;
 }
 
 // Only the behaviours listed for the pass are visited, so a frame does not touch what has
 // nothing to do. A behaviour that leaves a hook to the base is not called for it again.
 void World::RunUpdates(bool late) {
     // Behaviours enabled during the pass are not listed yet: they wait for the next frame
-    // (and their Start). Those that leave during it are skipped by their marks.
+    // (and their Start). Those that leave during it have their entries cleared.
     if (_callsStale) ListCalls();
-    const std::vector<std::uint32_t>& calls = late ? _lateUpdateCalls : _updateCalls;
-    const std::uint8_t skip = kHole | kWaitsForStart | (late ? kNoLateUpdate : kNoUpdate | kUpdatesAsleep);
-    struct Cursor {
-        std::ptrdiff_t& at;
-        ~Cursor() { at = -1; }
-    } cursor{_updateCursor};
+    std::vector<Call>& calls = late ? _lateUpdateCalls : _updateCalls;
+    struct Running {
+        World& world;
+        ~Running() {
+            world._updateCursor = -1;
+            world._runningCalls = nullptr;
+        }
+    } running{*this};
+    _runningCalls = &calls;
     for (std::size_t c = 0; c < calls.size(); ++c) {
-        const std::uint32_t i = calls[c];
-        if (_updateSkips[i] & skip) continue;
-        Behaviour* b = _updateList[i];
+        Behaviour* b = calls[c].behaviour;
+        if (!b) continue;
         if (late) {
             b->LateUpdate();
         } else {
             _updateCursor = static_cast<std::ptrdiff_t>(c);
             b->Update();
         }
-        // Still in its place, so still alive: holes are filled only between frames.
-        if (_updateList[i] != b) continue;
+        // Still listed, so still alive: entries are only added after the one running.
+        if (calls[c].behaviour != b) continue;
         if (late ? b->_idleLateUpdate : b->_idleUpdate) {
-            _updateSkips[i] |= late ? kNoLateUpdate : kNoUpdate;
+            _updateSkips[calls[c].index] |= late ? kNoLateUpdate : kNoUpdate;
             _callsStale = true;
         }
     }

@@ -140,6 +140,12 @@ public:
     void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
     void SetUpdatesAsleep(Behaviour& behaviour, bool asleep);
     void ReparentInternal(Transform& child, Transform* parent);
+    void NoteMovedWatched(Transform& transform) { _movedWatched.push_back(&transform); }
+    // By address only: the transform may be gone already (its object being deleted).
+    void ForgetMovedWatched(const Transform* transform) { std::erase(_movedWatched, transform); }
+    // Hands over the watched transforms (Transform::AddPlacementWatch) whose placement
+    // changed since the last call, each once, and starts a new list. One service reads it.
+    void TakeMovedWatched(std::vector<Transform*>& into);
 
 private:
     // The behaviour a component is, or null; cheaper than a dynamic_cast on hot paths.
@@ -170,6 +176,7 @@ private:
     World* _previous;
     ObjectTable _objects;
     std::vector<GameObject*> _roots;
+    std::vector<Transform*> _movedWatched;
     Time _time;
     Random _random;
     RoutineScheduler _routines{_time};
@@ -185,15 +192,24 @@ private:
     };
     std::vector<std::uint8_t> _updateSkips;
     std::size_t _updateHoles = 0;
-    // The places in _updateList of the behaviours each pass calls, listed again when one
-    // joins, leaves, starts or turns out to leave a hook to the base: a frame walks only
-    // what it calls, not every behaviour in the world.
-    std::vector<std::uint32_t> _updateCalls;
-    std::vector<std::uint32_t> _lateUpdateCalls;
+    // The behaviours each pass calls, with their places in _updateList (in that order),
+    // listed again when one joins, leaves, starts or turns out to leave a hook to the base:
+    // a frame walks only what it calls, in one dense list, not every behaviour in the world.
+    // One that leaves while a pass runs (or, for Update, falls asleep) has its entry cleared.
+    struct Call {
+        Behaviour* behaviour;
+        std::uint32_t index;
+    };
+    std::vector<Call> _updateCalls;
+    std::vector<Call> _lateUpdateCalls;
     bool _callsStale = true;
+    // The list of the pass that is running, null outside the passes.
+    std::vector<Call>* _runningCalls = nullptr;
     // Where the Update pass is in _updateCalls (-1 outside it), so a behaviour woken during
     // it can still be called in it.
     std::ptrdiff_t _updateCursor = -1;
+    // The entry of the behaviour at `index` of _updateList in a pass's list, or null.
+    static Call* FindCall(std::vector<Call>& calls, std::uint32_t index);
     std::vector<Ref<Behaviour>> _startQueue;
     std::vector<Ref<Behaviour>> _startWork;
     std::vector<ObjectId> _destroyQueue;
@@ -201,10 +217,14 @@ private:
     struct PhaseHandler {
         int token;
         FramePhase phase;
-        // Shared, so a running handler stays alive while it adds or removes handlers.
-        std::shared_ptr<const std::function<void()>> fn;
+        // On the heap, so a running handler stays put while it adds handlers (which moves
+        // the list); one removed while a phase runs is only marked, and goes after it.
+        std::unique_ptr<const std::function<void()>> fn;
+        bool removed = false;
     };
     std::vector<PhaseHandler> _phaseHandlers;
+    int _phasesRunning = 0;
+    bool _phaseRemovals = false;
     int _nextPhaseToken = 1;
 
     int _batchDepth = 0;

@@ -11,9 +11,14 @@ class BoxCollider final : public Collider {
 public:
     BoxCollider() : Collider(ColliderShape::Box) {}
 
-    glm::vec3 size{1};  // authored
+    // Authored ("size").
+    const glm::vec3& Size() const { return _size; }
+    void SetSize(const glm::vec3& size);
 
     static void Describe(TypeBuilder<BoxCollider>& type);
+
+private:
+    glm::vec3 _size{1};
 };
 
 }  // namespace engine

@@ -20,10 +20,24 @@ void Collider::OnEnable() { GetWorld().Get<Physics>().Register(*this); }
 
 void Collider::OnDisable() { GetWorld().Get<Physics>().Unregister(*this); }
 
+void Collider::SetTrigger(bool trigger) {
+    _isTrigger = trigger;
+    ShapeFieldsChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    _center = center;
+    ShapeFieldsChanged();
+}
+
+void Collider::ShapeFieldsChanged() {
+    if (_proxy >= 0) GetWorld().Get<Physics>().NoteFieldsChanged(*this);
+}
+
 Rigidbody* Collider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
 void Collider::Describe(TypeBuilder<Collider>& type) {
-    type.Base<Behaviour>().Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    type.Base<Behaviour>().Field("isTrigger", &Collider::_isTrigger).Field("center", &Collider::_center);
 }
 
 }  // namespace engine

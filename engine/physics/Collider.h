@@ -23,12 +23,12 @@ enum class ColliderShape { Box, Sphere };
 
 class Collider : public Behaviour {
 public:
-    // Authored. A change of these is seen by physics from its next step on (or at once
-    // after Physics::Sync).
-    bool isTrigger = false;
-    glm::vec3 center{0};
-
-    bool IsTrigger() const { return isTrigger; }
+    // Authored ("isTrigger", "center"). A change is seen by physics from its next step on
+    // (a ray cast sees a new centre at once, as does Physics::Sync everything).
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool trigger);
+    const glm::vec3& Center() const { return _center; }
+    void SetCenter(const glm::vec3& center);
     ColliderShape Shape() const { return _shape; }
     // The nearest body up the parent chain, this object included; null when none.
     Rigidbody* AttachedRigidbody() const;
@@ -44,9 +44,14 @@ public:
 protected:
     explicit Collider(ColliderShape shape) : _shape(shape) {}
     void OnAttached() final;
+    // Physics looks at a collider again only when told: its transform moved, or a setter
+    // changed its shape or trigger flag.
+    void ShapeFieldsChanged();
 
 private:
     friend class Physics;
+    bool _isTrigger = false;
+    glm::vec3 _center{0};
     ColliderShape _shape;
     std::uint64_t _creationIndex = 0;
     int _proxy = -1;  // index in Physics while it takes part

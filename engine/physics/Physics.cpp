@@ -30,15 +30,18 @@ void Physics::Register(Collider& collider) {
     proxy.collider = &collider;
     proxy.transform = &collider.GetTransform();
     proxy.layer = collider.GetGameObject().Layer();
-    proxy.changed = false;
     _proxies.push_back(proxy);
     _bounds.emplace_back();
+    _changedMarks.push_back(0);
     _treeDirty = true;
+    collider.GetTransform().AddPlacementWatch();
+    MarkStale(_proxies.size() - 1);    // its shape is made at the next look
     MarkChanged(_proxies.size() - 1);  // only its own pairs are new
 }
 
 void Physics::Unregister(Collider& collider) {
     if (collider._proxy < 0) return;
+    collider.GetTransform().RemovePlacementWatch();
     RemoveProxy(collider);
     EndContactsOf(collider, true);
     if (!_delivering) DeliverReports();
@@ -46,6 +49,9 @@ void Physics::Unregister(Collider& collider) {
 
 void Physics::Forget(Collider& collider) {
     if (collider._proxy < 0) return;
+    // Its object may be mid-deletion, its transform gone: dropped from the world's list by
+    // address, without a look at it.
+    _world.ForgetMovedWatched(_proxies[static_cast<std::size_t>(collider._proxy)].transform);
     RemoveProxy(collider);
     EndContactsOf(collider, false);
 }
@@ -61,16 +67,21 @@ void Physics::RemoveProxy(Collider& collider) {
         if (o.first == last) o.first = index;
         if (o.second == last) o.second = index;
     }
+    PlaceOverlaps();
     _overlapsChanged = true;
     std::erase(_changed, index);
     std::replace(_changed.begin(), _changed.end(), last, index);
+    std::erase(_stale, index);
+    std::replace(_stale.begin(), _stale.end(), last, index);
     if (index != last) {
         _proxies[index] = _proxies.back();
         _bounds[index] = _bounds.back();
+        _changedMarks[index] = _changedMarks.back();
         _proxies[index].collider->_proxy = static_cast<int>(index);
     }
     _proxies.pop_back();
     _bounds.pop_back();
+    _changedMarks.pop_back();
     _treeDirty = true;
     if (index != last) MarkChanged(index);
 }
@@ -90,45 +101,83 @@ void Physics::Sync() { RefreshShapes(true); }
 
 inline glm::vec3 Physics::ExtentOf(const Collider& collider) {
     return collider.Shape() == ColliderShape::Box
-               ? static_cast<const BoxCollider&>(collider).size
-               : glm::vec3(static_cast<const SphereCollider&>(collider).radius, 0, 0);
+               ? static_cast<const BoxCollider&>(collider).Size()
+               : glm::vec3(static_cast<const SphereCollider&>(collider).Radius(), 0, 0);
 }
 
 // Bit for bit: cheaper than six float compares, and a zero's sign that changed only
 // makes the shape again, as a new collider would.
 inline bool Physics::ShapeCurrent(const Proxy& proxy, const glm::vec3& extent) {
-    return proxy.transform->Version() == proxy.version && SameBits(proxy.collider->center, proxy.center) &&
+    return proxy.transform->Version() == proxy.version && SameBits(proxy.collider->Center(), proxy.center) &&
            SameBits(extent, proxy.extent);
 }
 
-// Ray casts skip the walk over colliders when no transform anywhere has changed;
-// steps always walk, to pick up changed authored fields too.
+void Physics::NoteFieldsChanged(Collider& collider) {
+    if (collider._proxy >= 0) MarkStale(static_cast<std::size_t>(collider._proxy));
+}
+
+void Physics::MarkStale(std::size_t index) {
+    if (_proxies[index].stale) return;
+    _proxies[index].stale = true;
+    _stale.push_back(static_cast<std::uint32_t>(index));
+}
+
+// A watched transform is one with a collider taking part; what moved with it (a parent's
+// move, a reparenting) is queued too, each transform on its own.
+void Physics::TakeMoves() {
+    _world.TakeMovedWatched(_movedTransforms);
+    for (Transform* transform : _movedTransforms) {
+        const GameObject& object = transform->GetGameObject();
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component* c = &object.ComponentAt(i);
+            Collider* collider = GameObject::As<BoxCollider>(c);
+            if (!collider) collider = GameObject::As<SphereCollider>(c);
+            if (collider && collider->_proxy >= 0) MarkStale(static_cast<std::size_t>(collider->_proxy));
+        }
+    }
+    _movedTransforms.clear();
+}
+
+void Physics::ReadFields() {
+    if (GameObject::LayerStamp() != _layerStamp) {
+        _layerStamp = GameObject::LayerStamp();
+        for (std::size_t i = 0; i < _proxies.size(); ++i) {
+            Proxy& proxy = _proxies[i];
+            const int layer = proxy.collider->GetGameObject().Layer();
+            if (layer != proxy.layer) MarkChanged(i);
+            proxy.layer = layer;
+        }
+    }
+    for (std::uint32_t index : _stale) {
+        Proxy& proxy = _proxies[index];
+        const bool isTrigger = proxy.collider->IsTrigger();
+        if (isTrigger != proxy.isTrigger) MarkChanged(index);
+        proxy.isTrigger = isTrigger;
+    }
+}
+
+// Only the stale colliders are looked at: the others have not moved and kept their fields.
+// A ray cast refreshes their shapes and leaves them stale, for the step to read the rest.
 void Physics::RefreshShapes(bool readFields) {
     if (Transform::HierarchyStamp() != _hierarchyStamp) {
         _hierarchyStamp = Transform::HierarchyStamp();
         ++_bodyGeneration;
     }
-    bool moved = Transform::PlacementStamp() != _placementStamp;
-    if (!readFields && !moved && !_treeDirty) return;
-    const bool readLayers = readFields && GameObject::LayerStamp() != _layerStamp;
-    for (std::size_t i = 0; i < _proxies.size(); ++i) {
-        Proxy& proxy = _proxies[i];
-        if (readFields) {
-            bool isTrigger = proxy.collider->isTrigger;
-            int layer = readLayers ? proxy.collider->GetGameObject().Layer() : proxy.layer;
-            if (isTrigger != proxy.isTrigger || layer != proxy.layer) MarkChanged(i);
-            proxy.isTrigger = isTrigger;
-            proxy.layer = layer;
-        }
+    TakeMoves();
+    if (readFields) ReadFields();
+    for (std::uint32_t index : _stale) {
+        Proxy& proxy = _proxies[index];
         if (const glm::vec3 extent = ExtentOf(*proxy.collider); !ShapeCurrent(proxy, extent)) {
             RefreshShape(proxy, extent);
-            MarkChanged(i);
-            _bounds[i] = proxy.collider->Shape() == ColliderShape::Box ? proxy.box.Bounds() : proxy.sphere.Bounds();
-            _moved.push_back(static_cast<int>(i));
+            MarkChanged(index);
+            _bounds[index] = proxy.collider->Shape() == ColliderShape::Box ? proxy.box.Bounds() : proxy.sphere.Bounds();
+            _moved.push_back(static_cast<int>(index));
         }
     }
-    _placementStamp = Transform::PlacementStamp();
-    if (readFields) _layerStamp = GameObject::LayerStamp();
+    if (readFields) {
+        for (std::uint32_t index : _stale) _proxies[index].stale = false;
+        _stale.clear();
+    }
     if (_treeDirty)
         _tree.Build(_bounds);
     else if (!_moved.empty())
@@ -138,8 +187,8 @@ void Physics::RefreshShapes(bool readFields) {
 }
 
 void Physics::MarkChanged(std::size_t index) {
-    if (_proxies[index].changed) return;
-    _proxies[index].changed = true;
+    if (_changedMarks[index]) return;
+    _changedMarks[index] = 1;
     _changed.push_back(static_cast<std::uint32_t>(index));
 }
 
@@ -147,13 +196,13 @@ void Physics::RefreshShape(Proxy& proxy, const glm::vec3& extent) {
     const Collider& collider = *proxy.collider;
     const Transform& transform = *proxy.transform;
     proxy.version = transform.Version();
-    proxy.center = collider.center;
+    proxy.center = collider.Center();
     proxy.extent = extent;
     const glm::mat4& m = transform.LocalToWorld();
     if (collider.Shape() == ColliderShape::Box)
-        proxy.box = Obb::FromLocal(m, collider.center, extent);
+        proxy.box = Obb::FromLocal(m, collider.Center(), extent);
     else
-        proxy.sphere = Sphere::FromLocal(m, collider.center, extent.x);
+        proxy.sphere = Sphere::FromLocal(m, collider.Center(), extent.x);
 }
 
 GameObject& Physics::Owner(Proxy& proxy) {
@@ -188,7 +237,7 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, La
     _tree.CastRay(unit.origin, unit.direction, maxDistance, [&](int item, float& limit) {
         Proxy& proxy = _proxies[static_cast<std::size_t>(item)];
         Collider& collider = *proxy.collider;
-        if (triggers == QueryTriggers::Ignore && collider.isTrigger) return;
+        if (triggers == QueryTriggers::Ignore && collider.IsTrigger()) return;
         if (!mask.Contains(collider.GetGameObject().Layer())) return;
         auto hit = collider.Shape() == ColliderShape::Box ? RayCast(unit, proxy.box) : RayCast(unit, proxy.sphere);
         if (!hit || hit->distance > limit) return;
@@ -225,6 +274,11 @@ void Physics::Step() {
 
 // Only colliders that changed since the last step look for partners; the pairs of two
 // unchanged ones stand as they were. So resting colliders cost nothing.
+void Physics::PlaceOverlaps() {
+    _overlapPlaces.clear();
+    for (const Overlap& o : _overlaps) _overlapPlaces.push_back({o.first, o.second});
+}
+
 void Physics::FindOverlaps() {
     if (_searchedBodyGeneration != _bodyGeneration || _searchedLayersVersion != _layers.Version()) _searchAll = true;
     const bool searchAll = _searchAll;
@@ -232,21 +286,23 @@ void Physics::FindOverlaps() {
     _found.clear();
     if (searchAll) {
         _overlaps.clear();
+        _overlapPlaces.clear();
         _changed.clear();
         for (std::size_t i = 0; i < _proxies.size(); ++i) {
-            _proxies[i].changed = true;
+            _changedMarks[i] = 1;
             _changed.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    auto touchesChanged = [this](const Overlap& o) { return _proxies[o.first].changed || _proxies[o.second].changed; };
+    auto touchesChanged = [this](const Overlap& o) { return _changedMarks[o.first] || _changedMarks[o.second]; };
     if (!_changed.empty())
-        for (const Overlap& o : _overlaps)
-            if (touchesChanged(o)) _dropped.push_back(o);  // in order
+        for (std::size_t k = 0; k < _overlapPlaces.size(); ++k)
+            if (_changedMarks[_overlapPlaces[k].first] || _changedMarks[_overlapPlaces[k].second])
+                _dropped.push_back(_overlaps[k]);  // in order
     for (std::uint32_t index : _changed) {
         const std::size_t i = index;
         _tree.Query(_bounds[i], [&](int item) {
             auto j = static_cast<std::size_t>(item);
-            if (j == i || (j < i && _proxies[j].changed)) return;  // two changed ones: found from the first
+            if (j == i || (j < i && _changedMarks[j])) return;  // two changed ones: found from the first
             AddOverlapIfTouching(i, j);
         });
     }
@@ -263,8 +319,9 @@ void Physics::FindOverlaps() {
         _merged.clear();
         std::merge(_overlaps.begin(), _overlaps.end(), _found.begin(), _found.end(), std::back_inserter(_merged));
         _overlaps.swap(_merged);
+        PlaceOverlaps();
     }
-    for (std::uint32_t index : _changed) _proxies[index].changed = false;
+    for (std::uint32_t index : _changed) _changedMarks[index] = 0;
     _changed.clear();
     _searchAll = false;
     _searchedBodyGeneration = _bodyGeneration;

@@ -82,6 +82,9 @@ public:
     // Drops the collider without reporting (it is being deleted).
     void Forget(Collider& collider);
     void NoteBodiesChanged() { ++_bodyGeneration; }
+    // Its shape or trigger flag was set: it is looked at again (ray casts see the shape at
+    // once, steps the flag too).
+    void NoteFieldsChanged(Collider& collider);
 
 private:
     struct Proxy {
@@ -97,9 +100,8 @@ private:
         // Read at the start of each step, so the pair search touches only this array.
         bool isTrigger = false;
         int layer = 0;
-        // Its shape, trigger flag or layer changed since the last pair search: only such
-        // colliders look for partners again; two that kept all three overlap as they did.
-        bool changed = true;
+        // Its transform moved or a field was set since the last step: in _stale.
+        bool stale = false;
     };
     // A pair of colliders, the earlier-created one first.
     struct Pair {
@@ -125,6 +127,12 @@ private:
 
     void RefreshShapes(bool readFields);
     void MarkChanged(std::size_t index);
+    void MarkStale(std::size_t index);
+    // Marks stale the colliders whose transforms moved since the last look.
+    void TakeMoves();
+    // Reads the trigger flags and layers of the stale colliders (and every layer once one
+    // changed anywhere) at a step.
+    void ReadFields();
     // The size of a box, the radius of a sphere (in x).
     static glm::vec3 ExtentOf(const Collider& collider);
     // Inline: every step asks it of every collider.
@@ -133,6 +141,7 @@ private:
     GameObject& Owner(Proxy& proxy);
     bool ShapesOverlap(const Proxy& a, const Proxy& b) const;
     void FindOverlaps();
+    void PlaceOverlaps();
     void AddOverlapIfTouching(std::size_t i, std::size_t j);
     void QueueChanges();
     void EndContactsOf(const Collider& collider, bool report);
@@ -148,12 +157,19 @@ private:
     std::uint64_t _lastCreationIndex = 0;
 
     std::vector<Proxy> _proxies;
-    std::vector<Aabb> _bounds;            // beside _proxies, for the tree
+    std::vector<Aabb> _bounds;  // beside _proxies, for the tree
+    // Beside _proxies: its shape, trigger flag or layer changed since the last pair search.
+    // Only such colliders look for partners again; two that kept all three overlap as they
+    // did. A byte apart, so that the walk over the pairs reads a line or two of marks.
+    std::vector<std::uint8_t> _changedMarks;
     std::vector<std::uint32_t> _changed;  // the proxies marked changed (all of them after a search of all)
     std::vector<int> _moved;              // scratch: the proxies whose shapes moved, for the tree
+    // The proxies that may have changed since the last step (a move, a set field, a new
+    // one): all a step looks at, so colliders at rest cost it nothing.
+    std::vector<std::uint32_t> _stale;
+    std::vector<Transform*> _movedTransforms;  // scratch, from the world
     AabbTree _tree;
     bool _treeDirty = true;
-    std::uint64_t _placementStamp = 0;
     std::uint64_t _hierarchyStamp = 0;
     std::uint64_t _layerStamp = 0;  // layers are read again only when one changed somewhere
     std::uint64_t _bodyGeneration = 1;
@@ -165,10 +181,17 @@ private:
 
     std::vector<Pair> _contacts;     // sorted
     std::vector<Overlap> _overlaps;  // this step's, sorted
-    std::vector<Overlap> _merged;    // the next step's, while it is put in order
-    std::vector<Overlap> _dropped;   // the pairs of changed colliders at the last search
-    std::vector<Overlap> _found;     // and at this one
-    bool _overlapsChanged = true;    // since the step before
+    // Beside _overlaps, the places of their colliders alone: a step that moved a few
+    // colliders finds their pairs in a line or two instead of the whole list.
+    struct Places {
+        std::uint32_t first;
+        std::uint32_t second;
+    };
+    std::vector<Places> _overlapPlaces;
+    std::vector<Overlap> _merged;   // the next step's, while it is put in order
+    std::vector<Overlap> _dropped;  // the pairs of changed colliders at the last search
+    std::vector<Overlap> _found;    // and at this one
+    bool _overlapsChanged = true;   // since the step before
     std::vector<Pair> _begins;
     std::vector<Report> _reports;
     bool _delivering = false;

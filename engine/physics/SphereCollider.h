@@ -12,9 +12,14 @@ class SphereCollider final : public Collider {
 public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
 
-    float radius = 0.5f;  // authored
+    // Authored ("radius").
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
 
     static void Describe(TypeBuilder<SphereCollider>& type);
+
+private:
+    float _radius = 0.5f;
 };
 
 }  // namespace engine

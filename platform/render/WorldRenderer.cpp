@@ -561,7 +561,7 @@ void WorldRenderer::DrawContactShadows(engine::World& world) {
         glm::vec2 half{0.9f};
         if (auto* box = object.GetComponent<engine::BoxCollider>()) {
             glm::vec3 scale = transform.LossyScale();
-            half = glm::vec2(std::abs(box->size.x * scale.x), std::abs(box->size.z * scale.z)) * 0.62f;
+            half = glm::vec2(std::abs(box->Size().x * scale.x), std::abs(box->Size().z * scale.z)) * 0.62f;
         }
         glm::vec3 position = transform.Position();
         float lift = std::max(0.0f, position.y);

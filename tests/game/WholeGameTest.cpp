@@ -420,8 +420,8 @@ TEST_F(WholeGameTest, NoCarEverResetsIntoAnOccupiedStartArea) {
     // World boxes, side-on: the cars drive along z on one lane.
     const auto box = [](const engine::Transform& t) {
         const auto* collider = t.GetGameObject().GetComponent<engine::BoxCollider>();
-        const glm::vec3 centre = t.Position() + collider->center * t.LossyScale();
-        const glm::vec3 half = collider->size * t.LossyScale() / 2.0f;
+        const glm::vec3 centre = t.Position() + collider->Center() * t.LossyScale();
+        const glm::vec3 half = collider->Size() * t.LossyScale() / 2.0f;
         return std::pair{centre - half, centre + half};
     };
     const auto overlap = [](const std::pair<glm::vec3, glm::vec3>& a, const std::pair<glm::vec3, glm::vec3>& b) {

@@ -257,11 +257,11 @@ TEST_F(EngineTypesContent, RenderingAndEffectsComeFromTheirFiles) {
 TEST_F(EngineTypesContent, PhysicsCamerasAndUiComeFromTheirFiles) {
     BuildScene();
     auto& box = Find<engine::BoxCollider>("Windmill");
-    EXPECT_TRUE(box.isTrigger);
-    EXPECT_EQ(box.size, glm::vec3(1, 3, 1));
-    EXPECT_EQ(box.center, glm::vec3(0, 1.5f, 0));
+    EXPECT_TRUE(box.IsTrigger());
+    EXPECT_EQ(box.Size(), glm::vec3(1, 3, 1));
+    EXPECT_EQ(box.Center(), glm::vec3(0, 1.5f, 0));
     EXPECT_EQ(box.AttachedRigidbody(), &Find<engine::Rigidbody>("Windmill"));
-    EXPECT_EQ(Find<engine::SphereCollider>("Windmill/Ball").radius, 2);
+    EXPECT_EQ(Find<engine::SphereCollider>("Windmill/Ball").Radius(), 2);
 
     auto& vcam = *world.FindObjectOfType<engine::VirtualCamera>();
     EXPECT_EQ(vcam.priority, 20);

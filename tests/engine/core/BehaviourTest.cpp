@@ -70,6 +70,7 @@ public:
         WakeUpdates();
     }
     bool Asleep() const { return UpdatesAsleep(); }
+    void Nap() { SleepUpdates(); }
     std::function<void()> onUpdate;
     void Update() override {
         _j->push_back(_name);
@@ -129,4 +130,31 @@ TEST(BehaviourSleep, AWokenBehaviourIsCalledInTheSamePassWhenItsTurnIsYetToCome)
     world.DestroyImmediate(second.GetGameObject());
     world.Tick(0.1);
     EXPECT_EQ(j, (Journal{"third"}));
+}
+
+// Within a pass, what happens to a behaviour before its turn decides whether it has it:
+// put to sleep it is passed over, unless woken again; destroyed at once, it is gone.
+TEST(BehaviourSleep, WhatHappensBeforeItsTurnInThePassDecidesWhetherItHasIt) {
+    Journal j;
+    World world;
+    auto& first = world.CreateGameObject("First").AddComponent<Sleeper>(&j, "first");
+    auto& second = world.CreateGameObject("Second").AddComponent<Sleeper>(&j, "second");
+    auto& third = world.CreateGameObject("Third").AddComponent<Sleeper>(&j, "third");
+    auto& fourth = world.CreateGameObject("Fourth").AddComponent<Sleeper>(&j, "fourth");
+    world.Tick(0.1);
+    j.clear();
+    for (Sleeper* s : {&first, &second, &third, &fourth}) s->Poke();
+    first.onUpdate = [&] {
+        second.Nap();
+        third.Nap();
+        third.Poke();
+        world.DestroyImmediate(fourth.GetGameObject());
+    };
+    world.Tick(0.1);
+    EXPECT_EQ(j, (Journal{"first", "third"}));
+    first.onUpdate = nullptr;
+    second.Poke();
+    j.clear();
+    world.Tick(0.1);
+    EXPECT_EQ(j, (Journal{"second"}));
 }

@@ -73,6 +73,28 @@ TEST(WorldLifecycle, OneFrameRunsItsPhasesInOrder) {
                        "Input", "Physics", "Update", "Routine", "Tweens", "Animation", "LateUpdate", "Render"}));
 }
 
+// A handler may remove itself and others, and add more, while its phase runs: it finishes
+// with what it holds, the removed ones run no more, the added one runs in the same phase.
+TEST(WorldLifecycle, PhaseHandlersRemovedOrAddedWhileTheirPhaseRunsTakeEffectAtOnce) {
+    Journal j;
+    World world;
+    int self = 0;
+    int later = 0;
+    std::string name = "a name long enough to live on the heap, not in the string";
+    self = world.AddPhaseHandler(FramePhase::Physics, [&, name] {
+        world.RemovePhaseHandler(self);
+        world.RemovePhaseHandler(later);
+        for (int i = 0; i < 8; ++i) world.AddPhaseHandler(FramePhase::Tweens, [] {});  // moves the list
+        world.AddPhaseHandler(FramePhase::Physics, [&] { j.push_back("Added"); });
+        j.push_back(name);  // its own captures are still there
+    });
+    later = world.AddPhaseHandler(FramePhase::Physics, [&] { j.push_back("Later"); });
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{name, "Added"}));
+    world.Tick(0.016);
+    EXPECT_EQ(j, (Journal{name, "Added", "Added"}));
+}
+
 TEST(WorldLifecycle, BehaviourAddedToAnInactiveObjectWakesWhenActivated) {
     Journal j;
     World world;

@@ -24,7 +24,7 @@ public:
         auto& object = world.CreateGameObject(name);
         object.GetTransform().SetPosition(position);
         auto& box = object.AddComponent<BoxCollider>();
-        box.size = size;
+        box.SetSize(size);
         return box;
     }
     std::optional<RaycastHit> Cast(glm::vec3 origin, glm::vec3 direction, float maxDistance = 1000,
@@ -81,8 +81,8 @@ TEST_F(Raycasts, ARayMeetsAnOffsetBoxUnderATurnedScaledParentAtTheTransformedFac
     auto& child = world.CreateGameObject("Child", &parent);
     child.GetTransform().SetLocalEulerAngles({0, 0, 30});
     auto& box = child.AddComponent<BoxCollider>();
-    box.center = {0.4f, -0.2f, 1};
-    box.size = {2, 1, 0.5f};
+    box.SetCenter({0.4f, -0.2f, 1});
+    box.SetSize({2, 1, 0.5f});
     Transform& t = child.GetTransform();
 
     // A ray along the child's own +Z, entering the face at local z = 1 - 0.25.
@@ -143,7 +143,7 @@ TEST_F(Raycasts, TheMaximumDistanceIsInclusive) {
 
 TEST_F(Raycasts, TriggersAreHitUnlessIgnored) {
     auto& zone = Box("Zone", {0, 0, 5});
-    zone.isTrigger = true;
+    zone.SetTrigger(true);
     auto& wall = Box("Wall", {0, 0, 10});
     auto hit = Cast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
@@ -166,8 +166,8 @@ TEST_F(Raycasts, ASphereIsHitOnItsScaledSurface) {
     object.GetTransform().SetPosition({0, 10, 0});
     object.GetTransform().SetLocalScale({1, 3, 2});  // the largest scale sets the radius
     auto& ball = object.AddComponent<SphereCollider>();
-    ball.radius = 0.5f;
-    ball.center = {0, 0.5f, 0};  // 1.5 up in world units
+    ball.SetRadius(0.5f);
+    ball.SetCenter({0, 0.5f, 0});  // 1.5 up in world units
     auto hit = Cast({0, 0, 0}, {0, 1, 0});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 11.5f - 1.5f, 1e-4f);
@@ -189,7 +189,7 @@ TEST_F(Raycasts, ARaySeesMovesDisablesAndDeactivationsWithoutAStep) {
     box.GetGameObject().SetActive(true);
     EXPECT_TRUE(Cast({5, 0, 0}, {0, 0, 1}));
     // A changed size is seen after a sync (or the next step).
-    box.size = {20, 1, 1};
+    box.SetSize({20, 1, 1});
     world.Get<Physics>().Sync();
     EXPECT_TRUE(Cast({0, 0, 0}, {0, 0, 1}));
 }
@@ -242,7 +242,7 @@ TEST_F(Raycasts, TheTreeFindsWhatATestOfEveryBoxFinds) {
         Ray unit{origin, glm::normalize(target - origin)};
         float best = std::numeric_limits<float>::infinity();
         for (BoxCollider* box : boxes) {
-            Obb obb = Obb::FromLocal(box->GetTransform().LocalToWorld(), box->center, box->size);
+            Obb obb = Obb::FromLocal(box->GetTransform().LocalToWorld(), box->Center(), box->Size());
             if (auto single = RayCast(unit, obb); single && single->distance <= 40)
                 best = std::min(best, single->distance);
         }
@@ -267,7 +267,7 @@ int ExpectRaysAgreeWithEveryBox(Raycasts& fixture, const std::vector<BoxCollider
         float best = std::numeric_limits<float>::infinity();
         for (BoxCollider* box : boxes) {
             if (!box->IsActiveAndEnabled()) continue;
-            Obb obb = Obb::FromLocal(box->GetTransform().LocalToWorld(), box->center, box->size);
+            Obb obb = Obb::FromLocal(box->GetTransform().LocalToWorld(), box->Center(), box->Size());
             if (auto single = RayCast(unit, obb); single && single->distance <= 40)
                 best = std::min(best, single->distance);
         }

@@ -48,7 +48,7 @@ protected:
         auto& object = world.CreateGameObject(name, parent);
         object.GetTransform().SetPosition(position);
         auto& box = object.AddComponent<BoxCollider>();
-        box.isTrigger = trigger;
+        box.SetTrigger(trigger);
         object.AddComponent<Recorder>(&journal, name);
         return box;
     }
@@ -210,16 +210,16 @@ TEST_P(RestingChanges, AreSeenAtTheNextStep) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, RestingChanges,
     ::testing::Values(RestingChange{"TheCarShrinksAway",
-                                    [](World&, BoxCollider&, BoxCollider& car) { car.size = glm::vec3(0.1f); },
+                                    [](World&, BoxCollider&, BoxCollider& car) { car.SetSize(glm::vec3(0.1f)); },
                                     {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
                       RestingChange{"TheCarsCentreMovesOut",
-                                    [](World&, BoxCollider&, BoxCollider& car) { car.center = kFar; },
+                                    [](World&, BoxCollider&, BoxCollider& car) { car.SetCenter(kFar); },
                                     {"Zone.Exit(Car)", "Car.Exit(Zone)", "Car.Exit(Post)", "Post.Exit(Car)"}},
                       RestingChange{"TheZoneStopsBeingATrigger",
-                                    [](World&, BoxCollider& zone, BoxCollider&) { zone.isTrigger = false; },
+                                    [](World&, BoxCollider& zone, BoxCollider&) { zone.SetTrigger(false); },
                                     {"Zone.Exit(Car)", "Car.Exit(Zone)", "Zone.Exit(Stand)", "Stand.Exit(Zone)"}},
                       RestingChange{"TheCarBecomesATrigger",
-                                    [](World&, BoxCollider&, BoxCollider& car) { car.isTrigger = true; },
+                                    [](World&, BoxCollider&, BoxCollider& car) { car.SetTrigger(true); },
                                     {"Car.Enter(Stand)", "Stand.Enter(Car)"}},
                       RestingChange{"TheCarTakesALayerTheZoneIgnores",
                                     [](World& w, BoxCollider&, BoxCollider& car) {
@@ -241,6 +241,138 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A step looks only at colliders whose placement or fields changed since the last one, so
+// every way a collider can come to rest somewhere else must reach it. Each case starts with
+// the car far from the zone under two holders, resting for a few steps, and brings it in.
+struct Arrival {
+    const char* name;
+    // holder: the car's parent, at 25 on x; grand: the holder's parent, at 25 on x; the car
+    // sits at 0 in the holder, so at 50 in the world.
+    std::function<void(World&, BoxCollider& car, Transform& holder, Transform& grand)> act;
+};
+
+class Arrivals : public Triggers, public ::testing::WithParamInterface<Arrival> {};
+
+TEST_P(Arrivals, AreSeenAtTheVeryNextStep) {
+    Piece("Zone", {0, 0, 0}, true);
+    Piece("Stand", {0.2f, 0, 0}, false);  // rests in the zone throughout
+    auto& grand = world.CreateGameObject("Grand").GetTransform();
+    grand.SetPosition({25, 0, 0});
+    auto& holder = world.CreateGameObject("Holder", &grand).GetTransform();
+    holder.SetLocalPosition({25, 0, 0});
+    auto& car = Piece("Car", kFar, false, &holder);
+    Tick();
+    Take();
+    for (int i = 0; i < 3; ++i) Tick();
+    ASSERT_EQ(Take(), Journal{});
+
+    GetParam().act(world, car, holder, grand);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Arrivals,
+    ::testing::Values(Arrival{"ItsOwnMove", [](World&, BoxCollider& car, Transform&,
+                                               Transform&) { car.GetTransform().SetPosition(kInside); }},
+                      Arrival{"ItsParentsMove",
+                              [](World&, BoxCollider&, Transform& holder, Transform&) {
+                                  holder.SetLocalPosition({-25, 0, 0});
+                              }},
+                      Arrival{"ItsGrandparentsMove",
+                              [](World&, BoxCollider&, Transform&, Transform& grand) {
+                                  grand.SetPosition({-25, 0, 0});
+                              }},
+                      Arrival{
+                          "ItsGrandparentsTurn",
+                          [](World&, BoxCollider&, Transform&, Transform& grand) {
+                              grand.SetPosition({0, 0, 0});  // then the holder is at 25, and the turn brings it to -25
+                              grand.SetLocalEulerAngles({0, 180, 0});
+                              grand.Translate({-25, 0, 0});  // in its own turned axes: to 25 in the world
+                          }},
+                      Arrival{"ItsGrandparentsScale",
+                              [](World&, BoxCollider&, Transform&, Transform& grand) {
+                                  grand.SetPosition({0, 0, 0});
+                                  grand.SetLocalScale(glm::vec3(0.01f));  // the car at 0.25, a hundredth of a box
+                              }},
+                      Arrival{"AReparentingThatKeepsItsLocalPlace",
+                              [](World&, BoxCollider& car, Transform&, Transform&) {
+                                  car.GetTransform().SetParent(nullptr, false);  // at 0 in the world
+                              }},
+                      Arrival{"AReparentingUnderAHolderInside",
+                              [](World& w, BoxCollider& car, Transform&, Transform&) {
+                                  auto& inside = w.CreateGameObject("Inside").GetTransform();
+                                  inside.SetPosition(kInside);
+                                  car.GetTransform().SetParent(&inside, false);
+                              }},
+                      Arrival{"ATeleportWhileItsObjectIsInactive",
+                              [](World&, BoxCollider& car, Transform&, Transform&) {
+                                  car.GetGameObject().SetActive(false);
+                                  car.GetTransform().SetPosition(kInside);
+                                  car.GetGameObject().SetActive(true);
+                              }},
+                      Arrival{"AMoveWhileItsHolderIsInactive",
+                              [](World&, BoxCollider&, Transform& holder, Transform&) {
+                                  holder.GetGameObject().SetActive(false);
+                                  holder.SetLocalPosition({-25, 0, 0});
+                                  holder.GetGameObject().SetActive(true);
+                              }},
+                      Arrival{"AMoveWhileTheColliderIsDisabled",
+                              [](World&, BoxCollider& car, Transform&, Transform&) {
+                                  car.SetEnabled(false);
+                                  car.GetTransform().SetPosition(kInside);
+                                  car.SetEnabled(true);
+                              }},
+                      Arrival{"ItsCentreSetOntoTheZone",
+                              [](World&, BoxCollider& car, Transform&, Transform&) { car.SetCenter(-kFar); }},
+                      Arrival{"ItsSizeGrownOverTheZone",
+                              [](World&, BoxCollider& car, Transform&, Transform&) { car.SetSize(glm::vec3(101)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A move queued for the next step whose collider goes first leaves nothing behind to read.
+TEST_F(Triggers, AMovedColliderDestroyedBeforeTheStepIsForgotten) {
+    Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", kFar, false);
+    auto& other = Piece("Other", kFar, false);
+    Tick();
+    car.GetTransform().SetPosition(kInside);
+    other.GetTransform().SetPosition(kInside);
+    world.DestroyImmediate(car.GetGameObject());
+    world.DestroyImmediate(other);  // the collider alone; its object stays and moves again
+    other.GetTransform().SetPosition(-kInside);
+    for (int i = 0; i < 600; ++i) world.CreateGameObject("Filler");  // the pools hand the blocks out again
+    Tick();
+    EXPECT_EQ(Take(), Journal{});
+    EXPECT_EQ(world.Get<Physics>().ContactCount(), 0u);
+}
+
+// A ray cast brings the shapes of changed colliders up to date between steps; the step
+// after it must still read what else changed on them.
+TEST_F(Triggers, WhatARayCastLooksAtBetweenStepsIsStillSeenByTheStep) {
+    Piece("Stand", {0, 0, 0}, false);
+    auto& car = Piece("Car", kFar, false);
+    Tick();
+    car.SetTrigger(true);
+    car.GetTransform().SetPosition(kInside);
+    ASSERT_TRUE(world.Get<Physics>().Raycast({{0.5f, 5, 0}, {0, -1, 0}}).has_value());
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Stand.Enter(Car)", "Car.Enter(Stand)"}));
+}
+
+// Of two colliders on one object, the one left still follows the object.
+TEST_F(Triggers, TheColliderLeftOnAnObjectStillFollowsItsMoves) {
+    Piece("Zone", {0, 0, 0}, true);
+    auto& car = Piece("Car", kFar, false);
+    auto& second = car.GetGameObject().AddComponent<BoxCollider>();
+    Tick();
+    world.DestroyImmediate(second);
+    car.GetTransform().SetPosition(kInside);
+    Tick();
+    EXPECT_EQ(Take(), (Journal{"Zone.Enter(Car)", "Car.Enter(Zone)"}));
+}
 
 TEST_F(Triggers, DisablingTheTriggerSideEndsItsContactsToo) {
     auto& zone = Piece("Zone", {0, 0, 0}, true);
@@ -327,7 +459,7 @@ TEST_F(Triggers, CollidersOfOneBodyNeverTouchEachOther) {
     auto& post = world.CreateGameObject("Post");
     post.GetTransform().SetPosition({0, 20, 0});
     post.AddComponent<BoxCollider>();
-    post.AddComponent<BoxCollider>().isTrigger = true;
+    post.AddComponent<BoxCollider>().SetTrigger(true);
     Tick();
     EXPECT_EQ(Take(), Journal{});
 
@@ -362,7 +494,7 @@ TEST(TriggerHooks, AHookThatSwitchesCollidersOffGetsTheEndsAfterEverySideHeardTh
             auto& o = local.CreateGameObject(name);
             o.GetTransform().SetPosition(p);
             auto& box = o.AddComponent<BoxCollider>();
-            box.isTrigger = trigger;
+            box.SetTrigger(trigger);
             o.AddComponent<Recorder>(&j, name);
             return box;
         };
@@ -406,7 +538,7 @@ TEST_F(Triggers, DisabledBehavioursStillHearSoTheirCountsStayRight) {
 
 TEST_F(Triggers, SpheresMeetBoxesAndSpheres) {
     auto& ball = world.CreateGameObject("Ball");
-    ball.AddComponent<SphereCollider>().isTrigger = true;
+    ball.AddComponent<SphereCollider>().SetTrigger(true);
     ball.AddComponent<Recorder>(&journal, "Ball");
     auto& marble = world.CreateGameObject("Marble");
     marble.GetTransform().SetPosition({0.99f, 0, 0});
@@ -464,9 +596,9 @@ TEST_F(Triggers, AMovingCrowdHearsWhatATestOfEveryPairFinds) {
         for (BoxCollider* a : pieces)
             for (BoxCollider* b : pieces) {
                 if (a == b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
-                if (!a->isTrigger && !b->isTrigger) continue;
-                const Obb boxA = Obb::FromLocal(a->GetTransform().LocalToWorld(), a->center, a->size);
-                const Obb boxB = Obb::FromLocal(b->GetTransform().LocalToWorld(), b->center, b->size);
+                if (!a->IsTrigger() && !b->IsTrigger()) continue;
+                const Obb boxA = Obb::FromLocal(a->GetTransform().LocalToWorld(), a->Center(), a->Size());
+                const Obb boxB = Obb::FromLocal(b->GetTransform().LocalToWorld(), b->Center(), b->Size());
                 if (Overlaps(boxA, boxB)) expected.insert(a->GetGameObject().Name() + "." + b->GetGameObject().Name());
             }
         ASSERT_EQ(heard, expected) << "step " << step;
@@ -480,7 +612,7 @@ TEST(TriggerHooks, ACollidersObjectDestroyedAtOnceInsideAHookLosesItsPendingEndW
     World world;
     LogCapture log;
     auto& zone = world.CreateGameObject("Zone");
-    zone.AddComponent<BoxCollider>().isTrigger = true;
+    zone.AddComponent<BoxCollider>().SetTrigger(true);
     zone.AddComponent<Recorder>(&j, "Zone");
     auto& car = world.CreateGameObject("Car");
     car.GetTransform().SetPosition({0.5f, 0, 0});

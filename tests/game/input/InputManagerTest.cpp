@@ -75,7 +75,7 @@ protected:
         auto& ground = world.CreateGameObject("Ground");
         ground.SetLayer(GroundLayer);
         ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<engine::BoxCollider>().size = {100, 1, 100};
+        ground.AddComponent<engine::BoxCollider>().SetSize({100, 1, 100});
 
         auto& inputObject = world.CreateGameObject("Input");
         input = &inputObject.AddComponent<InputManager>();
@@ -90,7 +90,7 @@ protected:
         piece.SetLayer(EntityLayer);
         piece.GetTransform().SetPosition(position);
         piece.AddComponent<engine::Rigidbody>();
-        piece.AddComponent<engine::BoxCollider>().size = {2, 2, 2};
+        piece.AddComponent<engine::BoxCollider>().SetSize({2, 2, 2});
         return piece.AddComponent<Entity>();
     }
 

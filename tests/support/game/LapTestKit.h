@@ -75,7 +75,7 @@ public:
         auto& levels = Run();
         for (game::Charger* charger : Chargers()) {
             auto& zone = charger->GetTransform().Find("Park")->GetGameObject();
-            zone.GetComponent<engine::BoxCollider>()->isTrigger = true;
+            zone.GetComponent<engine::BoxCollider>()->SetTrigger(true);
         }
         return levels;
     }
@@ -87,8 +87,11 @@ public:
         root.GetTransform().SetLocalPosition({x, 0, z});
         Rig rig{&root, root.GetTransform().Find("Car")->GetGameObject().GetComponent<game::Car>(),
                 root.GetTransform().Find("Start")->GetGameObject().GetComponent<game::CarStartPoint>()};
-        root.GetTransform().Find("Start/Area/Trigger")->GetGameObject().GetComponent<engine::BoxCollider>()->isTrigger =
-            true;
+        root.GetTransform()
+            .Find("Start/Area/Trigger")
+            ->GetGameObject()
+            .GetComponent<engine::BoxCollider>()
+            ->SetTrigger(true);
         if (driven) rig.car->GetComponent<engine::Animator>()->controller = CarController();
         return rig;
     }
