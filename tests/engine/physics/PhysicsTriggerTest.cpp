@@ -337,12 +337,13 @@ TEST_F(Triggers, AMovedColliderDestroyedBeforeTheStepIsForgotten) {
     Piece("Zone", {0, 0, 0}, true);
     auto& car = Piece("Car", kFar, false);
     auto& other = Piece("Other", kFar, false);
+    Transform& otherPlace = other.GetTransform();
     Tick();
     car.GetTransform().SetPosition(kInside);
-    other.GetTransform().SetPosition(kInside);
+    otherPlace.SetPosition(kInside);
     world.DestroyImmediate(car.GetGameObject());
     world.DestroyImmediate(other);  // the collider alone; its object stays and moves again
-    other.GetTransform().SetPosition(-kInside);
+    otherPlace.SetPosition(-kInside);
     for (int i = 0; i < 600; ++i) world.CreateGameObject("Filler");  // the pools hand the blocks out again
     Tick();
     EXPECT_EQ(Take(), Journal{});
