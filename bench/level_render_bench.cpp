@@ -219,6 +219,8 @@ BENCHMARK(BM_LevelOneFrameSplit)
     ->Args({1, 100, 0, 1024, 1})
     ->Args({0, 100, 0, 0, 1})
     ->Args({1, 100, 0, 0, 1})
+    ->Args({0, 25, 0, 0, 0})
+    ->Args({1, 25, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -386,6 +386,29 @@ TEST_P(RendererTest, AmbientModesAndTheSunLightATopFace) {
     }
 }
 
+// The sun and the sky light a face by where it faces in the world: a mirrored or stretched
+// slab's top looks as the plain one's does.
+TEST_P(RendererTest, AMirroredOrStretchedSlabsTopIsLitAsThePlainOnes) {
+    Renderer renderer(GetParam());
+    Framebuffer target(Size);
+    auto camera = CameraView::LookAt({0, 6, 4}, {0, 0.5f, 0}, 40, 1);
+    const AmbientCase light = AmbientCases()[1];  // the sky's colour above, the ground's below
+    auto top = [&](const glm::mat4& slab) {
+        target.Bind();
+        renderer.BeginFrame(Size);
+        renderer.SetScene(camera, light.lighting, Fog{}, light.sky);
+        renderer.Draw(PrimitiveShape::Box, slab, Surface{});
+        return target.Read().At(Size.x / 2, Size.y / 2);
+    };
+    glm::u8vec4 plain = top(glm::scale(glm::mat4(1), {12, 1, 12}));
+    ExpectColourNear(plain, light.topFace);  // a normal turned down would show the ground's blue
+    for (const glm::vec3& scale : {glm::vec3(-12, 1, 12), glm::vec3(12, 0.5f, -12), glm::vec3(30, 1.5f, 6)}) {
+        SCOPED_TRACE(scale.x);
+        glm::u8vec4 got = top(glm::scale(glm::mat4(1), scale));
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], plain[c], 1) << "channel " << c;
+    }
+}
+
 TEST_P(RendererTest, TheStationBodyGlowsUpToItsFillHeight) {
     Renderer renderer(GetParam());
     Framebuffer target(Size);
