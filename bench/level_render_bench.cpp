@@ -159,8 +159,9 @@ BENCHMARK(BM_LevelOneLogicAlone)->Unit(benchmark::kMicrosecond)->UseRealTime()->
 // BM_LevelOneFullBoard does, 0 ticks alone; `draw` 2 draws, then ticks once untimed and
 // times the tick after it (what a tick costs once the one after the draw has run). Medians
 // in microseconds per phase, and the tick's minor page faults per frame. Under
-// `valgrind --tool=callgrind --collect-atstart=no` only the timed ticks are counted: the
-// same instructions in the loop as alone say that the draw leaves the tick no work.
+// `valgrind --tool=callgrind --collect-atstart=no` only the timed ticks are counted, and the
+// fixed 30-tick runs (filter `iterations:30`) give the instructions of one tick: the same in
+// the loop as alone say that the draw leaves the tick no work.
 static void BM_LevelOneLogicPhases(benchmark::State& state) {
     FullBoard board;
     if (!board.Open(state, RenderQuality::High())) return;
@@ -244,6 +245,7 @@ BENCHMARK(BM_LevelOneLogicPhases)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MinTime(2.0);
+BENCHMARK(BM_LevelOneLogicPhases)->ArgNames({"draw"})->Arg(0)->Arg(1)->Arg(3)->Iterations(30);
 
 // The same frames with every pass waited for: where the time goes, by the wall clock or
 // (`cpu` 1) by the CPU time of all threads, the driver's rasterising threads included.
