@@ -24,9 +24,11 @@
 #include <valgrind/callgrind.h>
 #define WC_BENCH_COUNT_START() CALLGRIND_START_INSTRUMENTATION
 #define WC_BENCH_COUNT_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#define WC_BENCH_COUNT_TOGGLE() CALLGRIND_TOGGLE_COLLECT
 #else
 #define WC_BENCH_COUNT_START()
 #define WC_BENCH_COUNT_STOP()
+#define WC_BENCH_COUNT_TOGGLE()
 #endif
 
 inline double BenchSeconds() {

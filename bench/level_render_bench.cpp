@@ -18,6 +18,7 @@
 //   LP_NUM_THREADS=1 taskset -c 0 build/bench/level_render_bench
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
@@ -28,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/PlayWorld.h"
@@ -150,6 +152,100 @@ static void BM_LevelOneLogicAlone(benchmark::State& state) {
     state.counters["logic_median_us"] = logics[logics.size() / 2] * 1e6;
 }
 BENCHMARK(BM_LevelOneLogicAlone)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.0);
+
+// Where the logic's time goes inside the render loop against alone: a clock read at the
+// end of each frame phase (handlers added after the world's own, so each runs last in its
+// phase) splits the tick into its phases; `draw` 1 draws the frame between ticks as
+// BM_LevelOneFullBoard does, 0 ticks alone; `draw` 2 draws, then ticks once untimed and
+// times the tick after it (what a tick costs once the one after the draw has run). Medians
+// in microseconds per phase, and the tick's minor page faults per frame. Under
+// `valgrind --tool=callgrind --collect-atstart=no` only the timed ticks are counted, and the
+// fixed 30-tick runs (filter `iterations:30`) give the instructions of one tick: the same in
+// the loop as alone say that the draw leaves the tick no work.
+static void BM_LevelOneLogicPhases(benchmark::State& state) {
+    FullBoard board;
+    if (!board.Open(state, RenderQuality::High())) return;
+    constexpr std::size_t Marks = 7;  // start, input, physics, updates to tweens, animation, late to render, end
+    std::array<double, Marks> at{};
+    engine::World& world = *board.world;
+    const std::array phases{engine::FramePhase::Input, engine::FramePhase::Physics, engine::FramePhase::Tweens,
+                            engine::FramePhase::Animation, engine::FramePhase::Render};
+    std::vector<int> tokens;
+    for (std::size_t i = 0; i < phases.size(); ++i)
+        tokens.push_back(world.AddPhaseHandler(phases[i], [&at, i] { at[i + 1] = BenchSeconds(); }));
+    std::array<std::vector<double>, Marks - 1> spans;
+    std::vector<double> ticks;
+    long faults = 0;
+    const int64_t draw = state.range(0);
+    // `draw` 3: the draw, then a tick of a second board of the same level (its own objects,
+    // the same code), then the timed tick: what the code and its branches cost apart from
+    // the board's data. `draw` 4: a 32 MB write in place of the draw.
+    bench_support::ScratchFolder otherFolder;
+    engine::ManualWallClock otherClock;
+    std::unique_ptr<engine::World> other;
+    if (draw == 3) {
+        other =
+            app::MakePlayWorld(*board.content, {.seed = 1, .dataFolder = otherFolder.path, .wallClock = &otherClock});
+        bench_support::FillTheBoard(*other);
+    }
+    std::vector<unsigned char> sweep(draw == 4 ? std::size_t{32} << 20 : 0);
+    unsigned char fill = 0;
+    for (auto _ : state) {
+        if (draw == 4) {
+            ++fill;  // plain stores a line apart (memset's non-temporal stores wipe nothing)
+            for (std::size_t i = 0; i < sweep.size(); i += 64) sweep[i] = fill;
+            benchmark::ClobberMemory();
+        } else if (draw) {
+            board.target->Bind();
+            board.renderer->Draw(world, Size);
+            Renderer::Finish();
+            if (draw == 2) {
+                engine::Screen::SetSize(world, Size);
+                world.Tick(Step);
+            }
+            if (draw == 3) {
+                engine::Screen::SetSize(*other, Size);
+                other->Tick(Step);
+            }
+        }
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        at[0] = BenchSeconds();
+        WC_BENCH_COUNT_TOGGLE();
+        engine::Screen::SetSize(world, Size);
+        world.Tick(Step);
+        WC_BENCH_COUNT_TOGGLE();
+        at[Marks - 1] = BenchSeconds();
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        faults += after.ru_minflt - before.ru_minflt;
+        for (std::size_t i = 0; i + 1 < Marks; ++i) spans[i].push_back(at[i + 1] - at[i]);
+        ticks.push_back(at[Marks - 1] - at[0]);
+    }
+    for (int token : tokens) world.RemovePhaseHandler(token);
+    if (other) other->Quit();
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2] * 1e6;
+    };
+    if (ticks.empty()) return;
+    const std::array<const char*, Marks - 1> names{"input_us",     "physics_us",     "updates_tweens_us",
+                                                   "animation_us", "late_render_us", "after_us"};
+    for (std::size_t i = 0; i + 1 < Marks; ++i) state.counters[names[i]] = median(spans[i]);
+    state.counters["logic_median_us"] = median(ticks);
+    state.counters["faults_per_frame"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelOneLogicPhases)
+    ->ArgNames({"draw"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_LevelOneLogicPhases)->ArgNames({"draw"})->Arg(0)->Arg(1)->Arg(3)->Iterations(30);
 
 // The same frames with every pass waited for: where the time goes, by the wall clock or
 // (`cpu` 1) by the CPU time of all threads, the driver's rasterising threads included.
