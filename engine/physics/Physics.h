@@ -135,7 +135,7 @@ private:
     void ReadFields();
     // The size of a box, the radius of a sphere (in x).
     static glm::vec3 ExtentOf(const Collider& collider);
-    // Inline: every step asks it of every collider.
+    // Whether a stale collider's shape still stands (a ray cast may have made it since it moved).
     static bool ShapeCurrent(const Proxy& proxy, const glm::vec3& extent);
     void RefreshShape(Proxy& proxy, const glm::vec3& extent);
     GameObject& Owner(Proxy& proxy);
